@@ -145,3 +145,16 @@ bool CByteWriter::saveToFile(const QString& fileName, QString* why) const
     }
     return commitSaveFile(file, why);
 }
+
+QByteArray CByteWriter::countedParts(const QVector<QByteArray>& parts)
+{
+    int size = int(sizeof(qint64));
+    for (const QByteArray& part : parts)
+        size += int(sizeof(quint32)) + part.size();
+    CByteWriter writer;
+    writer.reserve(size);
+    writer << qint64(parts.size());
+    for (const QByteArray& part : parts)
+        writer << part;
+    return writer.bytes();
+}

@@ -3,6 +3,7 @@
 #include <QByteArray>
 #include <QDataStream>
 #include <QString>
+#include <QVector>
 
 #include <memory>
 
@@ -64,6 +65,8 @@ public:
     void reserve(int size) { m_Bytes.reserve(size); }
     // The bytes written so far.
     const QByteArray& bytes() const { return m_Bytes; }
+    // The parts as a qint64 count followed by each as a byte array, written into room made at once.
+    static QByteArray countedParts(const QVector<QByteArray>& parts);
     // Writes the bytes to a file whole or not at all (the old file then stays); false when
     // a write to the stream or any step of the file write failed, or when what the name holds is
     // no regular file (a directory, a named pipe), with the reason in why when asked.

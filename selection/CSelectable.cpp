@@ -82,20 +82,11 @@ void CSelectable::setIsValid(bool valid)
 
 QByteArray CSelectable::saveDispToByteArray() const
 {
-    // The drawables' bytes first, so that the whole is written into room made for it at once.
     QVector<QByteArray> parts;
     parts.reserve(m_pDrawableList.size());
-    int size = int(sizeof(qint64));
-    for (const CDrawable* drawable : m_pDrawableList) {
+    for (const CDrawable* drawable : m_pDrawableList)
         parts.append(drawable->saveDispToByteArray());
-        size += int(sizeof(quint32)) + parts.last().size();
-    }
-    CByteWriter writer;
-    writer.reserve(size);
-    writer << qint64(m_pDrawableList.size());
-    for (const QByteArray& part : qAsConst(parts))
-        writer << part;
-    return writer.bytes();
+    return CByteWriter::countedParts(parts);
 }
 
 bool CSelectable::loadDispFromByteArray(const QByteArray& bytes, double version)

@@ -178,21 +178,13 @@ QByteArray CDravoItem::saveSelectablesDisp(qint64 viewId, qint64 mask) const
     if (viewId == -1)
         return QByteArray();
     const QVector<ISelectable*> list = SelectableManager()->getItemSelectableList(viewId, getSimulationId(), getId(), mask);
-    // The selectables' bytes first, so that the whole is written into room made for it at once.
     QVector<QByteArray> parts;
     parts.reserve(list.size());
-    int size = int(sizeof(qint64));
     for (ISelectable* selectable : list) {
         const auto* own = dynamic_cast<const CSelectable*>(selectable);
         parts.append(own ? own->saveDispToByteArray() : QByteArray());
-        size += int(sizeof(quint32)) + parts.last().size();
     }
-    CByteWriter writer;
-    writer.reserve(size);
-    writer << qint64(list.size());
-    for (const QByteArray& part : qAsConst(parts))
-        writer << part;
-    return writer.bytes();
+    return CByteWriter::countedParts(parts);
 }
 
 bool CDravoItem::loadSelectablesDisp(const QByteArray& bytes, qint64 viewId, double version, qint64 mask) const
