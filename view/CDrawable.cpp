@@ -314,34 +314,104 @@ DVector3D CDrawable::getMaximum(double* value) const
     return m_MaximumLocation;
 }
 
+namespace
+{
+enum
+{
+    Allow_Selection = 1,
+    Allow_Highlight = 2,
+};
+
+// What a simulation shown in a view answers alike for all its drawables during a frame.
+struct SFrameSimulation
+{
+    qint64 viewId;
+    qint64 simulationId;
+    double timeCode;
+    // Allow_* bits, and whether they were read (bit 2).
+    int allows;
+};
+
+struct SFrameState
+{
+    int depth = 0;
+    // Grows with each outermost frame; 0 outside frames.
+    quint64 frame = 0;
+    quint64 lastFrame = 0;
+    QVector<SFrameSimulation> simulations;
+};
+
+thread_local SFrameState g_Frame;
+
+// The frame's entry of the simulation in the view, made on first use; null outside frames.
+SFrameSimulation* frameSimulation(qint64 viewId, qint64 simulationId)
+{
+    if (g_Frame.frame == 0)
+        return nullptr;
+    for (SFrameSimulation& entry : g_Frame.simulations)
+        if (entry.viewId == viewId && entry.simulationId == simulationId)
+            return &entry;
+    g_Frame.simulations.append(
+        {viewId, simulationId, SimulationManager()->getSimulationTimeCode(viewId, simulationId, false), 0});
+    return &g_Frame.simulations.last();
+}
+} // namespace
+
+CDrawable::CFrame::CFrame()
+{
+    if (g_Frame.depth++ == 0) {
+        g_Frame.frame = ++g_Frame.lastFrame;
+        g_Frame.simulations.clear();
+    }
+}
+
+CDrawable::CFrame::~CFrame()
+{
+    if (--g_Frame.depth == 0)
+        g_Frame.frame = 0;
+}
+
+int CDrawable::selectionBits() const
+{
+    if (g_Frame.frame != 0 && m_nStateFrame == g_Frame.frame)
+        return m_nStateBits;
+    int bits = 0;
+    for (const ISelectable* selectable : m_pSelectable->getSelectableAbove(-1, false))
+        if (selectable) {
+            bits |= selectable->getIsSelected() ? 1 : 0;
+            bits |= selectable->getIsHighlighted() ? 2 : 0;
+        }
+    m_nStateFrame = g_Frame.frame;
+    m_nStateBits = bits;
+    return bits;
+}
+
+bool CDrawable::simulationAllows(int what) const
+{
+    SFrameSimulation* entry = frameSimulation(m_nViewId, m_nSimulationId);
+    if (entry && (entry->allows & 4))
+        return entry->allows & what;
+    const ISimulation* simulation = SimulationManager()->getSimulation(m_nSimulationId);
+    const int allows = !simulation ? Allow_Selection | Allow_Highlight
+                                   : (simulation->allowSelection() ? Allow_Selection : 0) |
+                                         (simulation->allowHighlight() ? Allow_Highlight : 0);
+    if (entry)
+        entry->allows = allows | 4;
+    return allows & what;
+}
+
 bool CDrawable::getIsSelected(bool check) const
 {
-    if (!m_pSelectable)
+    if (!m_pSelectable || (check && !simulationAllows(Allow_Selection)))
         return false;
-    if (check) {
-        const ISimulation* simulation = SimulationManager()->getSimulation(m_nSimulationId);
-        if (simulation && !simulation->allowSelection())
-            return false;
-    }
-    for (const ISelectable* selectable : m_pSelectable->getSelectableAbove(-1, false))
-        if (selectable && selectable->getIsSelected())
-            return true;
-    return false;
+    return selectionBits() & 1;
 }
 
 bool CDrawable::getIsHighlighted(bool check) const
 {
-    if (!m_pSelectable)
+    if (!m_pSelectable || (check && !simulationAllows(Allow_Highlight)))
         return false;
-    if (check) {
-        const ISimulation* simulation = SimulationManager()->getSimulation(m_nSimulationId);
-        if (simulation && !simulation->allowHighlight())
-            return false;
-    }
-    for (const ISelectable* selectable : m_pSelectable->getSelectableAbove(-1, false))
-        if (selectable && selectable->getIsHighlighted())
-            return true;
-    return false;
+    return selectionBits() & 2;
 }
 
 void CDrawable::updateLimit(const CTransform& transform, double* minimum, double* maximum) const
@@ -500,6 +570,8 @@ CSurfaceShaderProgram* CDrawable::getShaderProgram() const
 
 double CDrawable::getCurrentTimeCode() const
 {
+    if (const SFrameSimulation* entry = frameSimulation(m_nViewId, m_nSimulationId))
+        return entry->timeCode;
     return SimulationManager()->getSimulationTimeCode(m_nViewId, m_nSimulationId, false);
 }
 

@@ -29,6 +29,7 @@ class CRawModel;
 class CSurfaceRawModel;
 class QOpenGLFunctions_2_1;
 class CSurfaceShaderProgram;
+class CSurfaceFrame;
 class QOpenGLContextGroup;
 
 // One scene object of one view: everything the drawables share (ids,
@@ -75,7 +76,11 @@ public:
     qint64 getItemId() const { return m_nItemId; }
 
     // The owning selectable (a plain pointer the selectable sets).
-    virtual void setSelectable(ISelectable* selectable) { m_pSelectable = selectable; }
+    virtual void setSelectable(ISelectable* selectable)
+    {
+        m_pSelectable = selectable;
+        m_nStateFrame = 0;
+    }
     virtual ISelectable* getSelectable() const { return m_pSelectable; }
     QVector<ISelectable*> getSelectableList(qint64 mask, bool force) const override;
 
@@ -210,6 +215,8 @@ public:
     virtual Shader_e getShaderType() const;
     // Whether the view draws the drawable in the pass of a program kind.
     virtual bool takesPartInPass(Shader_e pass) const { return getShaderType() == pass; }
+    // The drawable as a surface frame (which the view draws in batches), or null.
+    virtual CSurfaceFrame* asSurfaceFrame() { return nullptr; }
     // (minimum value, maximum value).
     virtual QPointF getVariableRange() const;
     // The extreme value (out) and where it lies.
@@ -218,6 +225,18 @@ public:
     // The spatial bounds.
     virtual DVector3D getXYZMinimum() const { return m_XYZMinimum; }
     virtual DVector3D getXYZMaximum() const { return m_XYZMaximum; }
+    // Within a frame the view's paint opens, what the drawables ask that a paint never changes is
+    // looked up once: each simulation's time code and whether it allows selection and highlight,
+    // each drawable's selection and highlight. Frames nest; each thread has its own.
+    class CFrame
+    {
+    public:
+        CFrame();
+        ~CFrame();
+        CFrame(const CFrame&) = delete;
+        CFrame& operator=(const CFrame&) = delete;
+    };
+
     // Whether the owner or a selectable above it is selected; with check, false
     // also when the simulation refuses selection.
     virtual bool getIsSelected(bool check) const;
@@ -436,6 +455,15 @@ protected:
     CGLNode m_GLNodeTree{0};
 
 private:
+    // The selection (bit 0) and highlight (bit 1) of the owner or a selectable above it.
+    int selectionBits() const;
+    // Whether the simulation allows selection (Allow_Selection) or highlight (Allow_Highlight).
+    bool simulationAllows(int what) const;
+
+    // The frame whose selection bits are kept (0: none).
+    mutable quint64 m_nStateFrame = 0;
+    mutable int m_nStateBits = 0;
+
     // Adds a finished primitive of the stream slots to the tree.
     void addStreamLine(int a, int b);
     void addStreamTriangle(int a, int b, int c);

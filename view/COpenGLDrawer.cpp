@@ -438,10 +438,14 @@ void COpenGLDrawer::paintView(QPaintDevice* device, const QSize& size)
     glEnable(GL_DEPTH_TEST);
     glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
     glEnable(GL_BLEND);
-    // Preparation issues no GL call and nothing a pass draws changes what it prepares: once for both passes.
-    prepareViewDrawables(m_nViewId);
-    renderShader(Shader_Surface, true);
-    renderShader(Shader_Vector, false);
+    {
+        // The drawables' time codes and selection states are read once for the preparation and both passes.
+        const CDrawable::CFrame frame;
+        // Preparation issues no GL call and nothing a pass draws changes what it prepares: once for both passes.
+        prepareViewDrawables(m_nViewId);
+        renderShader(Shader_Surface, true);
+        renderShader(Shader_Vector, false);
+    }
     painter.endNativePainting();
 
     glDisable(GL_DEPTH_TEST);

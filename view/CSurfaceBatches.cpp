@@ -47,7 +47,7 @@ void CSurfaceBatches::begin(CSurfaceShaderProgram* program)
 
 void CSurfaceBatches::draw(CDrawable* drawable, int pass, bool selected, bool highlighted)
 {
-    auto* frame = dynamic_cast<CSurfaceFrame*>(drawable);
+    CSurfaceFrame* frame = drawable->asSurfaceFrame();
     CSurfaceFrame::SBatchState state;
     if (!frame || !m_pProgram ||
         frame->batchState(state, g_nMaxSurfaceVertices, pass > 0) == CSurfaceFrame::BatchPart_None) {

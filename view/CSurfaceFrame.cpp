@@ -168,7 +168,8 @@ public:
     void start(CSurfaceFrame* frame, int milliseconds)
     {
         stop(frame);
-        m_Ends.insert(frame, m_Queue.emplace(clockMilliseconds() + milliseconds, frame));
+        // Ends mostly come in order: the search for the place starts at the back.
+        m_Ends.insert(frame, m_Queue.emplace_hint(m_Queue.end(), clockMilliseconds() + milliseconds, frame));
         schedule();
     }
     void stop(CSurfaceFrame* frame)

@@ -55,6 +55,8 @@ public:
     CSurfaceFrame(qint64 simulationId, qint64 viewId, qint64 itemId);
     ~CSurfaceFrame() override;
 
+    CSurfaceFrame* asSurfaceFrame() override { return this; }
+
     // Whether the point clouds behind the drawable wait to be recomputed.
     bool isDataRefresh() const override;
     // Whether prepareArrays has work: a refresh, an outdated need that is shown,

@@ -258,6 +258,49 @@ TEST(DrawableTest, SelectionAndHighlightComeDownFromTheOwnerAndTheSelectablesAbo
     SimulationManager()->reset();
 }
 
+TEST(DrawableTest, AFrameReadsTheSelectionOnceAndTheNextFrameSeesItsChanges)
+{
+    SRegisteredSimulation allowing(1);
+    CTestSelectable owner(1, 1, allowing.id);
+    CTestSelectable other(2, 1, allowing.id);
+    CBareDrawable drawable(allowing.id, 1);
+    drawable.setSelectable(&owner);
+    {
+        const CDrawable::CFrame frame;
+        EXPECT_FALSE(drawable.getIsSelected(true));
+        owner.m_bSelected = true;
+        owner.m_bHighlighted = true;
+        // A paint changes no selection: the frame keeps what it read first.
+        EXPECT_FALSE(drawable.getIsSelected(true));
+        EXPECT_FALSE(drawable.getIsHighlighted(false));
+        {
+            const CDrawable::CFrame nested;
+            EXPECT_FALSE(drawable.getIsSelected(false));
+        }
+        EXPECT_FALSE(drawable.getIsSelected(true));
+        // Another owner is read again.
+        drawable.setSelectable(&other);
+        EXPECT_FALSE(drawable.getIsSelected(true));
+        drawable.setSelectable(&owner);
+        EXPECT_TRUE(drawable.getIsSelected(true));
+        EXPECT_TRUE(drawable.getIsHighlighted(true));
+    }
+    owner.m_bSelected = false;
+    EXPECT_FALSE(drawable.getIsSelected(true));
+    EXPECT_TRUE(drawable.getIsHighlighted(true));
+    {
+        const CDrawable::CFrame frame;
+        EXPECT_FALSE(drawable.getIsSelected(true));
+        EXPECT_TRUE(drawable.getIsHighlighted(true));
+    }
+    owner.m_bHighlighted = false;
+    {
+        const CDrawable::CFrame frame;
+        EXPECT_FALSE(drawable.getIsHighlighted(true));
+    }
+    SimulationManager()->reset();
+}
+
 TEST(DrawableTest, ThePickingStreamTurnsEachFinishedPrimitiveIntoOneItem)
 {
     const struct
