@@ -170,9 +170,17 @@ void CDrawable::setContourCount(qint64 count)
 
 void CDrawable::setTransformPreview(const CTransform& transform)
 {
-    m_TransformPreview.m_Matrix = transform.m_Matrix;
-    m_TransformPreview.updateGLMatrix();
-    m_TransformPreview.m_bIsIdentity = m_TransformPreview.m_Matrix.isIdentity();
+    if (!m_pTransformPreview)
+        m_pTransformPreview = std::make_unique<CTransform>();
+    m_pTransformPreview->m_Matrix = transform.m_Matrix;
+    m_pTransformPreview->updateGLMatrix();
+    m_pTransformPreview->m_bIsIdentity = m_pTransformPreview->m_Matrix.isIdentity();
+}
+
+const CTransform& CDrawable::getTransformPreview() const
+{
+    static const CTransform identity;
+    return m_pTransformPreview ? *m_pTransformPreview : identity;
 }
 
 bool CDrawable::isColormapDrawn() const

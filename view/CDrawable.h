@@ -20,6 +20,7 @@
 #include <cfloat>
 #include <cmath>
 #include <functional>
+#include <memory>
 
 class CDisposer;
 class CGLPoint;
@@ -150,7 +151,8 @@ public:
     bool getShowTransformPreview() const { return m_bShowTransformPreview; }
     // Takes the transform's matrix with freshly derived forms and identity flag.
     virtual void setTransformPreview(const CTransform& transform);
-    const CTransform& getTransformPreview() const { return m_TransformPreview; }
+    // The identity until a preview is set.
+    const CTransform& getTransformPreview() const;
 
     // A scalar variable is set, geometric colour is off and the variable has values.
     virtual bool isColormapDrawn() const;
@@ -419,7 +421,8 @@ protected:
     double m_dLineThickness;
     double m_dAlphaValue = 1.0;
     bool m_bShowTransformPreview = false;
-    CTransform m_TransformPreview;
+    // Made by the first preview: most drawables never show one.
+    std::unique_ptr<CTransform> m_pTransformPreview;
     qint64 m_nVectorPlane = 0;
     qint64 m_nVectorSkip = 0;
     double m_dVectorHeadScale = 0.0;

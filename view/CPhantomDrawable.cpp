@@ -360,7 +360,7 @@ void CPhantomDrawable::Draw(bool onTop)
     if (!m_bShowTransformPreview)
         return;
     // The shape once more, moved by the preview, in the preview colour.
-    const DMatrix4x4 preview = m_TransformPreview.m_Matrix * getModelTransform().m_Matrix;
+    const DMatrix4x4 preview = getTransformPreview().m_Matrix * getModelTransform().m_Matrix;
     sendModelMatrix(program, preview.toQMatrix4x4());
     program->setIsPreview(1.0f);
     if (lists)

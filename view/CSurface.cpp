@@ -229,7 +229,7 @@ void CSurface::addPickItems(SurfaceNeed_e need, const CTransform& transform)
 {
     if (need != SurfaceNeed_Surface)
         return;
-    const SSurfaceArrays& s = m_Arrays[need];
+    const SSurfaceArrays& s = needArrays(need);
     const QVector<DVector3D> ij = s.m_vIJ;
     const int count = qMin(s.m_vPoint.size(), ij.size());
     beginPickRuns(

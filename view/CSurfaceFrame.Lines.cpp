@@ -64,7 +64,7 @@ void CSurfaceFrame::updateVectorDisplayList()
     const ListKind_e kind = listKind();
     if (kind == ListKind_Boundary)
         return;
-    const SSurfaceArrays& a = m_Arrays[SurfaceNeed_Vector];
+    const SSurfaceArrays& a = needArrays(SurfaceNeed_Vector);
     // The cut kind lists one index per vector point; the others the glyph pattern.
     const bool cut = kind == ListKind_Cut;
     const qint64 points = cut ? a.m_vWireframeIndex.size() : a.m_vWireframeIndex.size() / 14;
@@ -240,7 +240,7 @@ void CSurfaceFrame::updateContourDisplayList()
     const ListKind_e kind = listKind();
     if (kind == ListKind_Boundary)
         return;
-    const SSurfaceArrays& a = m_Arrays[SurfaceNeed_Contour];
+    const SSurfaceArrays& a = needArrays(SurfaceNeed_Contour);
     compileSurfaceList(
         m_nContourList,
         [&](IImmediateSink& sink) {
@@ -261,7 +261,7 @@ void CSurfaceFrame::updateContourDisplayList()
 
 void CSurfaceFrame::addLinePickItems(SurfaceNeed_e need, const CTransform& transform)
 {
-    const SSurfaceArrays& a = m_Arrays[need];
+    const SSurfaceArrays& a = needArrays(need);
     resetGLItem();
     if (need == SurfaceNeed_Vector) {
         for (int p = 0; p < a.m_vPickPoint.size() && p < a.m_vPickId.size(); ++p)

@@ -52,7 +52,7 @@ void CSurfaceFrame::setOutlineBufferUsed(bool used)
 
 bool CSurfaceFrame::shadedLayout(SShadedLayout& layout) const
 {
-    const SSurfaceArrays& a = m_Arrays[SurfaceNeed_Surface];
+    const SSurfaceArrays& a = needArrays(SurfaceNeed_Surface);
     const ListKind_e kind = listKind();
     const int n = a.m_vPoint.size();
     // A point without its normal keeps the list's current normal: only the list draws that.
@@ -171,7 +171,7 @@ void CSurfaceFrame::SShadedLayout::lastState(const SSurfaceArrays& a, const QVec
 bool CSurfaceFrame::fillShadedBuffer()
 {
     releaseListBuffer(m_ShadedBuffer);
-    const SSurfaceArrays& a = m_Arrays[SurfaceNeed_Surface];
+    const SSurfaceArrays& a = needArrays(SurfaceNeed_Surface);
     const ListKind_e kind = listKind();
     QOpenGLFunctions_2_1* gl = legacyGL();
     SShadedLayout layout;
@@ -279,7 +279,7 @@ void CSurfaceFrame::drawShadedBuffer()
 bool CSurfaceFrame::fillOutlineBuffer()
 {
     releaseListBuffer(m_OutlineBuffer);
-    const SSurfaceArrays& a = m_Arrays[SurfaceNeed_Surface];
+    const SSurfaceArrays& a = needArrays(SurfaceNeed_Surface);
     const QVector<unsigned>& index = a.m_vOutlineIndex;
     const int n = a.m_vPoint.size();
     const int count = index.size();
@@ -415,7 +415,7 @@ CSurfaceFrame::BatchPart_e CSurfaceFrame::batchState(SBatchState& state, int max
         m_nBatchCheckedRevision[part] = m_nUpdateCount;
         int& vertices = m_nBatchVertices[part];
         vertices = -1;
-        const SSurfaceArrays& a = m_Arrays[SurfaceNeed_Surface];
+        const SSurfaceArrays& a = needArrays(SurfaceNeed_Surface);
         const int n = a.m_vPoint.size();
         // The lines are one strip the list emits in one piece.
         const auto strip = [n](const QVector<unsigned>& index) {
@@ -459,7 +459,7 @@ CSurfaceFrame::BatchPart_e CSurfaceFrame::batchState(SBatchState& state, int max
 void CSurfaceFrame::appendBatch(BatchPart_e part, std::vector<float>& vertices, std::vector<unsigned>& indices,
                                 float* last) const
 {
-    const SSurfaceArrays& a = m_Arrays[SurfaceNeed_Surface];
+    const SSurfaceArrays& a = needArrays(SurfaceNeed_Surface);
     if (part == BatchPart_Outline) {
         const unsigned base = unsigned(vertices.size() / BatchOutlineFloats);
         const QVector<unsigned>& index = a.m_vOutlineIndex;

@@ -358,7 +358,7 @@ bool CSurfaceFrame::isNeedShown(SurfaceNeed_e need) const
 
 bool CSurfaceFrame::isNeedCurrent(SurfaceNeed_e need) const
 {
-    const SSurfaceArrays& a = m_Arrays[need];
+    const SSurfaceArrays& a = needArrays(need);
     switch (need) {
     case SurfaceNeed_Surface:
         return a.m_bGeometryUpdated && a.m_bSolutionUpdated && a.m_bThresholdUpdated;
@@ -372,26 +372,54 @@ bool CSurfaceFrame::isNeedCurrent(SurfaceNeed_e need) const
 
 bool CSurfaceFrame::isNeedUploaded(SurfaceNeed_e need) const
 {
-    const SSurfaceArrays& a = m_Arrays[need];
+    const SSurfaceArrays& a = needArrays(need);
     return a.m_bGeometryUpdated || a.m_bSolutionUpdated || a.m_bThresholdUpdated || a.m_bVecUpdated ||
            a.m_bContourUpdated;
 }
 
+CSurfaceFrame::SLineNeed& CSurfaceFrame::lineNeed(SurfaceNeed_e need)
+{
+    std::unique_ptr<SLineNeed>& line = m_pLineNeeds[need - 1];
+    if (!line)
+        line = std::make_unique<SLineNeed>();
+    return *line;
+}
+
+SSurfaceArrays& CSurfaceFrame::needArrays(SurfaceNeed_e need)
+{
+    return need == SurfaceNeed_Surface ? m_SurfaceArrays : lineNeed(need).arrays;
+}
+
+const SSurfaceArrays& CSurfaceFrame::needArrays(SurfaceNeed_e need) const
+{
+    static const SSurfaceArrays none;
+    if (need == SurfaceNeed_Surface)
+        return m_SurfaceArrays;
+    const SLineNeed* line = m_pLineNeeds[need - 1].get();
+    return line ? line->arrays : none;
+}
+
 CSurfaceRawModel& CSurfaceFrame::getModel(SurfaceNeed_e need)
 {
-    return need == SurfaceNeed_Vector ? m_vectorModel : need == SurfaceNeed_Contour ? m_contourModel : m_surfaceModel;
+    return need == SurfaceNeed_Surface ? m_surfaceModel : lineNeed(need).model;
 }
 
 const CSurfaceRawModel& CSurfaceFrame::getModel(SurfaceNeed_e need) const
 {
-    return const_cast<CSurfaceFrame*>(this)->getModel(need);
+    // A model never made is one never uploaded.
+    static const CSurfaceRawModel none;
+    if (need == SurfaceNeed_Surface)
+        return m_surfaceModel;
+    const SLineNeed* line = m_pLineNeeds[need - 1].get();
+    return line ? line->model : none;
 }
 
 SurfaceNeed_e CSurfaceFrame::needOf(const CSurfaceRawModel& model) const
 {
-    return &model == &m_vectorModel    ? SurfaceNeed_Vector
-           : &model == &m_contourModel ? SurfaceNeed_Contour
-                                       : SurfaceNeed_Surface;
+    for (int need = SurfaceNeed_Vector; need < SurfaceNeedCount; ++need)
+        if (m_pLineNeeds[need - 1] && &model == &m_pLineNeeds[need - 1]->model)
+            return SurfaceNeed_e(need);
+    return SurfaceNeed_Surface;
 }
 
 int CSurfaceFrame::shownNeeds() const
@@ -519,7 +547,7 @@ void CSurfaceFrame::assembleNeeds()
     clearXYZLimits();
     for (int need = 0; need < SurfaceNeedCount; ++need)
         if (shown & (1 << need)) {
-            const SSurfaceArrays& a = m_Arrays[need];
+            const SSurfaceArrays& a = needArrays(SurfaceNeed_e(need));
             if (a.m_XYZMinimum.x <= a.m_XYZMaximum.x) {
                 addVertex(a.m_XYZMinimum);
                 addVertex(a.m_XYZMaximum);
@@ -531,7 +559,11 @@ void CSurfaceFrame::assembleNeeds()
     m_nPickNeeds = shown;
     m_PickMinimum = m_XYZMinimum;
     m_PickMaximum = m_XYZMaximum;
-    m_PickTransform = getModelTransform();
+    const CTransform& placement = getModelTransform();
+    if (placement.m_bIsIdentity && placement.m_Matrix.isIdentity() && placement.m_ShaderMatrix.isIdentity())
+        m_pPickTransform.reset();
+    else
+        m_pPickTransform = std::make_unique<CTransform>(placement);
     m_PickFlags = drawFlags();
     m_nAssembledNeeds = shown;
     m_bPickingOutdated = false;
@@ -561,16 +593,22 @@ void CSurfaceFrame::dropPicking()
     m_bPickingOutdated = true;
 }
 
+const CTransform& CSurfaceFrame::pickTransform() const
+{
+    static const CTransform identity;
+    return m_pPickTransform ? *m_pPickTransform : identity;
+}
+
 void CSurfaceFrame::startPickBuild()
 {
     finishPickBuild(true);
     m_bSurfacePicked = false;
-    if (!(m_nPickNeeds & (1 << SurfaceNeed_Surface)) || m_Arrays[SurfaceNeed_Surface].m_vPoint.isEmpty())
+    if (!(m_nPickNeeds & (1 << SurfaceNeed_Surface)) || needArrays(SurfaceNeed_Surface).m_vPoint.isEmpty())
         return;
     const SDrawFlags now = swapDrawFlags(m_PickFlags);
     resetGLNodeTree(m_PickMinimum, m_PickMaximum);
     setGLItemGroup(SurfaceNeed_Surface);
-    addPickItems(SurfaceNeed_Surface, m_PickTransform);
+    addPickItems(SurfaceNeed_Surface, pickTransform());
     swapDrawFlags(now);
     m_bSurfacePicked = true;
     std::shared_ptr<const CGLItemSource> source = std::move(m_pPickSource);
@@ -625,17 +663,17 @@ void CSurfaceFrame::assemblePendingPicking()
     if (!surfacePicked)
         resetGLNodeTree(m_PickMinimum, m_PickMaximum);
     for (int need = 0; need < SurfaceNeedCount; ++need) {
-        if (!(m_nPickNeeds & (1 << need)) || m_Arrays[need].m_vPoint.isEmpty() ||
+        if (!(m_nPickNeeds & (1 << need)) || needArrays(SurfaceNeed_e(need)).m_vPoint.isEmpty() ||
             (surfacePicked && need == SurfaceNeed_Surface))
             continue;
         // Point items carry their need, so that a pick tells contour levels from surface values.
         setGLItemGroup(need);
         if (need == SurfaceNeed_Surface) {
-            addPickItems(SurfaceNeed_e(need), m_PickTransform);
+            addPickItems(SurfaceNeed_e(need), pickTransform());
             m_GLNodeTree.addItems(std::move(m_pPickSource));
             m_pPickSource.reset();
         } else
-            addLinePickItems(SurfaceNeed_e(need), m_PickTransform);
+            addLinePickItems(SurfaceNeed_e(need), pickTransform());
     }
     setGLItemGroup(SurfaceNeed_Surface);
     swapDrawFlags(now);
@@ -711,7 +749,11 @@ bool CSurfaceFrame::lacksValues(ISolution* solution)
 
 void CSurfaceFrame::clearInEveryNeed(int part)
 {
-    for (SSurfaceArrays& a : m_Arrays) {
+    // Needs not made yet have every flag and prepared part clear already.
+    for (int need = 0; need < SurfaceNeedCount; ++need) {
+        if (need != SurfaceNeed_Surface && !m_pLineNeeds[need - 1])
+            continue;
+        SSurfaceArrays& a = needArrays(SurfaceNeed_e(need));
         flagOf(a, Part_e(part)) = false;
         a.m_nPrepared &= ~part;
     }
@@ -758,7 +800,7 @@ void CSurfaceFrame::syncUpdatedFlags()
         for (int need = 0; need < SurfaceNeedCount; ++need)
             if (isNeedShown(SurfaceNeed_e(need)) && (partsOf(SurfaceNeed_e(need)) & parts[p])) {
                 used = true;
-                all = all && flagOf(m_Arrays[need], parts[p]);
+                all = all && flagOf(needArrays(SurfaceNeed_e(need)), parts[p]);
             }
         if (used)
             *flags[p] = all;
@@ -770,7 +812,7 @@ void CSurfaceFrame::markNeedCurrent(SurfaceNeed_e need)
     const int parts = partsOf(need);
     for (Part_e part : {Part_Geometry, Part_Solution, Part_Threshold, Part_Vector, Part_Contour})
         if (parts & part)
-            flagOf(m_Arrays[need], part) = true;
+            flagOf(needArrays(need), part) = true;
     syncUpdatedFlags();
 }
 
@@ -797,13 +839,14 @@ void CSurfaceFrame::updateContoursGeometry()
 {
     // The contour lines take their values with their positions.
     uploadGeometry(SurfaceNeed_Contour);
-    if (m_contourModel.m_bHasData)
-        upload(m_contourModel, CSurfaceShaderProgram::Attribute_Value, 1, GL_FLOAT, m_Arrays[SurfaceNeed_Contour].m_vValue);
+    CSurfaceRawModel& model = getModel(SurfaceNeed_Contour);
+    if (model.m_bHasData)
+        upload(model, CSurfaceShaderProgram::Attribute_Value, 1, GL_FLOAT, needArrays(SurfaceNeed_Contour).m_vValue);
 }
 
 void CSurfaceFrame::uploadGeometry(SurfaceNeed_e need)
 {
-    SSurfaceArrays& a = m_Arrays[need];
+    SSurfaceArrays& a = needArrays(need);
     CSurfaceRawModel& model = getModel(need);
     model.uploadSurface(a.m_vPoint, a.m_vNormal, a.m_vIsOutline, a.m_vWireframeIndex, a.m_vShadedIndex,
                         a.m_vOutlineIndex);
@@ -823,7 +866,7 @@ void CSurfaceFrame::fitToPoints(const CSurfaceRawModel& model, QVector<T>& data,
 {
     if (&model != &m_surfaceModel || !isOneEntryPerPoint())
         return;
-    const int points = m_Arrays[SurfaceNeed_Surface].m_vPoint.size();
+    const int points = needArrays(SurfaceNeed_Surface).m_vPoint.size();
     if (data.size() > points)
         data.resize(points);
     while (data.size() < points)
@@ -832,7 +875,7 @@ void CSurfaceFrame::fitToPoints(const CSurfaceRawModel& model, QVector<T>& data,
 
 void CSurfaceFrame::updateSurfaceSolution(CSurfaceRawModel& model)
 {
-    SSurfaceArrays& a = m_Arrays[needOf(model)];
+    SSurfaceArrays& a = needArrays(needOf(model));
     // The prepared values go up (missing ones as 0.0), so the model path colours as the lists do.
     fitToPoints(model, a.m_vValue, 0.0f);
     if (model.m_bHasData)
@@ -843,7 +886,7 @@ void CSurfaceFrame::updateSurfaceSolution(CSurfaceRawModel& model)
 
 void CSurfaceFrame::updateSurfaceThreshold(CSurfaceRawModel& model)
 {
-    SSurfaceArrays& a = m_Arrays[needOf(model)];
+    SSurfaceArrays& a = needArrays(needOf(model));
     // Missing thresholds pass and do not blank.
     fitToPoints(model, a.m_vThreshold, DVector3D(0.0, 0.0, 1.0));
     if (model.m_bHasData)
@@ -854,7 +897,7 @@ void CSurfaceFrame::updateSurfaceThreshold(CSurfaceRawModel& model)
 
 void CSurfaceFrame::updateSurfaceVec(CSurfaceRawModel& model)
 {
-    SSurfaceArrays& a = m_Arrays[needOf(model)];
+    SSurfaceArrays& a = needArrays(needOf(model));
     if (model.m_bHasData)
         upload(model, CSurfaceShaderProgram::Attribute_Vector, 3, GL_DOUBLE, a.m_vVector);
     a.m_bVecUpdated = true;
@@ -867,7 +910,7 @@ void CSurfaceFrame::getDrawLimits(double* minimum, double* maximum, const QMatri
     for (int need = 0; need < SurfaceNeedCount; ++need) {
         if (!isNeedShown(SurfaceNeed_e(need)))
             continue;
-        const SSurfaceArrays& a = m_Arrays[need];
+        const SSurfaceArrays& a = needArrays(SurfaceNeed_e(need));
         if (need == SurfaceNeed_Vector) {
             // Once per vector point, from its first entry.
             for (int p = 0; p < a.m_vPickPoint.size(); ++p)
@@ -1046,7 +1089,7 @@ void CSurfaceFrame::releaseLists(SurfaceNeed_e need)
 
 void CSurfaceFrame::compileSurfaceList(int& id, const std::function<void(IImmediateSink&)>& body, SurfaceNeed_e need)
 {
-    if (m_Arrays[need].m_vPoint.isEmpty() || !getShaderProgram())
+    if (needArrays(need).m_vPoint.isEmpty() || !getShaderProgram())
         return;
     if (IImmediateSink* sink = replacementImmediateSink()) {
         id = sink->newList();
@@ -1067,7 +1110,7 @@ void CSurfaceFrame::compileSurfaceList(int& id, const std::function<void(IImmedi
 void CSurfaceFrame::emitVertex(IImmediateSink& sink, int v, bool normal, bool outlineFlag,
                                const DVector3D* threshold) const
 {
-    const SSurfaceArrays& a = m_Arrays[SurfaceNeed_Surface];
+    const SSurfaceArrays& a = needArrays(SurfaceNeed_Surface);
     sink.attribute1f(CSurfaceShaderProgram::Attribute_Value, v < a.m_vValue.size() ? a.m_vValue.at(v) : 0.0f);
     if (normal && v < a.m_vNormal.size()) {
         const DVector3D& n = a.m_vNormal.at(v);
@@ -1085,7 +1128,7 @@ void CSurfaceFrame::emitVertex(IImmediateSink& sink, int v, bool normal, bool ou
 
 void CSurfaceFrame::updatePointDisplayList()
 {
-    const SSurfaceArrays& a = m_Arrays[SurfaceNeed_Surface];
+    const SSurfaceArrays& a = needArrays(SurfaceNeed_Surface);
     compileSurfaceList(m_nPointList, [&](IImmediateSink& sink) {
         sink.attribute1f(CSurfaceShaderProgram::Attribute_IsOutline, 0.0f);
         sink.attribute3f(CSurfaceShaderProgram::Attribute_Normal, 0.0f, 0.0f, 1.0f);
@@ -1112,7 +1155,7 @@ void CSurfaceFrame::updateOutlineDisplayList()
     const ListKind_e kind = listKind();
     if ((kind != ListKind_Block && kind != ListKind_Boundary) || !getDrawOutline() || fillOutlineBuffer())
         return;
-    const SSurfaceArrays& a = m_Arrays[SurfaceNeed_Surface];
+    const SSurfaceArrays& a = needArrays(SurfaceNeed_Surface);
     compileSurfaceList(m_nOutlineList, [&](IImmediateSink& sink) {
         sink.attribute3f(CSurfaceShaderProgram::Attribute_Normal, 0.0f, 0.0f, 1.0f);
         const bool block = kind == ListKind_Block;
@@ -1129,7 +1172,7 @@ void CSurfaceFrame::updateWireframeDisplayList()
     const bool cut = kind == ListKind_Cut || kind == ListKind_Iso;
     if (!(getDrawShaded() || getDrawWireframe() || (cut && getDrawOutline())))
         return;
-    const SSurfaceArrays& a = m_Arrays[SurfaceNeed_Surface];
+    const SSurfaceArrays& a = needArrays(SurfaceNeed_Surface);
     compileSurfaceList(m_nWireframeList, [&](IImmediateSink& sink) {
         sink.attribute3f(CSurfaceShaderProgram::Attribute_Normal, 0.0f, 0.0f, 1.0f);
         if (cut)
@@ -1144,7 +1187,7 @@ void CSurfaceFrame::updateShadedDisplayList()
     if (!getDrawShaded() || fillShadedBuffer())
         return;
     const ListKind_e kind = listKind();
-    const SSurfaceArrays& a = m_Arrays[SurfaceNeed_Surface];
+    const SSurfaceArrays& a = needArrays(SurfaceNeed_Surface);
     compileSurfaceList(m_nShadedList, [&](IImmediateSink& sink) {
         sink.attribute1f(CSurfaceShaderProgram::Attribute_IsOutline, 0.0f);
         const QVector<unsigned>& index = a.m_vShadedIndex;
@@ -1353,7 +1396,7 @@ void CSurfaceFrame::drawFromLists(bool onTop, bool surfacePass, bool vectorPass)
 
 bool CSurfaceFrame::uploadNeed(SurfaceNeed_e need)
 {
-    SSurfaceArrays& a = m_Arrays[need];
+    SSurfaceArrays& a = needArrays(need);
     CSurfaceRawModel& model = getModel(need);
     if (!isNeedCurrent(need))
         ++m_nUpdateCount;
@@ -1381,7 +1424,7 @@ bool CSurfaceFrame::uploadNeed(SurfaceNeed_e need)
 void CSurfaceFrame::drawSurfaceModel(bool onTop, bool preview)
 {
     CSurfaceShaderProgram* program = m_pDrawingProgram;
-    const SSurfaceArrays& a = m_Arrays[SurfaceNeed_Surface];
+    const SSurfaceArrays& a = needArrays(SurfaceNeed_Surface);
     const ListKind_e kind = listKind();
     const bool outline = getDrawOutline();
     if (getDrawNodes() || getNodeVisible()) {
@@ -1440,20 +1483,22 @@ void CSurfaceFrame::drawFromModels(bool onTop, bool surfacePass, bool vectorPass
             drawPreview(false);
     }
     if (vectorPass && isVectorDrawn() && uploadNeed(SurfaceNeed_Vector)) {
-        m_vectorModel.Prepare();
+        CSurfaceRawModel& model = getModel(SurfaceNeed_Vector);
+        model.Prepare();
         program->setConstColor(m_WireframeColor);
         program->setEnableLight(0.0f);
-        if (!m_Arrays[SurfaceNeed_Vector].m_vWireframeIndex.isEmpty())
-            m_vectorModel.drawWireframe(GL_LINES);
-        m_vectorModel.Finish();
+        if (!needArrays(SurfaceNeed_Vector).m_vWireframeIndex.isEmpty())
+            model.drawWireframe(GL_LINES);
+        model.Finish();
     }
     if (surfacePass && isContourDrawn() && uploadNeed(SurfaceNeed_Contour) && !m_bValuesMissing) {
-        m_contourModel.Prepare();
+        CSurfaceRawModel& model = getModel(SurfaceNeed_Contour);
+        model.Prepare();
         program->setConstColor(m_WireframeColor);
         program->clearThresholdMatrix();
         program->setEnableLight(0.0f);
-        m_contourModel.DrawArrays(GL_LINES);
-        m_contourModel.Finish();
+        model.DrawArrays(GL_LINES);
+        model.Finish();
     }
 }
 
@@ -1483,7 +1528,7 @@ void CSurfaceFrame::drawPreview(bool fromLists)
 void CSurfaceFrame::beginPickRuns(const CTransform& transform, int count, std::function<IVector3D(int)> ids,
                                   bool holes)
 {
-    const SSurfaceArrays& s = m_Arrays[SurfaceNeed_Surface];
+    const SSurfaceArrays& s = needArrays(SurfaceNeed_Surface);
     m_pPickSource = std::make_shared<CVertexPickSource>(m_nDrawableId, int(SurfaceNeed_Surface), s.m_vPoint, count,
                                                         holes ? s.m_vHole : QVector<char>(), transform, std::move(ids));
 }
@@ -1508,7 +1553,7 @@ void CSurfaceFrame::addCloudPickItems(const CTransform& transform, const QVector
 void CSurfaceFrame::addCloudPickItems(const CTransform& transform, int count, std::function<IVector3D(int)> ids,
                                       bool allTriangles)
 {
-    const SSurfaceArrays& s = m_Arrays[SurfaceNeed_Surface];
+    const SSurfaceArrays& s = needArrays(SurfaceNeed_Surface);
     count = qMin(s.m_vPoint.size(), count);
     beginPickRuns(transform, count, std::move(ids), true);
     addPickRun(CGLItemSource::Run_Points, count);

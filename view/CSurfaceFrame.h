@@ -201,7 +201,7 @@ public:
     // pending point clouds, or (vertex-buffer path) a shown need's uploaded model that was lost.
     bool isRefreshNeeded() const;
     // The arrays and flags of a need.
-    const SSurfaceArrays& getSurfaceArrays(SurfaceNeed_e need) const { return m_Arrays[need]; }
+    const SSurfaceArrays& getSurfaceArrays(SurfaceNeed_e need) const { return needArrays(need); }
     // The model of a need.
     CSurfaceRawModel& getModel(SurfaceNeed_e need);
     const CSurfaceRawModel& getModel(SurfaceNeed_e need) const;
@@ -252,8 +252,8 @@ protected:
     virtual bool isOneEntryPerPoint() const { return false; }
 
     // The arrays of the need being prepared.
-    SSurfaceArrays& arrays() { return m_Arrays[m_eCurrentNeed]; }
-    const SSurfaceArrays& arrays() const { return m_Arrays[m_eCurrentNeed]; }
+    SSurfaceArrays& arrays() { return needArrays(m_eCurrentNeed); }
+    const SSurfaceArrays& arrays() const { return needArrays(m_eCurrentNeed); }
     SurfaceNeed_e currentNeed() const { return m_eCurrentNeed; }
     // The repeat count a step uses: 1 while display lists are drawn, else the one asked.
     static long long repeatCount(long long repeat);
@@ -407,11 +407,22 @@ protected:
                              const std::function<IVector3D(qint64)>& ids);
 
     CSurfaceRawModel m_surfaceModel;
-    CSurfaceRawModel m_contourModel;
-    CSurfaceRawModel m_vectorModel;
-    SSurfaceArrays m_Arrays[SurfaceNeedCount];
+    // A need's arrays. The glyphs' and contour lines' arrays, with their models, are made by
+    // the first writable use; until then the read-only use gives empty arrays, all outdated.
+    SSurfaceArrays& needArrays(SurfaceNeed_e need);
+    const SSurfaceArrays& needArrays(SurfaceNeed_e need) const;
 
 private:
+    // The arrays and model of the glyphs or of the contour lines (most surfaces show neither).
+    struct SLineNeed
+    {
+        CSurfaceRawModel model;
+        SSurfaceArrays arrays;
+    };
+    SSurfaceArrays m_SurfaceArrays;
+    // Indexed by need - 1; null until made.
+    std::unique_ptr<SLineNeed> m_pLineNeeds[SurfaceNeedCount - 1];
+    SLineNeed& lineNeed(SurfaceNeed_e need);
     // Whether every lookup of the variable finds a solution (kept in the disposer).
     bool hasSolutionFor(qint64 variableId, CDisposer& disposer) const;
     // The need a model belongs to.
@@ -543,7 +554,9 @@ private:
     int m_nPickNeeds = 0;
     DVector3D m_PickMinimum;
     DVector3D m_PickMaximum;
-    CTransform m_PickTransform;
+    // Null for the identity (most surfaces are not moved).
+    std::unique_ptr<CTransform> m_pPickTransform;
+    const CTransform& pickTransform() const;
     SDrawFlags m_PickFlags;
     SurfaceNeed_e m_eCurrentNeed = SurfaceNeed_Surface;
     // The runs of the surface need's picking items while they are assembled.

@@ -132,7 +132,7 @@ void CUnsBCDrawable::addPickItems(SurfaceNeed_e need, const CTransform& transfor
 {
     if (need != SurfaceNeed_Surface)
         return;
-    const SSurfaceArrays& s = m_Arrays[need];
+    const SSurfaceArrays& s = needArrays(need);
     const QVector<qint64> grid = m_vGridIndex;
     const int count = qMin(s.m_vPoint.size(), grid.size());
     beginPickRuns(transform, count, [grid](int v) { return IVector3D(grid.at(v), 0, 0); }, false);

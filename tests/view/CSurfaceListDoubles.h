@@ -97,8 +97,8 @@ class CListDouble : public CSurfaceFrame
 public:
     explicit CListDouble(ListKind_e kind) : CSurfaceFrame(1, 1, -1), m_eKind(kind) {}
     ListKind_e listKind() const override { return m_eKind; }
-    SSurfaceArrays& surface() { return m_Arrays[SurfaceNeed_Surface]; }
-    SSurfaceArrays& need(SurfaceNeed_e need) { return m_Arrays[need]; }
+    SSurfaceArrays& surface() { return needArrays(SurfaceNeed_Surface); }
+    SSurfaceArrays& need(SurfaceNeed_e need) { return needArrays(need); }
     using CSurfaceFrame::setUniformData;
     // n points on the x axis at x = their index.
     void setPoints(int n)
@@ -116,7 +116,7 @@ public:
     int shadedList() const { return m_nShadedList; }
     int contourList() const { return m_nContourList; }
     int vectorList() const { return m_nVectorList; }
-    CSurfaceRawModel& contourModel() { return m_contourModel; }
+    CSurfaceRawModel& contourModel() { return getModel(SurfaceNeed_Contour); }
 
     ListKind_e m_eKind;
 };

@@ -168,7 +168,7 @@ template <class Kind> class CFilledKind : public Kind
 {
 public:
     using Kind::Kind;
-    SSurfaceArrays& surfaceArrays() { return this->m_Arrays[SurfaceNeed_Surface]; }
+    SSurfaceArrays& surfaceArrays() { return this->needArrays(SurfaceNeed_Surface); }
 };
 } // namespace
 

@@ -191,6 +191,40 @@ TEST_F(SurfaceLinesTest, TheGlyphUploadGivesTheVectorModelItsPatternAndFiveVerti
     EXPECT_FALSE(none.getModel(SurfaceNeed_Vector).m_bHasData);
 }
 
+TEST_F(SurfaceLinesArraysTest, GlyphsFirstShownAfterTheSurfaceMatchGlyphsShownFromTheStart)
+{
+    Preferences()->m_bUseDisplayLists = false;
+    CSurfaceBlockFixture face(IVector3D(3, 2, 1), atIndex);
+    CSurfaceDrawable late(face.simulationId(), 1, face.itemId());
+    late.prepareArrays();
+    // Never shown: the glyphs and contour lines read as empty and outdated, with empty models.
+    for (SurfaceNeed_e need : {SurfaceNeed_Vector, SurfaceNeed_Contour}) {
+        const SSurfaceArrays& unshown = late.getSurfaceArrays(need);
+        EXPECT_TRUE(unshown.m_vPoint.isEmpty());
+        EXPECT_FALSE(unshown.m_bGeometryUpdated || unshown.m_bSolutionUpdated || unshown.m_bThresholdUpdated ||
+                     unshown.m_bVecUpdated || unshown.m_bContourUpdated);
+        EXPECT_EQ(unshown.m_nPrepared, 0);
+        EXPECT_FALSE(late.getModel(need).m_bHasData);
+    }
+    EXPECT_FALSE(late.isNeedCurrent(SurfaceNeed_Vector));
+    late.setGeometryOutdated();
+    late.setVectorOutdated();
+    late.setContourOutdated();
+    showGlyphs(late);
+
+    CSurfaceDrawable early(face.simulationId(), 1, face.itemId());
+    showGlyphs(early);
+    const SSurfaceArrays& a = late.getSurfaceArrays(SurfaceNeed_Vector);
+    const SSurfaceArrays& b = early.getSurfaceArrays(SurfaceNeed_Vector);
+    ASSERT_EQ(a.m_vPoint.size(), 30);
+    EXPECT_EQ(a.m_vPoint, b.m_vPoint);
+    EXPECT_EQ(a.m_vIJ, b.m_vIJ);
+    EXPECT_EQ(a.m_vWireframeIndex, b.m_vWireframeIndex);
+    EXPECT_EQ(a.m_vPickPoint, b.m_vPickPoint);
+    EXPECT_EQ(a.m_nPrepared, b.m_nPrepared);
+    EXPECT_EQ(late.isNeedCurrent(SurfaceNeed_Vector), early.isNeedCurrent(SurfaceNeed_Vector));
+}
+
 TEST_F(SurfaceLinesArraysTest, HoleGlyphsStayInTheArraysButOutOfTheLimitsAndFlagTheirItems)
 {
     Preferences()->m_bUseDisplayLists = true;
