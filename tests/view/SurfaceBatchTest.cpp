@@ -27,6 +27,23 @@ protected:
         CSurfaceBatches::setUsed(true);
         CViewWidgetTest::TearDown();
     }
+    // Shows the view on black without axes or scale, fitted to the box; false without a context.
+    bool showOnBlack(int width, int height, const DVector3D& lo, const DVector3D& hi)
+    {
+        if (!showView(width, height))
+            return false;
+        Preferences()->m_BackgroundBrush = QBrush(Qt::black);
+        Preferences()->m_bShowAxes = false;
+        Preferences()->m_bShowScaling = false;
+        m_pView->zoomToFit(lo, hi);
+        return true;
+    }
+    // The frame drawn with the surfaces together or each by itself.
+    QImage frame(bool together)
+    {
+        CSurfaceBatches::setUsed(together);
+        return m_pView->grabFramebuffer();
+    }
 };
 
 // A flat block of 13 x 7 x 1 nodes, 4 units apart: twelve shaded strips one cell wide on rows
@@ -76,18 +93,10 @@ TEST_F(SurfaceBatchTest, ManySmallSurfacesDrawnTogetherPaintWhatEachDrawnByItsel
     strips.outlined[6]->setSelectable(&highlighted);
     strips.outlined[11]->setWireframeColor(Qt::white);
 
-    if (!showView(260, 140))
+    if (!showOnBlack(260, 140, DVector3D(-2, -2, -1), DVector3D(50, 26, 1)))
         GTEST_SKIP() << "no OpenGL context";
-    Preferences()->m_BackgroundBrush = QBrush(Qt::black);
-    Preferences()->m_bShowAxes = false;
-    Preferences()->m_bShowScaling = false;
-    m_pView->zoomToFit(DVector3D(-2, -2, -1), DVector3D(50, 26, 1));
 
     // Each frame drawn with the surfaces together, then each by itself; then the same after a change.
-    auto frame = [&](bool together) {
-        CSurfaceBatches::setUsed(together);
-        return m_pView->grabFramebuffer();
-    };
     const QImage together = frame(true);
     // Runs of one state: red 0-3, green 4, 6, 7 and blue 10-11 (8 coloured and 9 selected draw
     // by themselves); outlines 0-2 and 4, 5, 7-10 (3 thinner and 11 of its own colour by
@@ -201,17 +210,9 @@ TEST_F(SurfaceBatchTest, SelectedZonesDrawnTogetherPaintWhatEachDrawnByItselfPai
         for (auto& face : zones.faces[zone])
             face->setSelectable(&mark[zone]);
 
-    if (!showView(240, 120))
+    if (!showOnBlack(240, 120, DVector3D(-2, -2, -1), DVector3D(23, 11, 5)))
         GTEST_SKIP() << "no OpenGL context";
-    Preferences()->m_BackgroundBrush = QBrush(Qt::black);
-    Preferences()->m_bShowAxes = false;
-    Preferences()->m_bShowScaling = false;
-    m_pView->zoomToFit(DVector3D(-2, -2, -1), DVector3D(23, 11, 5));
 
-    auto frame = [&](bool together) {
-        CSurfaceBatches::setUsed(together);
-        return m_pView->grabFramebuffer();
-    };
     // The pixels of a colour over a zone's rectangle (x from 0 to 6 or 15 to 21, y from 0 to 9).
     auto count = [&](const QImage& image, QRgb colour, int zone) {
         const double left = zone == 0 ? 0.0 : 15.0;
