@@ -19,6 +19,16 @@
 
 namespace
 {
+// The pixels of a colour in an area of the image.
+int pixelsIn(const QImage& image, QRgb colour, const QRect& area)
+{
+    int n = 0;
+    for (int y = area.top(); y <= area.bottom(); ++y)
+        for (int x = area.left(); x <= area.right(); ++x)
+            n += image.pixel(x, y) == colour ? 1 : 0;
+    return n;
+}
+
 class SurfaceBatchTest : public CViewWidgetTest
 {
 protected:
@@ -120,11 +130,7 @@ TEST_F(SurfaceBatchTest, ManySmallSurfacesDrawnTogetherPaintWhatEachDrawnByItsel
     auto count = [&](const QImage& image, QRgb colour, QRectF eye = QRectF()) {
         const QRect area =
             eye.isNull() ? image.rect() : QRect(pixelOf(eye.left(), eye.bottom()), pixelOf(eye.right(), eye.top()));
-        int n = 0;
-        for (int y = area.top(); y <= area.bottom(); ++y)
-            for (int x = area.left(); x <= area.right(); ++x)
-                n += image.pixel(x, y) == colour ? 1 : 0;
-        return n;
+        return pixelsIn(image, colour, area);
     };
     // The selected strip's edges lie over its faces in the selection colour; its neighbour's do not.
     const QRgb select = Preferences()->m_SelectColor.rgb();
@@ -217,11 +223,7 @@ TEST_F(SurfaceBatchTest, SelectedZonesDrawnTogetherPaintWhatEachDrawnByItselfPai
     auto count = [&](const QImage& image, QRgb colour, int zone) {
         const double left = zone == 0 ? 0.0 : 15.0;
         const QRect area(pixelOf(left - 0.5, 9.5), pixelOf(left + 6.5, -0.5));
-        int n = 0;
-        for (int y = area.top(); y <= area.bottom(); ++y)
-            for (int x = area.left(); x <= area.right(); ++x)
-                n += image.pixel(x, y) == colour ? 1 : 0;
-        return n;
+        return pixelsIn(image, colour, area);
     };
     const QRgb select = Preferences()->m_SelectColor.rgb();
     const QRgb highlight = Preferences()->m_HighlightColor.rgb();
