@@ -26,6 +26,7 @@
 #include <QSet>
 
 #include <algorithm>
+#include <cfloat>
 #include <cmath>
 #include <memory>
 #include <tuple>
@@ -37,6 +38,8 @@ namespace
 // rounding, so that a tolerance of 0 still finds coincident faces.
 const double g_dRoundingSlack = 1e-9;
 const double g_dRadiansPerDegree = 3.14159265358979323846 / 180.0;
+// Points of a patch read by one thread at a time.
+const qint64 g_nReadPartPoints = 4096;
 
 qint64 pointCount(const IVector3D& start, const IVector3D& end)
 {
@@ -121,16 +124,21 @@ bool readWallPatches(qint64 simulationId, CZone* zone, qint64 order, std::vector
         for (std::vector<double>& values : xyz)
             values.resize(size_t(countA * countB));
         const qint64 plane = first[normal] + (patch.face % 2 ? dimension[normal] - 1 : 0);
-        runParts(countB, [&](qint64 v) {
+        // Rows in parts of a few thousand points: a small patch is read on this thread alone.
+        const qint64 rows = std::max<qint64>(1, g_nReadPartPoints / countA);
+        runParts((countB + rows - 1) / rows, [&](qint64 part) {
             IVector3D ijk;
             ijk[normal] = plane;
-            ijk[b] = first[b] + patch.start[b] - 1 + v;
-            for (qint64 u = 0; u < countA; ++u) {
-                ijk[a] = first[a] + patch.start[a] - 1 + u;
-                double p[3];
-                grid->getP(ijk, p);
-                for (int m = 0; m < 3; ++m)
-                    xyz[m][size_t(u + countA * v)] = p[m];
+            const qint64 lastRow = std::min(countB, (part + 1) * rows);
+            for (qint64 v = part * rows; v < lastRow; ++v) {
+                ijk[b] = first[b] + patch.start[b] - 1 + v;
+                for (qint64 u = 0; u < countA; ++u) {
+                    ijk[a] = first[a] + patch.start[a] - 1 + u;
+                    double p[3];
+                    grid->getP(ijk, p);
+                    for (int m = 0; m < 3; ++m)
+                        xyz[m][size_t(u + countA * v)] = p[m];
+                }
             }
         });
         patch.surface =
@@ -154,6 +162,75 @@ bool covers(const IVector3D& start, const IVector3D& end, const IVector3D& sideS
         if (start[d] < sideStart[d] || end[d] > sideEnd[d])
             return false;
     return true;
+}
+
+// The first of the force overlaps whose sides cover both patches (in either order), or null.
+CForcing* coveringForcing(const QVector<CForcing*>& forcings, qint64 zoneA, const IVector3D& startA,
+                          const IVector3D& endA, qint64 zoneB, const IVector3D& startB, const IVector3D& endB)
+{
+    for (CForcing* forcing : forcings) {
+        qint64 sideA = -1;
+        if (forcing->getZoneId(0) == zoneA)
+            sideA = 0;
+        else if (forcing->getZoneId(1) == zoneA)
+            sideA = 1;
+        else
+            continue;
+        const qint64 sideB = 1 - sideA;
+        if (forcing->getZoneId(sideB) != zoneB)
+            continue;
+        if (covers(startA, endA, forcing->getIJKMin(sideA), forcing->getIJKMax(sideA)) &&
+            covers(startB, endB, forcing->getIJKMin(sideB), forcing->getIJKMax(sideB)))
+            return forcing;
+    }
+    return nullptr;
+}
+
+// The two zones of a force overlap, either order.
+QPair<qint64, qint64> zonePair(qint64 one, qint64 two)
+{
+    return one < two ? qMakePair(one, two) : qMakePair(two, one);
+}
+
+// Calls visit(first, second), first before second in the list, for the pairs of patches whose
+// boxes may meet within reach, every pair isNear accepts among them: the patches in the order
+// of their boxes along the axis they spread most along, each paired with those after it until
+// one starts beyond its box on either reading of the nearness test.
+template <typename Visit> void forEachPairNear(const std::vector<SWallPatch>& patches, double reach, Visit&& visit)
+{
+    std::vector<size_t> order;
+    order.reserve(patches.size());
+    double low[3] = {DBL_MAX, DBL_MAX, DBL_MAX};
+    double high[3] = {-DBL_MAX, -DBL_MAX, -DBL_MAX};
+    for (size_t n = 0; n < patches.size(); ++n) {
+        const CWallSurface& surface = *patches[n].surface;
+        if (surface.getPointCount() == 0)
+            continue;
+        order.push_back(n);
+        for (int m = 0; m < 3; ++m) {
+            low[m] = std::min(low[m], surface.getBoxMin(m));
+            high[m] = std::max(high[m], surface.getBoxMin(m));
+        }
+    }
+    int axis = 0;
+    for (int m = 1; m < 3; ++m)
+        if (high[m] - low[m] > high[axis] - low[axis])
+            axis = m;
+    std::sort(order.begin(), order.end(), [&](size_t x, size_t y) {
+        const double startX = patches[x].surface->getBoxMin(axis);
+        const double startY = patches[y].surface->getBoxMin(axis);
+        return startX != startY ? startX < startY : x < y;
+    });
+    for (size_t one = 0; one < order.size(); ++one) {
+        const double end = patches[order[one]].surface->getBoxMax(axis);
+        for (size_t two = one + 1; two < order.size(); ++two) {
+            const double start = patches[order[two]].surface->getBoxMin(axis);
+            // Both readings rise with start, so once both hold they hold for every later patch.
+            if (start - reach > end && start > end + reach)
+                break;
+            visit(patches[std::min(order[one], order[two])], patches[std::max(order[one], order[two])]);
+        }
+    }
 }
 
 // A patch of a face as the search tells patches apart: the face and its limits within the face.
@@ -256,25 +333,11 @@ CForcing* CDravoSimulation::getCoveringForceOverlap(const long long& zoneA, cons
                                                     const IVector3D& endA, const long long& zoneB,
                                                     const IVector3D& startB, const IVector3D& endB) const
 {
-    for (CItem* item : getItemList(ItemTypeForcing)) {
-        auto* forcing = dynamic_cast<CForcing*>(item);
-        if (!forcing)
-            continue;
-        qint64 sideA = -1;
-        if (forcing->getZoneId(0) == zoneA)
-            sideA = 0;
-        else if (forcing->getZoneId(1) == zoneA)
-            sideA = 1;
-        else
-            continue;
-        const qint64 sideB = 1 - sideA;
-        if (forcing->getZoneId(sideB) != zoneB)
-            continue;
-        if (covers(startA, endA, forcing->getIJKMin(sideA), forcing->getIJKMax(sideA)) &&
-            covers(startB, endB, forcing->getIJKMin(sideB), forcing->getIJKMax(sideB)))
-            return forcing;
-    }
-    return nullptr;
+    QVector<CForcing*> forcings;
+    for (CItem* item : getItemList(ItemTypeForcing))
+        if (auto* forcing = dynamic_cast<CForcing*>(item))
+            forcings.append(forcing);
+    return coveringForcing(forcings, zoneA, startA, endA, zoneB, startB, endB);
 }
 
 void CDravoSimulation::addPossibleForcing(CForcing* forcing)
@@ -373,10 +436,13 @@ void CDravoSimulation::searchPossibleForcing(double angleTolerance, double dista
     std::vector<SWallPatch> patches;
     QStringList skipped;
     qint64 order = 0;
+    QSet<long long> searched;
+    for (long long id : zoneIds)
+        searched.insert(id);
     for (CItem* item : getItemList(ItemTypeZone)) {
         auto* zone = dynamic_cast<CZone*>(item);
         const qint64 position = order++;
-        if (!zone || (!zoneIds.isEmpty() && !zoneIds.contains(zone->getId())))
+        if (!zone || (!searched.isEmpty() && !searched.contains(zone->getId())))
             continue;
         if (!readWallPatches(getId(), zone, position, patches))
             skipped << zone->getFullName();
@@ -390,27 +456,32 @@ void CDravoSimulation::searchPossibleForcing(double angleTolerance, double dista
     for (SWallPatch& patch : patches)
         patch.surface->buildTree(reach);
 
+    // The force overlaps there are, by their two zones.
+    QHash<QPair<qint64, qint64>, QVector<CForcing*>> forcings;
+    for (CItem* item : getItemList(ItemTypeForcing))
+        if (auto* forcing = dynamic_cast<CForcing*>(item))
+            forcings[zonePair(forcing->getZoneId(0), forcing->getZoneId(1))].append(forcing);
+
     // Each pair of patches of two zones once, with the sides Create gives it.
     std::vector<std::pair<const SWallPatch*, const SWallPatch*>> found;
-    for (size_t one = 0; one < patches.size(); ++one)
-        for (size_t two = one + 1; two < patches.size(); ++two) {
-            const SWallPatch& first = patches[one];
-            const SWallPatch& second = patches[two];
-            if (first.zone == second.zone || !first.surface->hasTree() || !second.surface->hasTree() ||
-                !first.surface->isNear(*second.surface, reach) || !isOverlap(first, second, reach, cosine))
-                continue;
-            const qint64 firstPoints = pointCount(first.start, first.end);
-            const qint64 secondPoints = pointCount(second.start, second.end);
-            const bool swap = firstPoints == secondPoints
-                                  ? second.surface->getMeanFaceArea() < first.surface->getMeanFaceArea()
-                                  : swapsSides(PossibleForcingResolution, firstPoints, secondPoints);
-            const SWallPatch* keep = swap ? &second : &first;
-            const SWallPatch* remove = swap ? &first : &second;
-            if (getCoveringForceOverlap(keep->zone->getId(), keep->start, keep->end, remove->zone->getId(),
-                                        remove->start, remove->end))
-                continue;
-            found.emplace_back(keep, remove);
-        }
+    forEachPairNear(patches, reach, [&](const SWallPatch& first, const SWallPatch& second) {
+        if (first.zone == second.zone || !first.surface->hasTree() || !second.surface->hasTree() ||
+            !first.surface->isNear(*second.surface, reach) || !isOverlap(first, second, reach, cosine))
+            return;
+        const qint64 firstPoints = pointCount(first.start, first.end);
+        const qint64 secondPoints = pointCount(second.start, second.end);
+        const bool swap = firstPoints == secondPoints
+                              ? second.surface->getMeanFaceArea() < first.surface->getMeanFaceArea()
+                              : swapsSides(PossibleForcingResolution, firstPoints, secondPoints);
+        const SWallPatch* keep = swap ? &second : &first;
+        const SWallPatch* remove = swap ? &first : &second;
+        const auto existing = forcings.constFind(zonePair(keep->zone->getId(), remove->zone->getId()));
+        if (existing != forcings.constEnd() && coveringForcing(*existing, keep->zone->getId(), keep->start, keep->end,
+                                                               remove->zone->getId(), remove->start, remove->end))
+            return;
+        found.emplace_back(keep, remove);
+    });
+    // Each patch has its own key, so the order does not depend on the order the pairs came in.
     std::sort(found.begin(), found.end(), [](const auto& x, const auto& y) {
         return std::make_pair(patchKey(*x.first), patchKey(*x.second)) <
                std::make_pair(patchKey(*y.first), patchKey(*y.second));

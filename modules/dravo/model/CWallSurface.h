@@ -27,6 +27,9 @@ public:
     double getMeanFaceArea() const;
     // The largest extent of the box of its points.
     double getExtent() const;
+    // The box of its points along axis m (0, 1, 2).
+    double getBoxMin(int m) const { return m_BoxMin[m]; }
+    double getBoxMax(int m) const { return m_BoxMax[m]; }
     // Whether the boxes of the two surfaces, one widened by reach, meet.
     bool isNear(const CWallSurface& other, double reach) const;
     // Builds the search tree over the faces, each box widened by reach (the

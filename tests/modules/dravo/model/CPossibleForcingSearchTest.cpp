@@ -290,3 +290,55 @@ TEST_F(CPossibleForcingSearchTest, AChangeOfAZoneOrItsWallsDropsItsSuggestionsUn
         EXPECT_TRUE(m_pSimulation->getItemList(ItemTypeForcing).isEmpty());
     }
 }
+
+TEST_F(CPossibleForcingSearchTest, PatchesInARowAlongAnyAxisFarFromTheOriginPairAsTheyOverlap)
+{
+    // Flat walls along a row, listed against their place in it: Long over the whole row, C just
+    // touching B's end, B over half of A; every patch 0.5 apart in both directions.
+    struct SPatch
+    {
+        const char* name;
+        double first;
+        double last;
+    };
+    const SPatch row[] = {{"Long", 0.0, 6.0}, {"C", 3.0, 5.0}, {"B", 1.0, 3.0}, {"A", 0.0, 2.0}};
+    const double far = 1.0e5;
+    for (int axis = 0; axis < 3; ++axis) {
+        SCOPED_TRACE(axis);
+        const QString path = m_Folder.filePath(QStringLiteral("row%1.x").arg(axis));
+        QVector<SGridBlock> blocks;
+        for (const SPatch& patch : row) {
+            SGridBlock block;
+            block.dimension = IVector3D(qint64((patch.last - patch.first) / 0.5) + 1, 3, 2);
+            block.point = [=](qint64 i, qint64 j, qint64 k) {
+                // Along the row, across it, and off the wall.
+                double along[3] = {0, 0, 0}, across[3] = {0, 0, 0}, off[3] = {0, 0, 0};
+                along[axis] = 1.0;
+                across[(axis + 1) % 3] = 1.0;
+                off[(axis + 2) % 3] = 1.0;
+                const double u = patch.first + 0.5 * double(i - 1);
+                const double v = 0.5 * double(j - 1);
+                const double w = 0.5 * double(k - 1);
+                return DVector3D(far + u * along[0] + v * across[0] + w * off[0],
+                                 -far + u * along[1] + v * across[1] + w * off[1],
+                                 far + u * along[2] + v * across[2] + w * off[2]);
+            };
+            blocks.append(block);
+        }
+        ASSERT_TRUE(writeGridBlocks(path, blocks));
+        QVector<long long> zoneIds;
+        for (int b = 0; b < blocks.size(); ++b) {
+            const qint64 id = m_pSimulation->createZone(path, b, blocks.at(b).dimension);
+            auto* zone = dynamic_cast<CZone*>(m_pSimulation->getItem(id, -1));
+            ASSERT_TRUE(zone);
+            zone->setName(QStringLiteral("%1%2").arg(row[b].name).arg(axis), 0);
+            zone->createBC(Face_Kmin, DravoBCWall, false);
+            zoneIds.append(id);
+        }
+        m_pSimulation->searchPossibleForcing(30.0, 0.01, zoneIds);
+        // The fewer points kept; of equal patches the one listed first.
+        const QString n = QString::number(axis);
+        EXPECT_EQ(suggestions(), QStringList({"C" + n + " > Long" + n, "B" + n + " > Long" + n, "B" + n + " > A" + n,
+                                              "A" + n + " > Long" + n}));
+    }
+}
