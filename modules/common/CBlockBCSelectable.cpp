@@ -19,7 +19,7 @@ CBlockBCSelectable::~CBlockBCSelectable() = default;
 
 void CBlockBCSelectable::build(bool registerNow)
 {
-    setParameter("ColumnCount", qint64(2), qint64(1));
+    setParameter(QStringLiteral("ColumnCount"), qint64(2), qint64(1));
     const CUnstructuredBlock* owner = block();
     const QString name = owner ? owner->getBCName(m_nBCId) : QString();
     auto* drawable = new CUnsBCDrawable(getSimulationId(), getViewId(), getItemId(), name);
