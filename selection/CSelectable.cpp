@@ -10,6 +10,7 @@
 #include "view/CDrawable.h"
 
 #include <QHash>
+#include <QMutex>
 #include <QPair>
 
 qint64 g_nSelectableId = 0;
@@ -70,8 +71,9 @@ CItem* CSelectable::findItem() const
 
 void CSelectable::startParameters(const char* kind, qint64 variant, const std::function<void()>& fill)
 {
-    // GUI thread only, as every selectable.
+    static QMutex lock;
     static QHash<QPair<quintptr, qint64>, CDataPack> started;
+    const QMutexLocker locked(&lock);
     const QPair<quintptr, qint64> key(quintptr(kind), variant);
     const auto found = started.constFind(key);
     if (found == started.constEnd()) {
