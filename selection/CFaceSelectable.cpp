@@ -10,8 +10,10 @@ CFaceSelectable::CFaceSelectable(qint64 mask, qint64 simulationId, qint64 viewId
                                  bool registerNow)
     : CSurfaceSelectable(mask, simulationId, viewId, itemId, face, false)
 {
-    setBaseDataDockMask(0);
-    setColumnCount(2);
+    startParameters("face", 0, [this] {
+        setBaseDataDockMask(0);
+        setColumnCount(2);
+    });
     m_nFace = face;
     if (registerNow)
         SelectableManager()->addSelectable(this);

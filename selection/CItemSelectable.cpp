@@ -32,7 +32,7 @@ QString composeItemText(qint64 simulationId, qint64 itemId,
 CItemSelectable::CItemSelectable(qint64 mask, qint64 simulationId, qint64 viewId, qint64 itemId, bool registerNow)
     : CSelectable(mask, simulationId, viewId, itemId, false)
 {
-    setColumnCount(2);
+    startParameters("item", 0, [this] { setColumnCount(2); });
     if (registerNow)
         SelectableManager()->addSelectable(this);
 }

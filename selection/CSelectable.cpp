@@ -9,6 +9,10 @@
 #include "framework/ISimulation.h"
 #include "view/CDrawable.h"
 
+#include <QHash>
+#include <QMutex>
+#include <QPair>
+
 qint64 g_nSelectableId = 0;
 
 namespace
@@ -63,6 +67,30 @@ CItem* CSelectable::findItem() const
 {
     const ISimulation* simulation = SimulationManager()->getSimulation(m_nSimulationId);
     return simulation && m_nItemId != -1 ? simulation->getItem(m_nItemId, -1) : nullptr;
+}
+
+void CSelectable::startParameters(const char* kind, qint64 variant, const std::function<void()>& fill)
+{
+    static QMutex lock;
+    static QHash<QPair<quintptr, qint64>, CDataPack> started;
+    const QMutexLocker locked(&lock);
+    const QPair<quintptr, qint64> key(quintptr(kind), variant);
+    const auto found = started.constFind(key);
+    if (found == started.constEnd()) {
+        fill();
+        CDataPack& first = started[key];
+        first = *this;
+        first.setParent(nullptr);
+        return;
+    }
+    CDataPack* const parent = CDataPack::m_pParent;
+#ifndef QT_NO_DEBUG
+    fill();
+    Q_ASSERT(CDataPack::saveToByteArray() == found->CDataPack::saveToByteArray() &&
+             getIsChanged() == found->getIsChanged());
+#endif
+    CDataPack::operator=(*found);
+    CDataPack::m_pParent = parent;
 }
 
 void CSelectable::resetSelectableIdCounter()
@@ -288,12 +316,12 @@ QVector<CDrawable*> CSelectable::getDrawableList(bool withDetached) const
 
 bool CSelectable::getIsMainSelectable() const
 {
-    return getParameterBool("IsMainSelectable", false);
+    return getParameterBool(QStringLiteral("IsMainSelectable"), false);
 }
 
 void CSelectable::setIsMainSelectable(bool main)
 {
-    setParameter("IsMainSelectable", main, false);
+    setParameter(QStringLiteral("IsMainSelectable"), main, false);
 }
 
 bool CSelectable::getIsSelected() const
@@ -326,32 +354,32 @@ void CSelectable::doubleClicked()
 
 qint64 CSelectable::getItemOrder() const
 {
-    return getParameterInt("ItemOrder", m_nItemId);
+    return getParameterInt(QStringLiteral("ItemOrder"), m_nItemId);
 }
 
 void CSelectable::setItemOrder(qint64 order)
 {
-    setParameter("ItemOrder", order, m_nItemId);
+    setParameter(QStringLiteral("ItemOrder"), order, m_nItemId);
 }
 
 QString CSelectable::getStatusbarString() const
 {
-    return getParameterString("StatusbarString", QString());
+    return getParameterString(QStringLiteral("StatusbarString"), QString());
 }
 
 void CSelectable::setStatusbarString(const QString& text)
 {
-    setParameter("StatusbarString", text, QString());
+    setParameter(QStringLiteral("StatusbarString"), text, QString());
 }
 
 void CSelectable::setColumnCount(qint64 count)
 {
-    setParameter("ColumnCount", count, 1LL);
+    setParameter(QStringLiteral("ColumnCount"), count, 1LL);
 }
 
 qint64 CSelectable::getColumnCount() const
 {
-    return getParameterInt("ColumnCount", 1);
+    return getParameterInt(QStringLiteral("ColumnCount"), 1);
 }
 
 QString CSelectable::getColumnText(qint64 column) const
@@ -381,22 +409,22 @@ void CSelectable::setMask(qint64 mask)
 
 qint64 CSelectable::getBaseMask() const
 {
-    return getParameterInt("BaseMask", 0);
+    return getParameterInt(QStringLiteral("BaseMask"), 0);
 }
 
 void CSelectable::setBaseMask(qint64 mask)
 {
-    setParameter("BaseMask", mask, 0LL);
+    setParameter(QStringLiteral("BaseMask"), mask, 0LL);
 }
 
 void CSelectable::setUnifyType(qint64 type)
 {
-    setParameter("UnifyType", type, -1LL);
+    setParameter(QStringLiteral("UnifyType"), type, -1LL);
 }
 
 qint64 CSelectable::getUnifyType() const
 {
-    return getParameterInt("UnifyType", -1);
+    return getParameterInt(QStringLiteral("UnifyType"), -1);
 }
 
 void CSelectable::unifyToSelectable() const
@@ -433,12 +461,12 @@ void CSelectable::unifyToSelectable() const
 
 qint64 CSelectable::getBaseDataDockMask() const
 {
-    return getParameterInt("BaseDataDockMask", 0);
+    return getParameterInt(QStringLiteral("BaseDataDockMask"), 0);
 }
 
 void CSelectable::setBaseDataDockMask(qint64 mask)
 {
-    setParameter("BaseDataDockMask", mask, 0LL);
+    setParameter(QStringLiteral("BaseDataDockMask"), mask, 0LL);
 }
 
 qint64 CSelectable::getSimulationId() const
@@ -514,70 +542,70 @@ void CSelectable::refresh()
 
 QVector<qint64> CSelectable::getAnalyzeDataFilterList() const
 {
-    return getParameterIntList("AnalyzeDataFilterList", QVector<long long>());
+    return getParameterIntList(QStringLiteral("AnalyzeDataFilterList"), QVector<long long>());
 }
 
 void CSelectable::setAnalyzeDataFilterList(const QVector<qint64>& list)
 {
-    setParameter("AnalyzeDataFilterList", list, QVector<long long>());
+    setParameter(QStringLiteral("AnalyzeDataFilterList"), list, QVector<long long>());
 }
 
 bool CSelectable::getCanCalculatePlaneIntersection() const
 {
-    return getParameterBool("CanCalculatePlaneIntersection", false);
+    return getParameterBool(QStringLiteral("CanCalculatePlaneIntersection"), false);
 }
 
 void CSelectable::setCanCalculatePlaneIntersection(bool can)
 {
-    setParameter("CanCalculatePlaneIntersection", can, false);
+    setParameter(QStringLiteral("CanCalculatePlaneIntersection"), can, false);
 }
 
 bool CSelectable::getCanCalculateISOSurface() const
 {
-    return getParameterBool("CanCalculateISOSurface", false);
+    return getParameterBool(QStringLiteral("CanCalculateISOSurface"), false);
 }
 
 void CSelectable::setCanCalculateISOSurface(bool can)
 {
-    setParameter("CanCalculateISOSurface", can, false);
+    setParameter(QStringLiteral("CanCalculateISOSurface"), can, false);
 }
 
 bool CSelectable::getCanCalculateScalarExtreme() const
 {
-    return getParameterBool("CanCalculateScalarExtreme", false);
+    return getParameterBool(QStringLiteral("CanCalculateScalarExtreme"), false);
 }
 
 void CSelectable::setCanCalculateScalarExtreme(bool can)
 {
-    setParameter("CanCalculateScalarExtreme", can, false);
+    setParameter(QStringLiteral("CanCalculateScalarExtreme"), can, false);
 }
 
 bool CSelectable::getCanIntegrateScalar() const
 {
-    return getParameterBool("CanIntegrateScalar", false);
+    return getParameterBool(QStringLiteral("CanIntegrateScalar"), false);
 }
 
 void CSelectable::setCanIntegrateScalar(bool can)
 {
-    setParameter("CanIntegrateScalar", can, false);
+    setParameter(QStringLiteral("CanIntegrateScalar"), can, false);
 }
 
 bool CSelectable::getCanIntegrateForce() const
 {
-    return getParameterBool("CanIntegrateForce", false);
+    return getParameterBool(QStringLiteral("CanIntegrateForce"), false);
 }
 
 void CSelectable::setCanIntegrateForce(bool can)
 {
-    setParameter("CanIntegrateForce", can, false);
+    setParameter(QStringLiteral("CanIntegrateForce"), can, false);
 }
 
 bool CSelectable::getIsSupportAnnotationColormap() const
 {
-    return getParameterBool("IsSupportAnnotationColormap", false);
+    return getParameterBool(QStringLiteral("IsSupportAnnotationColormap"), false);
 }
 
 void CSelectable::setIsSupportAnnotationColormap(bool support)
 {
-    setParameter("IsSupportAnnotationColormap", support, false);
+    setParameter(QStringLiteral("IsSupportAnnotationColormap"), support, false);
 }

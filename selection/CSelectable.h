@@ -15,6 +15,8 @@
 #include <QString>
 #include <QVector>
 
+#include <functional>
+
 class CAnnotationColormap;
 class DVector4D;
 class IGrid;
@@ -282,6 +284,11 @@ public:
 protected:
     // The selectable's item in its open simulation, or null.
     CItem* findItem() const;
+    // The parameters a kind of selectable (and variant) starts with: the first one runs fill
+    // on its pack, every later one takes a copy of that result and shares its tables until it
+    // writes. A kind's fill always starts from the same pack (the constructors' order sees to it).
+    // With assertions on, fill runs every time and must give the copy's bytes.
+    void startParameters(const char* kind, qint64 variant, const std::function<void()>& fill);
     // Cuts the IJK box [ijkMin, ijkMax] of the grid with the plane into the seven lists,
     // which are emptied first and hold exactly what the cut wrote afterwards. An unstructured grid is
     // cut whole where it is shown (placed or time-blended); one read without cells gives nothing.

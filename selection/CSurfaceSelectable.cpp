@@ -53,16 +53,18 @@ CSurfaceSelectable::CSurfaceSelectable(qint64 mask, qint64 simulationId, qint64 
 void CSurfaceSelectable::initialize(Direction_e direction, const IVector3D& constantValue, const IVector3D& ijkMin,
                                     const IVector3D& ijkMax)
 {
-    setUnifyType(0);
-    setColumnCount(3);
-    setCanCalculatePlaneIntersection(true);
-    setCanCalculateScalarExtreme(true);
-    setCanIntegrateForce(true);
-    setCanIntegrateScalar(true);
-    setBaseMask(1);
-    setBaseDataDockMask(1);
-    setIsSupportAnnotationColormap(true);
-    setAnalyzeDataFilterList({0});
+    startParameters("surface", 0, [this] {
+        setUnifyType(0);
+        setColumnCount(3);
+        setCanCalculatePlaneIntersection(true);
+        setCanCalculateScalarExtreme(true);
+        setCanIntegrateForce(true);
+        setCanIntegrateScalar(true);
+        setBaseMask(1);
+        setBaseDataDockMask(1);
+        setIsSupportAnnotationColormap(true);
+        setAnalyzeDataFilterList({0});
+    });
     m_pSurfaceDrawable = new CSurfaceDrawable(getSimulationId(), getViewId(), getItemId(), direction, constantValue,
                                               ijkMin, ijkMax);
     m_pSurfaceDrawable->setSelectable(this);
@@ -166,7 +168,7 @@ void CSurfaceSelectable::setXYZMax(const DVector3D& corner)
 
 DVector3D CSurfaceSelectable::getXYZ() const
 {
-    return getParameterDVector3D("XYZ", DVector3D());
+    return getParameterDVector3D(QStringLiteral("XYZ"), DVector3D());
 }
 
 void CSurfaceSelectable::setFace(qint64 face)

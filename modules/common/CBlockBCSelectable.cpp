@@ -19,16 +19,17 @@ CBlockBCSelectable::~CBlockBCSelectable() = default;
 
 void CBlockBCSelectable::build(bool registerNow)
 {
-    setParameter("ColumnCount", qint64(2), qint64(1));
+    startParameters("blockBC", 0, [this] {
+        setColumnCount(2);
+        setCanCalculatePlaneIntersection(true);
+        setIsMainSelectable(true);
+    });
     const CUnstructuredBlock* owner = block();
     const QString name = owner ? owner->getBCName(m_nBCId) : QString();
     auto* drawable = new CUnsBCDrawable(getSimulationId(), getViewId(), getItemId(), name);
     drawable->setSelectable(this);
     drawable->setDisplayType(DisplayType_Wireframe);
     m_pDrawableList.append(drawable);
-    setMask(getMask());
-    setCanCalculatePlaneIntersection(true);
-    setIsMainSelectable(true);
     if (registerNow)
         SelectableManager()->addSelectable(this);
 }

@@ -304,3 +304,54 @@ TEST_F(SurfaceSelectableTest, PlaneCutCoversThePatchAndStartsAfresh)
     CSurfaceSelectable gridless(1, simulation(), 1, addItem(dimension)->getId(), Face_Kmin, false);
     EXPECT_EQ(gridless.calculatePlaneNormalRange(DVector3D(1, 0, 0), -1), QPointF(1, 0));
 }
+
+TEST_F(SurfaceSelectableTest, SelectablesOfAKindStartWithTheSameParametersAndAreEditedApart)
+{
+    CTestItem* item = addItem(g_Block);
+    // The pack a surface starts with, written entry by entry.
+    CDataPack surfacePack;
+    surfacePack.setParameter("UnifyType", 0LL, -1LL);
+    surfacePack.setParameter("ColumnCount", 3LL, 1LL);
+    surfacePack.setParameter("CanCalculatePlaneIntersection", true, false);
+    surfacePack.setParameter("CanCalculateScalarExtreme", true, false);
+    surfacePack.setParameter("CanIntegrateForce", true, false);
+    surfacePack.setParameter("CanIntegrateScalar", true, false);
+    surfacePack.setParameter("BaseMask", 1LL, 0LL);
+    surfacePack.setParameter("BaseDataDockMask", 1LL, 0LL);
+    surfacePack.setParameter("IsSupportAnnotationColormap", true, false);
+    surfacePack.setParameter("AnalyzeDataFilterList", QVector<long long>{0}, QVector<long long>());
+    CDataPack facePack = surfacePack;
+    facePack.setParameter("BaseDataDockMask", 0LL, 0LL);
+    facePack.setParameter("ColumnCount", 2LL, 1LL);
+    const auto packBytes = [](const CSelectable& selectable) { return selectable.CDataPack::saveToByteArray(); };
+
+    // Surfaces and faces made in turn, the first of each kind and later ones alike.
+    CSurfaceSelectable first(1, simulation(), 1, item->getId(), Face_Kmax, false);
+    CFaceSelectable face(1, simulation(), 1, item->getId(), Face_Imin, false);
+    CSurfaceSelectable second(1, simulation(), 1, item->getId(), Direction_J, 4, IVector3D(1, 1, 1), g_Block, false);
+    CFaceSelectable otherFace(1, simulation(), 1, item->getId(), Face_Kmax, false);
+    EXPECT_EQ(packBytes(first), surfacePack.saveToByteArray());
+    EXPECT_EQ(packBytes(second), surfacePack.saveToByteArray());
+    EXPECT_EQ(packBytes(face), facePack.saveToByteArray());
+    EXPECT_EQ(packBytes(otherFace), facePack.saveToByteArray());
+
+    // An edit of one stays with it: neither the other of its kind nor one made after it sees it.
+    second.setColumnCount(5);
+    second.setAnalyzeDataFilterList({0, 2});
+    face.setUnifyType(7);
+    face.setIsMainSelectable(true);
+    CSurfaceSelectable third(1, simulation(), 1, item->getId(), Face_Imax, false);
+    CFaceSelectable thirdFace(1, simulation(), 1, item->getId(), Face_Jmin, false);
+    EXPECT_EQ(second.getColumnCount(), 5);
+    EXPECT_EQ(second.getAnalyzeDataFilterList(), (QVector<qint64>{0, 2}));
+    EXPECT_EQ(face.getUnifyType(), 7);
+    EXPECT_TRUE(face.getIsMainSelectable());
+    for (const CSelectable* untouched : {static_cast<const CSelectable*>(&first), static_cast<const CSelectable*>(&third)})
+        EXPECT_EQ(packBytes(*untouched), surfacePack.saveToByteArray());
+    for (const CSelectable* untouched :
+         {static_cast<const CSelectable*>(&otherFace), static_cast<const CSelectable*>(&thirdFace)})
+        EXPECT_EQ(packBytes(*untouched), facePack.saveToByteArray());
+    EXPECT_EQ(first.getColumnCount(), 3);
+    EXPECT_EQ(otherFace.getUnifyType(), 0);
+    EXPECT_FALSE(otherFace.getIsMainSelectable());
+}

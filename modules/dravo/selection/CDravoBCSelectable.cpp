@@ -12,7 +12,7 @@ CDravoBCSelectable::CDravoBCSelectable(long long mask, long long simulationId, l
                                        Face_e face, DravoBCType_e type, long long bcId, bool registerIt)
     : CFaceSelectable(mask, simulationId, viewId, itemId, face, false), m_eBCType(type), m_nBCId(bcId)
 {
-    setUnifyType(type);
+    startParameters("dravoBC", type, [this, type] { setUnifyType(type); });
     const IVector3D dimension = dravoZoneDimension(simulationId, itemId);
     const int d = face / 2;
     IVector3D constant(1, 1, 1);
@@ -152,7 +152,7 @@ IVector3D CDravoBCSelectable::getIJKMax() const
 
 qint64 CDravoBCSelectable::getItemOrder() const
 {
-    return getParameterInt("ItemOrder", getItemId() + 10000 * qint64(m_eBCType));
+    return getParameterInt(QStringLiteral("ItemOrder"), getItemId() + 10000 * qint64(m_eBCType));
 }
 
 QString CDravoBCSelectable::getStatusbarString() const

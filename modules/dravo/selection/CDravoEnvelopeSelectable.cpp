@@ -99,7 +99,7 @@ void CDravoEnvelopeSelectable::moveCorner(bool maximum, Direction_e direction, l
 
 qint64 CDravoEnvelopeSelectable::getItemOrder() const
 {
-    return getParameterInt("ItemOrder", getItemId() + 10000 * m_nEnvelopeId);
+    return getParameterInt(QStringLiteral("ItemOrder"), getItemId() + 10000 * m_nEnvelopeId);
 }
 
 QString CDravoEnvelopeSelectable::getStatusbarString() const

@@ -113,6 +113,31 @@ TEST_F(CDravoBCSelectableTest, ChangingTheKindMovesAndMasksThePartner)
     EXPECT_NE(plain.getDisplayType(), DisplayType_Shaded);
 }
 
+TEST_F(CDravoBCSelectableTest, PatchesOfEachKindStartAsTheirKindAndAreEditedApart)
+{
+    // Made in turn, each patch holds its kind's unify type over a face's parameters, and a
+    // change of kind (the unify type with it) stays with the patch changed.
+    const DravoBCType_e types[] = {DravoBCWall, DravoBCPeriodic, DravoBCWall, DravoBCFarfield, DravoBCPeriodic};
+    QVector<CDravoBCSelectable*> made;
+    for (int n = 0; n < 5; ++n)
+        made.append(patch(IVector3D(33, 17, 9), Face_Imin, types[n], n + 1));
+    CFaceSelectable plain(64, m_nSimulationId, 1, 1, Face_Imin, false);
+    for (int n = 0; n < 5; ++n) {
+        SCOPED_TRACE(n);
+        CDataPack expected(plain);
+        expected.setParameter("UnifyType", qint64(types[n]), -1LL);
+        EXPECT_EQ(made.at(n)->CDataPack::saveToByteArray(), expected.saveToByteArray());
+    }
+    made.at(1)->setBCType(DravoBCOmesh);
+    made.at(0)->setColumnCount(4);
+    EXPECT_EQ(made.at(1)->getUnifyType(), DravoBCOmesh);
+    EXPECT_EQ(made.at(4)->getUnifyType(), DravoBCPeriodic);
+    EXPECT_EQ(patch(IVector3D(33, 17, 9), Face_Jmin, DravoBCPeriodic, 6)->getUnifyType(), DravoBCPeriodic);
+    EXPECT_EQ(made.at(0)->getColumnCount(), 4);
+    EXPECT_EQ(made.at(2)->getColumnCount(), 2);
+    EXPECT_EQ(patch(IVector3D(33, 17, 9), Face_Jmin, DravoBCWall, 7)->getColumnCount(), 2);
+}
+
 TEST_F(CDravoBCSelectableTest, TextsNameKindFaceAndRanges)
 {
     CDravoBCSelectable* bc = patch(IVector3D(10, 40, 30), Face_Imin, DravoBCWall);
