@@ -6,6 +6,7 @@
 
 #include <algorithm>
 #include <array>
+#include <system_error>
 #include <vector>
 
 namespace
@@ -173,4 +174,43 @@ qint64 CSharedChunks::keptBytes() const
     for (const QByteArray& piece : m_Pieces)
         kept += piece.size();
     return kept;
+}
+
+void CBackgroundChunks::take(const QByteArray& bytes, const QVector<const CBackgroundChunks*>& neighbours)
+{
+    std::vector<std::shared_future<CSharedChunks>> shared;
+    for (const CBackgroundChunks* neighbour : neighbours)
+        if (neighbour && neighbour->m_Chunks.valid())
+            shared.push_back(neighbour->m_Chunks);
+    // The thread holds the bytes and the neighbours only while it cuts: the task it leaves
+    // behind keeps neither.
+    auto cut = [held = bytes, shared]() mutable {
+        QByteArray given;
+        given.swap(held);
+        const std::vector<std::shared_future<CSharedChunks>> others = std::move(shared);
+        QVector<const CSharedChunks*> known;
+        for (const std::shared_future<CSharedChunks>& other : others)
+            known.append(&other.get());
+        return CSharedChunks(given, known);
+    };
+    try {
+        // A copy goes: the one here is still whole when no thread starts.
+        m_Chunks = std::async(std::launch::async, cut).share();
+    } catch (const std::system_error&) {
+        // No thread to be had: the pieces are made here.
+        std::promise<CSharedChunks> made;
+        made.set_value(cut());
+        m_Chunks = made.get_future().share();
+    }
+}
+
+const CSharedChunks& CBackgroundChunks::chunks() const
+{
+    static const CSharedChunks none;
+    return m_Chunks.valid() ? m_Chunks.get() : none;
+}
+
+QByteArray CBackgroundChunks::join() const
+{
+    return chunks().join();
 }

@@ -3,6 +3,8 @@
 #include <QByteArray>
 #include <QVector>
 
+#include <future>
+
 // Bytes kept as pieces cut where their content says (not at fixed offsets), so that two byte
 // arrays that differ in a few places cut into mostly equal pieces: pieces equal to those of
 // neighbours given when the bytes are taken share their memory (the arrays are implicitly
@@ -35,4 +37,23 @@ private:
     // The length of each piece as given; a kept piece of that length is not compressed.
     QVector<int> m_Lengths;
     qint64 m_nSize = 0;
+};
+
+// Bytes kept as CSharedChunks that are cut and compressed on a thread of their own: taking them
+// costs the caller a reference to the bytes. Asking for them waits until the pieces are made.
+// Copies share the pieces.
+class CBackgroundChunks
+{
+public:
+    CBackgroundChunks() = default;
+    // Starts cutting the bytes, sharing the pieces of the neighbours (as CSharedChunks does, once
+    // their own pieces are made); the pieces of earlier bytes are let go.
+    void take(const QByteArray& bytes, const QVector<const CBackgroundChunks*>& neighbours = {});
+    // The bytes, whole again.
+    QByteArray join() const;
+    // The chunks made of the bytes last taken (empty ones before any).
+    const CSharedChunks& chunks() const;
+
+private:
+    std::shared_future<CSharedChunks> m_Chunks;
 };

@@ -237,7 +237,9 @@ void ISimulation::endAction(bool cancel)
         return;
     }
     m_RedoList.clear();
-    m_UndoList.append(CSharedChunks(m_baPendingState, {m_UndoList.isEmpty() ? nullptr : &m_UndoList.last()}));
+    CBackgroundChunks step;
+    step.take(m_baPendingState, {m_UndoList.isEmpty() ? nullptr : &m_UndoList.last()});
+    m_UndoList.append(step);
     m_baPendingState.clear();
     if (m_UndoList.size() > g_nMaxUndoSteps)
         m_UndoList.removeFirst();
@@ -249,8 +251,10 @@ void ISimulation::undoAction()
 {
     if (m_UndoList.isEmpty())
         return;
-    const CSharedChunks step = m_UndoList.takeLast();
-    m_RedoList.append(CSharedChunks(saveStateBeforeLoad(), {&step, m_RedoList.isEmpty() ? nullptr : &m_RedoList.last()}));
+    const CBackgroundChunks step = m_UndoList.takeLast();
+    CBackgroundChunks back;
+    back.take(saveStateBeforeLoad(), {&step, m_RedoList.isEmpty() ? nullptr : &m_RedoList.last()});
+    m_RedoList.append(back);
     loadStateFromByteArray(step.join());
     m_KeptStateViews.clear();
     m_KeptStateDisplays.clear();
@@ -263,8 +267,10 @@ void ISimulation::redoAction()
 {
     if (m_RedoList.isEmpty())
         return;
-    const CSharedChunks step = m_RedoList.takeLast();
-    m_UndoList.append(CSharedChunks(saveStateBeforeLoad(), {&step, m_UndoList.isEmpty() ? nullptr : &m_UndoList.last()}));
+    const CBackgroundChunks step = m_RedoList.takeLast();
+    CBackgroundChunks back;
+    back.take(saveStateBeforeLoad(), {&step, m_UndoList.isEmpty() ? nullptr : &m_UndoList.last()});
+    m_UndoList.append(back);
     loadStateFromByteArray(step.join());
     m_KeptStateViews.clear();
     m_KeptStateDisplays.clear();

@@ -68,10 +68,11 @@ public:
     bool getIsNeverSaved() const;
     virtual void setFileName(const QString& fileName) { m_sFileName = fileName; }
     virtual QString getFileName() const { return m_sFileName; }
-    // What the module stored at the last open or save (kept compressed, as undo steps are).
-    virtual void setSavedDataByteArray(const QByteArray& bytes) { m_SavedData = CSharedChunks(bytes); }
+    // What the module stored at the last open or save (kept compressed, as undo steps are, the
+    // compression done off this thread).
+    virtual void setSavedDataByteArray(const QByteArray& bytes) { m_SavedData.take(bytes); }
     virtual QByteArray getSavedDataByteArray() const { return m_SavedData.join(); }
-    virtual void setSavedDisplayByteArray(const QByteArray& bytes) { m_SavedDisplay = CSharedChunks(bytes); }
+    virtual void setSavedDisplayByteArray(const QByteArray& bytes) { m_SavedDisplay.take(bytes); }
     virtual QByteArray getSavedDisplayByteArray() const { return m_SavedDisplay.join(); }
     virtual void setSavedViewByteArray(const QByteArray& bytes) { m_baSavedView = bytes; }
     virtual QByteArray getSavedViewByteArray() const { return m_baSavedView; }
@@ -392,15 +393,15 @@ private:
     qint64 m_nImportIdOffset = 0;
     bool m_bIsImporting = false;
     QString m_sFileName;
-    CSharedChunks m_SavedData;
-    CSharedChunks m_SavedDisplay;
+    CBackgroundChunks m_SavedData;
+    CBackgroundChunks m_SavedDisplay;
     QByteArray m_baSavedView;
     CTimeLevels m_TimeLevels;
     qint64 m_nStartActionCount = 0;
     QByteArray m_baPendingState;
     // The steps share the bytes they have in common with the step next to them.
-    QVector<CSharedChunks> m_UndoList;
-    QVector<CSharedChunks> m_RedoList;
+    QVector<CBackgroundChunks> m_UndoList;
+    QVector<CBackgroundChunks> m_RedoList;
     // The snapshot undo and redo take before they load a step; it keeps the display bytes of
     // each view it wrote, so that a view whose display the step changes loads it without
     // writing its display again to compare.

@@ -131,16 +131,31 @@ bool CSelectable::loadDispFromByteArray(const QByteArray& bytes, double version)
             return false;
     }
     // Bytes this selectable writes now change nothing: each entry is what its drawable writes,
-    // compared until the first that differs.
-    bool same = reader.atEnd();
-    for (int i = 0; same && i < m_pDrawableList.size(); ++i)
-        same = !entries.at(i).isNull() && entries.at(i) == m_pDrawableList.at(i)->saveDispToByteArray();
-    if (same)
+    // compared until the first that differs. A selectable new from a model load takes the bytes
+    // without the comparison; with assertions on, what it wrote before is checked to come back
+    // when the bytes were those.
+    const auto isShown = [&] {
+        bool same = reader.atEnd();
+        for (int i = 0; same && i < m_pDrawableList.size(); ++i)
+            same = !entries.at(i).isNull() && entries.at(i) == m_pDrawableList.at(i)->saveDispToByteArray();
+        return same;
+    };
+#ifndef QT_NO_DEBUG
+    const bool fresh = CNewFromLoadScope::active();
+    const bool shown = isShown();
+    if (shown && !fresh)
         return true;
+#else
+    if (!CNewFromLoadScope::active() && isShown())
+        return true;
+#endif
     for (int i = 0; i < m_pDrawableList.size(); ++i) {
         if (!m_pDrawableList.at(i)->loadDispFromByteArray(entries.at(i), version))
             return false;
     }
+#ifndef QT_NO_DEBUG
+    Q_ASSERT(!shown || isShown());
+#endif
     return true;
 }
 

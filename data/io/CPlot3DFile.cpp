@@ -7,9 +7,11 @@
 #include "data/io/CTextGridScanner.h"
 
 #include <QFile>
+#include <QMutex>
 
 #include <algorithm>
 #include <cstring>
+#include <vector>
 
 namespace
 {
@@ -512,15 +514,40 @@ bool CPlot3DFile::readGridHeader(QIODevice& file, FileType_e type, QVector<IVect
     return readLayout(file, gridLayout(type), 1, &dimensions, nullptr);
 }
 
+namespace
+{
+// What the blocks before each block of the last dimension list asked about take in the file.
+// The list is held here: a list of the same data is that list (its data cannot be another's).
+struct SBlockSpans
+{
+    QVector<IVector3D> dimensions;
+    qint64 perNode = 0;
+    std::vector<qint64> before;
+};
+QMutex g_BlockSpansMutex;
+SBlockSpans g_BlockSpans;
+} // namespace
+
 qint64 CPlot3DFile::gridBlockPosition(FileType_e type, const QVector<IVector3D>& dimensions, qint64 block)
 {
     const qint64 ncoord = CGridIO::is3D(type) ? 3 : 2;
     const qint64 realSize = CGridIO::Precision(type) == Precision_Double ? 8 : 4;
     const bool multiBlock = CGridIO::isMultiZone(type);
+    const qint64 perNode = ncoord * realSize + (CGridIO::isIBlank(type) ? 4 : 0);
     qint64 position = dimensions.size() * ncoord * 4 + (multiBlock ? 4 : 0);
-    for (qint64 b = 0; b < block && b < dimensions.size(); ++b) {
-        const qint64 n = pointCount(dimensions.at(int(b)));
-        position += n * ncoord * realSize + (CGridIO::isIBlank(type) ? n * 4 : 0);
+    const qint64 blocksBefore = std::max<qint64>(0, std::min<qint64>(block, dimensions.size()));
+    if (blocksBefore > 0) {
+        // Each block of a file is read on its own: the sums are made once per list.
+        QMutexLocker lock(&g_BlockSpansMutex);
+        if (g_BlockSpans.dimensions.constData() != dimensions.constData() ||
+            g_BlockSpans.dimensions.size() != dimensions.size() || g_BlockSpans.perNode != perNode) {
+            g_BlockSpans.dimensions = dimensions;
+            g_BlockSpans.perNode = perNode;
+            g_BlockSpans.before.assign(size_t(dimensions.size()) + 1, 0);
+            for (int b = 0; b < dimensions.size(); ++b)
+                g_BlockSpans.before[size_t(b) + 1] = g_BlockSpans.before[size_t(b)] + pointCount(dimensions.at(b)) * perNode;
+        }
+        position += g_BlockSpans.before[size_t(blocksBefore)];
     }
     if (CGridIO::isUnformatted(type))
         position += 8 * block + 12 + (multiBlock ? 8 : 0);

@@ -10,6 +10,7 @@
 #include "selection/CExtremePointSelectable.h"
 #include "selection/CISOSurfaceSelectable.h"
 #include "selection/CPlaneIntersector.h"
+#include "selection/CSelectable.h"
 #include "modules/common/ViewPane.h"
 #include "view/COglViewer.h"
 
@@ -165,6 +166,8 @@ void CPostObjects::loadItemDisplays(const QVector<SViewItemDisplay>& entries, qi
         // An item the model load just made shows a new item's display, which the bytes hardly ever
         // are: it loads them without writing its own to compare (bytes it shows already change nothing).
         if (m_Simulation.getIsNewFromLoad(item)) {
+            // Its selectables are as new: they take their bytes without writing theirs to compare.
+            const CSelectable::CNewFromLoadScope fresh;
 #ifndef QT_NO_DEBUG
             const QByteArray before = item->saveDispToByteArray(viewId);
             item->loadDispFromByteArray(entry.display, viewId, version);

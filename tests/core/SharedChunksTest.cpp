@@ -121,3 +121,46 @@ TEST(CSharedChunks, RepeatedRecordsKeepAFractionOfTheirSizeAndJoinToTheBytesOfEa
     EXPECT_GT(both.keptBytes(), 100000);
     EXPECT_LT(both.keptBytes(), 150000);
 }
+
+TEST(CBackgroundChunks, GivesBackTheBytesLastTakenAsTheyWereWhenTaken)
+{
+    CBackgroundChunks kept;
+    EXPECT_TRUE(kept.join().isEmpty());
+    EXPECT_EQ(kept.chunks().size(), 0);
+    QByteArray given = records(20000);
+    const QByteArray before = given;
+    kept.take(given);
+    // The caller's bytes changed and let go while the pieces are being made change nothing kept.
+    given[100] = char(given.at(100) ^ 1);
+    given.clear();
+    EXPECT_EQ(kept.join(), before);
+    EXPECT_EQ(kept.chunks().size(), before.size());
+    // Compressed as pieces made on the caller's thread are, to the same pieces.
+    const CSharedChunks here(before);
+    EXPECT_EQ(kept.chunks().pieces(), here.pieces());
+    EXPECT_LT(kept.chunks().keptBytes() * 8, before.size());
+    // Bytes taken again stand for the earlier ones, empty ones too.
+    const QByteArray other = randomBytes(300000, 4);
+    kept.take(other);
+    kept.take(other + "x");
+    EXPECT_EQ(kept.join(), other + "x");
+    kept.take(QByteArray());
+    EXPECT_TRUE(kept.join().isEmpty());
+}
+
+TEST(CBackgroundChunks, SharesThePiecesOfItsNeighboursOnceTheirsAreMade)
+{
+    const QByteArray before = records(20000);
+    const QByteArray after = records(20000, 12345);
+    CBackgroundChunks first;
+    first.take(before);
+    CBackgroundChunks next;
+    next.take(after, {nullptr, &first});
+    // The neighbour goes before the pieces are asked for: they are its pieces still.
+    const CBackgroundChunks kept = first;
+    first.take(QByteArray());
+    EXPECT_EQ(next.join(), after);
+    EXPECT_EQ(kept.join(), before);
+    EXPECT_LE(unsharedBytes(next.chunks(), kept.chunks()), CSharedChunks::MaximumPiece);
+    EXPECT_EQ(next.chunks().pieces(), CSharedChunks(after, {&kept.chunks()}).pieces());
+}

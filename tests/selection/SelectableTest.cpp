@@ -281,6 +281,43 @@ TEST_F(SelectableTest, DisplayBytesCarryTheOwnDrawablesOnly)
     EXPECT_EQ(first->m_nLoads, firstLoads + 2);
 }
 
+// A selectable new from a model load takes its bytes without comparing: each drawable is handed
+// its entry, and what the selectable writes after is what it would be had it compared.
+TEST_F(SelectableTest, DisplayBytesLoadedAsNewFromALoadShowWhatTheyShowOtherwise)
+{
+    CPlainSelectable selectable;
+    CRecordingDrawable* first = selectable.addDrawable();
+    CRecordingDrawable* second = selectable.addDrawable();
+    first->setLineThickness(3.0);
+    const QByteArray bytes = selectable.saveDispToByteArray();
+    second->setWireframeColor(Qt::blue);
+    const QByteArray other = selectable.saveDispToByteArray();
+    {
+        const CSelectable::CNewFromLoadScope fresh;
+        const CSelectable::CNewFromLoadScope inner;
+        EXPECT_TRUE(CSelectable::CNewFromLoadScope::active());
+        // Its own bytes: handed over, nothing changed.
+        EXPECT_TRUE(selectable.loadDispFromByteArray(other, 1.5));
+        EXPECT_EQ(first->m_nLoads, 1);
+        EXPECT_EQ(second->m_nLoads, 1);
+        EXPECT_EQ(selectable.saveDispToByteArray(), other);
+        // Other bytes: as a load that compared first.
+        EXPECT_TRUE(selectable.loadDispFromByteArray(bytes, 1.5));
+        EXPECT_EQ(selectable.saveDispToByteArray(), bytes);
+        EXPECT_EQ(second->getWireframeColor(), QColor(0, 255, 0));
+        // Damaged bytes and another drawable count are refused before any drawable is asked.
+        EXPECT_FALSE(selectable.loadDispFromByteArray(bytes.left(12), 1.5));
+        selectable.addDrawable();
+        EXPECT_FALSE(selectable.loadDispFromByteArray(bytes, 1.5));
+        EXPECT_EQ(first->m_nLoads, 2);
+    }
+    // Out of the scopes, bytes it shows ask no drawable again.
+    EXPECT_FALSE(CSelectable::CNewFromLoadScope::active());
+    const QByteArray three = selectable.saveDispToByteArray();
+    EXPECT_TRUE(selectable.loadDispFromByteArray(three, 1.5));
+    EXPECT_EQ(first->m_nLoads, 2);
+}
+
 TEST_F(SelectableTest, DamagedDisplayBytesChangeNothing)
 {
     CPlainSelectable selectable;

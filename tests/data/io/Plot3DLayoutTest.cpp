@@ -54,6 +54,41 @@ TEST_F(Plot3DLayoutTest, BlockPositionsOfTheCommonLayouts)
     EXPECT_EQ(CGridIO::getBlockPosition(FileType_e(2), two, 1), 48 + 192 + 8);
 }
 
+TEST_F(Plot3DLayoutTest, BlockPositionsFollowTheListAskedAboutWhateverWasAskedBefore)
+{
+    // Multi-block unformatted double 3-D (layout 2): 3 x 4 bytes of header per block, a record
+    // marker pair per block, 24 bytes per node.
+    const auto expected = [](const QVector<IVector3D>& blocks, int block) {
+        qint64 position = blocks.size() * 12 + 4 + 8 * block + 12 + 8;
+        for (int b = 0; b < block; ++b)
+            position += qint64(blocks.at(b).i) * blocks.at(b).j * blocks.at(b).k * 24;
+        return position;
+    };
+    QVector<IVector3D> first;
+    QVector<IVector3D> second;
+    for (int b = 0; b < 50; ++b) {
+        first.append(IVector3D(2 + b % 3, 3, 2));
+        second.append(IVector3D(5, 1 + b % 4, 3));
+    }
+    // Lists of one size asked in turn, the last block, a block past the end and a block before
+    // the first among them.
+    for (int round = 0; round < 2; ++round)
+        for (int block : {49, 1, 17, 0}) {
+            EXPECT_EQ(CGridIO::getBlockPosition(FileType_e(2), first, block), expected(first, block)) << block;
+            EXPECT_EQ(CGridIO::getBlockPosition(FileType_e(2), second, block), expected(second, block)) << block;
+        }
+    EXPECT_EQ(CGridIO::getBlockPosition(FileType_e(2), first, 60), expected(first, 50) + 8 * 10);
+    EXPECT_EQ(CGridIO::getBlockPosition(FileType_e(2), first, -1), expected(first, 0) - 8);
+    // A list changed after it was asked about is another list.
+    QVector<IVector3D> changed = first;
+    changed[3] = IVector3D(7, 7, 7);
+    EXPECT_EQ(CGridIO::getBlockPosition(FileType_e(2), changed, 10), expected(changed, 10));
+    EXPECT_NE(expected(changed, 10), expected(first, 10));
+    // Single precision (layout 6) after double on the same list: 12 bytes per node.
+    EXPECT_EQ(CGridIO::getBlockPosition(FileType_e(6), first, 10) - CGridIO::getBlockPosition(FileType_e(6), first, 9),
+              qint64(first.at(9).i) * first.at(9).j * first.at(9).k * 12 + 8);
+}
+
 TEST_F(Plot3DLayoutTest, PointsAreReadFromEveryLayoutWithoutLoadingTheBlock)
 {
     // Every binary and unformatted grid code: the last point of the last block.

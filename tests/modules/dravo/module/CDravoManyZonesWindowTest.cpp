@@ -13,7 +13,9 @@
 #include "framework/CSimulationManager.h"
 #include "framework/IItemPanel.h"
 #include "modules/dravo/module/CDravoModule.h"
+#include "modules/dravo/model/CZone.h"
 #include "modules/dravo/module/DravoMasks.h"
+#include "modules/dravo/solver/DravoTables.h"
 #include "selection/CSelectable.h"
 #include "ui/widgets/CTabWidget.h"
 
@@ -317,6 +319,28 @@ TEST_F(CDravoManyZonesWindowTest, HiddenZonesComeBackHiddenAndEveryChangeOfTheDi
     EXPECT_EQ(shown(), even);
     EXPECT_TRUE(shows(hidden));
     EXPECT_FALSE(m_pSimulation->getIsDisplayChangedSinceSaved());
+    EXPECT_FALSE(m_pSimulation->getIsModelChangedSinceSaved());
+
+    // After the reopen, one zone more hidden is a change of the display, a zone's CFL factor one
+    // of the model; each undone, none.
+    SelectableManager()->selectOnly(m_pWindow->getActiveViewId(), m_pSimulation->getId(), zonesNow().first());
+    ASSERT_TRUE(trigger({"Display", "Hide"}));
+    EXPECT_TRUE(m_pSimulation->getIsDisplayChangedSinceSaved());
+    EXPECT_FALSE(m_pSimulation->getIsModelChangedSinceSaved());
+    ASSERT_TRUE(trigger({"Edit", "Undo"}));
+    EXPECT_EQ(shown(), even);
+    EXPECT_FALSE(m_pSimulation->getIsChangedSinceSaved());
+    auto* zone = dynamic_cast<CZone*>(m_pSimulation->getItem(m_pSimulation->getItemIdList(ItemTypeZone).first(), -1));
+    ASSERT_TRUE(zone);
+    m_pSimulation->startAction();
+    zone->setCFLFactor(zone->getCFLFactor() + 0.25);
+    m_pSimulation->endAction(false);
+    EXPECT_TRUE(m_pSimulation->getIsModelChangedSinceSaved());
+    EXPECT_FALSE(m_pSimulation->getIsDisplayChangedSinceSaved());
+    ASSERT_TRUE(trigger({"Edit", "Undo"}));
+    EXPECT_FALSE(m_pSimulation->getIsChangedSinceSaved());
+    ASSERT_TRUE(trigger({"Edit", "Redo"}));
+    EXPECT_TRUE(m_pSimulation->getIsModelChangedSinceSaved());
 }
 
 // Both trees of the items panel and every category header read right after each action, with
