@@ -579,22 +579,21 @@ TEST_F(ItemPanelTest, EntriesAddedTogetherLeaveBothTreesAsAddedOneByOne)
         oneByOne.SlotSelectableCreated(listed);
         for (CItemPanel* panel : {&oneByOne, m_pPanel})
             panel->findChild<QLineEdit*>("m_pFilterE")->setText(c.filter);
-        for (const QString& name : c.order)
-            oneByOne.SlotSelectableCreated(made[name]);
-        oneByOne.SlotSelectableCreated(made["x"]);
-        oneByOne.SlotSelectableDeleted(made["x"]);
-        made["q"]->setIsSelected(true);
-        oneByOne.updateSelection();
-        made["q"]->setIsSelected(false);
         {
             const CSelectableManager::CEntryAdditions together;
+            // The registered panel waits; the other is told of each in turn.
             for (const QString& name : c.order)
                 SelectableManager()->addSelectable(made[name]);
             SelectableManager()->addSelectable(made["x"]);
+            for (const QString& name : c.order)
+                oneByOne.SlotSelectableCreated(made[name]);
+            oneByOne.SlotSelectableCreated(made["x"]);
             // Waiting: nothing of them is in the trees yet.
             EXPECT_EQ(categoryTree()->topLevelItem(0)->childCount(), 1);
+            oneByOne.SlotSelectableDeleted(made["x"]);
             remove(made["x"]);
             made["q"]->setIsSelected(true);
+            oneByOne.updateSelection();
             m_pPanel->updateSelection();
         }
         EXPECT_EQ(readTrees(m_pPanel), readTrees(&oneByOne));
