@@ -16,6 +16,7 @@
 
 #include <QPointer>
 #include <QSet>
+#include <QTimer>
 
 #include <algorithm>
 #include <limits>
@@ -162,7 +163,35 @@ void CSelectableManager::addSelectable(ISelectable* selectable)
         fileUnderItem(selectable, viewId);
     }
 
+    if (m_nEntryAdditionDepth > 0)
+        if (IItemPanel* panel = itemPanel(viewId, simulationId))
+            holdAddingPanel(panel);
     emit SignalSelectableCreated(selectable);
+}
+
+CSelectableManager::CEntryAdditions::CEntryAdditions()
+{
+    ++SelectableManager()->m_nEntryAdditionDepth;
+}
+
+CSelectableManager::CEntryAdditions::~CEntryAdditions()
+{
+    CSelectableManager* manager = SelectableManager();
+    if (--manager->m_nEntryAdditionDepth > 0)
+        return;
+    const QVector<QPointer<IItemPanel>> held = manager->m_AddingPanels;
+    manager->m_AddingPanels.clear();
+    for (const QPointer<IItemPanel>& panel : held)
+        if (panel)
+            panel->holdEntryAdditions(false);
+}
+
+void CSelectableManager::holdAddingPanel(IItemPanel* panel)
+{
+    if (m_AddingPanels.contains(panel))
+        return;
+    m_AddingPanels.append(panel);
+    panel->holdEntryAdditions(true);
 }
 
 CSelectableManager::CEntryRemovals::CEntryRemovals()
@@ -203,6 +232,7 @@ void CSelectableManager::removeSelectable(ISelectable* selectable, bool deleteLa
     {
         selectable->setIsValid(false);
         selectable->deleteLater();
+        countGoing({selectable});
     }
 }
 
@@ -231,7 +261,34 @@ void CSelectableManager::removeSelectables(const QVector<ISelectable*>& selectab
             selectable->setIsValid(false);
             selectable->deleteLater();
         }
+        countGoing(taken);
     }
+}
+
+void CSelectableManager::countGoing(const QVector<ISelectable*>& going)
+{
+    if (going.isEmpty())
+        return;
+    m_nGoingCount += going.size();
+    // Deletions run in the order they were asked for: the last one asked goes last.
+    m_pLastGoing = going.last();
+    if (m_bGoneCheckQueued)
+        return;
+    m_bGoneCheckQueued = true;
+    QTimer::singleShot(0, this, [this] {
+        m_bGoneCheckQueued = false;
+        const bool many = m_nGoingCount >= ManySelectablesGoing;
+        m_nGoingCount = 0;
+        QObject* last = m_pLastGoing;
+        m_pLastGoing.clear();
+        if (!many)
+            return;
+        if (!last) {
+            emit SignalManySelectablesGone();
+            return;
+        }
+        connect(last, &QObject::destroyed, this, [this] { emit SignalManySelectablesGone(); });
+    });
 }
 
 void CSelectableManager::unregister(ISelectable* selectable)
@@ -831,6 +888,8 @@ void CSelectableManager::reset()
     m_ItemSelectables.clear();
     m_ItemKeys.clear();
     m_Unlisted.clear();
+    m_nGoingCount = 0;
+    m_pLastGoing.clear();
 }
 
 CSelectableManager* SelectableManager()

@@ -41,6 +41,16 @@ public:
         CEntryRemovals(const CEntryRemovals&) = delete;
         CEntryRemovals& operator=(const CEntryRemovals&) = delete;
     };
+    // While one of these lives, the items panels list the selectables registered meanwhile together
+    // when the outermost one ends (a load of many), in the trees that listing them one by one makes.
+    class CEntryAdditions
+    {
+    public:
+        CEntryAdditions();
+        ~CEntryAdditions();
+        CEntryAdditions(const CEntryAdditions&) = delete;
+        CEntryAdditions& operator=(const CEntryAdditions&) = delete;
+    };
     // Moves a registered selectable to another view.
     void moveSelectable(ISelectable* selectable, qint64 viewId);
     // Tells the items panel and the listeners that the selectable changed.
@@ -127,6 +137,9 @@ signals:
     void SignalSelectableDoubleClicked(QVector<ISelectable*> pSelectableList);
     void SignalUpdateSelectable(ISelectable* pSelectable);
     void SignalSelectableDisplayOnNodes(ISelectable* pSelectable);
+    // Many selectables were removed for deletion (a delete of many items, a close, an undo or
+    // redo that replaced the model) and the last of them is gone: a time to give memory back.
+    void SignalManySelectablesGone();
 
 private:
     // Position of a view, -1 when it is not registered.
@@ -177,8 +190,22 @@ private:
     void holdPanel(IItemPanel* panel);
     int m_nEntryRemovalDepth = 0;
     QVector<QPointer<IItemPanel>> m_HeldPanels;
+    // Holds a panel's entry additions while additions go together.
+    void holdAddingPanel(IItemPanel* panel);
+    int m_nEntryAdditionDepth = 0;
+    QVector<QPointer<IItemPanel>> m_AddingPanels;
     // Unregistered selectables still in the view and simulation lists (never read through).
     QVector<const ISelectable*> m_Unlisted;
+    // Counts selectables removed for deletion; once many went in one turn of the event loop,
+    // announces when the last of them is gone.
+    void countGoing(const QVector<ISelectable*>& going);
+    int m_nGoingCount = 0;
+    QPointer<QObject> m_pLastGoing;
+    bool m_bGoneCheckQueued = false;
+
+public:
+    // How many selectables removed for deletion in one turn of the event loop are many.
+    static constexpr int ManySelectablesGoing = 1000;
 };
 
 // The program's selectable registry.

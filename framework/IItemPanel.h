@@ -37,6 +37,9 @@ public:
     // While held, the entries of removed selectables leave the panel's lists at once and its trees
     // together when the hold ends (a removal of many); the default removes them one by one.
     virtual void holdEntryRemovals(bool hold) { Q_UNUSED(hold); }
+    // While held, the selectables the panel is to list wait in order of arrival and are listed
+    // together when the hold ends, as listing them one by one would; the default lists them at once.
+    virtual void holdEntryAdditions(bool hold) { Q_UNUSED(hold); }
 
 public slots:
     // Adds or refreshes the selectable's entry.

@@ -9,6 +9,7 @@
 #include "core/DisplayComparison.h"
 #include "framework/CDebugger.h"
 #include "framework/CKeptRunSettings.h"
+#include "framework/CSelectableManager.h"
 #include "framework/CSimulationManager.h"
 #include "framework/CWidgetManager.h"
 #include "framework/IMainWindowUndo.h"
@@ -129,6 +130,8 @@ bool ISimulation::loadStateFromByteArray(const QByteArray& bytes)
     const QString name = getName();
     // The run settings are no undoable step: they stay as they are.
     const CKeptRunSettings runSettings(*this);
+    // The items panels list what the model and the displays make together once both are loaded.
+    const CSelectableManager::CEntryAdditions together;
     const bool loaded = getIsDataInState() ? loadFromByteArray(state.data, -1) : true;
     if (getIsDataInState())
         runSettings.restore(*this);

@@ -221,6 +221,8 @@ bool ISimulation::loadFromByteArray(QByteArray bytes, double version)
 {
     // What the items' bytes name of the simulation they were written for is this one.
     const CReadScope scope(getId());
+    // The items panels list the selectables of the loaded items together at the end.
+    const CSelectableManager::CEntryAdditions together;
     // Parse everything before anything changes.
     CByteReader reader(bytes);
     QByteArray packBytes;
@@ -1150,6 +1152,8 @@ QString ISimulation::getLosingQuestion(bool changed, bool endsRun) const
 
 void ISimulation::createSelectable(qint64 viewId, qint64 sourceViewId)
 {
+    // The items panels list the new selectables together at the end.
+    const CSelectableManager::CEntryAdditions together;
     if (viewId == -1) {
         for (qint64 view : SimulationManager()->getSimulationViewIdList(getId()))
             if (view != -1)

@@ -4,6 +4,7 @@
 #include "core/CByteWriter.h"
 #include "core/RegularFile.h"
 #include "framework/CDebugger.h"
+#include "framework/CSelectableManager.h"
 #include "framework/CSimulationManager.h"
 #include "framework/CWidgetManager.h"
 #include "framework/IPrompt.h"
@@ -160,13 +161,17 @@ qint64 SimulationFiles::open(ISimulation* simulation, const SSimulationFile& fil
     CWaitCursor wait;
     WidgetManager()->blockSimulationViewDrawing(id, true);
     QString problem;
-    if (!simulation->loadFromByteArray(file.model, file.modelVersion)) {
-        const QString detail = simulationLoadProblem();
-        problem = detail.isEmpty() ? QStringLiteral("its simulation data do not load")
-                                   : QStringLiteral("its simulation data do not load: %1").arg(detail);
-    } else if (plain && withDisplayBytes &&
-               !simulation->loadDispFromByteArray(file.display, target, file.displayVersion)) {
-        problem = QStringLiteral("its display data do not load");
+    {
+        // The items panel lists what the model and the display make together once both are loaded.
+        const CSelectableManager::CEntryAdditions together;
+        if (!simulation->loadFromByteArray(file.model, file.modelVersion)) {
+            const QString detail = simulationLoadProblem();
+            problem = detail.isEmpty() ? QStringLiteral("its simulation data do not load")
+                                       : QStringLiteral("its simulation data do not load: %1").arg(detail);
+        } else if (plain && withDisplayBytes &&
+                   !simulation->loadDispFromByteArray(file.display, target, file.displayVersion)) {
+            problem = QStringLiteral("its display data do not load");
+        }
     }
     if (!problem.isEmpty()) {
         if (reason)

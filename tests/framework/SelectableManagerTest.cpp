@@ -5,6 +5,7 @@
 
 #include <QCoreApplication>
 #include <QPointer>
+#include <QTimer>
 #include <QStringList>
 
 #include <gtest/gtest.h>
@@ -299,6 +300,70 @@ TEST_F(SelectableManagerTest, RemoveWithDeleteInvalidatesAndDeletesLater)
     EXPECT_FALSE(SelectableManager()->isFound(selectable));
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     EXPECT_TRUE(guard.isNull());
+}
+
+// Many selectables removed for deletion in one turn of the event loop are announced as gone once,
+// when the last of them is deleted; fewer, or as many in turns of their own, are not announced.
+TEST_F(SelectableManagerTest, ManySelectablesRemovedForDeletionAreAnnouncedOnceWhenTheLastIsGone)
+{
+    int gone = 0;
+    QObject receiver;
+    QObject::connect(SelectableManager(), &CSelectableManager::SignalManySelectablesGone, &receiver,
+                     [&gone] { ++gone; });
+    const int many = CSelectableManager::ManySelectablesGoing;
+    const auto make = [](int count, qint64 firstId) {
+        QVector<ISelectable*> made;
+        for (int n = 0; n < count; ++n) {
+            auto* selectable = new CTestSelectable(firstId + n, 1, 2);
+            SelectableManager()->addSelectable(selectable);
+            made.append(selectable);
+        }
+        return made;
+    };
+    // A turn of the event loop that runs the zero timers, without the deletions asked for.
+    const auto turn = [] {
+        bool fired = false;
+        QTimer::singleShot(0, [&fired] { fired = true; });
+        while (!fired)
+            QCoreApplication::processEvents(QEventLoop::AllEvents);
+    };
+    const auto deleteAll = [] { QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete); };
+
+    // Two removals of one turn, one by one and together, that make many.
+    const QVector<ISelectable*> first = make(many, 1);
+    QPointer<QObject> last(first.last());
+    SelectableManager()->removeSelectable(first.first(), true);
+    SelectableManager()->removeSelectables(first.mid(1), true);
+    turn();
+    EXPECT_EQ(gone, 0);
+    ASSERT_FALSE(last.isNull());
+    deleteAll();
+    EXPECT_TRUE(last.isNull());
+    EXPECT_EQ(gone, 1);
+    turn();
+    EXPECT_EQ(gone, 1);
+
+    // Deleted before the turn ends: announced at its end.
+    SelectableManager()->removeSelectables(make(many, 5000), true);
+    deleteAll();
+    EXPECT_EQ(gone, 1);
+    turn();
+    EXPECT_EQ(gone, 2);
+
+    // One fewer than many, and the same again in a later turn, and removals that delete nothing.
+    SelectableManager()->removeSelectables(make(many - 1, 10000), true);
+    turn();
+    SelectableManager()->removeSelectables(make(many - 1, 20000), true);
+    turn();
+    m_Selectables.clear();
+    for (int n = 0; n < many; ++n)
+        add(30000 + n, 1, 2);
+    for (const std::unique_ptr<CTestSelectable>& kept : m_Selectables)
+        SelectableManager()->removeSelectable(kept.get(), false);
+    turn();
+    deleteAll();
+    turn();
+    EXPECT_EQ(gone, 2);
 }
 
 TEST_F(SelectableManagerTest, MovedSelectablesAreStillFoundByBisection)

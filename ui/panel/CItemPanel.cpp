@@ -16,6 +16,8 @@
 #include <QGuiApplication>
 #include <QTimer>
 
+#include <utility>
+
 namespace
 {
 CSelectable* full(ISelectable* selectable)
@@ -237,90 +239,196 @@ Qt::ItemFlags CItemPanel::entryFlags(bool enabled)
 
 void CItemPanel::SlotSelectableCreated(ISelectable* selectable)
 {
-    if (!selectable || listedOf(selectable) >= 0)
+    if (!selectable || listedOf(selectable) >= 0 || m_nPendingOf.contains(selectable))
         return;
     if (selectable->getViewId() != getViewId() || selectable->getSimulationId() != getSimulationId())
         return;
-    const qint64 mask = selectable->getMask();
-    const int category = m_nCategoryMaskList.indexOf(mask);
+    const int category = m_nCategoryMaskList.indexOf(selectable->getMask());
     const ISimulation* owner = simulation();
     if (category < 0 || !owner || !owner->getIsListedSelectable(selectable))
+        return;
+    if (m_bHoldAdditions) {
+        m_nPendingOf.insert(selectable, m_Pending.size());
+        m_Pending.append({selectable, category});
+        return;
+    }
+    listEntries({{selectable, category}});
+}
+
+void CItemPanel::holdEntryAdditions(bool hold)
+{
+    m_bHoldAdditions = hold;
+    if (hold)
+        return;
+    QVector<SPendingEntry> pending;
+    pending.reserve(m_Pending.size());
+    for (const SPendingEntry& entry : qAsConst(m_Pending))
+        if (entry.selectable)
+            pending.append(entry);
+    const bool selectionAsked = std::exchange(m_bSelectionAsked, false);
+    const bool maskAsked = std::exchange(m_bMaskAsked, false);
+    const QVector<ISelectable*> highlightAsked = std::exchange(m_HighlightAsked, {});
+    m_Pending.clear();
+    m_nPendingOf.clear();
+    listEntries(pending);
+    // What was asked of the waiting entries is done now, in the order it would have been.
+    if (maskAsked)
+        updateMask();
+    for (ISelectable* selectable : highlightAsked)
+        updateHighlight(selectable);
+    if (selectionAsked)
+        updateSelection();
+}
+
+void CItemPanel::listEntries(const QVector<SPendingEntry>& entries)
+{
+    if (entries.isEmpty())
         return;
     // Rows added or moved here must not feed the trees' selection back into the model.
     CFlagGuard guard(m_bUpdating);
     const qint64 inForce = WidgetManager()->getMask();
-    const QStringList texts = columnTexts(selectable);
-    const bool enabled = withinMask(mask, inForce);
+    const CModuleInterface* m = module();
+    CTreeWidget* categoryTree = m_pUi->m_pCategoryTreeList;
+    CTreeWidget* hierarchyTree = m_pUi->m_pHierarchyTreeList;
+    const int categoryColumns = categoryTree->columnCount();
+    const int hierarchyColumns = hierarchyTree->columnCount();
+    // The font every new entry takes, made once.
+    QTreeWidgetItem categoryFonts;
+    QTreeWidgetItem hierarchyFonts;
+    Preferences()->updateFont(&categoryFonts, categoryColumns, true);
+    Preferences()->updateFont(&hierarchyFonts, hierarchyColumns, true);
+    const auto setFonts = [](QTreeWidgetItem* row, const QTreeWidgetItem& fonts, int columns) {
+        for (int column = 0; column < columns; ++column)
+            row->setData(column, Qt::FontRole, fonts.data(column, Qt::FontRole));
+    };
 
-    // Category entry: after the children of no greater item order (the children keep that order);
-    // most come in that order and go last.
-    CCategoryHeader* header = categoryHeader(m_pCategoryHeaderList.at(category));
-    const qint64 order = itemOrder(selectable);
-    int position = header->childCount();
-    const int lastListed = position > 0 ? listedOfEntry(header->child(position - 1)) : -1;
-    if (position > 0 && (lastListed < 0 || itemOrder(m_pSelectableList.at(lastListed)) > order)) {
-        position = 0;
-        for (int end = header->childCount(); position < end;) {
-            const int middle = position + (end - position) / 2;
-            const int listed = listedOfEntry(header->child(middle));
-            if (listed >= 0 && itemOrder(m_pSelectableList.at(listed)) > order)
-                end = middle;
-            else
-                position = middle + 1;
+    // Entries that go at the end of a category, and at the top level of the hierarchy, wait out of
+    // their trees and go in together: rows at the same places as inserting each in turn gives.
+    struct STail
+    {
+        QList<QTreeWidgetItem*> rows;
+        qint64 lastOrder = 0;
+    };
+    QHash<int, STail> categoryTails;
+    QList<QTreeWidgetItem*> topTail;
+    const auto flushTail = [this](int category, STail& tail) {
+        QTreeWidgetItem* header = m_pCategoryHeaderList.at(category);
+        header->insertChildren(header->childCount(), tail.rows);
+        tail.rows.clear();
+    };
+
+    QVector<QTreeWidgetItem*> made;
+    made.reserve(2 * entries.size());
+    for (const SPendingEntry& entry : entries) {
+        ISelectable* selectable = entry.selectable;
+        const int category = entry.category;
+        const QStringList texts = columnTexts(selectable);
+        const bool enabled = withinMask(m_nCategoryMaskList.at(category), inForce);
+        // The entries get their font, flags and texts before they go into their trees, which then
+        // announce nothing of them but the insertion.
+        auto* categoryEntry = new QTreeWidgetItem;
+        auto* hierarchyEntry = new QTreeWidgetItem;
+        setFonts(categoryEntry, categoryFonts, categoryColumns);
+        setFonts(hierarchyEntry, hierarchyFonts, hierarchyColumns);
+        categoryEntry->setFlags(entryFlags(enabled));
+        hierarchyEntry->setFlags(entryFlags(enabled));
+        setTexts(categoryEntry, texts);
+        setTexts(hierarchyEntry, texts);
+        if (m)
+            hierarchyEntry->setIcon(0, m->getMaskIcon(m_nCategoryMaskList.at(category)));
+        appendListed(selectable, categoryEntry, hierarchyEntry);
+        made << categoryEntry << hierarchyEntry;
+
+        // Category entry: after the children of no greater item order (the children keep that
+        // order); most come in that order and go last.
+        CCategoryHeader* header = categoryHeader(m_pCategoryHeaderList.at(category));
+        const qint64 order = itemOrder(selectable);
+        STail& tail = categoryTails[category];
+        if (!tail.rows.isEmpty() && tail.lastOrder <= order) {
+            tail.rows.append(categoryEntry);
+            tail.lastOrder = order;
+        } else {
+            if (!tail.rows.isEmpty())
+                flushTail(category, tail);
+            int position = header->childCount();
+            const int lastListed = position > 0 ? listedOfEntry(header->child(position - 1)) : -1;
+            if (position > 0 && (lastListed < 0 || itemOrder(m_pSelectableList.at(lastListed)) > order)) {
+                position = 0;
+                for (int end = header->childCount(); position < end;) {
+                    const int middle = position + (end - position) / 2;
+                    const int listed = listedOfEntry(header->child(middle));
+                    if (listed >= 0 && itemOrder(m_pSelectableList.at(listed)) > order)
+                        end = middle;
+                    else
+                        position = middle + 1;
+                }
+            }
+            if (position == header->childCount()) {
+                tail.rows.append(categoryEntry);
+                tail.lastOrder = order;
+            } else {
+                header->insertChild(position, categoryEntry);
+            }
+        }
+        if (SelectableManager()->isFound(selectable))
+            ++header->total;
+        headerChanged(category);
+
+        // Hierarchy entry: under the parent's entry when the parent is listed.
+        CSelectable* s = full(selectable);
+        QTreeWidgetItem* parentEntry = nullptr;
+        if (ISelectable* parent = s ? s->getParentSelectable() : nullptr) {
+            const int listed = listedOf(parent);
+            if (listed >= 0)
+                parentEntry = m_pHierarchyEntryList.at(listed);
+        }
+        if (parentEntry)
+            parentEntry->addChild(hierarchyEntry);
+        else
+            topTail.append(hierarchyEntry);
+
+        // Children listed before their parent move under it now.
+        if (s) {
+            for (ISelectable* child : s->getChildList()) {
+                const int listed = listedOf(child);
+                if (listed < 0 || child == selectable)
+                    continue;
+                QTreeWidgetItem* childEntry = m_pHierarchyEntryList.at(listed);
+                if (!childEntry->parent() && !childEntry->treeWidget() && topTail.removeOne(childEntry)) {
+                    hierarchyEntry->addChild(childEntry);
+                    continue;
+                }
+                hierarchyTree->changeParent(childEntry, hierarchyEntry);
+            }
         }
     }
-    // The entries get their font, flags and texts before they go into their trees, which then
-    // announce nothing of them but the insertion.
-    const int columns = m_pUi->m_pCategoryTreeList->columnCount();
-    auto* categoryEntry = new QTreeWidgetItem;
-    auto* hierarchyEntry = new QTreeWidgetItem;
-    Preferences()->updateFont(categoryEntry, columns, true);
-    Preferences()->updateFont(hierarchyEntry, m_pUi->m_pHierarchyTreeList->columnCount(), true);
-    categoryEntry->setFlags(entryFlags(enabled));
-    hierarchyEntry->setFlags(entryFlags(enabled));
-    setTexts(categoryEntry, texts);
-    setTexts(hierarchyEntry, texts);
-    if (const CModuleInterface* m = module())
-        hierarchyEntry->setIcon(0, m->getMaskIcon(mask));
-    appendListed(selectable, categoryEntry, hierarchyEntry);
-    header->insertChild(position, categoryEntry);
-    setHidden(categoryEntry, !getIsPassFilter(ItemTreeCategory, selectable));
-    if (SelectableManager()->isFound(selectable))
-        ++header->total;
-    headerChanged(category);
+    for (auto tail = categoryTails.begin(); tail != categoryTails.end(); ++tail)
+        if (!tail->rows.isEmpty())
+            flushTail(tail.key(), *tail);
+    hierarchyTree->addTopLevelItems(topTail);
 
-    // Hierarchy entry: under the parent's entry when the parent is listed.
-    CSelectable* s = full(selectable);
-    QTreeWidgetItem* parentEntry = nullptr;
-    if (ISelectable* parent = s ? s->getParentSelectable() : nullptr) {
-        const int listed = listedOf(parent);
-        if (listed >= 0)
-            parentEntry = m_pHierarchyEntryList.at(listed);
+    // Hidden by the filter once they are in their trees (a row out of its tree keeps no state).
+    for (int k = 0; k < made.size(); k += 2) {
+        ISelectable* selectable = m_pSelectableList.at(listedOfEntry(made.at(k)));
+        setHidden(made.at(k), !getIsPassFilter(ItemTreeCategory, selectable));
+        setHidden(made.at(k + 1), !getIsPassFilter(ItemTreeHierarchy, selectable));
+        updateParentVisibility(made.at(k + 1));
     }
-    if (parentEntry)
-        parentEntry->addChild(hierarchyEntry);
-    else
-        m_pUi->m_pHierarchyTreeList->addTopLevelItem(hierarchyEntry);
-
-    // Children listed before their parent move under it now.
-    if (s) {
-        for (ISelectable* child : s->getChildList()) {
-            const int listed = listedOf(child);
-            if (listed < 0 || child == selectable)
-                continue;
-            m_pUi->m_pHierarchyTreeList->changeParent(m_pHierarchyEntryList.at(listed), hierarchyEntry);
-        }
-    }
-    setHidden(hierarchyEntry, !getIsPassFilter(ItemTreeHierarchy, selectable));
-    updateParentVisibility(hierarchyEntry);
 }
 
 void CItemPanel::SlotSelectableDeleted(ISelectable* selectable)
 {
     // Only the panel's own records are read: the selectable may be going away.
     const int listed = listedOf(selectable);
-    if (listed < 0)
+    if (listed < 0) {
+        const auto pending = m_nPendingOf.find(selectable);
+        if (pending != m_nPendingOf.end()) {
+            m_Pending[*pending].selectable = nullptr;
+            m_nPendingOf.erase(pending);
+            m_HighlightAsked.removeAll(selectable);
+        }
         return;
+    }
     CFlagGuard guard(m_bUpdating);
     QTreeWidgetItem* categoryEntry = m_pCategoryEntryList.at(listed);
     QTreeWidgetItem* hierarchyEntry = m_pHierarchyEntryList.at(listed);
@@ -447,6 +555,8 @@ void CItemPanel::updateSelectable(ISelectable* selectable)
 
 void CItemPanel::updateSelection()
 {
+    if (!m_nPendingOf.isEmpty())
+        m_bSelectionAsked = true;
     m_bUpdating = true;
     showSelection(false);
     updateCategory(-1);
@@ -468,8 +578,11 @@ void CItemPanel::showSelection(bool keepHeaders)
 void CItemPanel::updateHighlight(ISelectable* selectable)
 {
     const int listed = listedOf(selectable);
-    if (listed < 0)
+    if (listed < 0) {
+        if (m_nPendingOf.contains(selectable) && !m_HighlightAsked.contains(selectable))
+            m_HighlightAsked.append(selectable);
         return;
+    }
     const int weight = selectable->getIsHighlighted() ? 75 : 50;
     const int columns = columnTexts(selectable).size();
     for (QTreeWidgetItem* row : {m_pCategoryEntryList.at(listed), m_pHierarchyEntryList.at(listed)}) {
@@ -483,6 +596,8 @@ void CItemPanel::updateHighlight(ISelectable* selectable)
 
 void CItemPanel::updateMask()
 {
+    if (!m_nPendingOf.isEmpty())
+        m_bMaskAsked = true;
     const CModuleInterface* m = module();
     const qint64 inForce = m ? m->getMask(getSimulationId()) : 0;
     for (int listed = 0; listed < m_pSelectableList.size(); ++listed) {
@@ -574,6 +689,11 @@ void CItemPanel::clearListed()
     // The rows held for removal go with their trees.
     m_pHeldCategoryEntryList.clear();
     m_pHeldHierarchyEntryList.clear();
+    m_Pending.clear();
+    m_nPendingOf.clear();
+    m_HighlightAsked.clear();
+    m_bSelectionAsked = false;
+    m_bMaskAsked = false;
     m_pSelectableList.clear();
     m_pCategoryEntryList.clear();
     m_pHierarchyEntryList.clear();

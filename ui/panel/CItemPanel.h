@@ -64,6 +64,8 @@ public:
     void updateSelection() override;
     // Holds the removal of entries from the trees; the held ones go when the hold ends.
     void holdEntryRemovals(bool hold) override;
+    // Holds the listing of new selectables; the waiting ones are listed together when the hold ends.
+    void holdEntryAdditions(bool hold) override;
     // Shows a selectable's highlight as bold text.
     void updateHighlight(ISelectable* selectable) override;
     // Enables the entries whose mask lies within the module's current mask.
@@ -159,6 +161,23 @@ private:
     // that are all of their parent's children in one go; entries of the others move up a level.
     void removeEntries(const QVector<QTreeWidgetItem*>& categoryEntries,
                        const QVector<QTreeWidgetItem*>& hierarchyEntries);
+    // A selectable waiting to be listed and the category it goes under.
+    struct SPendingEntry
+    {
+        ISelectable* selectable = nullptr;
+        int category = -1;
+    };
+    // Lists the selectables with their entries in both trees, in order, as listing each in turn
+    // does; the rows that go at the end of their parent go in together.
+    void listEntries(const QVector<SPendingEntry>& entries);
+    // Selectables waiting while additions are held (a removed one is left null), where each waits,
+    // and what was asked of them meanwhile.
+    QVector<SPendingEntry> m_Pending;
+    QHash<const ISelectable*, int> m_nPendingOf;
+    QVector<ISelectable*> m_HighlightAsked;
+    bool m_bSelectionAsked = false;
+    bool m_bMaskAsked = false;
+    bool m_bHoldAdditions = false;
     // Entries held for removal, and whether removals are held.
     QVector<QTreeWidgetItem*> m_pHeldCategoryEntryList;
     QVector<QTreeWidgetItem*> m_pHeldHierarchyEntryList;

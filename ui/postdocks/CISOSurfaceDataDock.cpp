@@ -306,6 +306,12 @@ void CISOSurfaceDataDock::on_actionModify_Items_triggered() {}
 
 void CISOSurfaceDataDock::SlotSelectableDeleted(ISelectable* pSelectable)
 {
+    // Most of the selectables going (a delete of many) are neither listed nor remembered here:
+    // they go without a look at their kind.
+    if (!pSelectable || (!m_nItemIdList.contains(pSelectable->getItemId()) &&
+                         m_Memory.stored(pSelectable->getViewId(), pSelectable->getSimulationId()) !=
+                             pSelectable->getSelectableId()))
+        return;
     const auto* selectable = dynamic_cast<const CSelectable*>(pSelectable);
     if (!selectable || selectable->getBaseDataDockMask() != ISOSurfaceDock)
         return;

@@ -98,6 +98,13 @@ CMainWindow::CMainWindow(QWidget* parent) : QMainWindow(parent, Qt::WindowFlags(
     connect(SelectableManager(), &CSelectableManager::SignalSelectableCreated, this, repaintView);
     connect(SelectableManager(), &CSelectableManager::SignalSelectableDeleted, this, repaintView);
     connect(SelectableManager(), &CSelectableManager::SignalSelectableMaskChanged, this, repaintView);
+    // What many deleted selectables and their items held goes back to the system once they are
+    // gone, and again after what their deletion let go in turn.
+    connect(SelectableManager(), &CSelectableManager::SignalManySelectablesGone, this, [this] {
+        CMemoryManager::returnFreeMemory();
+        QMetaObject::invokeMethod(
+            this, [] { CMemoryManager::returnFreeMemory(); }, Qt::QueuedConnection);
+    });
     // The selection handed over for editing (Modify, Return) reaches every dock: one that edits
     // several objects at once takes them all, the others open as a double-click of its first does.
     connect(SelectableManager(), QOverload<QVector<ISelectable*>>::of(&CSelectableManager::SignalSelectableDoubleClicked),

@@ -423,8 +423,10 @@ void CEnvelopeDataDock::SlotSelectableDeleted(ISelectable* selectable)
         return;
     if (selectable->getSimulationId() == getSimulationId() && m_CutIds.contains(selectable->getItemId()))
         refreshCutItems();
+    if (selectable->getMask() != DravoMask::Envelopes)
+        return;
     auto* envelope = dynamic_cast<CDravoEnvelopeSelectable*>(selectable);
-    if (!envelope || selectable->getMask() != DravoMask::Envelopes)
+    if (!envelope)
         return;
     const SDockObject gone{selectable->getItemId(), envelope->getEnvelopeId()};
     forgetObjects(selectable->getSimulationId(), [gone](const SDockObject& object) { return object == gone; });

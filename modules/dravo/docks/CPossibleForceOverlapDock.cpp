@@ -117,7 +117,9 @@ void CPossibleForceOverlapDock::noteChange(ISelectable* selectable)
     const qint64 simulationId = selectable->getSimulationId();
     if (!m_ChangedSimulationIds.contains(simulationId))
         m_ChangedSimulationIds.append(simulationId);
-    m_CheckTimer.start();
+    // One check for all the changes of a turn of the event loop (a load or a delete of many).
+    if (!m_CheckTimer.isActive())
+        m_CheckTimer.start();
 }
 
 void CPossibleForceOverlapDock::checkSuggestions()

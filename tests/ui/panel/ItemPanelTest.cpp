@@ -509,3 +509,132 @@ TEST_F(ItemPanelTest, EntriesRemovedTogetherLeaveBothTreesAsRemovedOneByOne)
         EXPECT_EQ(visibleRows(categoryTree()), (QStringList{"Zones", "Bodies", "Vertices"}));
     }
 }
+
+// Additions held together (a load of many) leave both trees, the headers, the filter's hidden rows
+// and the selection as listing each selectable in turn does, whatever order they come in: parents
+// after their children, item orders that go before rows listed already, one removed and one
+// selected while they wait.
+TEST_F(ItemPanelTest, EntriesAddedTogetherLeaveBothTreesAsAddedOneByOne)
+{
+    struct SCase
+    {
+        const char* name;
+        QStringList order;
+        QString filter;
+    };
+    const QStringList parentsFirst{"p", "c1", "c2", "g", "q", "d", "r"};
+    const SCase cases[] = {
+        {"parents first", parentsFirst, ""},
+        {"children first", {"g", "d", "c2", "c1", "r", "q", "p"}, ""},
+        {"a parent after its child", {"c1", "g", "p", "q", "d", "c2", "r"}, ""},
+        {"item orders mixed", {"r", "q", "p", "d", "c1", "g", "c2"}, ""},
+        {"filtered, parents first", parentsFirst, "g"},
+        {"filtered, children first", {"g", "d", "c2", "c1", "r", "q", "p"}, "c"},
+    };
+    const auto readTrees = [](CItemPanel* panel) {
+        const auto* category = panel->findChild<CTreeWidget*>("m_pCategoryTreeList");
+        const auto* hierarchy = panel->findChild<CTreeWidget*>("m_pHierarchyTreeList");
+        QStringList rows = visibleRows(hierarchy) + visibleRows(category);
+        for (const QTreeWidget* tree : {category, hierarchy})
+            for (const QTreeWidgetItem* row : tree->selectedItems())
+                rows << "selected " + row->text(0);
+        // Every row, hidden or not, with its place.
+        std::function<void(const QTreeWidgetItem*, int)> walk = [&](const QTreeWidgetItem* row, int depth) {
+            rows << QString(depth, '+') + row->text(0) + (row->isHidden() ? " hidden" : "");
+            for (int child = 0; child < row->childCount(); ++child)
+                walk(row->child(child), depth + 1);
+        };
+        for (const QTreeWidget* tree : {category, hierarchy})
+            for (int row = 0; row < tree->topLevelItemCount(); ++row)
+                walk(tree->topLevelItem(row), 0);
+        return rows;
+    };
+    for (const SCase& c : cases) {
+        SCOPED_TRACE(c.name);
+        // Zone "z" (item order 4) is listed before. Zones "p" (order 5), "q" (2) and "r" (9); "p"
+        // holds bodies "c1" and "c2", "c1" the vertex "g"; "q" holds body "d"; "x" is removed and
+        // "q" selected while they wait.
+        CTextSelectable* listed = add("z", 1, 4);
+        QMap<QString, CTextSelectable*> made;
+        const auto make = [&](const QString& name, qint64 mask, qint64 order, const QString& parent) {
+            auto* s = new CTextSelectable(name, mask, simulationId(), 1, order);
+            m_Selectables.emplace_back(s);
+            made[name] = s;
+            if (!parent.isEmpty())
+                s->setParentSelectable(made[parent], false);
+        };
+        make("p", 1, 5, "");
+        make("c1", 2, 0, "p");
+        make("c2", 2, 0, "p");
+        make("g", 4, 0, "c1");
+        make("q", 1, 2, "");
+        make("d", 2, 0, "q");
+        make("r", 1, 9, "");
+        make("x", 2, 1, "");
+        // A second panel of the same view lists them one by one in the same order.
+        CItemPanel oneByOne;
+        oneByOne.setViewId(1);
+        oneByOne.setSimulationId(simulationId());
+        oneByOne.initializeData();
+        oneByOne.SlotSelectableCreated(listed);
+        for (CItemPanel* panel : {&oneByOne, m_pPanel})
+            panel->findChild<QLineEdit*>("m_pFilterE")->setText(c.filter);
+        {
+            const CSelectableManager::CEntryAdditions together;
+            // The registered panel waits; the other is told of each in turn.
+            for (const QString& name : c.order)
+                SelectableManager()->addSelectable(made[name]);
+            SelectableManager()->addSelectable(made["x"]);
+            for (const QString& name : c.order)
+                oneByOne.SlotSelectableCreated(made[name]);
+            oneByOne.SlotSelectableCreated(made["x"]);
+            // Waiting: nothing of them is in the trees yet.
+            EXPECT_EQ(categoryTree()->topLevelItem(0)->childCount(), 1);
+            oneByOne.SlotSelectableDeleted(made["x"]);
+            remove(made["x"]);
+            made["q"]->setIsSelected(true);
+            oneByOne.updateSelection();
+            m_pPanel->updateSelection();
+        }
+        EXPECT_EQ(readTrees(m_pPanel), readTrees(&oneByOne));
+        EXPECT_EQ(header(0)->text(0), "Zones (1 / 4)");
+        made["q"]->setIsSelected(false);
+        for (CTextSelectable* selectable : made)
+            if (SelectableManager()->isFound(selectable))
+                remove(selectable);
+        remove(listed);
+        m_pPanel->findChild<QLineEdit*>("m_pFilterE")->clear();
+        EXPECT_EQ(visibleRows(hierarchyTree()), QStringList());
+        EXPECT_EQ(visibleRows(categoryTree()), (QStringList{"Zones", "Bodies", "Vertices"}));
+    }
+}
+
+// Nested holds of additions keep the selectables of every panel they reach waiting until the
+// outermost ends; each panel then lists its own.
+TEST_F(ItemPanelTest, NestedHoldsOfAdditionsListInEveryPanelWhenTheOutermostEnds)
+{
+    SRegisteredSimulation second(2);
+    auto* other = qobject_cast<CItemPanel*>(SimulationManager()->getItemPanel(2, second.id));
+    ASSERT_NE(other, nullptr);
+    auto* mine = new CTextSelectable("mine", 1, simulationId(), 1, 0);
+    auto* theirs = new CTextSelectable("theirs", 1, second.id, 2, 0);
+    m_Selectables.emplace_back(mine);
+    m_Selectables.emplace_back(theirs);
+    const auto zones = [](CItemPanel* panel) {
+        return childTexts(panel->findChild<CTreeWidget*>("m_pCategoryTreeList")->topLevelItem(0));
+    };
+    {
+        const CSelectableManager::CEntryAdditions together;
+        SelectableManager()->addSelectable(mine);
+        {
+            const CSelectableManager::CEntryAdditions inner;
+            SelectableManager()->addSelectable(theirs);
+        }
+        EXPECT_EQ(zones(m_pPanel), QStringList());
+        EXPECT_EQ(zones(other), QStringList());
+    }
+    EXPECT_EQ(zones(m_pPanel), QStringList{"mine"});
+    EXPECT_EQ(zones(other), QStringList{"theirs"});
+    remove(mine);
+    remove(theirs);
+}

@@ -9,6 +9,7 @@
 #include "ui/ItemPanelHeaders.h"
 
 #include "core/DisplayComparison.h"
+#include "data/memory/CMemoryManager.h"
 #include "framework/CSelectableManager.h"
 #include "framework/CSimulationManager.h"
 #include "framework/IItemPanel.h"
@@ -406,4 +407,33 @@ TEST_F(CDravoManyZonesWindowTest, BothTreesAndEveryHeaderAreRightAtOnceAfterDele
     EXPECT_EQ(hierarchyRows(), hierarchy);
     EXPECT_EQ(totals(categoryRows()), totals(category));
     EXPECT_EQ(headers().filter(" (0 / 40)").size(), 3) << headers().join(", ").toStdString();
+}
+
+// The window hands the allocator's free memory back to the system once many deleted selectables
+// are gone, at once and again after what their deletion let go; a delete of a few zones keeps it.
+TEST_F(CDravoManyZonesWindowTest, FreeMemoryGoesBackOnceManyDeletedSelectablesAreGone)
+{
+    if (!showAndImportPairs())
+        GTEST_SKIP() << "no display";
+    const auto settle = [] {
+        for (int pass = 0; pass < 2; ++pass) {
+            QCoreApplication::processEvents();
+            QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        }
+        QCoreApplication::processEvents();
+    };
+    settle();
+    ASSERT_LT(count(-1), CSelectableManager::ManySelectablesGoing);
+    const qint64 before = CMemoryManager::getFreeMemoryReturns();
+    clickHeader("Zones");
+    TestPrompt().answer(int(PromptButton::Yes));
+    ASSERT_TRUE(trigger({"Edit", "Delete"}));
+    settle();
+    EXPECT_EQ(count(DravoMask::Zones), 0);
+    EXPECT_EQ(CMemoryManager::getFreeMemoryReturns(), before);
+
+    emit SelectableManager()->SignalManySelectablesGone();
+    EXPECT_EQ(CMemoryManager::getFreeMemoryReturns(), before + 1);
+    QCoreApplication::processEvents();
+    EXPECT_EQ(CMemoryManager::getFreeMemoryReturns(), before + 2);
 }
