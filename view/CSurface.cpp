@@ -14,6 +14,7 @@
 #include <algorithm>
 #include <cfloat>
 #include <cmath>
+#include <cstring>
 
 namespace
 {
@@ -107,6 +108,8 @@ void CSurface::prepareSurfaceGeometry()
     IGrid* grid = nullptr;
     if (n > 0 && acceptSurfaceSize(n, qMax(2 * n - 1, 6 * (imax - 1) * (jmax - 1))))
         grid = fetchGrid(disposer);
+    m_nLaidImax = 0;
+    m_nLaidJmax = 0;
     if (!grid) {
         s.m_vPoint.clear();
         s.m_vHole.clear();
@@ -117,8 +120,9 @@ void CSurface::prepareSurfaceGeometry()
     const double tolerance = cellPointTolerance();
     s.m_vPoint.resize(int(n));
     s.m_vNormal.resize(int(n));
-    s.m_vIJ.resize(int(n));
-    s.m_vIsOutline.resize(int(n));
+    // Nodes not evaluated have no indices and no outline flag.
+    s.m_vIJ.fill(DVector3D(), int(n));
+    s.m_vIsOutline.fill(0.0f, int(n));
     s.m_vHole.fill(0, int(n));
     s.m_vEvaluated.fill(0, int(n));
     IStructredSolution* hole = fetchSurfaceHoleSolution(disposer);
@@ -133,11 +137,14 @@ void CSurface::prepareSurfaceGeometry()
             addVertex(s.m_vPoint.at(int(v)));
         s.m_vIJ[int(v)] = DVector3D(double(a), double(b), 0.0);
     });
-    if (getDrawShaded() && imax >= 2 && jmax >= 2)
-        computeNormals(imax, jmax);
+    m_bLaidNormals = getDrawShaded() && imax >= 2 && jmax >= 2;
+    if (m_bLaidNormals)
+        computeNormals(s, imax, jmax);
     else
         s.m_vNormal.fill(DVector3D(0.0, 0.0, 1.0));
-    buildIndexLists(imax, jmax);
+    buildIndexLists(s, imax, jmax);
+    m_nLaidImax = imax;
+    m_nLaidJmax = jmax;
     placeXYZLimits(transform);
     finishGeometryPass();
 }
@@ -168,18 +175,16 @@ DVector3D CSurface::nodeNormal(long long a, long long b, long long imax, long lo
     return length > 0.0 ? DVector3D(sum.x / length, sum.y / length, sum.z / length) : DVector3D();
 }
 
-void CSurface::computeNormals(long long imax, long long jmax)
+void CSurface::computeNormals(SSurfaceArrays& s, long long imax, long long jmax)
 {
-    SSurfaceArrays& s = arrays();
     auto point = [&](long long a, long long b) { return s.m_vPoint.at(int((a - 1) * jmax + (b - 1))); };
     for (long long a = 1; a <= imax; ++a)
         for (long long b = 1; b <= jmax; ++b)
             s.m_vNormal[int((a - 1) * jmax + (b - 1))] = nodeNormal(a, b, imax, jmax, point);
 }
 
-void CSurface::buildIndexLists(long long imax, long long jmax)
+void CSurface::buildIndexLists(SSurfaceArrays& s, long long imax, long long jmax)
 {
-    SSurfaceArrays& s = arrays();
     auto vertex = [jmax](long long a, long long b) { return unsigned((a - 1) * jmax + (b - 1)); };
 
     s.m_vShadedIndex.clear();
@@ -229,14 +234,18 @@ void CSurface::addPickItems(SurfaceNeed_e need, const CTransform& transform)
 {
     if (need != SurfaceNeed_Surface)
         return;
-    const SSurfaceArrays& s = needArrays(need);
-    const QVector<DVector3D> ij = s.m_vIJ;
-    const int count = qMin(s.m_vPoint.size(), ij.size());
+    // The arrays as held: what the picking reads is never released.
+    const SSurfaceArrays& s = heldSurfaceArrays();
+    const int count = qMin<qint64>(s.m_vPoint.size(), m_nLaidImax * m_nLaidJmax);
+    // The surface indices of vertex v: (a, b) of an evaluated node, none for another.
+    const QVector<char> evaluated = s.m_vEvaluated;
+    const long long jmax = m_nLaidJmax;
     beginPickRuns(
         transform, count,
-        [ij](int v) {
-            const DVector3D& p = ij.at(v);
-            return IVector3D(qint64(p.x), qint64(p.y), 0);
+        [evaluated, jmax](int v) {
+            if (v >= evaluated.size() || !evaluated.at(v))
+                return IVector3D(0, 0, 0);
+            return IVector3D(qint64(v / jmax + 1), qint64(v % jmax + 1), 0);
         },
         true);
     const bool outlineOnly = getDrawOutline();
@@ -250,6 +259,123 @@ void CSurface::addPickItems(SurfaceNeed_e need, const CTransform& transform)
         addPickRun(CGLItemSource::Run_Triangles, s.m_vShadedIndex);
 }
 
+namespace
+{
+// Index lists of releaseArrays.
+enum ReleasedList_e
+{
+    Released_Shaded = 1,
+    Released_Wireframe = 2,
+    Released_Outline = 4
+};
+
+// The entries of an array of one value repeated bit for bit (its value in one), else -1.
+template <class T> int repeatedEntries(const QVector<T>& array, T& one)
+{
+    if (array.isEmpty())
+        return -1;
+    one = array.constFirst();
+    const T first = one;
+    return std::all_of(array.constBegin(), array.constEnd(),
+                       [&first](const T& v) { return std::memcmp(&v, &first, sizeof(T)) == 0; })
+               ? array.size()
+               : -1;
+}
+} // namespace
+
+void CSurface::remakeReleased(SSurfaceArrays& a, int lists) const
+{
+    const long long imax = m_nLaidImax;
+    const long long jmax = m_nLaidJmax;
+    const int n = int(imax * jmax);
+    a.m_vNormal.resize(n);
+    if (m_bLaidNormals)
+        computeNormals(a, imax, jmax);
+    else
+        a.m_vNormal.fill(DVector3D(0.0, 0.0, 1.0));
+    a.m_vIJ.fill(DVector3D(), n);
+    a.m_vIsOutline.fill(0.0f, n);
+    for (int v = 0; v < n; ++v)
+        if (a.m_vEvaluated.at(v)) {
+            const long long i = v / jmax + 1;
+            const long long j = v % jmax + 1;
+            a.m_vIJ[v] = DVector3D(double(i), double(j), 0.0);
+            a.m_vIsOutline[v] = i == 1 || i == imax || j == 1 || j == jmax ? 1.0f : 0.0f;
+        }
+    if (lists != 0) {
+        SSurfaceArrays made;
+        buildIndexLists(made, imax, jmax);
+        if (lists & Released_Shaded)
+            a.m_vShadedIndex = made.m_vShadedIndex;
+        if (lists & Released_Wireframe)
+            a.m_vWireframeIndex = made.m_vWireframeIndex;
+        if (lists & Released_Outline)
+            a.m_vOutlineIndex = made.m_vOutlineIndex;
+    }
+}
+
+bool CSurface::releaseArrays(SSurfaceArrays& a)
+{
+    const qint64 n = m_nLaidImax * m_nLaidJmax;
+    // Only arrays the last geometry pass laid out as a whole, and nothing of a surface drawn as nodes.
+    if (n <= 0 || a.m_vPoint.size() != n || a.m_vEvaluated.size() != n || a.m_vNormal.size() != n ||
+        a.m_vIJ.size() != n || a.m_vIsOutline.size() != n || getDrawNodes() || getNodeVisible())
+        return false;
+    // The picking's runs: the outline alone, or every vertex with the grid lines and the cells shown.
+    const bool outline = getDrawOutline();
+    int lists = 0;
+    if (!(getDrawShaded()))
+        lists |= Released_Shaded;
+    if (outline || !getDrawWireframe())
+        lists |= Released_Wireframe;
+    if (!outline)
+        lists |= Released_Outline;
+#ifndef QT_NO_DEBUG
+    {
+        // What is made again is what is let go.
+        SSurfaceArrays made;
+        made.m_vEvaluated = a.m_vEvaluated;
+        made.m_vPoint = a.m_vPoint;
+        remakeReleased(made, Released_Shaded | Released_Wireframe | Released_Outline);
+        Q_ASSERT(made.m_vNormal == a.m_vNormal);
+        Q_ASSERT(made.m_vIJ == a.m_vIJ);
+        Q_ASSERT(made.m_vIsOutline == a.m_vIsOutline);
+        Q_ASSERT(made.m_vShadedIndex == a.m_vShadedIndex);
+        Q_ASSERT(made.m_vWireframeIndex == a.m_vWireframeIndex);
+        Q_ASSERT(made.m_vOutlineIndex == a.m_vOutlineIndex);
+    }
+#endif
+    a.m_vNormal = QVector<DVector3D>();
+    a.m_vIJ = QVector<DVector3D>();
+    a.m_vIsOutline = QVector<float>();
+    if (lists & Released_Shaded)
+        a.m_vShadedIndex = QVector<unsigned>();
+    if (lists & Released_Wireframe)
+        a.m_vWireframeIndex = QVector<unsigned>();
+    if (lists & Released_Outline)
+        a.m_vOutlineIndex = QVector<unsigned>();
+    m_nReleasedLists = lists;
+    m_nReleasedValues = repeatedEntries(a.m_vValue, m_fReleasedValue);
+    if (m_nReleasedValues >= 0)
+        a.m_vValue = QVector<float>();
+    m_nReleasedThresholds = repeatedEntries(a.m_vThreshold, m_ReleasedThreshold);
+    if (m_nReleasedThresholds >= 0)
+        a.m_vThreshold = QVector<DVector3D>();
+    return true;
+}
+
+void CSurface::restoreArrays(SSurfaceArrays& a)
+{
+    remakeReleased(a, m_nReleasedLists);
+    if (m_nReleasedValues >= 0)
+        a.m_vValue.fill(m_fReleasedValue, m_nReleasedValues);
+    if (m_nReleasedThresholds >= 0)
+        a.m_vThreshold.fill(m_ReleasedThreshold, m_nReleasedThresholds);
+    m_nReleasedLists = 0;
+    m_nReleasedValues = -1;
+    m_nReleasedThresholds = -1;
+}
+
 void CSurface::prepareSurfaceSolution(long long repeat)
 {
     SSurfaceArrays& s = arrays();
@@ -259,26 +385,37 @@ void CSurface::prepareSurfaceSolution(long long repeat)
     if (walk.n == 0)
         return;
     s.m_vValue.resize(int(walk.n * walk.r));
-    const double tolerance = cellPointTolerance();
     CDisposer disposer;
     IGrid* grid = fetchGrid(disposer);
     IStructredSolution* solution = fetchBlockSolution(getScalarVariable(), disposer);
     if (m_nItemId == -1 || !grid)
         return;
     IStructredSolution* hole = fetchSurfaceHoleSolution(disposer);
-    bool valid = false;
+    // The tolerance is read once, for the first extreme found.
+    double tolerance = 0.0;
+    bool toleranceRead = false;
+    const auto locate = [&](long long a, long long b) {
+        if (!toleranceRead) {
+            tolerance = cellPointTolerance();
+            toleranceRead = true;
+        }
+        bool valid = false;
+        return getPoint(a, b, valid, grid, tolerance);
+    };
+    // Without a solution every node has the one value that stands for none.
+    const double none = solution ? 0.0 : getScalar(1, 1, nullptr);
     forEachNode(walk, [&](long long a, long long b, qint64 v) {
-        const double x = getScalar(a, b, solution);
+        const double x = solution ? getScalar(a, b, solution) : none;
         fillRepeated(s.m_vValue, walk, v, float(x));
         if ((hole && isHoleValue(getScalar(a, b, hole))) || !isRangeValue(x))
             return;
         if (x < m_dMinimumValue) {
             m_dMinimumValue = x;
-            m_MinimumLocation = getPoint(a, b, valid, grid, tolerance);
+            m_MinimumLocation = locate(a, b);
         }
         if (x > m_dMaximumValue) {
             m_dMaximumValue = x;
-            m_MaximumLocation = getPoint(a, b, valid, grid, tolerance);
+            m_MaximumLocation = locate(a, b);
         }
     });
     setValuesMissing(getScalarVariable() != -1 && lacksValues(solution));
@@ -305,10 +442,13 @@ void CSurface::prepareSurfaceThreshold(long long repeat)
         solutions[k] = fetchSolution(constraints.at(k).variableId, first, last, disposer);
     if (IStructredSolution* hole = fetchSurfaceHoleSolution(disposer))
         solutions[2] = hole;
+    // A slot without a solution holds the one value that stands for none at every node.
+    const double none = getScalar(1, 1, nullptr);
+    const auto slot = [&](int k, long long a, long long b) {
+        return solutions[k] ? getScalar(a, b, solutions[k]) : none;
+    };
     forEachNode(walk, [&](long long a, long long b, qint64 v) {
-        fillRepeated(
-            s.m_vThreshold, walk, v,
-            DVector3D(getScalar(a, b, solutions[0]), getScalar(a, b, solutions[1]), getScalar(a, b, solutions[2])));
+        fillRepeated(s.m_vThreshold, walk, v, DVector3D(slot(0, a, b), slot(1, a, b), slot(2, a, b)));
     });
 }
 

@@ -79,9 +79,27 @@ private:
     // The hole solution over the surface's IJK range.
     IStructredSolution* fetchSurfaceHoleSolution(CDisposer& disposer) const;
     // Index lists of an Imax x Jmax surface.
-    void buildIndexLists(long long imax, long long jmax);
+    static void buildIndexLists(SSurfaceArrays& s, long long imax, long long jmax);
     // Unit normals of every vertex from the cell it is the lower corner of.
-    void computeNormals(long long imax, long long jmax);
+    static void computeNormals(SSurfaceArrays& s, long long imax, long long jmax);
+    // Once a batch holds the arrays: the normals, surface indices, outline flags and the index
+    // lists the picking does not use go (all made again from the points, the evaluated flags
+    // and the counts), and so do values and thresholds that are one value repeated.
+    bool releaseArrays(SSurfaceArrays& a) override;
+    void restoreArrays(SSurfaceArrays& a) override;
+    // The arrays releaseArrays lets go of, made from the kept ones into a.
+    void remakeReleased(SSurfaceArrays& a, int lists) const;
+    // What the last geometry pass laid out: its counts (0 without vertices) and whether it computed the normals.
+    long long m_nLaidImax = 0;
+    long long m_nLaidJmax = 0;
+    bool m_bLaidNormals = false;
+    // What is released: the bits of the index lists (1 shaded, 2 wireframe, 4 outline), and the
+    // entries of a value and of a threshold array of one value repeated (-1: kept as it is).
+    int m_nReleasedLists = 0;
+    int m_nReleasedValues = -1;
+    float m_fReleasedValue = 0.0f;
+    int m_nReleasedThresholds = -1;
+    DVector3D m_ReleasedThreshold;
     // The normal of node (a, b) from the cell whose lower corner it is (the last
     // cell along a direction for the last node); point(a, b) gives the nodes.
     template <class P> static DVector3D nodeNormal(long long a, long long b, long long imax, long long jmax, P point);

@@ -358,7 +358,7 @@ bool CSurfaceFrame::isNeedShown(SurfaceNeed_e need) const
 
 bool CSurfaceFrame::isNeedCurrent(SurfaceNeed_e need) const
 {
-    const SSurfaceArrays& a = needArrays(need);
+    const SSurfaceArrays& a = heldArrays(need);
     switch (need) {
     case SurfaceNeed_Surface:
         return a.m_bGeometryUpdated && a.m_bSolutionUpdated && a.m_bThresholdUpdated;
@@ -372,7 +372,7 @@ bool CSurfaceFrame::isNeedCurrent(SurfaceNeed_e need) const
 
 bool CSurfaceFrame::isNeedUploaded(SurfaceNeed_e need) const
 {
-    const SSurfaceArrays& a = needArrays(need);
+    const SSurfaceArrays& a = heldArrays(need);
     return a.m_bGeometryUpdated || a.m_bSolutionUpdated || a.m_bThresholdUpdated || a.m_bVecUpdated ||
            a.m_bContourUpdated;
 }
@@ -387,16 +387,50 @@ CSurfaceFrame::SLineNeed& CSurfaceFrame::lineNeed(SurfaceNeed_e need)
 
 SSurfaceArrays& CSurfaceFrame::needArrays(SurfaceNeed_e need)
 {
-    return need == SurfaceNeed_Surface ? m_SurfaceArrays : lineNeed(need).arrays;
+    if (need == SurfaceNeed_Surface)
+        remakeArrays();
+    return heldArrays(need);
 }
 
 const SSurfaceArrays& CSurfaceFrame::needArrays(SurfaceNeed_e need) const
+{
+    if (need == SurfaceNeed_Surface)
+        remakeArrays();
+    return heldArrays(need);
+}
+
+SSurfaceArrays& CSurfaceFrame::heldArrays(SurfaceNeed_e need)
+{
+    return need == SurfaceNeed_Surface ? m_SurfaceArrays : lineNeed(need).arrays;
+}
+
+const SSurfaceArrays& CSurfaceFrame::heldArrays(SurfaceNeed_e need) const
 {
     static const SSurfaceArrays none;
     if (need == SurfaceNeed_Surface)
         return m_SurfaceArrays;
     const SLineNeed* line = m_pLineNeeds[need - 1].get();
     return line ? line->arrays : none;
+}
+
+void CSurfaceFrame::releaseDerivedArrays()
+{
+    if (m_bArraysReleased || !isNeedCurrent(SurfaceNeed_Surface) || m_SurfaceArrays.m_vPoint.isEmpty())
+        return;
+    // What the picking still reads stays: the kind looks at the flags the picking is assembled with.
+    const SDrawFlags now = swapDrawFlags(m_PickFlags);
+    m_bArraysReleased = releaseArrays(m_SurfaceArrays);
+    swapDrawFlags(now);
+}
+
+void CSurfaceFrame::remakeArrays() const
+{
+    if (!m_bArraysReleased)
+        return;
+    // The arrays are the drawable's state, only held in a smaller form.
+    auto* self = const_cast<CSurfaceFrame*>(this);
+    self->m_bArraysReleased = false;
+    self->restoreArrays(self->m_SurfaceArrays);
 }
 
 CSurfaceRawModel& CSurfaceFrame::getModel(SurfaceNeed_e need)
@@ -496,7 +530,10 @@ void CSurfaceFrame::prepareArrays()
         prepare();
         arrays().m_nPrepared |= part;
     };
-    if (isSurfaceNeeded()) {
+    // Released arrays are made again only when a step writes them.
+    SSurfaceArrays& surface = heldArrays(SurfaceNeed_Surface);
+    const auto done = [&surface](Part_e part) { return flagOf(surface, part) || (surface.m_nPrepared & part); };
+    if (isSurfaceNeeded() && !(done(Part_Geometry) && done(Part_Solution) && done(Part_Threshold))) {
         m_eCurrentNeed = SurfaceNeed_Surface;
         // The tree keeps the arrays the geometry pass rewrites: let them go rather than copied.
         if (!arrays().m_bGeometryUpdated && !(arrays().m_nPrepared & Part_Geometry) &&
@@ -547,7 +584,7 @@ void CSurfaceFrame::assembleNeeds()
     clearXYZLimits();
     for (int need = 0; need < SurfaceNeedCount; ++need)
         if (shown & (1 << need)) {
-            const SSurfaceArrays& a = needArrays(SurfaceNeed_e(need));
+            const SSurfaceArrays& a = heldArrays(SurfaceNeed_e(need));
             if (a.m_XYZMinimum.x <= a.m_XYZMaximum.x) {
                 addVertex(a.m_XYZMinimum);
                 addVertex(a.m_XYZMaximum);
@@ -603,7 +640,7 @@ void CSurfaceFrame::startPickBuild()
 {
     finishPickBuild(true);
     m_bSurfacePicked = false;
-    if (!(m_nPickNeeds & (1 << SurfaceNeed_Surface)) || needArrays(SurfaceNeed_Surface).m_vPoint.isEmpty())
+    if (!(m_nPickNeeds & (1 << SurfaceNeed_Surface)) || heldArrays(SurfaceNeed_Surface).m_vPoint.isEmpty())
         return;
     const SDrawFlags now = swapDrawFlags(m_PickFlags);
     resetGLNodeTree(m_PickMinimum, m_PickMaximum);
@@ -663,7 +700,7 @@ void CSurfaceFrame::assemblePendingPicking()
     if (!surfacePicked)
         resetGLNodeTree(m_PickMinimum, m_PickMaximum);
     for (int need = 0; need < SurfaceNeedCount; ++need) {
-        if (!(m_nPickNeeds & (1 << need)) || needArrays(SurfaceNeed_e(need)).m_vPoint.isEmpty() ||
+        if (!(m_nPickNeeds & (1 << need)) || heldArrays(SurfaceNeed_e(need)).m_vPoint.isEmpty() ||
             (surfacePicked && need == SurfaceNeed_Surface))
             continue;
         // Point items carry their need, so that a pick tells contour levels from surface values.
@@ -753,7 +790,7 @@ void CSurfaceFrame::clearInEveryNeed(int part)
     for (int need = 0; need < SurfaceNeedCount; ++need) {
         if (need != SurfaceNeed_Surface && !m_pLineNeeds[need - 1])
             continue;
-        SSurfaceArrays& a = needArrays(SurfaceNeed_e(need));
+        SSurfaceArrays& a = heldArrays(SurfaceNeed_e(need));
         flagOf(a, Part_e(part)) = false;
         a.m_nPrepared &= ~part;
     }
@@ -800,7 +837,7 @@ void CSurfaceFrame::syncUpdatedFlags()
         for (int need = 0; need < SurfaceNeedCount; ++need)
             if (isNeedShown(SurfaceNeed_e(need)) && (partsOf(SurfaceNeed_e(need)) & parts[p])) {
                 used = true;
-                all = all && flagOf(needArrays(SurfaceNeed_e(need)), parts[p]);
+                all = all && flagOf(heldArrays(SurfaceNeed_e(need)), parts[p]);
             }
         if (used)
             *flags[p] = all;
@@ -812,7 +849,7 @@ void CSurfaceFrame::markNeedCurrent(SurfaceNeed_e need)
     const int parts = partsOf(need);
     for (Part_e part : {Part_Geometry, Part_Solution, Part_Threshold, Part_Vector, Part_Contour})
         if (parts & part)
-            flagOf(needArrays(need), part) = true;
+            flagOf(heldArrays(need), part) = true;
     syncUpdatedFlags();
 }
 
@@ -906,6 +943,12 @@ void CSurfaceFrame::updateSurfaceVec(CSurfaceRawModel& model)
 
 void CSurfaceFrame::getDrawLimits(double* minimum, double* maximum, const QMatrix4x4& matrix) const
 {
+    // Arrays made again for the limits go again after them.
+    const bool released = m_bArraysReleased;
+    const auto release = qScopeGuard([this, released] {
+        if (released)
+            const_cast<CSurfaceFrame*>(this)->releaseDerivedArrays();
+    });
     const QMatrix4x4 m = matrix * getModelTransform().m_ShaderMatrix;
     for (int need = 0; need < SurfaceNeedCount; ++need) {
         if (!isNeedShown(SurfaceNeed_e(need)))
@@ -1528,7 +1571,7 @@ void CSurfaceFrame::drawPreview(bool fromLists)
 void CSurfaceFrame::beginPickRuns(const CTransform& transform, int count, std::function<IVector3D(int)> ids,
                                   bool holes)
 {
-    const SSurfaceArrays& s = needArrays(SurfaceNeed_Surface);
+    const SSurfaceArrays& s = heldArrays(SurfaceNeed_Surface);
     m_pPickSource = std::make_shared<CVertexPickSource>(m_nDrawableId, int(SurfaceNeed_Surface), s.m_vPoint, count,
                                                         holes ? s.m_vHole : QVector<char>(), transform, std::move(ids));
 }

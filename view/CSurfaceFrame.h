@@ -202,6 +202,12 @@ public:
     bool isRefreshNeeded() const;
     // The arrays and flags of a need.
     const SSurfaceArrays& getSurfaceArrays(SurfaceNeed_e need) const { return needArrays(need); }
+    // Lets the surface need's arrays go that the kind makes again exactly from what it keeps, once
+    // a batch's buffers hold them (nothing while the need is outdated, or for a kind that keeps
+    // everything); every later use of the arrays makes them again first.
+    void releaseDerivedArrays();
+    // Whether the surface need's arrays are released so.
+    bool isArraysReleased() const { return m_bArraysReleased; }
     // The model of a need.
     CSurfaceRawModel& getModel(SurfaceNeed_e need);
     const CSurfaceRawModel& getModel(SurfaceNeed_e need) const;
@@ -250,6 +256,19 @@ protected:
     // Whether the surface model takes exactly one value and one threshold per
     // point (the iso kind): the uploads first bring the arrays to that length.
     virtual bool isOneEntryPerPoint() const { return false; }
+
+    // The kind's part of releaseDerivedArrays, with the drawing flags of the picking in place: lets
+    // go of what it can make again exactly (true when it let go of anything).
+    virtual bool releaseArrays(SSurfaceArrays& a)
+    {
+        Q_UNUSED(a);
+        return false;
+    }
+    // Makes again what releaseArrays let go.
+    virtual void restoreArrays(SSurfaceArrays& a) { Q_UNUSED(a); }
+    // The surface need's arrays as they are held, without making released ones again: points,
+    // holes, evaluated flags and what the picking uses stay.
+    const SSurfaceArrays& heldSurfaceArrays() const { return m_SurfaceArrays; }
 
     // The arrays of the need being prepared.
     SSurfaceArrays& arrays() { return needArrays(m_eCurrentNeed); }
@@ -420,6 +439,13 @@ private:
         SSurfaceArrays arrays;
     };
     SSurfaceArrays m_SurfaceArrays;
+    // Whether the kind let go of surface arrays (releaseDerivedArrays).
+    bool m_bArraysReleased = false;
+    // Makes the released surface arrays again.
+    void remakeArrays() const;
+    // A need's arrays as held (the flags and bounds), without making released ones again.
+    const SSurfaceArrays& heldArrays(SurfaceNeed_e need) const;
+    SSurfaceArrays& heldArrays(SurfaceNeed_e need);
     // Indexed by need - 1; null until made.
     std::unique_ptr<SLineNeed> m_pLineNeeds[SurfaceNeedCount - 1];
     SLineNeed& lineNeed(SurfaceNeed_e need);
