@@ -269,17 +269,38 @@ enum ReleasedList_e
     Released_Outline = 4
 };
 
-// The entries of an array of one value repeated bit for bit (its value in one), else -1.
-template <class T> int repeatedEntries(const QVector<T>& array, T& one)
+// Whether an array is one value at the evaluated vertices and another at the others, bit for
+// bit (an array of another length: one value everywhere); the two values into evaluated and other.
+template <class T> bool isTwoValued(const QVector<T>& array, const QVector<char>& flags, T& evaluated, T& other)
 {
     if (array.isEmpty())
-        return -1;
-    one = array.constFirst();
-    const T first = one;
-    return std::all_of(array.constBegin(), array.constEnd(),
-                       [&first](const T& v) { return std::memcmp(&v, &first, sizeof(T)) == 0; })
-               ? array.size()
-               : -1;
+        return false;
+    const bool byFlag = array.size() == flags.size();
+    const auto same = [](const T& a, const T& b) { return std::memcmp(&a, &b, sizeof(T)) == 0; };
+    bool seen[2] = {false, false};
+    T value[2] = {array.constFirst(), array.constFirst()};
+    for (int v = 0; v < array.size(); ++v) {
+        const int k = byFlag && !flags.at(v) ? 1 : 0;
+        if (!seen[k]) {
+            value[k] = array.at(v);
+            seen[k] = true;
+        } else if (!same(value[k], array.at(v))) {
+            return false;
+        }
+    }
+    evaluated = value[0];
+    other = seen[1] ? value[1] : value[0];
+    return true;
+}
+
+// Makes an array isTwoValued let go of again: entries entries, the evaluated or the other value each.
+template <class T> void fillTwoValued(QVector<T>& array, int entries, const QVector<char>& flags, const T& evaluated,
+                                      const T& other)
+{
+    array.resize(entries);
+    const bool byFlag = entries == flags.size();
+    for (int v = 0; v < entries; ++v)
+        array[v] = byFlag && !flags.at(v) ? other : evaluated;
 }
 } // namespace
 
@@ -343,6 +364,18 @@ bool CSurface::releaseArrays(SSurfaceArrays& a)
         Q_ASSERT(made.m_vShadedIndex == a.m_vShadedIndex);
         Q_ASSERT(made.m_vWireframeIndex == a.m_vWireframeIndex);
         Q_ASSERT(made.m_vOutlineIndex == a.m_vOutlineIndex);
+        float values[2];
+        if (isTwoValued(a.m_vValue, a.m_vEvaluated, values[0], values[1])) {
+            fillTwoValued(made.m_vValue, a.m_vValue.size(), a.m_vEvaluated, values[0], values[1]);
+            Q_ASSERT(std::memcmp(made.m_vValue.constData(), a.m_vValue.constData(),
+                                 size_t(a.m_vValue.size()) * sizeof(float)) == 0);
+        }
+        DVector3D thresholds[2];
+        if (isTwoValued(a.m_vThreshold, a.m_vEvaluated, thresholds[0], thresholds[1])) {
+            fillTwoValued(made.m_vThreshold, a.m_vThreshold.size(), a.m_vEvaluated, thresholds[0], thresholds[1]);
+            Q_ASSERT(std::memcmp(made.m_vThreshold.constData(), a.m_vThreshold.constData(),
+                                 size_t(a.m_vThreshold.size()) * sizeof(DVector3D)) == 0);
+        }
     }
 #endif
     a.m_vNormal = QVector<DVector3D>();
@@ -355,12 +388,16 @@ bool CSurface::releaseArrays(SSurfaceArrays& a)
     if (lists & Released_Outline)
         a.m_vOutlineIndex = QVector<unsigned>();
     m_nReleasedLists = lists;
-    m_nReleasedValues = repeatedEntries(a.m_vValue, m_fReleasedValue);
-    if (m_nReleasedValues >= 0)
+    m_nReleasedValues = -1;
+    if (isTwoValued(a.m_vValue, a.m_vEvaluated, m_fReleasedValue[0], m_fReleasedValue[1])) {
+        m_nReleasedValues = a.m_vValue.size();
         a.m_vValue = QVector<float>();
-    m_nReleasedThresholds = repeatedEntries(a.m_vThreshold, m_ReleasedThreshold);
-    if (m_nReleasedThresholds >= 0)
+    }
+    m_nReleasedThresholds = -1;
+    if (isTwoValued(a.m_vThreshold, a.m_vEvaluated, m_ReleasedThreshold[0], m_ReleasedThreshold[1])) {
+        m_nReleasedThresholds = a.m_vThreshold.size();
         a.m_vThreshold = QVector<DVector3D>();
+    }
     return true;
 }
 
@@ -368,9 +405,10 @@ void CSurface::restoreArrays(SSurfaceArrays& a)
 {
     remakeReleased(a, m_nReleasedLists);
     if (m_nReleasedValues >= 0)
-        a.m_vValue.fill(m_fReleasedValue, m_nReleasedValues);
+        fillTwoValued(a.m_vValue, m_nReleasedValues, a.m_vEvaluated, m_fReleasedValue[0], m_fReleasedValue[1]);
     if (m_nReleasedThresholds >= 0)
-        a.m_vThreshold.fill(m_ReleasedThreshold, m_nReleasedThresholds);
+        fillTwoValued(a.m_vThreshold, m_nReleasedThresholds, a.m_vEvaluated, m_ReleasedThreshold[0],
+                      m_ReleasedThreshold[1]);
     m_nReleasedLists = 0;
     m_nReleasedValues = -1;
     m_nReleasedThresholds = -1;

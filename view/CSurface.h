@@ -94,12 +94,13 @@ private:
     long long m_nLaidJmax = 0;
     bool m_bLaidNormals = false;
     // What is released: the bits of the index lists (1 shaded, 2 wireframe, 4 outline), and the
-    // entries of a value and of a threshold array of one value repeated (-1: kept as it is).
+    // entries of a value and of a threshold array of one value at the evaluated vertices and one
+    // at the others (-1: kept as it is), with those two values.
     int m_nReleasedLists = 0;
     int m_nReleasedValues = -1;
-    float m_fReleasedValue = 0.0f;
+    float m_fReleasedValue[2] = {};
     int m_nReleasedThresholds = -1;
-    DVector3D m_ReleasedThreshold;
+    DVector3D m_ReleasedThreshold[2];
     // The normal of node (a, b) from the cell whose lower corner it is (the last
     // cell along a direction for the last node); point(a, b) gives the nodes.
     template <class P> static DVector3D nodeNormal(long long a, long long b, long long imax, long long jmax, P point);
