@@ -82,6 +82,10 @@ void CSurfaceBatches::flush()
         SBatch& batch = m_Batches[m_RunMembers.front().id * 4 + m_nRunPass];
         if (batch.vertices == 0 || batch.part != m_RunState.part || batch.members != m_RunMembers)
             build(batch);
+        else if (batch.count > 0)
+            // Arrays a surface made again since the build go again.
+            for (CSurfaceFrame* frame : m_Run)
+                frame->releaseDerivedArrays();
         batch.used = true;
         if (batch.count > 0) {
             GLint arrayBinding = 0;
@@ -140,6 +144,10 @@ void CSurfaceBatches::build(SBatch& batch)
     batch.count = qint64(indices.size());
     batch.part = part;
     batch.members = m_RunMembers;
+    // The buffers hold the surfaces' part: what they can make again goes until it is needed.
+    if (batch.count > 0)
+        for (CSurfaceFrame* frame : m_Run)
+            frame->releaseDerivedArrays();
 }
 
 void CSurfaceBatches::end()

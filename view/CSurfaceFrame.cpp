@@ -358,7 +358,7 @@ bool CSurfaceFrame::isNeedShown(SurfaceNeed_e need) const
 
 bool CSurfaceFrame::isNeedCurrent(SurfaceNeed_e need) const
 {
-    const SSurfaceArrays& a = needArrays(need);
+    const SSurfaceArrays& a = heldArrays(need);
     switch (need) {
     case SurfaceNeed_Surface:
         return a.m_bGeometryUpdated && a.m_bSolutionUpdated && a.m_bThresholdUpdated;
@@ -372,7 +372,7 @@ bool CSurfaceFrame::isNeedCurrent(SurfaceNeed_e need) const
 
 bool CSurfaceFrame::isNeedUploaded(SurfaceNeed_e need) const
 {
-    const SSurfaceArrays& a = needArrays(need);
+    const SSurfaceArrays& a = heldArrays(need);
     return a.m_bGeometryUpdated || a.m_bSolutionUpdated || a.m_bThresholdUpdated || a.m_bVecUpdated ||
            a.m_bContourUpdated;
 }
@@ -387,16 +387,77 @@ CSurfaceFrame::SLineNeed& CSurfaceFrame::lineNeed(SurfaceNeed_e need)
 
 SSurfaceArrays& CSurfaceFrame::needArrays(SurfaceNeed_e need)
 {
-    return need == SurfaceNeed_Surface ? m_SurfaceArrays : lineNeed(need).arrays;
+    if (need == SurfaceNeed_Surface)
+        remakeArrays(Array_All);
+    return heldArrays(need);
 }
 
 const SSurfaceArrays& CSurfaceFrame::needArrays(SurfaceNeed_e need) const
+{
+    if (need == SurfaceNeed_Surface)
+        remakeArrays(Array_All);
+    return heldArrays(need);
+}
+
+SSurfaceArrays& CSurfaceFrame::surfaceArraysWith(int arrays)
+{
+    remakeArrays(arrays);
+    return m_SurfaceArrays;
+}
+
+const SSurfaceArrays& CSurfaceFrame::surfaceArraysWith(int arrays) const
+{
+    remakeArrays(arrays);
+    return m_SurfaceArrays;
+}
+
+void CSurfaceFrame::setArraysReleased(int arrays, bool released)
+{
+    if (released)
+        m_nReleasedArrays |= arrays;
+    else
+        m_nReleasedArrays &= ~arrays;
+    m_bReleaseDone = false;
+}
+
+SSurfaceArrays& CSurfaceFrame::heldArrays(SurfaceNeed_e need)
+{
+    return need == SurfaceNeed_Surface ? m_SurfaceArrays : lineNeed(need).arrays;
+}
+
+const SSurfaceArrays& CSurfaceFrame::heldArrays(SurfaceNeed_e need) const
 {
     static const SSurfaceArrays none;
     if (need == SurfaceNeed_Surface)
         return m_SurfaceArrays;
     const SLineNeed* line = m_pLineNeeds[need - 1].get();
     return line ? line->arrays : none;
+}
+
+void CSurfaceFrame::releaseDerivedArrays()
+{
+    // Nothing is left to go until arrays are made again.
+    if (m_bReleaseDone)
+        return;
+    if (!isNeedCurrent(SurfaceNeed_Surface) || m_SurfaceArrays.m_vPoint.isEmpty())
+        return;
+    // What the picking still reads stays: the kind looks at the flags the picking is assembled with.
+    const SDrawFlags now = swapDrawFlags(m_PickFlags);
+    m_nReleasedArrays = releaseArrays(m_SurfaceArrays, m_nReleasedArrays);
+    swapDrawFlags(now);
+    m_bReleaseDone = true;
+}
+
+void CSurfaceFrame::remakeArrays(int arrays) const
+{
+    const int missing = m_nReleasedArrays & arrays;
+    if (missing == 0)
+        return;
+    // The arrays are the drawable's state, only held in a smaller form.
+    auto* self = const_cast<CSurfaceFrame*>(this);
+    self->m_nReleasedArrays &= ~missing;
+    self->m_bReleaseDone = false;
+    self->restoreArrays(self->m_SurfaceArrays, missing);
 }
 
 CSurfaceRawModel& CSurfaceFrame::getModel(SurfaceNeed_e need)
@@ -489,17 +550,21 @@ void CSurfaceFrame::prepareArrays()
         holdGrid(nullptr);
     });
     // Makes a part of the current need unless it is uploaded or made since it was outdated.
+    // (The flags are read as held: a step makes again what it needs of released arrays.)
     const auto make = [this](Part_e part, const std::function<void()>& prepare) {
-        SSurfaceArrays& a = arrays();
+        SSurfaceArrays& a = heldArrays(m_eCurrentNeed);
         if (flagOf(a, part) || (a.m_nPrepared & part))
             return;
         prepare();
-        arrays().m_nPrepared |= part;
+        heldArrays(m_eCurrentNeed).m_nPrepared |= part;
+        m_bReleaseDone = false;
     };
-    if (isSurfaceNeeded()) {
+    SSurfaceArrays& surface = heldArrays(SurfaceNeed_Surface);
+    const auto done = [&surface](Part_e part) { return flagOf(surface, part) || (surface.m_nPrepared & part); };
+    if (isSurfaceNeeded() && !(done(Part_Geometry) && done(Part_Solution) && done(Part_Threshold))) {
         m_eCurrentNeed = SurfaceNeed_Surface;
         // The tree keeps the arrays the geometry pass rewrites: let them go rather than copied.
-        if (!arrays().m_bGeometryUpdated && !(arrays().m_nPrepared & Part_Geometry) &&
+        if (!surface.m_bGeometryUpdated && !(surface.m_nPrepared & Part_Geometry) &&
             (m_pPickBuild || m_GLNodeTree.m_pNumbered))
             dropPicking();
         make(Part_Geometry, [this] { prepareSurfaceGeometry(); });
@@ -534,8 +599,9 @@ CTransform CSurfaceFrame::beginGeometryPass()
 
 void CSurfaceFrame::finishGeometryPass()
 {
-    arrays().m_XYZMinimum = m_XYZMinimum;
-    arrays().m_XYZMaximum = m_XYZMaximum;
+    // The bounds are never released.
+    heldArrays(m_eCurrentNeed).m_XYZMinimum = m_XYZMinimum;
+    heldArrays(m_eCurrentNeed).m_XYZMaximum = m_XYZMaximum;
     m_bPickingOutdated = true;
 }
 
@@ -547,7 +613,7 @@ void CSurfaceFrame::assembleNeeds()
     clearXYZLimits();
     for (int need = 0; need < SurfaceNeedCount; ++need)
         if (shown & (1 << need)) {
-            const SSurfaceArrays& a = needArrays(SurfaceNeed_e(need));
+            const SSurfaceArrays& a = heldArrays(SurfaceNeed_e(need));
             if (a.m_XYZMinimum.x <= a.m_XYZMaximum.x) {
                 addVertex(a.m_XYZMinimum);
                 addVertex(a.m_XYZMaximum);
@@ -603,7 +669,7 @@ void CSurfaceFrame::startPickBuild()
 {
     finishPickBuild(true);
     m_bSurfacePicked = false;
-    if (!(m_nPickNeeds & (1 << SurfaceNeed_Surface)) || needArrays(SurfaceNeed_Surface).m_vPoint.isEmpty())
+    if (!(m_nPickNeeds & (1 << SurfaceNeed_Surface)) || heldArrays(SurfaceNeed_Surface).m_vPoint.isEmpty())
         return;
     const SDrawFlags now = swapDrawFlags(m_PickFlags);
     resetGLNodeTree(m_PickMinimum, m_PickMaximum);
@@ -663,7 +729,7 @@ void CSurfaceFrame::assemblePendingPicking()
     if (!surfacePicked)
         resetGLNodeTree(m_PickMinimum, m_PickMaximum);
     for (int need = 0; need < SurfaceNeedCount; ++need) {
-        if (!(m_nPickNeeds & (1 << need)) || needArrays(SurfaceNeed_e(need)).m_vPoint.isEmpty() ||
+        if (!(m_nPickNeeds & (1 << need)) || heldArrays(SurfaceNeed_e(need)).m_vPoint.isEmpty() ||
             (surfacePicked && need == SurfaceNeed_Surface))
             continue;
         // Point items carry their need, so that a pick tells contour levels from surface values.
@@ -753,7 +819,7 @@ void CSurfaceFrame::clearInEveryNeed(int part)
     for (int need = 0; need < SurfaceNeedCount; ++need) {
         if (need != SurfaceNeed_Surface && !m_pLineNeeds[need - 1])
             continue;
-        SSurfaceArrays& a = needArrays(SurfaceNeed_e(need));
+        SSurfaceArrays& a = heldArrays(SurfaceNeed_e(need));
         flagOf(a, Part_e(part)) = false;
         a.m_nPrepared &= ~part;
     }
@@ -800,7 +866,7 @@ void CSurfaceFrame::syncUpdatedFlags()
         for (int need = 0; need < SurfaceNeedCount; ++need)
             if (isNeedShown(SurfaceNeed_e(need)) && (partsOf(SurfaceNeed_e(need)) & parts[p])) {
                 used = true;
-                all = all && flagOf(needArrays(SurfaceNeed_e(need)), parts[p]);
+                all = all && flagOf(heldArrays(SurfaceNeed_e(need)), parts[p]);
             }
         if (used)
             *flags[p] = all;
@@ -812,7 +878,7 @@ void CSurfaceFrame::markNeedCurrent(SurfaceNeed_e need)
     const int parts = partsOf(need);
     for (Part_e part : {Part_Geometry, Part_Solution, Part_Threshold, Part_Vector, Part_Contour})
         if (parts & part)
-            flagOf(needArrays(need), part) = true;
+            flagOf(heldArrays(need), part) = true;
     syncUpdatedFlags();
 }
 
@@ -910,7 +976,8 @@ void CSurfaceFrame::getDrawLimits(double* minimum, double* maximum, const QMatri
     for (int need = 0; need < SurfaceNeedCount; ++need) {
         if (!isNeedShown(SurfaceNeed_e(need)))
             continue;
-        const SSurfaceArrays& a = needArrays(SurfaceNeed_e(need));
+        // The limits read only arrays never released: points, holes, evaluated flags.
+        const SSurfaceArrays& a = heldArrays(SurfaceNeed_e(need));
         if (need == SurfaceNeed_Vector) {
             // Once per vector point, from its first entry.
             for (int p = 0; p < a.m_vPickPoint.size(); ++p)
@@ -921,7 +988,13 @@ void CSurfaceFrame::getDrawLimits(double* minimum, double* maximum, const QMatri
             for (const DVector3D& point : a.m_vPoint)
                 widenLimits(minimum, maximum, m, point);
         } else {
-            for (unsigned int v : a.m_vWireframeIndex)
+            // A released wireframe index is made for the walk alone.
+            SSurfaceArrays order;
+            if (m_nReleasedArrays & Array_WireframeIndex)
+                restoreArrays(order, Array_WireframeIndex);
+            const QVector<unsigned>& index =
+                m_nReleasedArrays & Array_WireframeIndex ? order.m_vWireframeIndex : a.m_vWireframeIndex;
+            for (unsigned int v : index)
                 if (a.countsInLimits(v))
                     widenLimits(minimum, maximum, m, a.m_vPoint.at(int(v)));
         }
@@ -1528,7 +1601,7 @@ void CSurfaceFrame::drawPreview(bool fromLists)
 void CSurfaceFrame::beginPickRuns(const CTransform& transform, int count, std::function<IVector3D(int)> ids,
                                   bool holes)
 {
-    const SSurfaceArrays& s = needArrays(SurfaceNeed_Surface);
+    const SSurfaceArrays& s = heldArrays(SurfaceNeed_Surface);
     m_pPickSource = std::make_shared<CVertexPickSource>(m_nDrawableId, int(SurfaceNeed_Surface), s.m_vPoint, count,
                                                         holes ? s.m_vHole : QVector<char>(), transform, std::move(ids));
 }

@@ -6,11 +6,17 @@
 #include "view/CViewWidgetTest.h"
 
 #include "common/CTestSelectable.h"
+#include "core/CGLNode.h"
 #include "data/variable/IVariable.h"
+#include "view/CGLPoint.h"
 #include "view/CSurfaceBatches.h"
 #include "view/CSurfaceDrawable.h"
 
 #include <QImage>
+#include <QMatrix4x4>
+#include <QStringList>
+
+#include <cfloat>
 
 #include <gtest/gtest.h>
 
@@ -274,6 +280,157 @@ TEST_F(SurfaceBatchTest, SelectedZonesDrawnTogetherPaintWhatEachDrawnByItselfPai
             EXPECT_EQ(count(together, select, zone) > 20, selected) << "zone " << zone;
             if (c.type != DisplayType_Shaded)
                 EXPECT_EQ(count(together, outline, zone) > 20, !selected && !highlighted) << "zone " << zone;
+        }
+    }
+}
+
+namespace
+{
+// Every array of a surface's arrays, as one comparable list of numbers per array.
+void expectSameArrays(const SSurfaceArrays& a, const SSurfaceArrays& b)
+{
+    EXPECT_EQ(a.m_vPoint, b.m_vPoint);
+    EXPECT_EQ(a.m_vNormal, b.m_vNormal);
+    EXPECT_EQ(a.m_vIJ, b.m_vIJ);
+    EXPECT_EQ(a.m_vThreshold, b.m_vThreshold);
+    EXPECT_EQ(a.m_vVector, b.m_vVector);
+    EXPECT_EQ(a.m_vIsOutline, b.m_vIsOutline);
+    EXPECT_EQ(a.m_vValue, b.m_vValue);
+    EXPECT_EQ(a.m_vWireframeIndex, b.m_vWireframeIndex);
+    EXPECT_EQ(a.m_vShadedIndex, b.m_vShadedIndex);
+    EXPECT_EQ(a.m_vOutlineIndex, b.m_vOutlineIndex);
+    EXPECT_EQ(a.m_vHole, b.m_vHole);
+    EXPECT_EQ(a.m_vEvaluated, b.m_vEvaluated);
+}
+
+// What a drawable's picking tree hands out: each item's kind, flag and corner positions (all
+// digits), and a point's node, sorted.
+QStringList pickedItems(CDrawable& drawable)
+{
+    QVector<CGLItem*> items;
+    qint64 used = 0;
+    qint64 size = 0;
+    drawable.getGLNodeTree()->appendAllItems(items, used, size, 7, true);
+    QStringList lines;
+    for (qint64 n = 0; n < used; ++n) {
+        const CGLItem* item = items.at(int(n));
+        QString line = QStringLiteral("%1 %2").arg(item->m_nKind).arg(item->m_bFlag);
+        const double* corners[3] = {};
+        const int count = item->cornerPositions(corners);
+        for (int c = 0; c < count; ++c)
+            for (int k = 0; k < 3; ++k)
+                line += QStringLiteral(" %1").arg(corners[c][k], 0, 'g', 17);
+        if (item->m_nKind == 1) {
+            const auto* point = static_cast<const CGLPoint*>(item);
+            line += QStringLiteral(" ijk %1 %2 %3").arg(point->m_IJK[0]).arg(point->m_IJK[1]).arg(point->m_IJK[2]);
+        }
+        lines << line;
+    }
+    lines.sort();
+    return lines;
+}
+
+// Two zones of 3 x 4 x 3 nodes as SZones lays them out, placed at an origin, the first face of
+// zone A coloured by a value varying along i; the faces drawn in view 1, and the same faces
+// (twins) of view 2, which no view draws.
+struct SPlacedZones
+{
+    explicit SPlacedZones(const DVector3D& origin)
+        : block(IVector3D(8, 4, 3), [origin](qint64 i, qint64 j, qint64 k) {
+              return DVector3D(origin.x + 3.0 * double(i - 1), origin.y + 3.0 * double(j - 1),
+                               origin.z + 2.0 * double(k - 1));
+          })
+    {
+        value = block.addVariable([](qint64 i, qint64, qint64) { return double(i - 1) / 7.0; });
+        const IVector3D first[2] = {IVector3D(1, 1, 1), IVector3D(6, 1, 1)};
+        const IVector3D last[2] = {IVector3D(3, 4, 3), IVector3D(8, 4, 3)};
+        for (int view = 1; view <= 2; ++view)
+            for (int zone = 0; zone < 2; ++zone)
+                for (int face = 0; face < 6; ++face) {
+                    const IVector3D constant = face % 2 == 0 ? first[zone] : last[zone];
+                    (view == 1 ? faces : twins)
+                        .push_back(std::make_unique<CSurfaceDrawable>(block.simulationId(), view, block.itemId(),
+                                                                      Direction_e(face / 2), constant, first[zone],
+                                                                      last[zone]));
+                }
+        for (auto* set : {&faces, &twins})
+            if (value) {
+                set->front()->setScalarVariable(value->getVariableId());
+                set->front()->setColormapRange(QPointF(0.0, 1.0));
+            }
+    }
+    void setDisplayType(DisplayType_e type)
+    {
+        for (auto* set : {&faces, &twins})
+            for (auto& face : *set)
+                face->setDisplayType(type);
+    }
+    CSurfaceBlockFixture block;
+    IVariable* value = nullptr;
+    std::vector<std::unique_ptr<CSurfaceDrawable>> faces;
+    std::vector<std::unique_ptr<CSurfaceDrawable>> twins;
+};
+} // namespace
+
+// Surfaces whose arrays a batch's buffers hold let go of what they make again: picked then, they
+// give the items of a surface that kept everything, their arrays come back exactly, and a display
+// change after the batching paints what the surfaces drawn by themselves paint; near the origin
+// and far from it.
+TEST_F(SurfaceBatchTest, BatchedSurfacesLetTheirArraysGoAndMakeThemAgainExactly)
+{
+    const DVector3D origins[] = {DVector3D(0, 0, 0), DVector3D(3.0e7, -2.0e7, 1.0e6)};
+    for (const DVector3D& origin : origins) {
+        SCOPED_TRACE(origin.x);
+        SPlacedZones zones(origin);
+        ASSERT_TRUE(zones.value);
+        const DVector3D lo = origin + DVector3D(-2, -2, -1);
+        const DVector3D hi = origin + DVector3D(23, 11, 5);
+        if (!showOnBlack(240, 120, lo, hi))
+            GTEST_SKIP() << "no OpenGL context";
+        const DisplayType_e types[] = {DisplayType_Outline, DisplayType_Wireframe, DisplayType_Shaded,
+                                       DisplayType_Outline};
+        for (DisplayType_e type : types) {
+            SCOPED_TRACE(int(type));
+            zones.setDisplayType(type);
+            // The display changes after the batching of the last type.
+            const QImage alone = frame(false);
+            const QImage together = frame(true);
+            EXPECT_EQ(together, alone);
+            EXPECT_GT(m_pView->getBatchedSurfaces(), 0);
+            int released = 0;
+            for (size_t f = 0; f < zones.faces.size(); ++f) {
+                CSurfaceDrawable& face = *zones.faces[f];
+                CSurfaceDrawable& twin = *zones.twins[f];
+                twin.prepareArrays();
+                // The coloured face draws by itself; as an outline it never made what the outline does not draw.
+                EXPECT_EQ(face.isArraysReleased(), f > 0 || type == DisplayType_Outline) << "face " << f;
+                if (!face.isArraysReleased())
+                    continue;
+                ++released;
+                // Picked with its arrays let go, and the picking reads none of them again.
+                EXPECT_EQ(pickedItems(face), pickedItems(twin)) << "face " << f;
+                EXPECT_TRUE(face.isArraysReleased());
+                // The limits read the arrays made again and let them go after.
+                double faceMin[3] = {DBL_MAX, DBL_MAX, DBL_MAX};
+                double faceMax[3] = {-DBL_MAX, -DBL_MAX, -DBL_MAX};
+                double twinMin[3] = {DBL_MAX, DBL_MAX, DBL_MAX};
+                double twinMax[3] = {-DBL_MAX, -DBL_MAX, -DBL_MAX};
+                face.getDrawLimits(faceMin, faceMax, QMatrix4x4());
+                twin.getDrawLimits(twinMin, twinMax, QMatrix4x4());
+                for (int k = 0; k < 3; ++k) {
+                    EXPECT_EQ(faceMin[k], twinMin[k]);
+                    EXPECT_EQ(faceMax[k], twinMax[k]);
+                }
+                EXPECT_TRUE(face.isArraysReleased());
+                expectSameArrays(face.getSurfaceArrays(SurfaceNeed_Surface), twin.getSurfaceArrays(SurfaceNeed_Surface));
+                EXPECT_FALSE(face.isArraysReleased());
+            }
+            EXPECT_EQ(released, int(zones.faces.size()) - (type == DisplayType_Outline ? 0 : 1));
+            // Made again, the arrays rebuild no batch and go again when the batch draws.
+            const QImage again = frame(true);
+            EXPECT_EQ(again, together);
+            EXPECT_TRUE(zones.faces.back()->isArraysReleased());
+            EXPECT_EQ(pickedItems(*zones.faces.back()), pickedItems(*zones.twins.back()));
         }
     }
 }
