@@ -96,7 +96,8 @@ IStructredSolution* CSurface::fetchSurfaceHoleSolution(CDisposer& disposer) cons
 
 void CSurface::prepareSurfaceGeometry()
 {
-    SSurfaceArrays& s = arrays();
+    // Values and thresholds held by the evaluated flags are made before the flags change.
+    SSurfaceArrays& s = surfaceArraysWith(Array_Value | Array_Threshold);
     const CTransform transform = getModelTransform();
     m_ModelMatrix = transform.m_ShaderMatrix;
     clearXYZLimits();
@@ -108,45 +109,102 @@ void CSurface::prepareSurfaceGeometry()
     IGrid* grid = nullptr;
     if (n > 0 && acceptSurfaceSize(n, qMax(2 * n - 1, 6 * (imax - 1) * (jmax - 1))))
         grid = fetchGrid(disposer);
-    m_nLaidImax = 0;
-    m_nLaidJmax = 0;
     if (!grid) {
+        // What the last pass laid out stays as it was.
+        surfaceArraysWith(Array_All);
+        m_nLaidImax = 0;
+        m_nLaidJmax = 0;
         s.m_vPoint.clear();
         s.m_vHole.clear();
         s.m_vEvaluated.clear();
         finishGeometryPass();
         return;
     }
+    const bool lean = isLeanOutline();
     const double tolerance = cellPointTolerance();
     s.m_vPoint.resize(int(n));
-    s.m_vNormal.resize(int(n));
-    // Nodes not evaluated have no indices and no outline flag.
-    s.m_vIJ.fill(DVector3D(), int(n));
-    s.m_vIsOutline.fill(0.0f, int(n));
     s.m_vHole.fill(0, int(n));
     s.m_vEvaluated.fill(0, int(n));
+    // Nodes not evaluated have no indices and no outline flag.
+    if (!lean) {
+        s.m_vNormal.resize(int(n));
+        s.m_vIJ.fill(DVector3D(), int(n));
+        s.m_vIsOutline.fill(0.0f, int(n));
+    }
     IStructredSolution* hole = fetchSurfaceHoleSolution(disposer);
     bool valid = false;
     forEachNode(walk, [&](long long a, long long b, qint64 v) {
         s.m_vPoint[int(v)] = getPoint(a, b, valid, grid, tolerance);
-        s.m_vIsOutline[int(v)] = a == 1 || a == imax || b == 1 || b == jmax ? 1.0f : 0.0f;
         const bool blanked = hole && isHoleValue(getScalar(a, b, hole));
         s.m_vHole[int(v)] = blanked ? 1 : 0;
         s.m_vEvaluated[int(v)] = 1;
         if (!blanked)
             addVertex(s.m_vPoint.at(int(v)));
-        s.m_vIJ[int(v)] = DVector3D(double(a), double(b), 0.0);
+        if (!lean) {
+            s.m_vIsOutline[int(v)] = a == 1 || a == imax || b == 1 || b == jmax ? 1.0f : 0.0f;
+            s.m_vIJ[int(v)] = DVector3D(double(a), double(b), 0.0);
+        }
     });
     m_bLaidNormals = getDrawShaded() && imax >= 2 && jmax >= 2;
-    if (m_bLaidNormals)
-        computeNormals(s, imax, jmax);
-    else
-        s.m_vNormal.fill(DVector3D(0.0, 0.0, 1.0));
-    buildIndexLists(s, imax, jmax);
     m_nLaidImax = imax;
     m_nLaidJmax = jmax;
+    const int derived = Array_Normal | Array_IJ | Array_IsOutline | Array_WireframeIndex | Array_ShadedIndex;
+    if (lean) {
+        // The outline's vertices and list alone; the rest is made at its first use.
+        s.m_vNormal = QVector<DVector3D>();
+        s.m_vIJ = QVector<DVector3D>();
+        s.m_vIsOutline = QVector<float>();
+        s.m_vWireframeIndex = QVector<unsigned>();
+        s.m_vShadedIndex = QVector<unsigned>();
+        restoreArrays(s, Array_OutlineIndex);
+        setArraysReleased(derived, true);
+        setArraysReleased(Array_OutlineIndex, false);
+#ifndef QT_NO_DEBUG
+        // What is made at the first use is what the whole pass makes.
+        SSurfaceArrays whole;
+        whole.m_vPoint = s.m_vPoint;
+        whole.m_vNormal.resize(int(n));
+        if (m_bLaidNormals)
+            computeNormals(whole, imax, jmax);
+        else
+            whole.m_vNormal.fill(DVector3D(0.0, 0.0, 1.0));
+        whole.m_vIJ.fill(DVector3D(), int(n));
+        whole.m_vIsOutline.fill(0.0f, int(n));
+        forEachNode(walk, [&](long long a, long long b, qint64 v) {
+            whole.m_vIsOutline[int(v)] = a == 1 || a == imax || b == 1 || b == jmax ? 1.0f : 0.0f;
+            whole.m_vIJ[int(v)] = DVector3D(double(a), double(b), 0.0);
+        });
+        buildIndexLists(whole, imax, jmax);
+        SSurfaceArrays made;
+        made.m_vPoint = s.m_vPoint;
+        made.m_vEvaluated = s.m_vEvaluated;
+        restoreArrays(made, Array_All & ~(Array_Value | Array_Threshold));
+        Q_ASSERT(made.m_vNormal == whole.m_vNormal && made.m_vIJ == whole.m_vIJ &&
+                 made.m_vIsOutline == whole.m_vIsOutline && made.m_vWireframeIndex == whole.m_vWireframeIndex &&
+                 made.m_vShadedIndex == whole.m_vShadedIndex && made.m_vOutlineIndex == whole.m_vOutlineIndex &&
+                 s.m_vOutlineIndex == whole.m_vOutlineIndex);
+#endif
+    } else {
+        if (m_bLaidNormals)
+            computeNormals(s, imax, jmax);
+        else
+            s.m_vNormal.fill(DVector3D(0.0, 0.0, 1.0));
+        buildIndexLists(s, imax, jmax);
+        setArraysReleased(derived | Array_OutlineIndex, false);
+    }
     placeXYZLimits(transform);
     finishGeometryPass();
+}
+
+bool CSurface::isLeanOutline() const
+{
+    return useDisplayLists() && getDrawOutline() && !getDrawShaded() && !getDrawWireframe() && !getDrawNodes() &&
+           !getNodeVisible();
+}
+
+SSurfaceArrays& CSurface::stepArrays(int arrays)
+{
+    return currentNeed() == SurfaceNeed_Surface ? surfaceArraysWith(arrays) : this->arrays();
 }
 
 template <class P>
@@ -183,38 +241,43 @@ void CSurface::computeNormals(SSurfaceArrays& s, long long imax, long long jmax)
             s.m_vNormal[int((a - 1) * jmax + (b - 1))] = nodeNormal(a, b, imax, jmax, point);
 }
 
-void CSurface::buildIndexLists(SSurfaceArrays& s, long long imax, long long jmax)
+void CSurface::buildIndexLists(SSurfaceArrays& s, long long imax, long long jmax, int lists)
 {
     auto vertex = [jmax](long long a, long long b) { return unsigned((a - 1) * jmax + (b - 1)); };
-
-    s.m_vShadedIndex.clear();
-    s.m_vShadedIndex.reserve(int(6 * (imax - 1) * (jmax - 1)));
-    for (long long a = 1; a < imax; ++a)
-        for (long long b = 1; b < jmax; ++b) {
-            const unsigned i00 = vertex(a, b);
-            const unsigned i01 = vertex(a, b + 1);
-            const unsigned i10 = vertex(a + 1, b);
-            const unsigned i11 = vertex(a + 1, b + 1);
-            s.m_vShadedIndex << i01 << i11 << i00 << i10 << i11 << i00;
-        }
+    if (lists & Array_ShadedIndex) {
+        s.m_vShadedIndex.clear();
+        s.m_vShadedIndex.reserve(int(6 * (imax - 1) * (jmax - 1)));
+        for (long long a = 1; a < imax; ++a)
+            for (long long b = 1; b < jmax; ++b) {
+                const unsigned i00 = vertex(a, b);
+                const unsigned i01 = vertex(a, b + 1);
+                const unsigned i10 = vertex(a + 1, b);
+                const unsigned i11 = vertex(a + 1, b + 1);
+                s.m_vShadedIndex << i01 << i11 << i00 << i10 << i11 << i00;
+            }
+    }
 
     // One path over every grid line: the rows back and forth, then the columns
     // back and forth from the column where the rows ended.
-    s.m_vWireframeIndex.clear();
-    s.m_vWireframeIndex.reserve(int(2 * imax * jmax - 1));
-    for (long long a = 1; a <= imax; ++a)
-        for (long long c = 1; c <= jmax; ++c)
-            s.m_vWireframeIndex << vertex(a, a % 2 == 1 ? c : jmax + 1 - c);
-    const bool endRight = imax % 2 == 1;
-    const long long step = endRight ? -1 : 1;
-    long long b = endRight ? jmax : 1;
-    for (long long a = imax - 1; a >= 1; --a)
-        s.m_vWireframeIndex << vertex(a, b);
-    bool up = true;
-    for (b += step; b >= 1 && b <= jmax; b += step, up = !up)
-        for (long long k = 1; k <= imax; ++k)
-            s.m_vWireframeIndex << vertex(up ? k : imax + 1 - k, b);
+    if (lists & Array_WireframeIndex) {
+        s.m_vWireframeIndex.clear();
+        s.m_vWireframeIndex.reserve(int(2 * imax * jmax - 1));
+        for (long long a = 1; a <= imax; ++a)
+            for (long long c = 1; c <= jmax; ++c)
+                s.m_vWireframeIndex << vertex(a, a % 2 == 1 ? c : jmax + 1 - c);
+        const bool endRight = imax % 2 == 1;
+        const long long step = endRight ? -1 : 1;
+        long long b = endRight ? jmax : 1;
+        for (long long a = imax - 1; a >= 1; --a)
+            s.m_vWireframeIndex << vertex(a, b);
+        bool up = true;
+        for (b += step; b >= 1 && b <= jmax; b += step, up = !up)
+            for (long long k = 1; k <= imax; ++k)
+                s.m_vWireframeIndex << vertex(up ? k : imax + 1 - k, b);
+    }
 
+    if (!(lists & Array_OutlineIndex))
+        return;
     s.m_vOutlineIndex.clear();
     s.m_vOutlineIndex.reserve(int(2 * (imax + jmax) - 3));
     for (long long c = 1; c <= jmax; ++c)
@@ -261,14 +324,6 @@ void CSurface::addPickItems(SurfaceNeed_e need, const CTransform& transform)
 
 namespace
 {
-// Index lists of releaseArrays.
-enum ReleasedList_e
-{
-    Released_Shaded = 1,
-    Released_Wireframe = 2,
-    Released_Outline = 4
-};
-
 // Whether an array is one value at the evaluated vertices and another at the others, bit for
 // bit (an array of another length: one value everywhere); the two values into evaluated and other.
 template <class T> bool isTwoValued(const QVector<T>& array, const QVector<char>& flags, T& evaluated, T& other)
@@ -304,119 +359,121 @@ template <class T> void fillTwoValued(QVector<T>& array, int entries, const QVec
 }
 } // namespace
 
-void CSurface::remakeReleased(SSurfaceArrays& a, int lists) const
+void CSurface::restoreArrays(SSurfaceArrays& a, int arrays) const
 {
     const long long imax = m_nLaidImax;
     const long long jmax = m_nLaidJmax;
     const int n = int(imax * jmax);
-    a.m_vNormal.resize(n);
-    if (m_bLaidNormals)
-        computeNormals(a, imax, jmax);
-    else
-        a.m_vNormal.fill(DVector3D(0.0, 0.0, 1.0));
-    a.m_vIJ.fill(DVector3D(), n);
-    a.m_vIsOutline.fill(0.0f, n);
-    for (int v = 0; v < n; ++v)
-        if (a.m_vEvaluated.at(v)) {
-            const long long i = v / jmax + 1;
-            const long long j = v % jmax + 1;
-            a.m_vIJ[v] = DVector3D(double(i), double(j), 0.0);
-            a.m_vIsOutline[v] = i == 1 || i == imax || j == 1 || j == jmax ? 1.0f : 0.0f;
-        }
-    if (lists != 0) {
-        SSurfaceArrays made;
-        buildIndexLists(made, imax, jmax);
-        if (lists & Released_Shaded)
-            a.m_vShadedIndex = made.m_vShadedIndex;
-        if (lists & Released_Wireframe)
-            a.m_vWireframeIndex = made.m_vWireframeIndex;
-        if (lists & Released_Outline)
-            a.m_vOutlineIndex = made.m_vOutlineIndex;
+    if (arrays & Array_Normal) {
+        a.m_vNormal.resize(n);
+        if (m_bLaidNormals)
+            computeNormals(a, imax, jmax);
+        else
+            a.m_vNormal.fill(DVector3D(0.0, 0.0, 1.0));
     }
+    if (arrays & (Array_IJ | Array_IsOutline)) {
+        QVector<DVector3D> ij(n);
+        QVector<float> outline(n, 0.0f);
+        for (int v = 0; v < n; ++v)
+            if (a.m_vEvaluated.at(v)) {
+                const long long i = v / jmax + 1;
+                const long long j = v % jmax + 1;
+                ij[v] = DVector3D(double(i), double(j), 0.0);
+                outline[v] = i == 1 || i == imax || j == 1 || j == jmax ? 1.0f : 0.0f;
+            }
+        if (arrays & Array_IJ)
+            a.m_vIJ = ij;
+        if (arrays & Array_IsOutline)
+            a.m_vIsOutline = outline;
+    }
+    const int lists = arrays & (Array_ShadedIndex | Array_WireframeIndex | Array_OutlineIndex);
+    if (lists != 0)
+        buildIndexLists(a, imax, jmax, lists);
+    if (arrays & Array_Value)
+        fillTwoValued(a.m_vValue, m_nReleasedValues, a.m_vEvaluated, m_fReleasedValue[0], m_fReleasedValue[1]);
+    if (arrays & Array_Threshold)
+        fillTwoValued(a.m_vThreshold, m_nReleasedThresholds, a.m_vEvaluated, m_ReleasedThreshold[0],
+                      m_ReleasedThreshold[1]);
 }
 
-bool CSurface::releaseArrays(SSurfaceArrays& a)
+int CSurface::releaseArrays(SSurfaceArrays& a, int released)
 {
     const qint64 n = m_nLaidImax * m_nLaidJmax;
     // Only arrays the last geometry pass laid out as a whole, and nothing of a surface drawn as nodes.
-    if (n <= 0 || a.m_vPoint.size() != n || a.m_vEvaluated.size() != n || a.m_vNormal.size() != n ||
-        a.m_vIJ.size() != n || a.m_vIsOutline.size() != n || getDrawNodes() || getNodeVisible())
-        return false;
+    if (n <= 0 || a.m_vPoint.size() != n || a.m_vEvaluated.size() != n || getDrawNodes() || getNodeVisible())
+        return released;
     // The picking's runs: the outline alone, or every vertex with the grid lines and the cells shown.
     const bool outline = getDrawOutline();
-    int lists = 0;
-    if (!(getDrawShaded()))
-        lists |= Released_Shaded;
+    int go = Array_Normal | Array_IJ | Array_IsOutline;
+    if (!getDrawShaded())
+        go |= Array_ShadedIndex;
     if (outline || !getDrawWireframe())
-        lists |= Released_Wireframe;
+        go |= Array_WireframeIndex;
     if (!outline)
-        lists |= Released_Outline;
+        go |= Array_OutlineIndex;
+    go &= ~released;
+    // Arrays of other lengths than the pass laid out stay.
+    if ((go & Array_Normal) && a.m_vNormal.size() != n)
+        go &= ~Array_Normal;
+    if ((go & Array_IJ) && a.m_vIJ.size() != n)
+        go &= ~Array_IJ;
+    if ((go & Array_IsOutline) && a.m_vIsOutline.size() != n)
+        go &= ~Array_IsOutline;
 #ifndef QT_NO_DEBUG
     {
         // What is made again is what is let go.
         SSurfaceArrays made;
         made.m_vEvaluated = a.m_vEvaluated;
         made.m_vPoint = a.m_vPoint;
-        remakeReleased(made, Released_Shaded | Released_Wireframe | Released_Outline);
-        Q_ASSERT(made.m_vNormal == a.m_vNormal);
-        Q_ASSERT(made.m_vIJ == a.m_vIJ);
-        Q_ASSERT(made.m_vIsOutline == a.m_vIsOutline);
-        Q_ASSERT(made.m_vShadedIndex == a.m_vShadedIndex);
-        Q_ASSERT(made.m_vWireframeIndex == a.m_vWireframeIndex);
-        Q_ASSERT(made.m_vOutlineIndex == a.m_vOutlineIndex);
-        float values[2];
-        if (isTwoValued(a.m_vValue, a.m_vEvaluated, values[0], values[1])) {
-            fillTwoValued(made.m_vValue, a.m_vValue.size(), a.m_vEvaluated, values[0], values[1]);
-            Q_ASSERT(std::memcmp(made.m_vValue.constData(), a.m_vValue.constData(),
-                                 size_t(a.m_vValue.size()) * sizeof(float)) == 0);
-        }
-        DVector3D thresholds[2];
-        if (isTwoValued(a.m_vThreshold, a.m_vEvaluated, thresholds[0], thresholds[1])) {
-            fillTwoValued(made.m_vThreshold, a.m_vThreshold.size(), a.m_vEvaluated, thresholds[0], thresholds[1]);
-            Q_ASSERT(std::memcmp(made.m_vThreshold.constData(), a.m_vThreshold.constData(),
-                                 size_t(a.m_vThreshold.size()) * sizeof(DVector3D)) == 0);
-        }
+        restoreArrays(made, go);
+        Q_ASSERT(!(go & Array_Normal) || made.m_vNormal == a.m_vNormal);
+        Q_ASSERT(!(go & Array_IJ) || made.m_vIJ == a.m_vIJ);
+        Q_ASSERT(!(go & Array_IsOutline) || made.m_vIsOutline == a.m_vIsOutline);
+        Q_ASSERT(!(go & Array_ShadedIndex) || made.m_vShadedIndex == a.m_vShadedIndex);
+        Q_ASSERT(!(go & Array_WireframeIndex) || made.m_vWireframeIndex == a.m_vWireframeIndex);
+        Q_ASSERT(!(go & Array_OutlineIndex) || made.m_vOutlineIndex == a.m_vOutlineIndex);
     }
 #endif
-    a.m_vNormal = QVector<DVector3D>();
-    a.m_vIJ = QVector<DVector3D>();
-    a.m_vIsOutline = QVector<float>();
-    if (lists & Released_Shaded)
+    if (go & Array_Normal)
+        a.m_vNormal = QVector<DVector3D>();
+    if (go & Array_IJ)
+        a.m_vIJ = QVector<DVector3D>();
+    if (go & Array_IsOutline)
+        a.m_vIsOutline = QVector<float>();
+    if (go & Array_ShadedIndex)
         a.m_vShadedIndex = QVector<unsigned>();
-    if (lists & Released_Wireframe)
+    if (go & Array_WireframeIndex)
         a.m_vWireframeIndex = QVector<unsigned>();
-    if (lists & Released_Outline)
+    if (go & Array_OutlineIndex)
         a.m_vOutlineIndex = QVector<unsigned>();
-    m_nReleasedLists = lists;
-    m_nReleasedValues = -1;
-    if (isTwoValued(a.m_vValue, a.m_vEvaluated, m_fReleasedValue[0], m_fReleasedValue[1])) {
+    if (!(released & Array_Value) && isTwoValued(a.m_vValue, a.m_vEvaluated, m_fReleasedValue[0], m_fReleasedValue[1])) {
         m_nReleasedValues = a.m_vValue.size();
+#ifndef QT_NO_DEBUG
+        QVector<float> made;
+        fillTwoValued(made, m_nReleasedValues, a.m_vEvaluated, m_fReleasedValue[0], m_fReleasedValue[1]);
+        Q_ASSERT(std::memcmp(made.constData(), a.m_vValue.constData(), size_t(made.size()) * sizeof(float)) == 0);
+#endif
         a.m_vValue = QVector<float>();
+        go |= Array_Value;
     }
-    m_nReleasedThresholds = -1;
-    if (isTwoValued(a.m_vThreshold, a.m_vEvaluated, m_ReleasedThreshold[0], m_ReleasedThreshold[1])) {
+    if (!(released & Array_Threshold) &&
+        isTwoValued(a.m_vThreshold, a.m_vEvaluated, m_ReleasedThreshold[0], m_ReleasedThreshold[1])) {
         m_nReleasedThresholds = a.m_vThreshold.size();
+#ifndef QT_NO_DEBUG
+        QVector<DVector3D> made;
+        fillTwoValued(made, m_nReleasedThresholds, a.m_vEvaluated, m_ReleasedThreshold[0], m_ReleasedThreshold[1]);
+        Q_ASSERT(std::memcmp(made.constData(), a.m_vThreshold.constData(), size_t(made.size()) * sizeof(DVector3D)) ==
+                 0);
+#endif
         a.m_vThreshold = QVector<DVector3D>();
+        go |= Array_Threshold;
     }
-    return true;
-}
-
-void CSurface::restoreArrays(SSurfaceArrays& a)
-{
-    remakeReleased(a, m_nReleasedLists);
-    if (m_nReleasedValues >= 0)
-        fillTwoValued(a.m_vValue, m_nReleasedValues, a.m_vEvaluated, m_fReleasedValue[0], m_fReleasedValue[1]);
-    if (m_nReleasedThresholds >= 0)
-        fillTwoValued(a.m_vThreshold, m_nReleasedThresholds, a.m_vEvaluated, m_ReleasedThreshold[0],
-                      m_ReleasedThreshold[1]);
-    m_nReleasedLists = 0;
-    m_nReleasedValues = -1;
-    m_nReleasedThresholds = -1;
+    return released | go;
 }
 
 void CSurface::prepareSurfaceSolution(long long repeat)
 {
-    SSurfaceArrays& s = arrays();
+    SSurfaceArrays& s = stepArrays(Array_Value);
     m_dMinimumValue = DBL_MAX;
     m_dMaximumValue = -DBL_MAX;
     const SWalk walk = beginWalk(repeat);
@@ -464,7 +521,7 @@ void CSurface::prepareSurfaceSolution(long long repeat)
 
 void CSurface::prepareSurfaceThreshold(long long repeat)
 {
-    SSurfaceArrays& s = arrays();
+    SSurfaceArrays& s = stepArrays(Array_Threshold);
     const SWalk walk = beginWalk(repeat);
     if (walk.n == 0)
         return;

@@ -79,27 +79,29 @@ private:
     // The hole solution over the surface's IJK range.
     IStructredSolution* fetchSurfaceHoleSolution(CDisposer& disposer) const;
     // Index lists of an Imax x Jmax surface.
-    static void buildIndexLists(SSurfaceArrays& s, long long imax, long long jmax);
+    static void buildIndexLists(SSurfaceArrays& s, long long imax, long long jmax,
+                                int lists = Array_ShadedIndex | Array_WireframeIndex | Array_OutlineIndex);
     // Unit normals of every vertex from the cell it is the lower corner of.
     static void computeNormals(SSurfaceArrays& s, long long imax, long long jmax);
     // Once a batch holds the arrays: the normals, surface indices, outline flags and the index
     // lists the picking does not use go (all made again from the points, the evaluated flags
-    // and the counts), and so do values and thresholds that are one value repeated.
-    bool releaseArrays(SSurfaceArrays& a) override;
-    void restoreArrays(SSurfaceArrays& a) override;
-    // The arrays releaseArrays lets go of, made from the kept ones into a.
-    void remakeReleased(SSurfaceArrays& a, int lists) const;
+    // and the counts), and so do values and thresholds of one value at the evaluated nodes and
+    // another at the rest. A surface drawn as an outline by display lists never makes the
+    // normals, surface indices, outline flags and the lists but its outline in the first place.
+    int releaseArrays(SSurfaceArrays& a, int released) override;
+    void restoreArrays(SSurfaceArrays& a, int arrays) const override;
+    // The arrays of a step of the need being prepared, with those it writes of the surface need made again.
+    SSurfaceArrays& stepArrays(int arrays);
+    // Whether the geometry pass makes only what the outline draws and picks.
+    bool isLeanOutline() const;
     // What the last geometry pass laid out: its counts (0 without vertices) and whether it computed the normals.
     long long m_nLaidImax = 0;
     long long m_nLaidJmax = 0;
     bool m_bLaidNormals = false;
-    // What is released: the bits of the index lists (1 shaded, 2 wireframe, 4 outline), and the
-    // entries of a value and of a threshold array of one value at the evaluated vertices and one
-    // at the others (-1: kept as it is), with those two values.
-    int m_nReleasedLists = 0;
-    int m_nReleasedValues = -1;
+    // The entries of a released value and threshold array, and their values at the evaluated nodes and at the rest.
+    int m_nReleasedValues = 0;
     float m_fReleasedValue[2] = {};
-    int m_nReleasedThresholds = -1;
+    int m_nReleasedThresholds = 0;
     DVector3D m_ReleasedThreshold[2];
     // The normal of node (a, b) from the cell whose lower corner it is (the last
     // cell along a direction for the last node); point(a, b) gives the nodes.

@@ -279,7 +279,7 @@ void CSurfaceFrame::drawShadedBuffer()
 bool CSurfaceFrame::fillOutlineBuffer()
 {
     releaseListBuffer(m_OutlineBuffer);
-    const SSurfaceArrays& a = needArrays(SurfaceNeed_Surface);
+    const SSurfaceArrays& a = surfaceArraysWith(Array_OutlineIndex | Array_Value | Array_Threshold);
     const QVector<unsigned>& index = a.m_vOutlineIndex;
     const int n = a.m_vPoint.size();
     const int count = index.size();
@@ -415,7 +415,9 @@ CSurfaceFrame::BatchPart_e CSurfaceFrame::batchState(SBatchState& state, int max
         m_nBatchCheckedRevision[part] = m_nUpdateCount;
         int& vertices = m_nBatchVertices[part];
         vertices = -1;
-        const SSurfaceArrays& a = needArrays(SurfaceNeed_Surface);
+        const SSurfaceArrays& a = part == BatchPart_Outline     ? surfaceArraysWith(Array_OutlineIndex)
+                                  : part == BatchPart_Wireframe ? surfaceArraysWith(Array_WireframeIndex)
+                                                                : needArrays(SurfaceNeed_Surface);
         const int n = a.m_vPoint.size();
         // The lines are one strip the list emits in one piece.
         const auto strip = [n](const QVector<unsigned>& index) {
@@ -459,7 +461,11 @@ CSurfaceFrame::BatchPart_e CSurfaceFrame::batchState(SBatchState& state, int max
 void CSurfaceFrame::appendBatch(BatchPart_e part, std::vector<float>& vertices, std::vector<unsigned>& indices,
                                 float* last) const
 {
-    const SSurfaceArrays& a = needArrays(SurfaceNeed_Surface);
+    const int read = Array_Value | Array_Threshold;
+    const SSurfaceArrays& a =
+        part == BatchPart_Outline     ? surfaceArraysWith(Array_OutlineIndex | read)
+        : part == BatchPart_Wireframe ? surfaceArraysWith(Array_WireframeIndex | Array_IsOutline | read)
+                                      : needArrays(SurfaceNeed_Surface);
     if (part == BatchPart_Outline) {
         const unsigned base = unsigned(vertices.size() / BatchOutlineFloats);
         const QVector<unsigned>& index = a.m_vOutlineIndex;

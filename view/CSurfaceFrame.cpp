@@ -388,15 +388,36 @@ CSurfaceFrame::SLineNeed& CSurfaceFrame::lineNeed(SurfaceNeed_e need)
 SSurfaceArrays& CSurfaceFrame::needArrays(SurfaceNeed_e need)
 {
     if (need == SurfaceNeed_Surface)
-        remakeArrays();
+        remakeArrays(Array_All);
     return heldArrays(need);
 }
 
 const SSurfaceArrays& CSurfaceFrame::needArrays(SurfaceNeed_e need) const
 {
     if (need == SurfaceNeed_Surface)
-        remakeArrays();
+        remakeArrays(Array_All);
     return heldArrays(need);
+}
+
+SSurfaceArrays& CSurfaceFrame::surfaceArraysWith(int arrays)
+{
+    remakeArrays(arrays);
+    return m_SurfaceArrays;
+}
+
+const SSurfaceArrays& CSurfaceFrame::surfaceArraysWith(int arrays) const
+{
+    remakeArrays(arrays);
+    return m_SurfaceArrays;
+}
+
+void CSurfaceFrame::setArraysReleased(int arrays, bool released)
+{
+    if (released)
+        m_nReleasedArrays |= arrays;
+    else
+        m_nReleasedArrays &= ~arrays;
+    m_bReleaseDone = false;
 }
 
 SSurfaceArrays& CSurfaceFrame::heldArrays(SurfaceNeed_e need)
@@ -415,22 +436,28 @@ const SSurfaceArrays& CSurfaceFrame::heldArrays(SurfaceNeed_e need) const
 
 void CSurfaceFrame::releaseDerivedArrays()
 {
-    if (m_bArraysReleased || !isNeedCurrent(SurfaceNeed_Surface) || m_SurfaceArrays.m_vPoint.isEmpty())
+    // Nothing is left to go until arrays are made again.
+    if (m_bReleaseDone)
+        return;
+    if (!isNeedCurrent(SurfaceNeed_Surface) || m_SurfaceArrays.m_vPoint.isEmpty())
         return;
     // What the picking still reads stays: the kind looks at the flags the picking is assembled with.
     const SDrawFlags now = swapDrawFlags(m_PickFlags);
-    m_bArraysReleased = releaseArrays(m_SurfaceArrays);
+    m_nReleasedArrays = releaseArrays(m_SurfaceArrays, m_nReleasedArrays);
     swapDrawFlags(now);
+    m_bReleaseDone = true;
 }
 
-void CSurfaceFrame::remakeArrays() const
+void CSurfaceFrame::remakeArrays(int arrays) const
 {
-    if (!m_bArraysReleased)
+    const int missing = m_nReleasedArrays & arrays;
+    if (missing == 0)
         return;
     // The arrays are the drawable's state, only held in a smaller form.
     auto* self = const_cast<CSurfaceFrame*>(this);
-    self->m_bArraysReleased = false;
-    self->restoreArrays(self->m_SurfaceArrays);
+    self->m_nReleasedArrays &= ~missing;
+    self->m_bReleaseDone = false;
+    self->restoreArrays(self->m_SurfaceArrays, missing);
 }
 
 CSurfaceRawModel& CSurfaceFrame::getModel(SurfaceNeed_e need)
@@ -523,20 +550,21 @@ void CSurfaceFrame::prepareArrays()
         holdGrid(nullptr);
     });
     // Makes a part of the current need unless it is uploaded or made since it was outdated.
+    // (The flags are read as held: a step makes again what it needs of released arrays.)
     const auto make = [this](Part_e part, const std::function<void()>& prepare) {
-        SSurfaceArrays& a = arrays();
+        SSurfaceArrays& a = heldArrays(m_eCurrentNeed);
         if (flagOf(a, part) || (a.m_nPrepared & part))
             return;
         prepare();
-        arrays().m_nPrepared |= part;
+        heldArrays(m_eCurrentNeed).m_nPrepared |= part;
+        m_bReleaseDone = false;
     };
-    // Released arrays are made again only when a step writes them.
     SSurfaceArrays& surface = heldArrays(SurfaceNeed_Surface);
     const auto done = [&surface](Part_e part) { return flagOf(surface, part) || (surface.m_nPrepared & part); };
     if (isSurfaceNeeded() && !(done(Part_Geometry) && done(Part_Solution) && done(Part_Threshold))) {
         m_eCurrentNeed = SurfaceNeed_Surface;
         // The tree keeps the arrays the geometry pass rewrites: let them go rather than copied.
-        if (!arrays().m_bGeometryUpdated && !(arrays().m_nPrepared & Part_Geometry) &&
+        if (!surface.m_bGeometryUpdated && !(surface.m_nPrepared & Part_Geometry) &&
             (m_pPickBuild || m_GLNodeTree.m_pNumbered))
             dropPicking();
         make(Part_Geometry, [this] { prepareSurfaceGeometry(); });
@@ -571,8 +599,9 @@ CTransform CSurfaceFrame::beginGeometryPass()
 
 void CSurfaceFrame::finishGeometryPass()
 {
-    arrays().m_XYZMinimum = m_XYZMinimum;
-    arrays().m_XYZMaximum = m_XYZMaximum;
+    // The bounds are never released.
+    heldArrays(m_eCurrentNeed).m_XYZMinimum = m_XYZMinimum;
+    heldArrays(m_eCurrentNeed).m_XYZMaximum = m_XYZMaximum;
     m_bPickingOutdated = true;
 }
 
@@ -943,17 +972,12 @@ void CSurfaceFrame::updateSurfaceVec(CSurfaceRawModel& model)
 
 void CSurfaceFrame::getDrawLimits(double* minimum, double* maximum, const QMatrix4x4& matrix) const
 {
-    // Arrays made again for the limits go again after them.
-    const bool released = m_bArraysReleased;
-    const auto release = qScopeGuard([this, released] {
-        if (released)
-            const_cast<CSurfaceFrame*>(this)->releaseDerivedArrays();
-    });
     const QMatrix4x4 m = matrix * getModelTransform().m_ShaderMatrix;
     for (int need = 0; need < SurfaceNeedCount; ++need) {
         if (!isNeedShown(SurfaceNeed_e(need)))
             continue;
-        const SSurfaceArrays& a = needArrays(SurfaceNeed_e(need));
+        // The limits read only arrays never released: points, holes, evaluated flags.
+        const SSurfaceArrays& a = heldArrays(SurfaceNeed_e(need));
         if (need == SurfaceNeed_Vector) {
             // Once per vector point, from its first entry.
             for (int p = 0; p < a.m_vPickPoint.size(); ++p)
@@ -964,7 +988,13 @@ void CSurfaceFrame::getDrawLimits(double* minimum, double* maximum, const QMatri
             for (const DVector3D& point : a.m_vPoint)
                 widenLimits(minimum, maximum, m, point);
         } else {
-            for (unsigned int v : a.m_vWireframeIndex)
+            // A released wireframe index is made for the walk alone.
+            SSurfaceArrays order;
+            if (m_nReleasedArrays & Array_WireframeIndex)
+                restoreArrays(order, Array_WireframeIndex);
+            const QVector<unsigned>& index =
+                m_nReleasedArrays & Array_WireframeIndex ? order.m_vWireframeIndex : a.m_vWireframeIndex;
+            for (unsigned int v : index)
                 if (a.countsInLimits(v))
                     widenLimits(minimum, maximum, m, a.m_vPoint.at(int(v)));
         }

@@ -202,12 +202,25 @@ public:
     bool isRefreshNeeded() const;
     // The arrays and flags of a need.
     const SSurfaceArrays& getSurfaceArrays(SurfaceNeed_e need) const { return needArrays(need); }
+    // The arrays of the surface need a kind may hold in a smaller form (bits).
+    enum SurfaceArray_e : int
+    {
+        Array_Normal = 1,
+        Array_IJ = 2,
+        Array_IsOutline = 4,
+        Array_Value = 8,
+        Array_Threshold = 16,
+        Array_WireframeIndex = 32,
+        Array_ShadedIndex = 64,
+        Array_OutlineIndex = 128,
+        Array_All = 255
+    };
     // Lets the surface need's arrays go that the kind makes again exactly from what it keeps, once
     // a batch's buffers hold them (nothing while the need is outdated, or for a kind that keeps
     // everything); every later use of the arrays makes them again first.
     void releaseDerivedArrays();
-    // Whether the surface need's arrays are released so.
-    bool isArraysReleased() const { return m_bArraysReleased; }
+    // Whether some of the surface need's arrays are released so (or were never made).
+    bool isArraysReleased() const { return m_nReleasedArrays != 0; }
     // The model of a need.
     CSurfaceRawModel& getModel(SurfaceNeed_e need);
     const CSurfaceRawModel& getModel(SurfaceNeed_e need) const;
@@ -258,17 +271,27 @@ protected:
     virtual bool isOneEntryPerPoint() const { return false; }
 
     // The kind's part of releaseDerivedArrays, with the drawing flags of the picking in place: lets
-    // go of what it can make again exactly (true when it let go of anything).
-    virtual bool releaseArrays(SSurfaceArrays& a)
+    // go of what it can make again exactly besides the arrays already released; gives the arrays
+    // released then. A kind releases the wireframe index only when it visits every vertex.
+    virtual int releaseArrays(SSurfaceArrays& a, int released)
     {
         Q_UNUSED(a);
-        return false;
+        return released;
     }
-    // Makes again what releaseArrays let go.
-    virtual void restoreArrays(SSurfaceArrays& a) { Q_UNUSED(a); }
+    // Makes the released arrays asked into a (which holds the kept ones).
+    virtual void restoreArrays(SSurfaceArrays& a, int arrays) const
+    {
+        Q_UNUSED(a);
+        Q_UNUSED(arrays);
+    }
     // The surface need's arrays as they are held, without making released ones again: points,
     // holes, evaluated flags and what the picking uses stay.
     const SSurfaceArrays& heldSurfaceArrays() const { return m_SurfaceArrays; }
+    // The surface need's arrays with the asked ones made again if they were released.
+    SSurfaceArrays& surfaceArraysWith(int arrays);
+    const SSurfaceArrays& surfaceArraysWith(int arrays) const;
+    // Records arrays as released (left unmade by a step, made at their first use) or as made.
+    void setArraysReleased(int arrays, bool released);
 
     // The arrays of the need being prepared.
     SSurfaceArrays& arrays() { return needArrays(m_eCurrentNeed); }
@@ -439,10 +462,12 @@ private:
         SSurfaceArrays arrays;
     };
     SSurfaceArrays m_SurfaceArrays;
-    // Whether the kind let go of surface arrays (releaseDerivedArrays).
-    bool m_bArraysReleased = false;
-    // Makes the released surface arrays again.
-    void remakeArrays() const;
+    // The surface arrays the kind let go of (bits of SurfaceArray_e), and whether the batch's
+    // release found nothing more to let go since arrays were last made.
+    int m_nReleasedArrays = 0;
+    bool m_bReleaseDone = false;
+    // Makes the asked released surface arrays again.
+    void remakeArrays(int arrays) const;
     // A need's arrays as held (the flags and bounds), without making released ones again.
     const SSurfaceArrays& heldArrays(SurfaceNeed_e need) const;
     SSurfaceArrays& heldArrays(SurfaceNeed_e need);

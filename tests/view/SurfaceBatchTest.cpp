@@ -402,6 +402,8 @@ TEST_F(SurfaceBatchTest, BatchedSurfacesLetTheirArraysGoAndMakeThemAgainExactly)
                 CSurfaceDrawable& face = *zones.faces[f];
                 CSurfaceDrawable& twin = *zones.twins[f];
                 twin.prepareArrays();
+                // The coloured face draws by itself; as an outline it never made what the outline does not draw.
+                EXPECT_EQ(face.isArraysReleased(), f > 0 || type == DisplayType_Outline) << "face " << f;
                 if (!face.isArraysReleased())
                     continue;
                 ++released;
@@ -423,9 +425,7 @@ TEST_F(SurfaceBatchTest, BatchedSurfacesLetTheirArraysGoAndMakeThemAgainExactly)
                 expectSameArrays(face.getSurfaceArrays(SurfaceNeed_Surface), twin.getSurfaceArrays(SurfaceNeed_Surface));
                 EXPECT_FALSE(face.isArraysReleased());
             }
-            // Every face but the coloured one is batched (it draws by itself).
-            EXPECT_EQ(released, int(zones.faces.size()) - 1);
-            EXPECT_FALSE(zones.faces.front()->isArraysReleased());
+            EXPECT_EQ(released, int(zones.faces.size()) - (type == DisplayType_Outline ? 0 : 1));
             // Made again, the arrays rebuild no batch and go again when the batch draws.
             const QImage again = frame(true);
             EXPECT_EQ(again, together);
