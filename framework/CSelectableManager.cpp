@@ -3,6 +3,7 @@
 #include "core/CByteReader.h"
 #include "core/CByteWriter.h"
 #include "framework/CDrawableManager.h"
+#include "framework/CItem.h"
 #include "framework/CModuleInterface.h"
 #include "framework/CModuleManager.h"
 #include "framework/CSimulationManager.h"
@@ -12,7 +13,6 @@
 #include "framework/ISelectable.h"
 #include "framework/ISimulation.h"
 #include "framework/IVariableService.h"
-#include "framework/CItem.h"
 
 #include <QPointer>
 #include <QSet>
@@ -49,8 +49,7 @@ int insertPosition(const QVector<ISelectable*>& list, qint64 id)
 {
     int lo = 0;
     int hi = list.size();
-    while (lo < hi)
-    {
+    while (lo < hi) {
         const int mid = lo + (hi - lo) / 2;
         if (list.at(mid)->getSelectableId() <= id)
             lo = mid + 1;
@@ -62,8 +61,7 @@ int insertPosition(const QVector<ISelectable*>& list, qint64 id)
 
 // Takes the entries at the positions (ascending, distinct) out of the list, moving each run
 // between them once.
-template <typename T>
-void removePositions(QVector<T>& list, const std::vector<int>& positions)
+template <typename T> void removePositions(QVector<T>& list, const std::vector<int>& positions)
 {
     if (positions.empty())
         return;
@@ -76,7 +74,7 @@ void removePositions(QVector<T>& list, const std::vector<int>& positions)
     }
     list.resize(write);
 }
-}
+} // namespace
 
 uint qHash(const CSelectableManager::SItemKey& key, uint seed)
 {
@@ -128,8 +126,7 @@ void CSelectableManager::addSelectable(ISelectable* selectable)
     const qint64 id = selectable->getSelectableId();
 
     int view = viewIndex(viewId);
-    if (view < 0)
-    {
+    if (view < 0) {
         view = m_nViewIdList.size();
         m_nViewIdList.append(viewId);
         m_pSelectableList.append(QVector<ISelectable*>());
@@ -137,15 +134,13 @@ void CSelectableManager::addSelectable(ISelectable* selectable)
         m_nSimulationIdList.append(QVector<qint64>());
         m_pSimulationSelectableList.append(QVector<QVector<ISelectable*>>());
     }
-    if (!m_nRegisteredCount.contains(selectable) || !m_pSelectableList.at(view).contains(selectable))
-    {
+    if (!m_nRegisteredCount.contains(selectable) || !m_pSelectableList.at(view).contains(selectable)) {
         m_pSelectableList[view].append(selectable);
         m_nSelectableIdList[view].append(id);
         ++m_nRegisteredCount[selectable];
     }
     int simulation = simulationIndex(view, simulationId);
-    if (simulation < 0)
-    {
+    if (simulation < 0) {
         simulation = m_nSimulationIdList.at(view).size();
         m_nSimulationIdList[view].append(simulationId);
         m_pSimulationSelectableList[view].append(QVector<ISelectable*>());
@@ -157,8 +152,7 @@ void CSelectableManager::addSelectable(ISelectable* selectable)
     bool registered = false;
     for (int i = position - 1; i >= 0 && list.at(i)->getSelectableId() == id; --i)
         registered = registered || list.at(i) == selectable;
-    if (!registered)
-    {
+    if (!registered) {
         list.insert(position, selectable);
         fileUnderItem(selectable, viewId);
     }
@@ -177,13 +171,8 @@ CSelectableManager::CEntryAdditions::CEntryAdditions()
 CSelectableManager::CEntryAdditions::~CEntryAdditions()
 {
     CSelectableManager* manager = SelectableManager();
-    if (--manager->m_nEntryAdditionDepth > 0)
-        return;
-    const QVector<QPointer<IItemPanel>> held = manager->m_AddingPanels;
-    manager->m_AddingPanels.clear();
-    for (const QPointer<IItemPanel>& panel : held)
-        if (panel)
-            panel->holdEntryAdditions(false);
+    if (--manager->m_nEntryAdditionDepth == 0)
+        letPanelsGo(manager->m_AddingPanels, &IItemPanel::holdEntryAdditions);
 }
 
 void CSelectableManager::holdAddingPanel(IItemPanel* panel)
@@ -202,13 +191,18 @@ CSelectableManager::CEntryRemovals::CEntryRemovals()
 CSelectableManager::CEntryRemovals::~CEntryRemovals()
 {
     CSelectableManager* manager = SelectableManager();
-    if (--manager->m_nEntryRemovalDepth > 0)
-        return;
-    const QVector<QPointer<IItemPanel>> held = manager->m_HeldPanels;
-    manager->m_HeldPanels.clear();
+    if (--manager->m_nEntryRemovalDepth == 0)
+        letPanelsGo(manager->m_HeldPanels, &IItemPanel::holdEntryRemovals);
+}
+
+void CSelectableManager::letPanelsGo(QVector<QPointer<IItemPanel>>& panels, void (IItemPanel::*hold)(bool))
+{
+    // Taken first: a panel letting go may hold again.
+    const QVector<QPointer<IItemPanel>> held = panels;
+    panels.clear();
     for (const QPointer<IItemPanel>& panel : held)
         if (panel)
-            panel->holdEntryRemovals(false);
+            (panel.data()->*hold)(false);
 }
 
 void CSelectableManager::holdPanel(IItemPanel* panel)
@@ -228,8 +222,7 @@ void CSelectableManager::removeSelectable(ISelectable* selectable, bool deleteLa
     }
     unregister(selectable);
 
-    if (deleteLater)
-    {
+    if (deleteLater) {
         selectable->setIsValid(false);
         selectable->deleteLater();
         countGoing({selectable});
@@ -400,14 +393,12 @@ void CSelectableManager::unfileFromItem(ISelectable* selectable, qint64 viewId)
     const auto keys = m_ItemKeys.find(selectable);
     if (keys == m_ItemKeys.end())
         return;
-    for (int k = 0; k < keys->size(); ++k)
-    {
+    for (int k = 0; k < keys->size(); ++k) {
         const SItemKey key = keys->at(k);
         if (key.viewId != viewId)
             continue;
         const auto list = m_ItemSelectables.find(key);
-        if (list != m_ItemSelectables.end())
-        {
+        if (list != m_ItemSelectables.end()) {
             list->removeOne(selectable);
             if (list->isEmpty())
                 m_ItemSelectables.erase(list);
@@ -422,8 +413,7 @@ void CSelectableManager::unfileFromItem(ISelectable* selectable, qint64 viewId)
 void CSelectableManager::itemIdChanged(ISelectable* selectable)
 {
     const QVector<SItemKey> keys = m_ItemKeys.value(selectable);
-    for (const SItemKey& key : keys)
-    {
+    for (const SItemKey& key : keys) {
         if (key.itemId == selectable->getItemId())
             continue;
         unfileFromItem(selectable, key.viewId);
@@ -435,10 +425,8 @@ ISelectable* CSelectableManager::getSelectable(qint64 viewId, qint64 simulationI
 {
     // The manager is never const itself; this only brings its lists up to date.
     const_cast<CSelectableManager*>(this)->takeOutUnlisted();
-    if (viewId == -1)
-    {
-        for (qint64 view : viewsToVisit(-1))
-        {
+    if (viewId == -1) {
+        for (qint64 view : viewsToVisit(-1)) {
             if (ISelectable* found = getSelectable(view, simulationId, selectableId))
                 return found;
         }
@@ -447,8 +435,7 @@ ISelectable* CSelectableManager::getSelectable(qint64 viewId, qint64 simulationI
     const int view = viewIndex(viewId);
     if (view < 0)
         return nullptr;
-    if (simulationId == -1)
-    {
+    if (simulationId == -1) {
         const int position = m_nSelectableIdList.at(view).indexOf(selectableId);
         return position >= 0 ? m_pSelectableList.at(view).at(position) : nullptr;
     }
@@ -469,8 +456,7 @@ ISelectable* CSelectableManager::getSelectable(qint64 viewId, qint64 simulationI
         return nullptr;
     int lo = 0;
     int hi = n - 1;
-    while (hi - lo > 1)
-    {
+    while (hi - lo > 1) {
         const int mid = (lo + hi) / 2;
         const qint64 midId = list.at(mid)->getSelectableId();
         if (midId == selectableId)
@@ -504,8 +490,7 @@ QVector<ISelectable*> CSelectableManager::convertIdToSelectable(const QVector<qi
 QVector<qint64> CSelectableManager::getSelectableMaskList(const QVector<ISelectable*>& selectables) const
 {
     QVector<qint64> masks;
-    for (ISelectable* selectable : selectables)
-    {
+    for (ISelectable* selectable : selectables) {
         const qint64 mask = selectable->getMask();
         if (!masks.contains(mask))
             masks.append(mask);
@@ -543,12 +528,10 @@ QVector<ISelectable*>& CSelectableManager::getAllSimulationSelectableList(qint64
     return simulation >= 0 ? m_pSimulationSelectableList[view][simulation] : m_pEmptySelectableList;
 }
 
-QVector<ISelectable*> CSelectableManager::getSelectableList(const QVector<ISelectable*>& selectables,
-                                                            qint64 mask) const
+QVector<ISelectable*> CSelectableManager::getSelectableList(const QVector<ISelectable*>& selectables, qint64 mask) const
 {
     QVector<ISelectable*> result;
-    for (ISelectable* selectable : selectables)
-    {
+    for (ISelectable* selectable : selectables) {
         if (passesMask(selectable->getMask(), mask))
             result.append(selectable);
     }
@@ -565,8 +548,7 @@ QVector<ISelectable*> CSelectableManager::getSelectableList(qint64 viewId, qint6
     if (filter == -1)
         return all;
     QVector<ISelectable*> result;
-    for (ISelectable* selectable : all)
-    {
+    for (ISelectable* selectable : all) {
         if (passesMask(useBaseMask ? selectable->getBaseMask() : selectable->getMask(), filter))
             result.append(selectable);
     }
@@ -580,12 +562,10 @@ QVector<ISelectable*> CSelectableManager::getVisibleSelectableList(qint64 viewId
     const qint64 filter = getUsedMask(simulationId, mask);
     const QVector<IDrawable*> drawables = DrawableManager()->getDrawableItems(viewId, simulationId);
     QVector<ISelectable*> result;
-    for (IDrawable* drawable : drawables)
-    {
+    for (IDrawable* drawable : drawables) {
         if (!drawable->getVisible())
             continue;
-        for (ISelectable* selectable : drawable->getSelectableList(filter, true))
-        {
+        for (ISelectable* selectable : drawable->getSelectableList(filter, true)) {
             if (!result.contains(selectable))
                 result.append(selectable);
         }
@@ -600,8 +580,7 @@ QVector<ISelectable*> CSelectableManager::getSelectedSelectableList(qint64 viewI
     const qint64 filter = getUsedMask(simulationId, mask);
     const QVector<ISelectable*> all = getAllSimulationSelectableList(viewId, simulationId);
     QVector<ISelectable*> result;
-    for (ISelectable* selectable : all)
-    {
+    for (ISelectable* selectable : all) {
         if (!selectable->getIsSelected())
             continue;
         const qint64 tested = selectable->getMask();
@@ -617,10 +596,8 @@ QVector<ISelectable*> CSelectableManager::getItemSelectableList(qint64 viewId, q
     if (viewId == -1)
         return joinViews([&](qint64 view) { return getItemSelectableList(view, simulationId, itemId, mask); });
     QVector<ISelectable*> result;
-    if (simulationId == -1)
-    {
-        for (ISelectable* selectable : getSelectableList(viewId, simulationId, mask, false))
-        {
+    if (simulationId == -1) {
+        for (ISelectable* selectable : getSelectableList(viewId, simulationId, mask, false)) {
             if (selectable->getItemId() == itemId)
                 result.append(selectable);
         }
@@ -630,8 +607,7 @@ QVector<ISelectable*> CSelectableManager::getItemSelectableList(qint64 viewId, q
     if (filed == m_ItemSelectables.constEnd())
         return result;
     const qint64 filter = getUsedMask(simulationId, mask);
-    for (ISelectable* selectable : *filed)
-    {
+    for (ISelectable* selectable : *filed) {
         if (passesMask(selectable->getMask(), filter))
             result.append(selectable);
     }
@@ -644,8 +620,7 @@ QVector<ISelectable*> CSelectableManager::getDataFilterSelectableList(qint64 vie
     if (viewId == -1)
         return joinViews([&](qint64 view) { return getDataFilterSelectableList(view, simulationId, dataFilterId); });
     QVector<ISelectable*> result;
-    for (ISelectable* selectable : getSelectableList(viewId, simulationId, -1, false))
-    {
+    for (ISelectable* selectable : getSelectableList(viewId, simulationId, -1, false)) {
         if (selectable->getAnalyzeDataFilterList().contains(dataFilterId))
             result.append(selectable);
     }
@@ -655,8 +630,7 @@ QVector<ISelectable*> CSelectableManager::getDataFilterSelectableList(qint64 vie
 QPointF CSelectableManager::getSelectableRange(const QVector<ISelectable*>& selectables, bool dataRange) const
 {
     QPointF range(g_dLargest, -g_dLargest);
-    for (ISelectable* selectable : selectables)
-    {
+    for (ISelectable* selectable : selectables) {
         const QPointF own = selectable->getColormapRange(dataRange);
         range.setX(qMin(range.x(), own.x()));
         range.setY(qMax(range.y(), own.y()));
@@ -667,10 +641,8 @@ QPointF CSelectableManager::getSelectableRange(const QVector<ISelectable*>& sele
 DVector3D CSelectableManager::getSelectableMinXYZ(const QVector<qint64>& selectableIds) const
 {
     DVector3D minimum(g_dLargest, g_dLargest, g_dLargest);
-    for (qint64 id : selectableIds)
-    {
-        if (const ISelectable* selectable = getSelectable(-1, -1, id))
-        {
+    for (qint64 id : selectableIds) {
+        if (const ISelectable* selectable = getSelectable(-1, -1, id)) {
             const DVector3D own = selectable->getXYZMinimum();
             minimum = DVector3D(qMin(minimum.x, own.x), qMin(minimum.y, own.y), qMin(minimum.z, own.z));
         }
@@ -681,10 +653,8 @@ DVector3D CSelectableManager::getSelectableMinXYZ(const QVector<qint64>& selecta
 DVector3D CSelectableManager::getSelectableMaxXYZ(const QVector<qint64>& selectableIds) const
 {
     DVector3D maximum(-g_dLargest, -g_dLargest, -g_dLargest);
-    for (qint64 id : selectableIds)
-    {
-        if (const ISelectable* selectable = getSelectable(-1, -1, id))
-        {
+    for (qint64 id : selectableIds) {
+        if (const ISelectable* selectable = getSelectable(-1, -1, id)) {
             const DVector3D own = selectable->getXYZMaximum();
             maximum = DVector3D(qMax(maximum.x, own.x), qMax(maximum.y, own.y), qMax(maximum.z, own.z));
         }
@@ -695,10 +665,8 @@ DVector3D CSelectableManager::getSelectableMaxXYZ(const QVector<qint64>& selecta
 QVector<qint64> CSelectableManager::getSelectableVariableIdList(const QVector<ISelectable*>& selectables) const
 {
     QVector<qint64> ids;
-    for (ISelectable* selectable : selectables)
-    {
-        for (qint64 id : selectable->getVariableIdList())
-        {
+    for (ISelectable* selectable : selectables) {
+        for (qint64 id : selectable->getVariableIdList()) {
             if (id != -1 && !ids.contains(id))
                 ids.append(id);
         }
@@ -710,8 +678,7 @@ QPointF CSelectableManager::getSelectableVariableRange(qint64 viewId, qint64 sim
                                                        const QVector<ISelectable*>& selectables) const
 {
     QPointF range(g_dLargest, -g_dLargest);
-    for (qint64 id : getSelectableVariableIdList(selectables))
-    {
+    for (qint64 id : getSelectableVariableIdList(selectables)) {
         const QPointF own = VariableService().getVariableRange(id, viewId, simulationId, -1);
         range.setX(qMin(range.x(), own.x()));
         range.setY(qMax(range.y(), own.y()));
@@ -785,21 +752,17 @@ QByteArray CSelectableManager::saveSelectableIdentification(const QVector<qint64
     // identification bytes of the item and the selectable (null when not found).
     CByteWriter writer;
     writer << qint64(selectableIds.size());
-    for (qint64 id : selectableIds)
-    {
+    for (qint64 id : selectableIds) {
         const ISelectable* selectable = id == -1 ? nullptr : getSelectable(-1, -1, id);
-        if (!selectable)
-        {
+        if (!selectable) {
             writer << qint64(0) << qint64(-1) << QByteArray() << QByteArray() << QByteArray();
             continue;
         }
         QByteArray simulationBytes;
         QByteArray itemBytes;
-        if (ISimulation* simulation = openSimulation(selectable->getSimulationId()))
-        {
+        if (ISimulation* simulation = openSimulation(selectable->getSimulationId())) {
             simulationBytes = simulation->getIdentity();
-            if (selectable->getItemId() != -1)
-            {
+            if (selectable->getItemId() != -1) {
                 if (const CItem* item = simulation->getItem(selectable->getItemId(), -1))
                     itemBytes = item->saveIdentification();
             }
@@ -820,8 +783,7 @@ QVector<qint64> CSelectableManager::readIdentification(const QByteArray& bytes, 
     qint64 count = 0;
     if (!reader.read(count) || count < 0)
         return result;
-    for (qint64 entry = 0; entry < count && !reader.atEnd(); ++entry)
-    {
+    for (qint64 entry = 0; entry < count && !reader.atEnd(); ++entry) {
         qint64 mask = 0;
         qint64 storedViewId = -1;
         QByteArray simulationBytes;
@@ -838,10 +800,8 @@ QVector<qint64> CSelectableManager::readIdentification(const QByteArray& bytes, 
             itemId = simulation->searchItem(itemBytes);
         if (selectableBytes.isEmpty())
             continue;
-        for (ISelectable* candidate : getItemSelectableList(viewId, simulationId, itemId, mask))
-        {
-            if (candidate->isMatchIdentification(selectableBytes))
-            {
+        for (ISelectable* candidate : getItemSelectableList(viewId, simulationId, itemId, mask)) {
+            if (candidate->isMatchIdentification(selectableBytes)) {
                 result.append(candidate->getSelectableId());
                 break;
             }
@@ -853,11 +813,11 @@ QVector<qint64> CSelectableManager::readIdentification(const QByteArray& bytes, 
 QVector<qint64> CSelectableManager::getSelectableFromIdentification(const QByteArray& bytes, qint64 viewId,
                                                                     qint64 simulationId)
 {
-    return readIdentification(bytes, [viewId, simulationId](qint64, const QByteArray&, qint64& view,
-                                                            qint64& simulation) {
-        view = viewId;
-        simulation = simulationId;
-    });
+    return readIdentification(bytes,
+                              [viewId, simulationId](qint64, const QByteArray&, qint64& view, qint64& simulation) {
+                                  view = viewId;
+                                  simulation = simulationId;
+                              });
 }
 
 QVector<qint64> CSelectableManager::getSelectableFromIdentification(const QByteArray& bytes,
@@ -865,7 +825,7 @@ QVector<qint64> CSelectableManager::getSelectableFromIdentification(const QByteA
                                                                     const QVector<qint64>& newViewIds)
 {
     return readIdentification(bytes, [&oldViewIds, &newViewIds](qint64 storedViewId, const QByteArray& simulationBytes,
-                                                                 qint64& view, qint64& simulation) {
+                                                                qint64& view, qint64& simulation) {
         const int position = oldViewIds.indexOf(storedViewId);
         view = position >= 0 && position < newViewIds.size() ? newViewIds.at(position) : -1;
         simulation = view != -1 ? SimulationManager()->searchSimulation(simulationBytes) : -1;

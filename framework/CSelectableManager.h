@@ -3,10 +3,10 @@
 #include "core/DVector3D.h"
 
 #include <QByteArray>
+#include <QHash>
 #include <QObject>
 #include <QPointF>
 #include <QPointer>
-#include <QHash>
 #include <QSet>
 #include <QVector>
 
@@ -192,6 +192,8 @@ private:
     QVector<QPointer<IItemPanel>> m_HeldPanels;
     // Holds a panel's entry additions while additions go together.
     void holdAddingPanel(IItemPanel* panel);
+    // Ends the hold of the panels held (hold is the panel's hold of that kind).
+    static void letPanelsGo(QVector<QPointer<IItemPanel>>& panels, void (IItemPanel::*hold)(bool));
     int m_nEntryAdditionDepth = 0;
     QVector<QPointer<IItemPanel>> m_AddingPanels;
     // Unregistered selectables still in the view and simulation lists (never read through).

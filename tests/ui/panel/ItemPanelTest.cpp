@@ -17,10 +17,10 @@
 #include <QCoreApplication>
 #include <QLineEdit>
 #include <QMap>
-#include <QRegularExpression>
 #include <QMimeData>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QRegularExpression>
 #include <QSignalSpy>
 #include <QStackedWidget>
 
@@ -116,6 +116,17 @@ protected:
         for (int row = 0; row < tree->topLevelItemCount(); ++row)
             texts << tree->topLevelItem(row)->text(0);
         return texts;
+    }
+    // The visible rows of a panel's hierarchy and category trees, then the selected rows of each.
+    static QStringList shownAndSelectedRows(CItemPanel* panel)
+    {
+        const auto* category = panel->findChild<CTreeWidget*>("m_pCategoryTreeList");
+        const auto* hierarchy = panel->findChild<CTreeWidget*>("m_pHierarchyTreeList");
+        QStringList rows = visibleRows(hierarchy) + visibleRows(category);
+        for (const QTreeWidget* tree : {category, hierarchy})
+            for (const QTreeWidgetItem* row : tree->selectedItems())
+                rows << "selected " + row->text(0);
+        return rows;
     }
     // The texts of the visible rows of a tree, depth first, indented by level.
     static QStringList visibleRows(const QTreeWidget* tree)
@@ -431,8 +442,9 @@ TEST_F(ItemPanelTest, RemovalsAnywhereKeepTheOtherEntriesTheirCountsAndTheirRows
         std::unique_ptr<QMimeData> mime(m_pPanel->supplyTreeMimeData(ItemTreeCategory, {row}));
         SSelectionDragData data;
         ASSERT_TRUE(CDragData::readSelection(mime.get(), &data));
-        const CTextSelectable* expected =
-            row == header(0)->child(11) ? late : row == header(0)->child(0) ? zones[1] : bodies[8];
+        const CTextSelectable* expected = row == header(0)->child(11)  ? late
+                                          : row == header(0)->child(0) ? zones[1]
+                                                                       : bodies[8];
         EXPECT_EQ(data.selectableIds, QVector<qint64>{expected->getSelectableId()});
     }
 }
@@ -455,15 +467,7 @@ TEST_F(ItemPanelTest, EntriesRemovedTogetherLeaveBothTreesAsRemovedOneByOne)
         {"every zone", {"p", "q", "r"}},
         {"leaves only", {"g", "c2", "d"}},
     };
-    const auto readTrees = [](CItemPanel* panel) {
-        const auto* category = panel->findChild<CTreeWidget*>("m_pCategoryTreeList");
-        const auto* hierarchy = panel->findChild<CTreeWidget*>("m_pHierarchyTreeList");
-        QStringList rows = visibleRows(hierarchy) + visibleRows(category);
-        for (const QTreeWidget* tree : {category, hierarchy})
-            for (const QTreeWidgetItem* row : tree->selectedItems())
-                rows << "selected " + row->text(0);
-        return rows;
-    };
+    const auto readTrees = [](CItemPanel* panel) { return shownAndSelectedRows(panel); };
     for (const SCase& c : cases) {
         SCOPED_TRACE(c.name);
         // Zone "p" holds bodies "c1" and "c2", "c1" the vertex "g"; zone "q" holds body "d"; zone
@@ -534,10 +538,7 @@ TEST_F(ItemPanelTest, EntriesAddedTogetherLeaveBothTreesAsAddedOneByOne)
     const auto readTrees = [](CItemPanel* panel) {
         const auto* category = panel->findChild<CTreeWidget*>("m_pCategoryTreeList");
         const auto* hierarchy = panel->findChild<CTreeWidget*>("m_pHierarchyTreeList");
-        QStringList rows = visibleRows(hierarchy) + visibleRows(category);
-        for (const QTreeWidget* tree : {category, hierarchy})
-            for (const QTreeWidgetItem* row : tree->selectedItems())
-                rows << "selected " + row->text(0);
+        QStringList rows = shownAndSelectedRows(panel);
         // Every row, hidden or not, with its place.
         std::function<void(const QTreeWidgetItem*, int)> walk = [&](const QTreeWidgetItem* row, int depth) {
             rows << QString(depth, '+') + row->text(0) + (row->isHidden() ? " hidden" : "");
