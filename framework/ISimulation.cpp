@@ -11,6 +11,7 @@
 #include "framework/CSelectableManager.h"
 #include "framework/CSimulationManager.h"
 #include "framework/CWidgetManager.h"
+#include "framework/FileChecks.h"
 #include "framework/IItemSelectable.h"
 #include "framework/IProcess.h"
 #include "framework/IPrompt.h"
@@ -223,6 +224,8 @@ bool ISimulation::loadFromByteArray(QByteArray bytes, double version)
     const CReadScope scope(getId());
     // The items panels list the selectables of the loaded items together at the end.
     const CSelectableManager::CEntryAdditions together;
+    // Items naming the same grid file look it up on disk once.
+    const FileChecks::CScope files;
     // Parse everything before anything changes.
     CByteReader reader(bytes);
     QByteArray packBytes;

@@ -14,6 +14,7 @@
 #include "framework/CDisposer.h"
 #include "framework/CSelectableManager.h"
 #include "framework/CSimulationManager.h"
+#include "framework/FileChecks.h"
 #include "framework/ISimulation.h"
 #include "modules/common/ItemPlacement.h"
 #include "modules/dravo/selection/CDravoBCSelectable.h"
@@ -48,6 +49,26 @@ QByteArray CZone::getCompleteIdentification()
 
 // ---------------------------------------------------------------- grid registration and placement
 
+namespace
+{
+// The folder's path to the file, kept for the last pair asked (a load asks it of each zone alike).
+QString relativePath(const QString& simulationFile, const QString& absolute)
+{
+    thread_local QString lastSimulationFile;
+    thread_local QString lastAbsolute;
+    thread_local QString lastRelative;
+    // A relative simulation file name is taken from the working folder, which may change.
+    if (!QDir::isAbsolutePath(simulationFile))
+        return QDir(QFileInfo(simulationFile).absolutePath()).relativeFilePath(absolute);
+    if (lastRelative.isNull() || simulationFile != lastSimulationFile || absolute != lastAbsolute) {
+        lastRelative = QDir(QFileInfo(simulationFile).absolutePath()).relativeFilePath(absolute);
+        lastSimulationFile = simulationFile;
+        lastAbsolute = absolute;
+    }
+    return lastRelative;
+}
+} // namespace
+
 void CZone::registerGrid()
 {
     const ISimulation* simulation = getSimulation();
@@ -70,21 +91,23 @@ void CZone::registerGrid()
     QString absolute = getGridAbsoluteFileName();
     QString relative = getGridRelativeFileName();
     const QString simulationFile = simulation->getFileName();
-    const QDir folder(QFileInfo(simulationFile).absolutePath());
     bool storeAbsolute = false;
     bool storeRelative = false;
-    if (!absolute.isEmpty() && QFileInfo(absolute).isFile()) {
+    bool isFile = FileChecks::isFile(absolute);
+    if (isFile) {
         if (!simulationFile.isEmpty()) {
-            const QString fromFolder = folder.relativeFilePath(absolute);
+            const QString fromFolder = relativePath(simulationFile, absolute);
             storeRelative = fromFolder != relative;
             relative = fromFolder;
         }
     } else {
         // No relative path names no file (it would name the folder itself).
-        absolute = relative.isEmpty() ? QString() : folder.absoluteFilePath(relative);
+        absolute = relative.isEmpty() ? QString()
+                                      : QDir(QFileInfo(simulationFile).absolutePath()).absoluteFilePath(relative);
         storeAbsolute = true;
+        isFile = FileChecks::isFile(absolute);
     }
-    if (absolute.isEmpty() || !QFileInfo(absolute).isFile()) {
+    if (!isFile) {
         setGridStatus(0);
         return;
     }

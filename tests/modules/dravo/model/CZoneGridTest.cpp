@@ -160,6 +160,88 @@ TEST_F(CZoneGrid, FindsAMovedFileByItsRelativePath)
     EXPECT_EQ(other->getGridAbsoluteFileName(), m_sGridFile);
 }
 
+TEST_F(CZoneGrid, ZonesLoadedTogetherRegisterAsEachAloneDoes)
+{
+    const QString leftFile = m_Folder.filePath("grids/left.xyz");
+    ASSERT_TRUE(writeZoneGridFile(leftFile, {IVector3D(4, 3, 2)}, {-1.0}));
+    CTransform mirror;
+    mirror.appendScale(DVector3D(-1, 1, 1), DVector3D(0, 0, 0));
+    // Each registered alone as it is made: files named by absolute and by relative paths, a
+    // missing one, a left-handed block and a mirrored placement.
+    zone(1, 0)->registerGrid();
+    CZone* mirrored = zone(2, 1);
+    mirrored->registerGrid();
+    mirrored->transformItem(mirror, true);
+    CZone* moved = zone(3, 2, IVector3D(5, 3, 2));
+    moved->setGridAbsoluteFileName(m_Folder.filePath("old/blocks.xyz"));
+    moved->setGridRelativeFileName("grids/blocks.xyz");
+    moved->registerGrid();
+    CZone* missing = zone(4, 0);
+    missing->setGridAbsoluteFileName(m_Folder.filePath("nowhere.xyz"));
+    missing->registerGrid();
+    CZone* left = zone(5, 0);
+    left->setGridAbsoluteFileName(leftFile);
+    left->registerGrid();
+    CZone* leftMirrored = zone(6, 0);
+    leftMirrored->setGridAbsoluteFileName(leftFile);
+    leftMirrored->registerGrid();
+    leftMirrored->transformItem(mirror, true);
+    const QVector<bool> handedness = {true, false, true, true, false, true};
+    for (qint64 id = 1; id <= 6; ++id)
+        EXPECT_EQ(m_pSimulation->getItem(id, -1)->getParameterBool("Grid.IsRHS", true), handedness.at(int(id - 1))) << id;
+    const QByteArray alone = m_pSimulation->saveToByteArray();
+    // What registration keeps of each: the file names, the status and the handedness.
+    const auto registration = [this](qint64 id) {
+        auto* z = dynamic_cast<CZone*>(m_pSimulation->getItem(id, -1));
+        return z ? QStringList{z->getGridAbsoluteFileName(), z->getGridRelativeFileName(),
+                               QString::number(z->getGridStatus()),
+                               QString::number(z->getParameterBool("Grid.IsRHS", true))}
+                 : QStringList();
+    };
+    QVector<QStringList> zones;
+    for (qint64 id = 1; id <= 6; ++id)
+        zones.append(registration(id));
+
+    // All gone and loaded again together (an undo of their delete): the same zones, the same
+    // grids and handedness.
+    for (qint64 id = 1; id <= 6; ++id)
+        m_pSimulation->removeItem(id, -1);
+    ASSERT_FALSE(grid(1));
+    ASSERT_TRUE(m_pSimulation->loadFromByteArray(alone, -1));
+    // (The zone of the missing file takes its relative name when its bytes are read, before any
+    // registration.)
+    for (qint64 id : {1, 2, 3, 5, 6})
+        EXPECT_EQ(registration(id), zones.at(int(id - 1))) << id;
+    for (qint64 id = 1; id <= 6; ++id)
+        EXPECT_EQ(m_pSimulation->getItem(id, -1)->getParameterBool("Grid.IsRHS", true), handedness.at(int(id - 1))) << id;
+    EXPECT_EQ(placedOrigin(2), DVector3D(-100, 0, 0));
+    EXPECT_FALSE(grid(4));
+    EXPECT_EQ(dynamic_cast<CZone*>(m_pSimulation->getItem(4, -1))->getGridStatus(), 0);
+
+    // Loaded again for a simulation file in another folder: each relative path is taken from there.
+    for (qint64 id = 1; id <= 6; ++id)
+        m_pSimulation->removeItem(id, -1);
+    m_pSimulation->setFileName(m_Folder.filePath("sub/case.tavlo"));
+    ASSERT_TRUE(m_pSimulation->loadFromByteArray(alone, -1));
+    for (qint64 id : {1, 2, 3})
+        EXPECT_EQ(dynamic_cast<CZone*>(m_pSimulation->getItem(id, -1))->getGridRelativeFileName(), "../grids/blocks.xyz")
+            << id;
+    EXPECT_EQ(dynamic_cast<CZone*>(m_pSimulation->getItem(5, -1))->getGridRelativeFileName(), "../grids/left.xyz");
+    for (qint64 id = 1; id <= 6; ++id)
+        EXPECT_EQ(m_pSimulation->getItem(id, -1)->getParameterBool("Grid.IsRHS", true), handedness.at(int(id - 1))) << id;
+
+    // A grid file gone between two loads is looked up again: its zones find none.
+    for (qint64 id = 1; id <= 6; ++id)
+        m_pSimulation->removeItem(id, -1);
+    ASSERT_TRUE(QFile::remove(leftFile));
+    ASSERT_TRUE(m_pSimulation->loadFromByteArray(alone, -1));
+    for (qint64 id : {5, 6}) {
+        EXPECT_EQ(dynamic_cast<CZone*>(m_pSimulation->getItem(id, -1))->getGridStatus(), 0) << id;
+        EXPECT_FALSE(grid(id)) << id;
+    }
+    EXPECT_EQ(dynamic_cast<CZone*>(m_pSimulation->getItem(1, -1))->getGridStatus(), -1);
+}
+
 TEST_F(CZoneGrid, AnAnalysedRunRegistersNothing)
 {
     m_pSimulation->setOpenSimulation(OpenSimulationAnalyze);
