@@ -302,20 +302,116 @@ const QByteArray& CAnnotationColormap::writtenBytes() const
     return m_pSavedBytes->bytes;
 }
 
+QByteArray CAnnotationColormap::savedBytes(QByteArray bytes, int idAt, qint64 drawableId)
+{
+    char id[sizeof(qint64)];
+    // The id as the stream writes a 64-bit integer: eight bytes, big-endian.
+    qToBigEndian<qint64>(DisplayComparison::drawableId(drawableId), id);
+    if (std::memcmp(bytes.constData() + idAt, id, sizeof id) != 0)
+        std::memcpy(bytes.data() + idAt, id, sizeof id);
+    coverLaidOut(bytes, idAt);
+    return bytes;
+}
+
 QByteArray CAnnotationColormap::saveToByteArray() const
 {
     // Drawables are saved often (undo steps, comparisons) with legends that did not change: the
     // bytes are kept and written again while the settings are the same, only the drawable id anew
     // and what was laid out as a comparison writes it.
-    QByteArray bytes = writtenBytes();
-    const int idAt = m_pSavedBytes->idAt;
-    char id[sizeof(qint64)];
-    // The id as the stream writes a 64-bit integer: eight bytes, big-endian.
-    qToBigEndian<qint64>(DisplayComparison::drawableId(m_nDrawableId), id);
-    if (std::memcmp(bytes.constData() + idAt, id, sizeof id) != 0)
-        std::memcpy(bytes.data() + idAt, id, sizeof id);
-    coverLaidOut(bytes, idAt);
-    return bytes;
+    const QByteArray& bytes = writtenBytes();
+    return savedBytes(bytes, m_pSavedBytes->idAt, m_nDrawableId);
+}
+
+struct CAnnotationColormap::SDefault
+{
+    QFont font;
+    QByteArray bytes;
+    int idAt = -1;
+    // The same bytes with each laid-out number written as a cover (a comparison's count), and
+    // whether a legend loads them: the last few covers asked for.
+    struct SCovered
+    {
+        qint32 cover = 0;
+        QByteArray bytes;
+        bool loads = false;
+    };
+    QVector<SCovered> covered;
+
+    // Whether bytes equal these in all but the drawable id.
+    bool isSameButId(const QByteArray& other, const QByteArray& own) const
+    {
+        const int idEnd = idAt + int(sizeof(qint64));
+        return other.size() == own.size() && std::memcmp(other.constData(), own.constData(), size_t(idAt)) == 0 &&
+               std::memcmp(other.constData() + idEnd, own.constData() + idEnd, size_t(own.size() - idEnd)) == 0;
+    }
+    const SCovered& withCover(qint32 cover)
+    {
+        for (const SCovered& c : qAsConst(covered))
+            if (c.cover == cover)
+                return c;
+        SCovered made;
+        made.cover = cover;
+        made.bytes = bytes;
+        // As DisplayComparison::coverLaidOut writes them: the base's size, the four rectangles (a
+        // default legend has no label rectangles).
+        char number[4];
+        qToBigEndian<qint32>(cover, number);
+        const int rectsAt = idAt + int(sizeof(qint64));
+        for (int at : {idAt - SizeBeforeEnd, idAt - SizeBeforeEnd + 4})
+            std::memcpy(made.bytes.data() + at, number, sizeof number);
+        for (int i = 0; i < 16; ++i)
+            std::memcpy(made.bytes.data() + rectsAt + 4 * i, number, sizeof number);
+        CAnnotationColormap probe;
+        made.loads = probe.loadFromByteArray(made.bytes, 1.0);
+        if (covered.size() >= 4)
+            covered.removeFirst();
+        covered.append(made);
+        return covered.last();
+    }
+};
+
+CAnnotationColormap::SDefault& CAnnotationColormap::defaultWritten()
+{
+    thread_local SDefault kept;
+    const QFont font;
+    if (kept.idAt < 0 || !(font == kept.font)) {
+        const CAnnotationColormap legend;
+        kept.font = font;
+        kept.bytes = legend.writtenBytes();
+        kept.idAt = legend.m_pSavedBytes->idAt;
+        kept.covered.clear();
+    }
+    return kept;
+}
+
+QByteArray CAnnotationColormap::defaultBytes(qint64 drawableId, std::optional<qint32> cover)
+{
+    SDefault& kept = defaultWritten();
+    return savedBytes(cover ? kept.withCover(*cover).bytes : kept.bytes, kept.idAt, drawableId);
+}
+
+bool CAnnotationColormap::isDefaultBytes(const QByteArray& bytes, std::optional<qint32>& cover)
+{
+    SDefault& kept = defaultWritten();
+    if (kept.isSameButId(bytes, kept.bytes)) {
+        cover.reset();
+        return true;
+    }
+    // Covered bytes give their cover in each laid-out number, the first rectangle's left the first.
+    const int rectsAt = kept.idAt + int(sizeof(qint64));
+    if (bytes.size() != kept.bytes.size() || rectsAt + 4 > bytes.size())
+        return false;
+    const qint32 candidate = qFromBigEndian<qint32>(bytes.constData() + rectsAt);
+    const SDefault::SCovered& covered = kept.withCover(candidate);
+    if (!covered.loads || !kept.isSameButId(bytes, covered.bytes))
+        return false;
+    cover = candidate;
+    return true;
+}
+
+void CAnnotationColormap::coverDefault(qint32 cover)
+{
+    loadFromByteArray(defaultWritten().withCover(cover).bytes, 1.0);
 }
 
 bool CAnnotationColormap::loadFromByteArray(const QByteArray& bytes, double version)

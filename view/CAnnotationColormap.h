@@ -11,6 +11,7 @@
 #include <QVector>
 
 #include <memory>
+#include <optional>
 
 class CColormap;
 class CDrawable;
@@ -33,6 +34,16 @@ public:
     QByteArray saveToByteArray() const override;
     // Reads them back; false (nothing changed) for damaged bytes.
     bool loadFromByteArray(const QByteArray& bytes, double version) override;
+    // What saveToByteArray gives for a legend of default settings bound to the drawable, from bytes
+    // shared by every drawable whose legend was never made (a drawable makes it at first use): what
+    // is laid out as a default legend has it, or with a cover each of its numbers written as the
+    // cover (as bytes a comparison wrote have them, and a legend loaded from those keeps).
+    static QByteArray defaultBytes(qint64 drawableId, std::optional<qint32> cover = std::nullopt);
+    // Whether a legend's bytes, whatever drawable id they hold, are default bytes, and with which
+    // cover; a cover is only taken where a legend loads its bytes.
+    static bool isDefaultBytes(const QByteArray& bytes, std::optional<qint32>& cover);
+    // Gives a legend of default settings what a load of default bytes with the cover gives.
+    void coverDefault(qint32 cover);
     // Moves the legend (placing it apart starts from there) and lays it out again.
     void setPosition(const QPoint& position) override;
     // Where the legend is shown: its position, moved by placeApart.
@@ -107,6 +118,12 @@ private:
     // Covers what was laid out (the base's size, the rectangles) in a legend's bytes whose
     // drawable id stands at idAt, as DisplayComparison::coverLaidOut does.
     static void coverLaidOut(QByteArray& bytes, int idAt);
+    // Written bytes as a save gives them: the drawable id at idAt, what was laid out covered.
+    static QByteArray savedBytes(QByteArray bytes, int idAt, qint64 drawableId);
+    // The written bytes of a legend of default settings bound to no drawable, made again when the
+    // application's font (which a default legend's fonts take) changed; one for each thread.
+    struct SDefault;
+    static SDefault& defaultWritten();
     // Shows the legend moved from its position by the shift, laid out again when it changes.
     void setPlacedShift(const QPoint& shift);
     // The bound drawable, null when it is gone.

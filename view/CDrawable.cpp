@@ -31,6 +31,7 @@
 
 #include <cfloat>
 #include <cmath>
+#include <optional>
 
 qint64 g_nDrawableIdCounter = 0;
 
@@ -41,7 +42,6 @@ CDrawable::CDrawable(Shader_e kind, qint64 simulationId, qint64 viewId, qint64 i
 {
     m_vDisplayTypeList = {DisplayType_Outline, DisplayType_Shaded, DisplayType_Wireframe, DisplayType_ShadedWireframe,
                           DisplayType_Node};
-    m_AnnotationColormap.DrawableId(m_nDrawableId);
     // The drawing flags start as Outline sets them.
     setAllOutdated();
     DrawableManager()->addDrawable(m_nViewId, m_nSimulationId, this);
@@ -102,7 +102,19 @@ void CDrawable::prepareArrays()
 void CDrawable::setDrawableId(qint64 id)
 {
     m_nDrawableId = id;
-    m_AnnotationColormap.DrawableId(id);
+    if (m_pAnnotationColormap)
+        m_pAnnotationColormap->DrawableId(id);
+}
+
+CAnnotationColormap* CDrawable::getAnnotationColormap()
+{
+    if (!m_pAnnotationColormap) {
+        m_pAnnotationColormap = std::make_unique<CAnnotationColormap>();
+        if (m_LegendCover)
+            m_pAnnotationColormap->coverDefault(*m_LegendCover);
+        m_pAnnotationColormap->DrawableId(m_nDrawableId);
+    }
+    return m_pAnnotationColormap.get();
 }
 
 QVector<ISelectable*> CDrawable::getSelectableList(qint64 mask, bool force) const
@@ -236,14 +248,17 @@ QPointF CDrawable::updateColormapRange()
 
 void CDrawable::backupColormap()
 {
-    m_ColormapBackup = m_Colormap;
-    m_nContourCountBackup = m_nContourCount;
+    if (!m_pColormapBackup)
+        m_pColormapBackup = std::make_unique<SColormapBackup>();
+    m_pColormapBackup->colormap = m_Colormap;
+    m_pColormapBackup->contourCount = m_nContourCount;
 }
 
 void CDrawable::restoreColormap()
 {
-    m_Colormap = m_ColormapBackup;
-    m_nContourCount = m_nContourCountBackup;
+    const SColormapBackup backup = m_pColormapBackup ? *m_pColormapBackup : SColormapBackup();
+    m_Colormap = backup.colormap;
+    m_nContourCount = backup.contourCount;
     setContourOutdated();
 }
 
@@ -472,43 +487,49 @@ void CDrawable::addGlVertex(const DVector3D& point) const
 
 void CDrawable::resetGLItem()
 {
-    m_nGLItemMode = -1;
-    m_nGLItemStripCount = 0;
-    m_nGLItemRing = 0;
+    if (!m_pGLStream)
+        return;
+    m_pGLStream->mode = -1;
+    m_pGLStream->stripCount = 0;
+    m_pGLStream->ring = 0;
 }
 
 void CDrawable::addStreamLine(int a, int b)
 {
-    m_GLNodeTree.makeItem<CGLLine>(m_nDrawableId, m_GLItemPosition[a], m_GLItemIJK[a], m_GLItemPosition[b],
-                                   m_GLItemIJK[b], m_bGLItemFlag[a] || m_bGLItemFlag[b]);
+    const SGLStream& s = *m_pGLStream;
+    m_GLNodeTree.makeItem<CGLLine>(m_nDrawableId, s.position[a], s.ijk[a], s.position[b], s.ijk[b],
+                                   s.flag[a] || s.flag[b]);
 }
 
 void CDrawable::addStreamTriangle(int a, int b, int c)
 {
-    const double* positions[3] = {m_GLItemPosition[a], m_GLItemPosition[b], m_GLItemPosition[c]};
-    const qint64* ijks[3] = {m_GLItemIJK[a], m_GLItemIJK[b], m_GLItemIJK[c]};
-    m_GLNodeTree.makeItem<CGLTriangle>(m_nDrawableId, positions, ijks,
-                                       m_bGLItemFlag[a] || m_bGLItemFlag[b] || m_bGLItemFlag[c]);
+    const SGLStream& s = *m_pGLStream;
+    const double* positions[3] = {s.position[a], s.position[b], s.position[c]};
+    const qint64* ijks[3] = {s.ijk[a], s.ijk[b], s.ijk[c]};
+    m_GLNodeTree.makeItem<CGLTriangle>(m_nDrawableId, positions, ijks, s.flag[a] || s.flag[b] || s.flag[c]);
 }
 
 void CDrawable::addGLItem(const double* position, const qint64* ijk, unsigned mode, const CTransform& transform,
                           bool flag)
 {
-    if (qint64(mode) != m_nGLItemMode) {
-        m_nGLItemStripCount = 0;
-        m_nGLItemRing = 0;
-        m_nGLItemMode = qint64(mode);
+    if (!m_pGLStream)
+        m_pGLStream = std::make_unique<SGLStream>();
+    SGLStream& stream = *m_pGLStream;
+    if (qint64(mode) != stream.mode) {
+        stream.stripCount = 0;
+        stream.ring = 0;
+        stream.mode = qint64(mode);
     }
     double p[3] = {position[0], position[1], position[2]};
     if (!transform.m_Matrix.isIdentity())
         transform.m_Matrix.Map(p);
-    const int r = int(m_nGLItemRing);
+    const int r = int(stream.ring);
     auto store = [&](int slot) {
         for (int c = 0; c < 3; ++c) {
-            m_GLItemPosition[slot][c] = p[c];
-            m_GLItemIJK[slot][c] = ijk[c];
+            stream.position[slot][c] = p[c];
+            stream.ijk[slot][c] = ijk[c];
         }
-        m_bGLItemFlag[slot] = flag;
+        stream.flag[slot] = flag;
     };
     switch (mode) {
     case GL_POINTS: {
@@ -519,27 +540,27 @@ void CDrawable::addGLItem(const double* position, const qint64* ijk, unsigned mo
         store(r);
         if (r == 1)
             addStreamLine(0, 1);
-        m_nGLItemRing = (r + 1) % 2;
+        stream.ring = (r + 1) % 2;
         break;
     case GL_LINE_STRIP:
         store(r);
-        if (m_nGLItemStripCount > 0)
+        if (stream.stripCount > 0)
             addStreamLine((r + 2) % 3, r);
-        ++m_nGLItemStripCount;
-        m_nGLItemRing = (r + 1) % 3;
+        ++stream.stripCount;
+        stream.ring = (r + 1) % 3;
         break;
     case GL_TRIANGLES:
         store(r);
         if (r == 2)
             addStreamTriangle(0, 1, 2);
-        m_nGLItemRing = (r + 1) % 3;
+        stream.ring = (r + 1) % 3;
         break;
     case GL_TRIANGLE_STRIP:
         store(r);
-        if (m_nGLItemStripCount > 1)
+        if (stream.stripCount > 1)
             addStreamTriangle(r, (r + 1) % 3, (r + 2) % 3);
-        ++m_nGLItemStripCount;
-        m_nGLItemRing = (r + 1) % 3;
+        ++stream.stripCount;
+        stream.ring = (r + 1) % 3;
         break;
     default:
         break;
@@ -894,7 +915,9 @@ QByteArray CDrawable::saveDispToByteArray() const
            << m_ThresholdRange.x() << m_ThresholdRange.y() << m_ShadeColor << m_dLineThickness << m_WireframeColor
            << m_dAlphaValue << m_nVectorPlane << m_nVectorSkip << m_dVectorHeadScale << m_dVectorBodyScale
            << qint64(m_Colormap.m_nColormap) << range.x() << range.y() << m_Colormap.m_bBindToLocalRange
-           << m_AnnotationColormap.saveToByteArray() << identification(m_nScalarVariable)
+           << (m_pAnnotationColormap ? m_pAnnotationColormap->saveToByteArray()
+                                     : CAnnotationColormap::defaultBytes(m_nDrawableId, m_LegendCover))
+           << identification(m_nScalarVariable)
            << identification(m_nVectorVariable) << identification(m_nThresholdVariable) << m_dTimeCode
            << DisplayComparison::drawnValue(m_dMinimumValue) << DisplayComparison::drawnPoint(m_MinimumLocation)
            << DisplayComparison::drawnValue(m_dMaximumValue) << DisplayComparison::drawnPoint(m_MaximumLocation);
@@ -952,10 +975,14 @@ bool CDrawable::loadDispFromByteArray(const QByteArray& bytes, double version)
             return false;
     if (d.displayType < 0 || d.displayType >= DisplayTypeCount)
         return false;
-    // The legend too is read before anything changes.
-    CAnnotationColormap legend(m_AnnotationColormap);
-    if (!legend.loadFromByteArray(d.legend, version))
-        return false;
+    // The legend too is read before anything changes; default bytes leave a legend never made unmade.
+    std::optional<qint32> cover;
+    std::optional<CAnnotationColormap> legend;
+    if (m_pAnnotationColormap || !CAnnotationColormap::isDefaultBytes(d.legend, cover)) {
+        legend.emplace(m_pAnnotationColormap ? *m_pAnnotationColormap : CAnnotationColormap());
+        if (!legend->loadFromByteArray(d.legend, version))
+            return false;
+    }
     // An unknown colour table falls back to the default one; the rest of the state still loads.
     if (!CColormap::isValidIndex(d.colormap)) {
         Debugger()->Debug(QString("Colormap index %1 out of range; using %2").arg(d.colormap).arg(ColormapName_RGBLinear),
@@ -999,8 +1026,12 @@ bool CDrawable::loadDispFromByteArray(const QByteArray& bytes, double version)
         m_Colormap.m_nRangeSource = ColormapRangeTyped;
     m_Colormap.setRange(QPointF(d.colormapMin, d.colormapMax));
     m_Colormap.m_bBindToLocalRange = d.bind;
-    m_AnnotationColormap = legend;
-    m_AnnotationColormap.DrawableId(m_nDrawableId);
+    if (legend) {
+        *getAnnotationColormap() = *legend;
+        m_pAnnotationColormap->DrawableId(m_nDrawableId);
+    } else {
+        m_LegendCover = cover;
+    }
     m_nScalarVariable = VariableManager()->searchVariable(d.scalar);
     m_nVectorVariable = VariableManager()->searchVariable(d.vector);
     m_nThresholdVariable = VariableManager()->searchVariable(d.threshold);

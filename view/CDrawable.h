@@ -21,6 +21,7 @@
 #include <cmath>
 #include <functional>
 #include <memory>
+#include <optional>
 
 class CDisposer;
 class CGLPoint;
@@ -180,8 +181,11 @@ public:
     // The colormap's bind-to-local-range flag; the setter marks contours outdated.
     virtual void setBindColormapToLocalRange(bool bind);
     virtual bool getBindColormapToLocalRange() const { return m_Colormap.m_bBindToLocalRange; }
-    // The drawable's colour legend.
-    virtual CAnnotationColormap* getAnnotationColormap() { return &m_AnnotationColormap; }
+    // The drawable's colour legend, made at the first call: until then the drawable has a legend of
+    // default settings, hidden, whose bytes it writes from bytes all such drawables share.
+    virtual CAnnotationColormap* getAnnotationColormap();
+    // The legend when it was made, else null (a hidden legend of default settings).
+    const CAnnotationColormap* findAnnotationColormap() const { return m_pAnnotationColormap.get(); }
 
     // A change marks the solution and contours outdated; every call turns geometric colour off.
     void setScalarVariable(qint64 variableId) override;
@@ -429,9 +433,17 @@ protected:
     double m_dVectorBodyScale = 0.0;
     QMatrix4x4 m_ModelMatrix;
     CColormap m_Colormap;
-    CColormap m_ColormapBackup;
-    qint64 m_nContourCountBackup = 32;
-    CAnnotationColormap m_AnnotationColormap;
+    // What backupColormap kept, made by its first call: the default colormap and 32 contours until then.
+    struct SColormapBackup
+    {
+        CColormap colormap;
+        qint64 contourCount = 32;
+    };
+    std::unique_ptr<SColormapBackup> m_pColormapBackup;
+    // Made by getAnnotationColormap: most drawables never show their legend. Until then the legend
+    // has default settings, with what it lays out covered as loaded default bytes had it, if they did.
+    std::unique_ptr<CAnnotationColormap> m_pAnnotationColormap;
+    std::optional<qint32> m_LegendCover;
     qint64 m_nScalarVariable = -1;
     qint64 m_nVectorVariable = -1;
     qint64 m_nThresholdVariable = -1;
@@ -471,14 +483,19 @@ private:
     void addStreamLine(int a, int b);
     void addStreamTriangle(int a, int b, int c);
 
-    // The picking stream: primitive mode, vertices of the current strip, ring slot.
-    qint64 m_nGLItemMode = -1;
+    // The picking stream: primitive mode, vertices of the current strip, ring slot, the slots.
+    struct SGLStream
+    {
+        qint64 mode = -1;
+        qint64 stripCount = 0;
+        qint64 ring = 0;
+        double position[3][3] = {};
+        qint64 ijk[3][3] = {};
+        bool flag[3] = {false, false, false};
+    };
+    // Made by the first primitive vertex: many drawables never stream one.
+    std::unique_ptr<SGLStream> m_pGLStream;
     int m_nGLItemGroup = 0;
-    qint64 m_nGLItemStripCount = 0;
-    qint64 m_nGLItemRing = 0;
-    double m_GLItemPosition[3][3] = {};
-    qint64 m_GLItemIJK[3][3] = {};
-    bool m_bGLItemFlag[3] = {false, false, false};
     // The share group that holds the display lists.
     QPointer<QOpenGLContextGroup> m_pDisplayListGroup;
 };

@@ -609,8 +609,8 @@ QVector<CDrawable*> COpenGLDrawer::legendDrawables() const
         for (IDrawable* item : drawables) {
             CDrawable* drawable = viewDrawable(item);
             // A hidden item's legend is hidden with it.
-            CAnnotationColormap* legend =
-                drawable && drawable->getVisible() ? drawable->getAnnotationColormap() : nullptr;
+            const CAnnotationColormap* legend =
+                drawable && drawable->getVisible() ? drawable->findAnnotationColormap() : nullptr;
             if (!legend || !legend->getVisible() || !legend->getEnabled())
                 continue;
             if (drawable->getDrawableId() == m_nGrabbedAnnotationId)

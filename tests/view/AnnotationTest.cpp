@@ -19,6 +19,7 @@
 #include "view/ILegendEditor.h"
 
 #include <QFontMetrics>
+#include <QGuiApplication>
 #include <QImage>
 #include <QPainter>
 
@@ -322,6 +323,164 @@ TEST(Annotation, ALegendSavedAgainWritesEverySettingChangedSinceItsLastSave)
         EXPECT_EQ(legend.saveToByteArray(), legendFieldBytes(laidOutAsZero, 0));
     }
     EXPECT_EQ(legend.saveToByteArray(), legendFieldBytes(legend, legend.getDrawableId()));
+}
+
+namespace
+{
+// The legend's bytes a drawable's display bytes carry.
+QByteArray legendInDisplay(const CDrawable& drawable)
+{
+    CByteReader reader(drawable.saveDispToByteArray());
+    qint64 integer = 0;
+    bool flag = false;
+    double real = 0.0;
+    QColor colour;
+    QByteArray legend;
+    // Draw count, four flags, display type, six flags, contour count, two flags, threshold range,
+    // shade colour, line thickness, wireframe colour, alpha, vector plane and skip, head and body
+    // scale, colour table, colormap range, binding, then the legend.
+    bool read = reader.read(integer);
+    for (int i = 0; i < 4; ++i)
+        read = read && reader.read(flag);
+    read = read && reader.read(integer);
+    for (int i = 0; i < 6; ++i)
+        read = read && reader.read(flag);
+    read = read && reader.read(integer) && reader.read(flag) && reader.read(flag) && reader.read(real) &&
+           reader.read(real) && reader.read(colour) && reader.read(real) && reader.read(colour) && reader.read(real) &&
+           reader.read(integer) && reader.read(integer) && reader.read(real) && reader.read(real) &&
+           reader.read(integer) && reader.read(real) && reader.read(real) && reader.read(flag) && reader.read(legend);
+    EXPECT_TRUE(read);
+    return legend;
+}
+} // namespace
+
+TEST(Annotation, ADrawableWhoseLegendWasNeverMadeWritesWhatADefaultLegendWrites)
+{
+    CBareDrawable drawable;
+    CAnnotationColormap defaults;
+    defaults.DrawableId(drawable.getDrawableId());
+    const QByteArray untouched = drawable.saveDispToByteArray();
+    EXPECT_EQ(drawable.findAnnotationColormap(), nullptr);
+    EXPECT_EQ(legendInDisplay(drawable), legendFieldBytes(defaults, drawable.getDrawableId()));
+    EXPECT_EQ(CAnnotationColormap::defaultBytes(drawable.getDrawableId()), defaults.saveToByteArray());
+    {
+        DisplayComparison::CWithoutDrawCounts counts;
+        EXPECT_EQ(CAnnotationColormap::defaultBytes(drawable.getDrawableId()), defaults.saveToByteArray());
+    }
+
+    // Made, then edited and put back: the same bytes at each untouched state, the edit seen at once.
+    const struct
+    {
+        const char* what;
+        std::function<void(CAnnotationColormap&)> change, back;
+    } edits[] = {
+        {"visible", [](CAnnotationColormap& l) { l.m_bVisible = true; },
+         [](CAnnotationColormap& l) { l.m_bVisible = false; }},
+        {"title", [](CAnnotationColormap& l) { l.m_sTitle = "p"; }, [](CAnnotationColormap& l) { l.m_sTitle.clear(); }},
+        {"label font", [](CAnnotationColormap& l) { l.m_LabelFont.setBold(!l.m_LabelFont.bold()); },
+         [](CAnnotationColormap& l) { l.m_LabelFont = QFont(); }},
+        {"brush", [](CAnnotationColormap& l) { l.m_Brush = QBrush(Qt::red); },
+         [](CAnnotationColormap& l) { l.m_Brush = QBrush(Qt::white, Qt::SolidPattern); }},
+        {"bar size", [](CAnnotationColormap& l) { l.m_ColorbarSize = QSize(10, 20); },
+         [](CAnnotationColormap& l) { l.m_ColorbarSize = QSize(40, 200); }},
+    };
+    CAnnotationColormap& legend = *drawable.getAnnotationColormap();
+    EXPECT_EQ(drawable.findAnnotationColormap(), &legend);
+    EXPECT_EQ(drawable.saveDispToByteArray(), untouched);
+    for (const auto& e : edits) {
+        e.change(legend);
+        EXPECT_NE(drawable.saveDispToByteArray(), untouched) << e.what;
+        EXPECT_EQ(legendInDisplay(drawable), legendFieldBytes(legend, drawable.getDrawableId())) << e.what;
+        e.back(legend);
+        EXPECT_EQ(drawable.saveDispToByteArray(), untouched) << e.what;
+    }
+}
+
+TEST(Annotation, DisplayBytesWithADefaultLegendLeaveALegendNeverMadeUnmadeAndPutAMadeOneBack)
+{
+    CBareDrawable source;
+    CBareDrawable unmade;
+    ASSERT_TRUE(unmade.loadDispFromByteArray(source.saveDispToByteArray(), 1.0));
+    EXPECT_EQ(unmade.findAnnotationColormap(), nullptr);
+
+    CBareDrawable edited;
+    CAnnotationColormap* legend = edited.getAnnotationColormap();
+    legend->m_sTitle = "edited";
+    legend->m_bVisible = true;
+    const QByteArray before = edited.saveDispToByteArray();
+    ASSERT_TRUE(edited.loadDispFromByteArray(source.saveDispToByteArray(), 1.0));
+    EXPECT_EQ(edited.findAnnotationColormap(), legend);
+    CAnnotationColormap defaults;
+    defaults.DrawableId(edited.getDrawableId());
+    EXPECT_EQ(legend->saveToByteArray(), defaults.saveToByteArray());
+    EXPECT_TRUE(legend->m_bUpdateSize);
+
+    // Bytes of an edited legend make the legend of a drawable that had none.
+    ASSERT_TRUE(unmade.loadDispFromByteArray(before, 1.0));
+    ASSERT_NE(unmade.findAnnotationColormap(), nullptr);
+    EXPECT_EQ(unmade.findAnnotationColormap()->m_sTitle, "edited");
+    EXPECT_EQ(unmade.findAnnotationColormap()->getDrawableId(), unmade.getDrawableId());
+    CAnnotationColormap expected;
+    expected.m_sTitle = "edited";
+    expected.m_bVisible = true;
+    expected.DrawableId(unmade.getDrawableId());
+    EXPECT_EQ(legendInDisplay(unmade), expected.saveToByteArray());
+}
+
+TEST(Annotation, DefaultLegendBytesWrittenInAComparisonLoadAsTheyWouldIntoAMadeLegend)
+{
+    // A comparison writes what a legend lays out as its count (the whole display bytes with a count
+    // whose bits make a finite number load); a legend loaded from those bytes keeps the numbers, and
+    // so does a drawable whose legend is not made.
+    CBareDrawable source;
+    const struct
+    {
+        const char* what;
+        QByteArray bytes;
+    } cases[] = {
+        {"plain", source.saveDispToByteArray()},
+        {"count 0", DisplayComparison::writeWithDrawCount(0, [&] { return source.saveDispToByteArray(); })},
+        {"count 7", DisplayComparison::writeWithDrawCount(7, [&] { return source.saveDispToByteArray(); })},
+        {"count 123456", DisplayComparison::writeWithDrawCount(123456, [&] { return source.saveDispToByteArray(); })},
+    };
+    for (const auto& c : cases) {
+        CBareDrawable unmade;
+        CBareDrawable made;
+        made.getAnnotationColormap();
+        ASSERT_TRUE(unmade.loadDispFromByteArray(c.bytes, 1.0)) << c.what;
+        ASSERT_TRUE(made.loadDispFromByteArray(c.bytes, 1.0)) << c.what;
+        EXPECT_EQ(unmade.findAnnotationColormap(), nullptr) << c.what;
+        CAnnotationColormap expected(*made.getAnnotationColormap());
+        expected.DrawableId(unmade.getDrawableId());
+        EXPECT_EQ(legendInDisplay(unmade), expected.saveToByteArray()) << c.what;
+        {
+            DisplayComparison::CWithoutDrawCounts counts;
+            EXPECT_EQ(legendInDisplay(unmade), expected.saveToByteArray()) << c.what;
+        }
+        const CAnnotationColormap& legend = *unmade.getAnnotationColormap();
+        EXPECT_EQ(legend.saveToByteArray(), expected.saveToByteArray()) << c.what;
+        EXPECT_EQ(legend.m_Size, expected.m_Size) << c.what;
+        EXPECT_EQ(legend.m_FrameRect, expected.m_FrameRect) << c.what;
+        EXPECT_TRUE(legend.m_bUpdateSize) << c.what;
+    }
+}
+
+TEST(Annotation, TheDefaultLegendBytesFollowTheApplicationFont)
+{
+    const QFont kept = QGuiApplication::font();
+    CBareDrawable drawable;
+    const QByteArray before = legendInDisplay(drawable);
+    QFont other = kept;
+    other.setPointSizeF(kept.pointSizeF() > 0 ? kept.pointSizeF() + 3.0 : 15.0);
+    other.setItalic(!kept.italic());
+    QGuiApplication::setFont(other);
+    CAnnotationColormap made;
+    made.DrawableId(drawable.getDrawableId());
+    const QByteArray after = legendInDisplay(drawable);
+    QGuiApplication::setFont(kept);
+    EXPECT_NE(after, before);
+    EXPECT_EQ(after, made.saveToByteArray());
+    EXPECT_EQ(legendInDisplay(drawable), before);
 }
 
 TEST(Annotation, ALegendLoadedFromTheBytesOfTheLastLoadButForTheIdTakesTheirSettingsAndItsOwnId)

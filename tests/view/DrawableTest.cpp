@@ -179,6 +179,23 @@ TEST(DrawableTest, TheColormapTakesTheEffectiveRangeButNotTheBindFlag)
     EXPECT_FALSE(drawable.isContourUpdated());
 }
 
+TEST(DrawableTest, AColormapPutBackWithoutABackupIsTheDefaultOneWithItsContourCount)
+{
+    CBareDrawable drawable;
+    CColormap gray;
+    gray.m_nColormap = ColormapName_GRAY;
+    gray.setRange(QPointF(2, 4));
+    drawable.setColormap(gray);
+    drawable.setContourCount(8);
+    drawable.restoreColormap();
+    const CColormap defaults;
+    EXPECT_EQ(drawable.getColormapName(), defaults.m_nColormap);
+    EXPECT_EQ(drawable.getColormapRange(), defaults.m_Range);
+    EXPECT_EQ(drawable.getColormapRangeSource(), defaults.m_nRangeSource);
+    EXPECT_EQ(drawable.getContourCount(), 32);
+    EXPECT_FALSE(drawable.isContourUpdated());
+}
+
 TEST(DrawableTest, ARangeTakenFromValuesStaysSoUntilAnotherRangeComes)
 {
     CBareDrawable drawable;
