@@ -2,7 +2,8 @@
 
 #include "framework/IDrawable.h"
 
-#include <QHash>
+#include <unordered_map>
+#include <unordered_set>
 
 CDrawableManager* DrawableManager()
 {
@@ -99,52 +100,64 @@ void CDrawableManager::flushRemovals() const
             removeNow(drawable);
         return;
     }
-    // How many times each drawable was removed.
-    QHash<IDrawable*, int> removed;
+    // How many times each drawable was removed. Standard tables: erasing from them never
+    // rebuilds them smaller, as Qt's do when most of a table goes.
+    std::unordered_map<IDrawable*, int> removed;
+    removed.reserve(size_t(m_pRemovedList.size()));
     for (IDrawable* drawable : qAsConst(m_pRemovedList))
         ++removed[drawable];
     m_pRemovedList.clear();
     for (int view = 0; view < m_nViewIdList.size(); ++view) {
         // A view lists a drawable once: its first removal takes it from the view and takes its
         // first entry in the last simulation of the view that lists it; a further one finds it gone.
-        QSet<IDrawable*> leaving;
+        std::unordered_set<IDrawable*> leaving;
         QVector<IDrawable*>& drawables = m_pViewDrawableList[view];
         QVector<IDrawable*> kept;
         kept.reserve(drawables.size());
         for (IDrawable* drawable : qAsConst(drawables)) {
-            if (removed.contains(drawable))
+            if (removed.count(drawable))
                 leaving.insert(drawable);
             else
                 kept.append(drawable);
         }
-        if (leaving.isEmpty())
+        if (leaving.empty())
             continue;
         drawables = kept;
-        for (IDrawable* drawable : qAsConst(leaving))
-            m_ViewDrawableSet[view].remove(drawable);
-        for (int simulation = m_nViewSimulationIdList.at(view).size() - 1; simulation >= 0 && !leaving.isEmpty();
+        QSet<IDrawable*>& listed = m_ViewDrawableSet[view];
+        if (leaving.size() > size_t(kept.size())) {
+            // Most of the view goes: what stays makes the set anew.
+            QSet<IDrawable*> staying;
+            staying.reserve(kept.size());
+            for (IDrawable* drawable : qAsConst(kept))
+                staying.insert(drawable);
+            listed = staying;
+        } else {
+            for (IDrawable* drawable : leaving)
+                listed.remove(drawable);
+        }
+        for (int simulation = m_nViewSimulationIdList.at(view).size() - 1; simulation >= 0 && !leaving.empty();
              --simulation) {
-            QVector<IDrawable*>& listed = m_pSimulationDrawableList[view][simulation];
+            QVector<IDrawable*>& entries = m_pSimulationDrawableList[view][simulation];
             QVector<qint64>& ids = m_nSimulationDrawableIdList[view][simulation];
-            QVector<IDrawable*> keptListed;
+            QVector<IDrawable*> keptEntries;
             QVector<qint64> keptIds;
-            keptListed.reserve(listed.size());
+            keptEntries.reserve(entries.size());
             keptIds.reserve(ids.size());
-            for (int at = 0; at < listed.size(); ++at) {
-                if (leaving.remove(listed.at(at)))
+            for (int at = 0; at < entries.size(); ++at) {
+                if (leaving.erase(entries.at(at)))
                     continue;
-                keptListed.append(listed.at(at));
+                keptEntries.append(entries.at(at));
                 keptIds.append(ids.at(at));
             }
-            if (keptListed.size() == listed.size())
+            if (keptEntries.size() == entries.size())
                 continue;
-            if (keptListed.isEmpty()) {
+            if (keptEntries.isEmpty()) {
                 m_nViewSimulationIdList[view].remove(simulation);
                 m_pSimulationDrawableList[view].remove(simulation);
                 m_nSimulationDrawableIdList[view].remove(simulation);
                 continue;
             }
-            listed = keptListed;
+            entries = keptEntries;
             ids = keptIds;
         }
     }
@@ -155,8 +168,8 @@ void CDrawableManager::flushRemovals() const
     keptIds.reserve(m_nDrawableIdList.size());
     for (int at = 0; at < m_pDrawableList.size(); ++at) {
         const auto count = removed.find(m_pDrawableList.at(at));
-        if (count != removed.end() && *count > 0) {
-            --*count;
+        if (count != removed.end() && count->second > 0) {
+            --count->second;
             continue;
         }
         kept.append(m_pDrawableList.at(at));
