@@ -2,7 +2,61 @@
 
 #include "framework/IDrawable.h"
 
-#include <QHash>
+#include <vector>
+
+namespace
+{
+// The drawables of many removals, each with how many times it was removed: an open table of
+// pointers, so that the passes over every list cost one probe per entry and no allocation.
+class CRemovedTable
+{
+public:
+    struct SSlot
+    {
+        IDrawable* drawable = nullptr;
+        int count = 0;
+        // Taken from the view being brought up to date and not yet from one of its simulations.
+        bool leaving = false;
+    };
+
+    explicit CRemovedTable(const QVector<IDrawable*>& removed)
+    {
+        size_t capacity = 16;
+        while (capacity < size_t(removed.size()) * 2)
+            capacity *= 2;
+        m_Slots.resize(capacity);
+        m_nMask = capacity - 1;
+        // Nothing null is listed: a null removal changes nothing.
+        for (IDrawable* drawable : removed) {
+            if (!drawable)
+                continue;
+            SSlot& slot = m_Slots[position(drawable)];
+            slot.drawable = drawable;
+            ++slot.count;
+        }
+    }
+    // The slot of a removed drawable, or null.
+    SSlot* find(const IDrawable* drawable)
+    {
+        SSlot& slot = m_Slots[position(drawable)];
+        return drawable && slot.drawable == drawable ? &slot : nullptr;
+    }
+
+private:
+    // The slot holding the drawable, or the free one where it goes.
+    size_t position(const IDrawable* drawable) const
+    {
+        quint64 hash = quint64(quintptr(drawable)) * 0x9E3779B97F4A7C15ull;
+        size_t at = size_t(hash ^ (hash >> 29)) & m_nMask;
+        while (m_Slots[at].drawable && m_Slots[at].drawable != drawable)
+            at = (at + 1) & m_nMask;
+        return at;
+    }
+
+    std::vector<SSlot> m_Slots;
+    size_t m_nMask = 0;
+};
+} // namespace
 
 CDrawableManager* DrawableManager()
 {
@@ -99,54 +153,72 @@ void CDrawableManager::flushRemovals() const
             removeNow(drawable);
         return;
     }
-    // How many times each drawable was removed.
-    QHash<IDrawable*, int> removed;
-    for (IDrawable* drawable : qAsConst(m_pRemovedList))
-        ++removed[drawable];
+    CRemovedTable removed(m_pRemovedList);
     m_pRemovedList.clear();
+    std::vector<CRemovedTable::SSlot*> leaving;
     for (int view = 0; view < m_nViewIdList.size(); ++view) {
         // A view lists a drawable once: its first removal takes it from the view and takes its
         // first entry in the last simulation of the view that lists it; a further one finds it gone.
-        QSet<IDrawable*> leaving;
+        leaving.clear();
         QVector<IDrawable*>& drawables = m_pViewDrawableList[view];
         QVector<IDrawable*> kept;
         kept.reserve(drawables.size());
         for (IDrawable* drawable : qAsConst(drawables)) {
-            if (removed.contains(drawable))
-                leaving.insert(drawable);
-            else
+            CRemovedTable::SSlot* slot = removed.find(drawable);
+            if (!slot) {
                 kept.append(drawable);
+            } else if (!slot->leaving) {
+                slot->leaving = true;
+                leaving.push_back(slot);
+            }
         }
-        if (leaving.isEmpty())
+        if (leaving.empty())
             continue;
         drawables = kept;
-        for (IDrawable* drawable : qAsConst(leaving))
-            m_ViewDrawableSet[view].remove(drawable);
-        for (int simulation = m_nViewSimulationIdList.at(view).size() - 1; simulation >= 0 && !leaving.isEmpty();
+        QSet<IDrawable*>& listed = m_ViewDrawableSet[view];
+        if (leaving.size() > size_t(kept.size())) {
+            // Most of the view goes: what stays makes the set anew.
+            QSet<IDrawable*> staying;
+            staying.reserve(kept.size());
+            for (IDrawable* drawable : qAsConst(kept))
+                staying.insert(drawable);
+            listed = staying;
+        } else {
+            for (const CRemovedTable::SSlot* slot : leaving)
+                listed.remove(slot->drawable);
+        }
+        size_t left = leaving.size();
+        for (int simulation = m_nViewSimulationIdList.at(view).size() - 1; simulation >= 0 && left > 0;
              --simulation) {
-            QVector<IDrawable*>& listed = m_pSimulationDrawableList[view][simulation];
+            QVector<IDrawable*>& entries = m_pSimulationDrawableList[view][simulation];
             QVector<qint64>& ids = m_nSimulationDrawableIdList[view][simulation];
-            QVector<IDrawable*> keptListed;
+            QVector<IDrawable*> keptEntries;
             QVector<qint64> keptIds;
-            keptListed.reserve(listed.size());
+            keptEntries.reserve(entries.size());
             keptIds.reserve(ids.size());
-            for (int at = 0; at < listed.size(); ++at) {
-                if (leaving.remove(listed.at(at)))
+            for (int at = 0; at < entries.size(); ++at) {
+                CRemovedTable::SSlot* slot = removed.find(entries.at(at));
+                if (slot && slot->leaving) {
+                    slot->leaving = false;
+                    --left;
                     continue;
-                keptListed.append(listed.at(at));
+                }
+                keptEntries.append(entries.at(at));
                 keptIds.append(ids.at(at));
             }
-            if (keptListed.size() == listed.size())
+            if (keptEntries.size() == entries.size())
                 continue;
-            if (keptListed.isEmpty()) {
+            if (keptEntries.isEmpty()) {
                 m_nViewSimulationIdList[view].remove(simulation);
                 m_pSimulationDrawableList[view].remove(simulation);
                 m_nSimulationDrawableIdList[view].remove(simulation);
                 continue;
             }
-            listed = keptListed;
+            entries = keptEntries;
             ids = keptIds;
         }
+        for (CRemovedTable::SSlot* slot : leaving)
+            slot->leaving = false;
     }
     // The program-wide list loses one entry per removal, the first ones.
     QVector<IDrawable*> kept;
@@ -154,9 +226,9 @@ void CDrawableManager::flushRemovals() const
     kept.reserve(m_pDrawableList.size());
     keptIds.reserve(m_nDrawableIdList.size());
     for (int at = 0; at < m_pDrawableList.size(); ++at) {
-        const auto count = removed.find(m_pDrawableList.at(at));
-        if (count != removed.end() && *count > 0) {
-            --*count;
+        CRemovedTable::SSlot* slot = removed.find(m_pDrawableList.at(at));
+        if (slot && slot->count > 0) {
+            --slot->count;
             continue;
         }
         kept.append(m_pDrawableList.at(at));

@@ -235,7 +235,6 @@ void CSelectableManager::removeSelectables(const QVector<ISelectable*>& selectab
     // The items panels take the entries out of their trees together at the end.
     QVector<ISelectable*> taken;
     taken.reserve(selectables.size());
-    m_Unlisted.reserve(m_Unlisted.size() + selectables.size());
     const CEntryRemovals together;
     for (ISelectable* selectable : selectables) {
         if (!isFound(selectable))

@@ -5,6 +5,7 @@
 qint64 CSimulationGrid::addGrid(const qint64& itemId, const qint64& inner, const IVector3D& dimension,
                                 const IVector3D& offset, const qint64& gridId, const double& time)
 {
+    foldTimeRange();
     const qint64 replaced = m_Items.get(itemId).addGrid(inner, dimension, offset, gridId, time);
     CTimeSeries::widen(m_dMinimum, m_dMaximum, time);
     return replaced;
@@ -12,6 +13,7 @@ qint64 CSimulationGrid::addGrid(const qint64& itemId, const qint64& inner, const
 
 qint64 CSimulationGrid::addGrid(qint64 itemId, qint64 inner, qint64 blockId, qint64 gridId, double time)
 {
+    foldTimeRange();
     const qint64 replaced = m_Items.get(itemId).addGrid(inner, blockId, gridId, time);
     CTimeSeries::widen(m_dMinimum, m_dMaximum, time);
     return replaced;
@@ -42,7 +44,7 @@ QVector<qint64> CSimulationGrid::removeGrid(qint64 itemId, qint64 inner)
     const QVector<qint64> removed = m_Items.takeFrom(
         itemId, [inner](CItemGrid& record) { return record.removeGrid(inner); },
         [](const CItemGrid& record) { return record.blockCount() > 0; });
-    foldTimeRange();
+    m_bFoldRange = true;
     return removed;
 }
 
@@ -52,12 +54,15 @@ bool CSimulationGrid::removeGridId(qint64 gridId)
     if (!m_Items.takeFirst([gridId](CItemGrid& record) { return record.removeGridId(gridId); },
                            [](const CItemGrid&) { return true; }))
         return false;
-    foldTimeRange();
+    m_bFoldRange = true;
     return true;
 }
 
-void CSimulationGrid::foldTimeRange()
+void CSimulationGrid::foldTimeRange() const
 {
+    if (!m_bFoldRange)
+        return;
+    m_bFoldRange = false;
     m_dMinimum = -1.0;
     m_dMaximum = -1.0;
     for (const CItemGrid& record : m_Items.records()) {
@@ -68,6 +73,7 @@ void CSimulationGrid::foldTimeRange()
 
 void CSimulationGrid::updateTimeRange()
 {
+    m_bFoldRange = false;
     m_dMinimum = -1.0;
     m_dMaximum = -1.0;
     for (CItemGrid& record : m_Items.records()) {
@@ -89,6 +95,7 @@ void CSimulationGrid::getTimeRange(qint64 itemId, double& minimum, double& maxim
 {
     minimum = maximum = -1.0;
     if (itemId == -1) {
+        foldTimeRange();
         minimum = m_dMinimum;
         maximum = m_dMaximum;
         return;

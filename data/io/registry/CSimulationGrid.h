@@ -43,10 +43,12 @@ public:
     const QVector<CItemGrid>& items() const { return m_Items.records(); }
 
 private:
-    // The simulation's time range from the items' own (kept current by their removals).
-    void foldTimeRange();
+    // The simulation's time range from the items' own (kept current by their removals), once a
+    // removal left it to be folded again: removals of many items fold once, not once each.
+    void foldTimeRange() const;
 
     CKeyedRecords<CItemGrid> m_Items;
-    double m_dMinimum = -1.0;
-    double m_dMaximum = -1.0;
+    mutable double m_dMinimum = -1.0;
+    mutable double m_dMaximum = -1.0;
+    mutable bool m_bFoldRange = false;
 };

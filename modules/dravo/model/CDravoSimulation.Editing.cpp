@@ -57,8 +57,7 @@ void CDravoSimulation::clearItemList(qint64 type)
 
 void CDravoSimulation::itemIdsGone(const QVector<qint64>& ids)
 {
-    for (qint64 id : ids)
-        m_Solver.itemIdDeleted(id);
+    m_Solver.itemIdsDeleted(QSet<qint64>(ids.begin(), ids.end()));
 }
 
 // ---------------------------------------------------------------- selection lists

@@ -118,25 +118,32 @@ CZone* CForcing::getZone(qint64 side) const
 
 void CForcing::setZoneId(qint64 side, qint64 zoneId, qint64 face, const IVector3D& minimum, const IVector3D& maximum)
 {
+    if (!storeZoneId(side, zoneId, face, minimum, maximum))
+        return;
+    updateSelectableSides();
+    updateSelectableInItemPanel(-1);
+}
+
+bool CForcing::storeZoneId(qint64 side, qint64 zoneId, qint64 face, const IVector3D& minimum, const IVector3D& maximum)
+{
     const qint64 old = getZoneId(side);
     const qint64 other = getZoneId((side + 1) % 2);
     if (zoneId == old)
-        return;
+        return false;
     const ISimulation* simulation = getSimulation();
     if (!simulation)
-        return;
+        return false;
     CItem* newZone = simulation->getItem(zoneId, -1);
     CItem* oldZone = simulation->getItem(old, -1);
     setParameter(sideKey(side, "Id"), zoneId, qint64(-1));
     setParameter(sideKey(side, "Face"), face, qint64(Face_Kmin));
     setParameter(sideKey(side, "IJKMin"), minimum, g_One);
     setParameter(sideKey(side, "IJKMax"), maximum, g_One);
-    updateSelectableSides();
-    updateSelectableInItemPanel(-1);
     if (old != -1 && oldZone && old != other)
         oldZone->removeDependedItemId(getId());
     if (newZone)
         newZone->addDependedItemId(getId());
+    return true;
 }
 
 void CForcing::setZoneId(qint64 side, qint64 zoneId)
@@ -148,6 +155,17 @@ void CForcing::setZoneId(qint64 side, qint64 zoneId)
         return;
     const CItem* zone = simulation->getItem(zoneId, -1);
     setZoneId(side, zoneId, getFace(side), g_One, zone ? zone->getGridDimension() : g_One);
+}
+
+bool CForcing::storeNoZone(qint64 side, const QSet<qint64>& idSet)
+{
+    if (!idSet.contains(getZoneId(side)) || getZoneId(side) == -1)
+        return false;
+    const ISimulation* simulation = getSimulation();
+    if (!simulation)
+        return false;
+    const CItem* zone = simulation->getItem(-1, -1);
+    return storeZoneId(side, -1, getFace(side), g_One, zone ? zone->getGridDimension() : g_One);
 }
 
 void CForcing::setFace(qint64 side, qint64 face)
@@ -254,9 +272,13 @@ void CForcing::itemIdDeleted(qint64 id)
 
 void CForcing::itemIdsDeleted(const QVector<qint64>& ids, const QSet<qint64>& idSet)
 {
-    for (qint64 side = 0; side < 2; ++side)
-        if (idSet.contains(getZoneId(side)))
-            setZoneId(side, -1);
+    // Both sides of an overlap of two deleted zones are let go before its selectables are updated once.
+    const bool first = storeNoZone(0, idSet);
+    const bool second = storeNoZone(1, idSet);
+    if (first || second) {
+        updateSelectableSides();
+        updateSelectableInItemPanel(-1);
+    }
     CDravoItem::itemIdsDeleted(ids, idSet);
 }
 

@@ -65,4 +65,8 @@ public:
 private:
     // Gives every selectable of the item the stored sides and logi value.
     void updateSelectableSides() const;
+    // Stores a side as setZoneId does, without updating the selectables; false when nothing changed.
+    bool storeZoneId(qint64 side, qint64 zoneId, qint64 face, const IVector3D& minimum, const IVector3D& maximum);
+    // Stores a side of no zone (as setZoneId(side, -1)) when its zone is in the set.
+    bool storeNoZone(qint64 side, const QSet<qint64>& idSet);
 };

@@ -936,9 +936,16 @@ void CSolver::setLogFileScopeIdList(qint64 row, const QVector<qint64>& value)
 
 void CSolver::itemIdDeleted(qint64 itemId)
 {
+    itemIdsDeleted({itemId});
+}
+
+void CSolver::itemIdsDeleted(const QSet<qint64>& itemIds)
+{
+    if (itemIds.isEmpty())
+        return;
     for (int row = 0; row < getOutputFileCount(); ++row)
         for (int dataRow = getOutputFileDataCount(row) - 1; dataRow >= 0; --dataRow)
-            if (getOutputFileDataScopeId(row, dataRow) == itemId)
+            if (itemIds.contains(getOutputFileDataScopeId(row, dataRow)))
                 removeOutputFileData(row, dataRow);
 
     for (int row = 0; row < getLogFileCount(); ++row)
@@ -947,7 +954,7 @@ void CSolver::itemIdDeleted(qint64 itemId)
         QStringList columns = getLogFileParameterList(row);
         for (int k = scopes.size() - 1; k >= 0; --k)
         {
-            if (scopes.at(k) != itemId)
+            if (!itemIds.contains(scopes.at(k)))
                 continue;
             scopes.removeAt(k);
             if (k < columns.size())

@@ -4,6 +4,8 @@
 #include "modules/dravo/solver/DravoTables.h"
 #include "modules/dravo/solver/SCFL.h"
 
+#include <QSet>
+
 class QTextStream;
 
 // The solver settings of one Dravo simulation: a data pack whose dotted keys
@@ -289,6 +291,9 @@ public:
 
     // Removes every output scope and log column that names the item.
     void itemIdDeleted(qint64 itemId);
+    // Removes every output scope and log column that names one of the items, as removing those
+    // of each item in turn would.
+    void itemIdsDeleted(const QSet<qint64>& itemIds);
 
     // Default rules of enumerated keys: the first value of a list,
     static qint64 firstOf(const QVector<int>& valueList);

@@ -15,6 +15,8 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
+
 namespace
 {
 const qint64 g_nSimulation = 11;
@@ -329,4 +331,37 @@ TEST_F(GridManagerTest, DuplicatingAnItemCopiesItsStaticBlocks)
     EXPECT_EQ(copy->getUsedGrids().size(), 2);
     copy->Dispose();
     EXPECT_EQ(GridManager()->getItemGridNameList(g_nSimulation, 22), QStringList({file, file}));
+}
+
+// The simulation's time range follows removals of items and of grids, and additions after them.
+TEST_F(GridManagerTest, SimulationTimeRangeFollowsRemovalsAndLaterAdditions)
+{
+    const QString file = gridFile("r.x", {IVector3D(2, 2, 2)});
+    add(file, 0, 10, IVector3D(2, 2, 2), IVector3D(1, 1, 1), 21);
+    add(file, 0, 20, IVector3D(2, 2, 2), IVector3D(1, 1, 1), 21);
+    add(file, 0, 5, IVector3D(2, 2, 2), IVector3D(1, 1, 1), 22);
+    const qint64 late = add(file, 0, 30, IVector3D(2, 2, 2), IVector3D(1, 1, 1), 23);
+    const auto range = [] { return GridManager()->getItemTimeRange(g_nSimulation, -1); };
+    ASSERT_EQ(range(), qMakePair(5.0, 30.0));
+    const struct
+    {
+        std::function<void()> change;
+        QPair<double, double> expected;
+    } steps[] = {
+        {[] { GridManager()->removeGrid(g_nSimulation, 22, -1); }, qMakePair(10.0, 30.0)},
+        {[late] { GridManager()->removeGrid(late); }, qMakePair(10.0, 20.0)},
+        // Two removals in a row, then an addition before any question.
+        {[this, &file] {
+             GridManager()->removeGrid(g_nSimulation, 23, -1);
+             GridManager()->removeGrid(g_nSimulation, 21, -1);
+             add(file, 0, 15, IVector3D(2, 2, 2), IVector3D(1, 1, 1), 24);
+         },
+         qMakePair(15.0, 15.0)},
+        {[] { GridManager()->removeGrid(g_nSimulation, 24, -1); }, qMakePair(-1.0, -1.0)},
+        {[this, &file] { add(file, 0, 40, IVector3D(2, 2, 2), IVector3D(1, 1, 1), 25); }, qMakePair(40.0, 40.0)},
+    };
+    for (size_t n = 0; n < sizeof(steps) / sizeof(steps[0]); ++n) {
+        steps[n].change();
+        EXPECT_EQ(range(), steps[n].expected) << n;
+    }
 }

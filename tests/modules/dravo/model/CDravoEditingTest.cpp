@@ -263,6 +263,27 @@ TEST_F(CDravoEditingTest, RemovingSeveralZonesAtOnceLeavesTheirForceOverlapAndTh
     EXPECT_EQ(solver.getOutputFileDataScopeId(row, solver.getOutputFileDataCount(row) - 1), 2);
 }
 
+// An overlap told that both its zones went at once holds what one told of each in turn holds.
+TEST_F(CDravoEditingTest, ForceOverlapOfTwoZonesGoneAtOnceHoldsWhatOneToldOfEachInTurnHolds)
+{
+    for (qint64 id : {1, 2, 3})
+        add(ItemTypeZone, id, QStringLiteral("Z%1").arg(id));
+    auto* atOnce = add<CForcing>(ItemTypeForcing, 4, "F");
+    auto* inTurn = add<CForcing>(ItemTypeForcing, 5, "F");
+    for (CForcing* overlap : {atOnce, inTurn}) {
+        overlap->setZoneId(0, 1);
+        overlap->setZoneId(1, 3);
+    }
+    inTurn->itemIdDeleted(1);
+    inTurn->itemIdDeleted(3);
+    atOnce->itemIdsDeleted({1, 3}, {1, 3});
+    EXPECT_EQ(atOnce->getZoneId(0), -1);
+    EXPECT_EQ(atOnce->getZoneId(1), -1);
+    EXPECT_TRUE(m_pSimulation->getItem(1, -1)->getDependedItemIdList().isEmpty());
+    inTurn->setId(4);
+    EXPECT_EQ(atOnce->saveToByteArray(), inTurn->saveToByteArray());
+}
+
 TEST_F(CDravoEditingTest, RemovingAnItemTellsTheSolverOnlyWhenTheIdIsGone)
 {
     add(ItemTypeZone, 1, "Z");

@@ -6,6 +6,8 @@
 
 #include <gtest/gtest.h>
 
+#include <memory>
+
 namespace
 {
 class CSolverPack : public ::testing::Test
@@ -165,6 +167,37 @@ TEST_F(CSolverPack, DeletedItemLeavesEveryRequest)
     solver.itemIdDeleted(8);
     EXPECT_TRUE(solver.getLogFileScopeIdList(log).isEmpty());
     EXPECT_EQ(solver.getLogFileCount(), 1);
+}
+
+// Several deleted items at once leave the bytes that deleting each in turn leaves.
+TEST_F(CSolverPack, DeletedItemsTogetherLeaveWhatEachInTurnLeaves)
+{
+    const auto filled = [] {
+        auto solver = std::make_unique<CSolver>();
+        const int log = solver->addLogFile();
+        // Fewer columns than scopes: the last scopes have none.
+        solver->setLogFileParameterList(log, {"default", "CD", "CL", "CM"});
+        solver->setLogFileScopeIdList(log, {-1, 9, 7, 8, 7, 9});
+        const int second = solver->addLogFile();
+        solver->setLogFileParameterList(second, {"default"});
+        solver->setLogFileScopeIdList(second, {-1});
+        const int output = solver->addOutputFile(true);
+        for (qint64 scope : {7, 8, 9, 7}) {
+            const int data = solver->addOutputFileData(output);
+            solver->setOutputFileDataScopeId(output, data, scope);
+        }
+        return solver;
+    };
+    std::unique_ptr<CSolver> eachInTurn = filled();
+    std::unique_ptr<CSolver> together = filled();
+    eachInTurn->itemIdDeleted(9);
+    eachInTurn->itemIdDeleted(7);
+    together->itemIdsDeleted({7, 9});
+    EXPECT_EQ(together->saveToByteArray(), eachInTurn->saveToByteArray());
+    EXPECT_EQ(together->getLogFileScopeIdList(0), (QVector<qint64>{-1, 8}));
+    EXPECT_EQ(together->getLogFileParameterList(0), (QStringList{"default", "CM"}));
+    ASSERT_EQ(together->getOutputFileDataCount(0), 2);
+    EXPECT_EQ(together->getOutputFileDataScopeId(0, 1), 8);
 }
 
 TEST_F(CSolverPack, CflSchedulesRoundTripThroughTheBytes)
