@@ -120,17 +120,18 @@ void CSurface::prepareSurfaceGeometry()
         finishGeometryPass();
         return;
     }
-    const bool lean = isLeanOutline();
+    const int lean = leanArrays();
+    const bool makeIJ = !(lean & Array_IJ);
+    const bool makeOutline = !(lean & Array_IsOutline);
     const double tolerance = cellPointTolerance();
     s.m_vPoint.resize(int(n));
     s.m_vHole.fill(0, int(n));
     s.m_vEvaluated.fill(0, int(n));
     // Nodes not evaluated have no indices and no outline flag.
-    if (!lean) {
-        s.m_vNormal.resize(int(n));
+    if (makeIJ)
         s.m_vIJ.fill(DVector3D(), int(n));
+    if (makeOutline)
         s.m_vIsOutline.fill(0.0f, int(n));
-    }
     IStructredSolution* hole = fetchSurfaceHoleSolution(disposer);
     bool valid = false;
     forEachNode(walk, [&](long long a, long long b, qint64 v) {
@@ -140,26 +141,40 @@ void CSurface::prepareSurfaceGeometry()
         s.m_vEvaluated[int(v)] = 1;
         if (!blanked)
             addVertex(s.m_vPoint.at(int(v)));
-        if (!lean) {
+        if (makeOutline)
             s.m_vIsOutline[int(v)] = a == 1 || a == imax || b == 1 || b == jmax ? 1.0f : 0.0f;
+        if (makeIJ)
             s.m_vIJ[int(v)] = DVector3D(double(a), double(b), 0.0);
-        }
     });
     m_bLaidNormals = getDrawShaded() && imax >= 2 && jmax >= 2;
     m_nLaidImax = imax;
     m_nLaidJmax = jmax;
-    const int derived = Array_Normal | Array_IJ | Array_IsOutline | Array_WireframeIndex | Array_ShadedIndex;
-    if (lean) {
-        // The outline's vertices and list alone; the rest is made at its first use.
+    if (lean & Array_Normal) {
         s.m_vNormal = QVector<DVector3D>();
+    } else {
+        s.m_vNormal.resize(int(n));
+        if (m_bLaidNormals)
+            computeNormals(s, imax, jmax);
+        else
+            s.m_vNormal.fill(DVector3D(0.0, 0.0, 1.0));
+    }
+    if (!makeIJ)
         s.m_vIJ = QVector<DVector3D>();
+    if (!makeOutline)
         s.m_vIsOutline = QVector<float>();
+    const int lists = Array_WireframeIndex | Array_ShadedIndex | Array_OutlineIndex;
+    if (lean & Array_WireframeIndex)
         s.m_vWireframeIndex = QVector<unsigned>();
+    if (lean & Array_ShadedIndex)
         s.m_vShadedIndex = QVector<unsigned>();
-        restoreArrays(s, Array_OutlineIndex);
-        setArraysReleased(derived, true);
-        setArraysReleased(Array_OutlineIndex, false);
+    if (lean & Array_OutlineIndex)
+        s.m_vOutlineIndex = QVector<unsigned>();
+    buildIndexLists(s, imax, jmax, lists & ~lean);
+    const int derived = Array_Normal | Array_IJ | Array_IsOutline | lists;
+    setArraysReleased(derived & lean, true);
+    setArraysReleased(derived & ~lean, false);
 #ifndef QT_NO_DEBUG
+    if (lean != 0) {
         // What is made at the first use is what the whole pass makes.
         SSurfaceArrays whole;
         whole.m_vPoint = s.m_vPoint;
@@ -181,25 +196,37 @@ void CSurface::prepareSurfaceGeometry()
         restoreArrays(made, Array_All & ~(Array_Value | Array_Threshold));
         Q_ASSERT(made.m_vNormal == whole.m_vNormal && made.m_vIJ == whole.m_vIJ &&
                  made.m_vIsOutline == whole.m_vIsOutline && made.m_vWireframeIndex == whole.m_vWireframeIndex &&
-                 made.m_vShadedIndex == whole.m_vShadedIndex && made.m_vOutlineIndex == whole.m_vOutlineIndex &&
-                 s.m_vOutlineIndex == whole.m_vOutlineIndex);
-#endif
-    } else {
-        if (m_bLaidNormals)
-            computeNormals(s, imax, jmax);
-        else
-            s.m_vNormal.fill(DVector3D(0.0, 0.0, 1.0));
-        buildIndexLists(s, imax, jmax);
-        setArraysReleased(derived | Array_OutlineIndex, false);
+                 made.m_vShadedIndex == whole.m_vShadedIndex && made.m_vOutlineIndex == whole.m_vOutlineIndex);
+        Q_ASSERT((lean & Array_Normal) || s.m_vNormal == whole.m_vNormal);
+        Q_ASSERT((lean & Array_IJ) || s.m_vIJ == whole.m_vIJ);
+        Q_ASSERT((lean & Array_IsOutline) || s.m_vIsOutline == whole.m_vIsOutline);
+        Q_ASSERT((lean & Array_WireframeIndex) || s.m_vWireframeIndex == whole.m_vWireframeIndex);
+        Q_ASSERT((lean & Array_ShadedIndex) || s.m_vShadedIndex == whole.m_vShadedIndex);
+        Q_ASSERT((lean & Array_OutlineIndex) || s.m_vOutlineIndex == whole.m_vOutlineIndex);
     }
+#endif
     placeXYZLimits(transform);
     finishGeometryPass();
 }
 
-bool CSurface::isLeanOutline() const
+int CSurface::leanArrays() const
 {
-    return useDisplayLists() && getDrawOutline() && !getDrawShaded() && !getDrawWireframe() && !getDrawNodes() &&
-           !getNodeVisible();
+    if (!useDisplayLists() || getDrawNodes() || getNodeVisible())
+        return 0;
+    // What releaseArrays lets go of, less what the part's own draw or its batch reads first.
+    const bool outline = getDrawOutline();
+    const bool shaded = getDrawShaded();
+    const bool wireframe = getDrawWireframe();
+    int lean = Array_IJ;
+    if (!shaded)
+        lean |= Array_Normal | Array_ShadedIndex;
+    if (!wireframe)
+        lean |= Array_IsOutline;
+    if (outline || !wireframe)
+        lean |= Array_WireframeIndex;
+    if (!outline)
+        lean |= Array_OutlineIndex;
+    return lean;
 }
 
 SSurfaceArrays& CSurface::stepArrays(int arrays)

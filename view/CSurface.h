@@ -86,14 +86,15 @@ private:
     // Once a batch holds the arrays: the normals, surface indices, outline flags and the index
     // lists the picking does not use go (all made again from the points, the evaluated flags
     // and the counts), and so do values and thresholds of one value at the evaluated nodes and
-    // another at the rest. A surface drawn as an outline by display lists never makes the
-    // normals, surface indices, outline flags and the lists but its outline in the first place.
+    // another at the rest. A surface drawn by display lists never makes in the first place what
+    // the batch would let go of and its own part does not read (leanArrays).
     int releaseArrays(SSurfaceArrays& a, int released) override;
     void restoreArrays(SSurfaceArrays& a, int arrays) const override;
     // The arrays of a step of the need being prepared, with those it writes of the surface need made again.
     SSurfaceArrays& stepArrays(int arrays);
-    // Whether the geometry pass makes only what the outline draws and picks.
-    bool isLeanOutline() const;
+    // The derived arrays the geometry pass leaves to their first use (bits of SurfaceArray_e):
+    // with display lists and no nodes, those neither the parts shown nor the picking read.
+    int leanArrays() const;
     // What the last geometry pass laid out: its counts (0 without vertices) and whether it computed the normals.
     long long m_nLaidImax = 0;
     long long m_nLaidJmax = 0;

@@ -7,6 +7,7 @@
 #include "framework/CItem.h"
 #include "framework/CSimulationManager.h"
 #include "framework/ISimulation.h"
+#include "view/CGridFetchScope.h"
 
 #include <cfloat>
 
@@ -227,5 +228,5 @@ CTransform CSurfaceDrawable::getModelTransform() const
 {
     if (m_bPreparing)
         return m_PreparedTransform;
-    return GridManager()->getTransform(m_nSimulationId, m_nItemId, m_dTimeCode);
+    return CGridFetchScope::fetchTransform(m_nSimulationId, m_nItemId, m_dTimeCode);
 }

@@ -25,6 +25,9 @@ constexpr int g_nNormal = 3;
 constexpr int g_nValue = 6;
 constexpr int g_nThreshold = 7;
 constexpr int g_nVertexParts = 1 << 14;
+// The surface arrays the shaded buffer reads besides the points.
+constexpr int g_nShadedArrays = CSurfaceFrame::Array_Normal | CSurfaceFrame::Array_ShadedIndex |
+                                CSurfaceFrame::Array_Value | CSurfaceFrame::Array_Threshold;
 
 // Points the first count attributes (location, components, first float) at a bound buffer of
 // vertices of that many floats each, and enables them.
@@ -52,7 +55,7 @@ void CSurfaceFrame::setOutlineBufferUsed(bool used)
 
 bool CSurfaceFrame::shadedLayout(SShadedLayout& layout) const
 {
-    const SSurfaceArrays& a = needArrays(SurfaceNeed_Surface);
+    const SSurfaceArrays& a = surfaceArraysWith(g_nShadedArrays);
     const ListKind_e kind = listKind();
     const int n = a.m_vPoint.size();
     // A point without its normal keeps the list's current normal: only the list draws that.
@@ -417,7 +420,7 @@ CSurfaceFrame::BatchPart_e CSurfaceFrame::batchState(SBatchState& state, int max
         vertices = -1;
         const SSurfaceArrays& a = part == BatchPart_Outline     ? surfaceArraysWith(Array_OutlineIndex)
                                   : part == BatchPart_Wireframe ? surfaceArraysWith(Array_WireframeIndex)
-                                                                : needArrays(SurfaceNeed_Surface);
+                                                                : surfaceArraysWith(g_nShadedArrays);
         const int n = a.m_vPoint.size();
         // The lines are one strip the list emits in one piece.
         const auto strip = [n](const QVector<unsigned>& index) {
@@ -427,15 +430,16 @@ CSurfaceFrame::BatchPart_e CSurfaceFrame::batchState(SBatchState& state, int max
                        ? index.size()
                        : -1;
         };
-        SShadedLayout layout;
-        if (n > maxVertices)
+        if (n > maxVertices) {
             vertices = -1;
-        else if (part == BatchPart_Outline)
+        } else if (part == BatchPart_Outline) {
             vertices = strip(a.m_vOutlineIndex);
-        else if (part == BatchPart_Wireframe)
+        } else if (part == BatchPart_Wireframe) {
             vertices = strip(a.m_vWireframeIndex);
-        else
+        } else {
+            SShadedLayout layout;
             vertices = shadedLayout(layout) ? layout.total : -1;
+        }
     }
     if (m_nBatchVertices[part] < 0 || m_nBatchVertices[part] > maxVertices)
         return BatchPart_None;
@@ -465,7 +469,7 @@ void CSurfaceFrame::appendBatch(BatchPart_e part, std::vector<float>& vertices, 
     const SSurfaceArrays& a =
         part == BatchPart_Outline     ? surfaceArraysWith(Array_OutlineIndex | read)
         : part == BatchPart_Wireframe ? surfaceArraysWith(Array_WireframeIndex | Array_IsOutline | read)
-                                      : needArrays(SurfaceNeed_Surface);
+                                      : surfaceArraysWith(g_nShadedArrays);
     if (part == BatchPart_Outline) {
         const unsigned base = unsigned(vertices.size() / BatchOutlineFloats);
         const QVector<unsigned>& index = a.m_vOutlineIndex;

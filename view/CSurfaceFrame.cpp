@@ -11,6 +11,7 @@
 #include "framework/CDebugger.h"
 #include "framework/CDisposer.h"
 #include "view/CGLPoint.h"
+#include "view/CGridFetchScope.h"
 #include "view/CShaderManager.h"
 #include "view/ImmediateMode.h"
 #include "view/CSurfaceShaderProgram.h"
@@ -167,19 +168,24 @@ public:
     // Starts (again) the frame's delay of that many milliseconds.
     void start(CSurfaceFrame* frame, int milliseconds)
     {
-        stop(frame);
+        unqueue(frame);
         // Ends mostly come in order: the search for the place starts at the back.
-        m_Ends.insert(frame, m_Queue.emplace_hint(m_Queue.end(), clockMilliseconds() + milliseconds, frame));
+        frame->m_PickDelayPlace = m_Queue.emplace_hint(m_Queue.end(), clockMilliseconds() + milliseconds, frame);
+        frame->m_bPickDelayQueued = true;
         schedule();
     }
     void stop(CSurfaceFrame* frame)
     {
-        const auto end = m_Ends.find(frame);
-        if (end == m_Ends.end())
+        if (unqueue(frame))
+            schedule();
+    }
+    // Stops the frame's delay when one runs.
+    static void stopQueued(CSurfaceFrame* frame)
+    {
+        if (!frame->m_bPickDelayQueued)
             return;
-        m_Queue.erase(*end);
-        m_Ends.erase(end);
-        schedule();
+        if (CPickDelays* delays = forThisThread())
+            delays->stop(frame);
     }
 
 protected:
@@ -193,8 +199,7 @@ protected:
         // Each frame leaves the queue before it routes: routing may start or stop other delays.
         while (!m_Queue.empty() && m_Queue.begin()->first <= clockMilliseconds()) {
             CSurfaceFrame* frame = m_Queue.begin()->second;
-            m_Ends.remove(frame);
-            m_Queue.erase(m_Queue.begin());
+            unqueue(frame);
             frame->routeAfterDelay();
         }
         schedule();
@@ -202,6 +207,21 @@ protected:
 
 private:
     explicit CPickDelays(QObject* parent) : QObject(parent) {}
+    // The frames still queued keep no place in a queue that goes.
+    ~CPickDelays() override
+    {
+        for (auto& entry : m_Queue)
+            entry.second->m_bPickDelayQueued = false;
+    }
+    // Takes the frame out of the queue; false when it was not in it.
+    bool unqueue(CSurfaceFrame* frame)
+    {
+        if (!frame->m_bPickDelayQueued)
+            return false;
+        m_Queue.erase(frame->m_PickDelayPlace);
+        frame->m_bPickDelayQueued = false;
+        return true;
+    }
     // Runs the timer to the earliest end.
     void schedule()
     {
@@ -218,7 +238,6 @@ private:
     }
 
     std::multimap<qint64, CSurfaceFrame*> m_Queue;
-    QHash<CSurfaceFrame*, std::multimap<qint64, CSurfaceFrame*>::iterator> m_Ends;
     QBasicTimer m_Timer;
     qint64 m_nScheduledEnd = -1;
 };
@@ -234,8 +253,7 @@ void startPickDelay(CSurfaceFrame* frame, int milliseconds)
 
 void stopPickDelay(CSurfaceFrame* frame)
 {
-    if (CPickDelays* delays = CPickDelays::forThisThread())
-        delays->stop(frame);
+    CPickDelays::stopQueued(frame);
 }
 } // namespace
 
@@ -541,9 +559,10 @@ void CSurfaceFrame::prepareArrays()
         m_dTimeCode = timeCode;
         refreshPointCloudSource();
     }
-    // The steps share one fetch of the grid.
+    // The steps share one fetch of the grid (the view's preparation shares it among the item's drawables).
     CDisposer held;
-    holdGrid(&held);
+    holdGrid(nullptr);
+    m_pHeldGrid = CGridFetchScope::fetchGrid(m_nSimulationId, m_nItemId, m_dTimeCode, held);
     beginPrepare();
     const auto release = qScopeGuard([this] {
         endPrepare();

@@ -16,6 +16,7 @@
 
 #include <array>
 #include <functional>
+#include <map>
 #include <memory>
 #include <vector>
 
@@ -626,6 +627,9 @@ private:
     // (the frames' delays share one timer: see CPickDelays).
     void routeAfterDelay();
     friend class CPickDelays;
+    // The frame's place in the delays' queue while its delay runs.
+    bool m_bPickDelayQueued = false;
+    std::multimap<qint64, CSurfaceFrame*>::iterator m_PickDelayPlace;
     friend class CPickBuilds;
     // The surface need's items are in the tree, or on their way (the rest of the tree is not).
     bool m_bSurfacePicked = false;
