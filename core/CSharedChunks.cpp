@@ -7,6 +7,7 @@
 #include <algorithm>
 #include <array>
 #include <system_error>
+#include <thread>
 #include <vector>
 
 namespace
@@ -116,6 +117,82 @@ private:
     z_stream m_Stream{};
     bool m_bReady = false;
 };
+
+// Pieces first..first+sizes.size() compressed: the size of each in bytes from its offset, or -1
+// for a piece kept as given (compressing it does not make it smaller).
+struct SCompressedStretch
+{
+    size_t first = 0;
+    std::vector<char> bytes;
+    std::vector<qint64> offsets;
+    std::vector<int> sizes;
+};
+
+// Bytes from which the pieces are compressed in stretches on threads of their own.
+constexpr qint64 g_nParallelBytes = qint64(4) << 20;
+constexpr int g_nMaximumStretches = 8;
+
+void compressStretch(const char* data, const std::vector<int>& lengths, qint64 at, SCompressedStretch& stretch,
+                     size_t count)
+{
+    CDeflater deflater;
+    for (size_t p = stretch.first; p < stretch.first + count; ++p) {
+        const QByteArray kept = deflater.kept(data + at, lengths[p]);
+        if (kept.constData() == data + at) {
+            stretch.offsets.push_back(0);
+            stretch.sizes.push_back(-1);
+        } else {
+            stretch.offsets.push_back(qint64(stretch.bytes.size()));
+            stretch.sizes.push_back(kept.size());
+            stretch.bytes.insert(stretch.bytes.end(), kept.constData(), kept.constData() + kept.size());
+        }
+        at += lengths[p];
+    }
+}
+
+// Each piece compressed alone (so the same bytes whichever stretch it falls in), in order;
+// many bytes in stretches at once.
+std::vector<SCompressedStretch> compressPieces(const char* data, const std::vector<int>& lengths)
+{
+    qint64 total = 0;
+    for (int length : lengths)
+        total += length;
+    const int threads = int(std::thread::hardware_concurrency() / 2);
+    const int count = total < g_nParallelBytes
+                          ? 1
+                          : std::max(1, std::min({threads, g_nMaximumStretches, int(lengths.size())}));
+    const auto stretchCount = static_cast<size_t>(count);
+    std::vector<SCompressedStretch> stretches(stretchCount);
+    std::vector<qint64> starts(stretchCount, 0);
+    std::vector<size_t> counts(stretchCount, 0);
+    size_t first = 0;
+    qint64 at = 0;
+    for (int s = 0; s < count; ++s) {
+        const size_t pieces = (lengths.size() - first) / size_t(count - s);
+        stretches[size_t(s)].first = first;
+        starts[size_t(s)] = at;
+        counts[size_t(s)] = pieces;
+        for (size_t p = first; p < first + pieces; ++p)
+            at += lengths[p];
+        first += pieces;
+    }
+    std::vector<std::future<void>> running;
+    for (int s = 1; s < count; ++s) {
+        const auto run = [&, s] {
+            compressStretch(data, lengths, starts[size_t(s)], stretches[size_t(s)], counts[size_t(s)]);
+        };
+        try {
+            running.push_back(std::async(std::launch::async, run));
+        } catch (const std::system_error&) {
+            // No thread to be had: this one compresses it.
+            run();
+        }
+    }
+    compressStretch(data, lengths, starts[0], stretches[0], counts[0]);
+    for (std::future<void>& stretch : running)
+        stretch.get();
+    return stretches;
+}
 } // namespace
 
 CSharedChunks::CSharedChunks(const QByteArray& bytes, const QVector<const CSharedChunks*>& neighbours)
@@ -129,24 +206,32 @@ CSharedChunks::CSharedChunks(const QByteArray& bytes, const QVector<const CShare
             for (int p = 0; p < neighbour->m_Pieces.size(); ++p)
                 known.insert(qHash(neighbour->m_Pieces.at(p), uint(neighbour->m_Lengths.at(p))),
                              qMakePair(&neighbour->m_Pieces.at(p), neighbour->m_Lengths.at(p)));
-    CDeflater deflater;
     const char* data = bytes.constData();
-    qint64 at = 0;
-    while (at < m_nSize) {
-        const int length = pieceLength(data + at, m_nSize - at);
-        // Raw data points into the bytes or the deflater only until an equal piece or a copy is taken.
-        const QByteArray view = deflater.kept(data + at, length);
-        const uint key = qHash(view, uint(length));
-        const QByteArray* equal = nullptr;
-        for (auto it = known.constFind(key); it != known.cend() && it.key() == key; ++it)
-            if (it->second == length && *it->first == view) {
-                equal = it->first;
-                break;
-            }
-        m_Pieces.append(equal ? *equal : QByteArray(view.constData(), view.size()));
-        m_Lengths.append(length);
-        at += length;
+    std::vector<int> lengths;
+    for (qint64 at = 0; at < m_nSize;) {
+        lengths.push_back(pieceLength(data + at, m_nSize - at));
+        at += lengths.back();
     }
+    const std::vector<SCompressedStretch> stretches = compressPieces(data, lengths);
+    qint64 at = 0;
+    for (const SCompressedStretch& stretch : stretches)
+        for (size_t p = 0; p < stretch.sizes.size(); ++p) {
+            const int length = lengths[stretch.first + p];
+            const int size = stretch.sizes[p];
+            // Raw data points into the bytes or the stretch only until an equal piece or a copy is taken.
+            const QByteArray view = size < 0 ? QByteArray::fromRawData(data + at, length)
+                                             : QByteArray::fromRawData(stretch.bytes.data() + stretch.offsets[p], size);
+            const uint key = qHash(view, uint(length));
+            const QByteArray* equal = nullptr;
+            for (auto it = known.constFind(key); it != known.cend() && it.key() == key; ++it)
+                if (it->second == length && *it->first == view) {
+                    equal = it->first;
+                    break;
+                }
+            m_Pieces.append(equal ? *equal : QByteArray(view.constData(), view.size()));
+            m_Lengths.append(length);
+            at += length;
+        }
 }
 
 QByteArray CSharedChunks::join() const
@@ -166,6 +251,28 @@ QByteArray CSharedChunks::join() const
         target += length;
     }
     return bytes;
+}
+
+bool CSharedChunks::forEachPiece(const std::function<bool(qint64 at, const char* data, int length)>& take) const
+{
+    CInflater inflater;
+    std::vector<char> buffer;
+    qint64 at = 0;
+    for (int p = 0; p < m_Pieces.size(); ++p) {
+        const QByteArray& piece = m_Pieces.at(p);
+        const int length = m_Lengths.at(p);
+        const char* data = piece.constData();
+        if (piece.size() != length) {
+            buffer.resize(size_t(length));
+            if (!inflater.inflateTo(piece, buffer.data(), length))
+                return false;
+            data = buffer.data();
+        }
+        if (!take(at, data, length))
+            return false;
+        at += length;
+    }
+    return true;
 }
 
 qint64 CSharedChunks::keptBytes() const

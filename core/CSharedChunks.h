@@ -3,6 +3,7 @@
 #include <QByteArray>
 #include <QVector>
 
+#include <functional>
 #include <future>
 
 // Bytes kept as pieces cut where their content says (not at fixed offsets), so that two byte
@@ -20,6 +21,10 @@ public:
 
     // The bytes, whole again.
     QByteArray join() const;
+    // Hands the bytes to take piece by piece, in order, each inflated in turn into one buffer
+    // (the bytes are never whole at once): its position in the bytes, its data and length. False
+    // when take gives false (nothing more is handed) or a piece does not inflate.
+    bool forEachPiece(const std::function<bool(qint64 at, const char* data, int length)>& take) const;
     qint64 size() const { return m_nSize; }
     bool isEmpty() const { return m_nSize == 0; }
     // The pieces as kept: compressed, or as given where compressing does not make one smaller.

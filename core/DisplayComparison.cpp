@@ -1,5 +1,7 @@
 #include "core/DisplayComparison.h"
 
+#include "core/CSharedChunks.h"
+
 #include <QtEndian>
 
 #include <cstring>
@@ -57,6 +59,23 @@ bool DisplayComparison::isSameButDrawCounts(const QByteArray& earlier, const QBy
             return false;
     }
     return true;
+}
+
+bool DisplayComparison::isSameButDrawCounts(const CSharedChunks& earlier, const QByteArray& zeros,
+                                            const QByteArray& ones)
+{
+    if (earlier.size() != zeros.size() || ones.size() != zeros.size())
+        return false;
+    const char* zero = zeros.constData();
+    const char* one = ones.constData();
+    return earlier.forEachPiece([&](qint64 at, const char* data, int length) {
+        for (int i = 0; i < length; ++i) {
+            const qint64 position = at + i;
+            if (zero[position] == one[position] && data[i] != zero[position])
+                return false;
+        }
+        return true;
+    });
 }
 
 qint64 DisplayComparison::drawCount(qint64 own)

@@ -2,6 +2,8 @@
 
 #include "core/DVector3D.h"
 
+class CSharedChunks;
+
 #include <QByteArray>
 
 #include <functional>
@@ -28,6 +30,8 @@ QByteArray writeWithDrawCount(qint64 count, const std::function<QByteArray()>& w
 // Whether earlier equals bytes that were written twice, with the counts as 0 (zeros) and as -1
 // (ones), in all but the bytes where those two writings differ.
 bool isSameButDrawCounts(const QByteArray& earlier, const QByteArray& zeros, const QByteArray& ones);
+// The same for earlier bytes kept as chunks, compared piece by piece without joining them.
+bool isSameButDrawCounts(const CSharedChunks& earlier, const QByteArray& zeros, const QByteArray& ones);
 // The draw count a drawable with its own count writes: that count, or the one a comparison on this
 // thread writes in its place.
 qint64 drawCount(qint64 own);

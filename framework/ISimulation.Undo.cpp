@@ -73,11 +73,35 @@ struct SState
     QVector<bool> transients;
 };
 
-// atEnd, when given, tells whether the state took the bytes to their end.
-bool parseState(const QByteArray& bytes, bool withData, SState* state, bool* atEnd = nullptr)
+// Reads a byte array as the reader does; a view shares the bytes instead of copying them (it
+// lives no longer than they do).
+bool readBytes(CByteReader& reader, const QByteArray& bytes, bool view, QByteArray* value)
+{
+    if (!view)
+        return reader.read(*value);
+    quint32 length = 0;
+    const qint64 at = reader.position();
+    if (!reader.read(length))
+        return false;
+    if (length == 0xFFFFFFFFu) {
+        *value = QByteArray();
+        return true;
+    }
+    if (qint64(length) > reader.remaining() || !reader.seek(at + 4 + qint64(length))) {
+        reader.seek(at);
+        return reader.read(*value);
+    }
+    *value = length == 0 ? QByteArray(bytes.constData() + at + 4, 0)
+                         : QByteArray::fromRawData(bytes.constData() + at + 4, int(length));
+    return true;
+}
+
+// atEnd, when given, tells whether the state took the bytes to their end. With views, the model
+// and display bytes share the given bytes (for a comparison that holds them while it runs).
+bool parseState(const QByteArray& bytes, bool withData, SState* state, bool* atEnd = nullptr, bool views = false)
 {
     CByteReader reader(bytes);
-    if (withData && !reader.read(state->data))
+    if (withData && !readBytes(reader, bytes, views, &state->data))
         return false;
     qint32 count = 0;
     if (!reader.readCount(count, 8 + 4))
@@ -90,7 +114,7 @@ bool parseState(const QByteArray& bytes, bool withData, SState* state, bool* atE
     }
     for (qint32 i = 0; i < count; ++i) {
         QByteArray display;
-        if (!reader.read(display))
+        if (!readBytes(reader, bytes, views, &display))
             return false;
         state->displays.append(display);
     }
@@ -182,7 +206,7 @@ bool ISimulation::getIsStateNow(const QByteArray& bytes) const
     const DisplayComparison::CWithoutDrawCounts counts;
     SState state;
     bool atEnd = false;
-    if (!parseState(bytes, getIsDataInState(), &state, &atEnd))
+    if (!parseState(bytes, getIsDataInState(), &state, &atEnd, true))
         return saveStateByteArray() == bytes;
     // Bytes past a state are no state written now.
     bool same = atEnd;
@@ -204,7 +228,7 @@ bool ISimulation::getIsSameStateByteArray(const QByteArray& bytes) const
 {
     const DisplayComparison::CWithoutDrawCounts counts;
     SState state;
-    if (!parseState(bytes, getIsDataInState(), &state))
+    if (!parseState(bytes, getIsDataInState(), &state, nullptr, true))
         return false;
     if (getIsDataInState() && saveToByteArray() != state.data)
         return false;

@@ -1128,8 +1128,17 @@ bool ISimulation::getIsDisplayChangedSinceSaved(QByteArray* zeros, QByteArray* o
     *zeros = QByteArray();
     *ones = QByteArray();
     const qint64 viewId = getSaveViewId();
-    return viewId != -1 && !DisplayComparison::isSameButDrawCounts(
-                               getSavedDisplayByteArray(), [&] { return saveDispToByteArray(viewId); }, zeros, ones);
+    if (viewId == -1)
+        return false;
+    // The saved bytes are compared as they are kept, piece by piece: they are never whole again.
+    const auto write = [&] { return saveDispToByteArray(viewId); };
+    *zeros = DisplayComparison::writeWithDrawCount(0, write);
+    const CSharedChunks& saved = m_SavedDisplay.chunks();
+    // Of another size the bytes differ whatever the second writing gives.
+    if (saved.size() != zeros->size())
+        return true;
+    *ones = DisplayComparison::writeWithDrawCount(-1, write);
+    return !DisplayComparison::isSameButDrawCounts(saved, *zeros, *ones);
 }
 
 bool ISimulation::getIsChangedSinceSaved() const

@@ -74,6 +74,13 @@ public:
     virtual QByteArray getSavedDataByteArray() const { return m_SavedData.join(); }
     virtual void setSavedDisplayByteArray(const QByteArray& bytes) { m_SavedDisplay.take(bytes); }
     virtual QByteArray getSavedDisplayByteArray() const { return m_SavedDisplay.join(); }
+    // Waits until what the last open or save stored is kept compressed: its bytes as given are
+    // let go then.
+    void waitForSavedBytes() const
+    {
+        m_SavedData.chunks();
+        m_SavedDisplay.chunks();
+    }
     virtual void setSavedViewByteArray(const QByteArray& bytes) { m_baSavedView = bytes; }
     virtual QByteArray getSavedViewByteArray() const { return m_baSavedView; }
     // The view whose display a save writes: the active view when it shows the simulation, else

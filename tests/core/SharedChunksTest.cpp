@@ -164,3 +164,42 @@ TEST(CBackgroundChunks, SharesThePiecesOfItsNeighboursOnceTheirsAreMade)
     EXPECT_LE(unsharedBytes(next.chunks(), kept.chunks()), CSharedChunks::MaximumPiece);
     EXPECT_EQ(next.chunks().pieces(), CSharedChunks(after, {&kept.chunks()}).pieces());
 }
+
+TEST(CSharedChunks, ManyBytesGiveThePiecesEachPieceGivesAloneAndAreHandedPieceByPiece)
+{
+    // From a few hundred kilobytes to several megabytes more than are compressed in one stretch.
+    for (int count : {2000, 20000, 60000}) {
+        const QByteArray bytes = records(count) + randomBytes(70000, unsigned(count));
+        const CSharedChunks whole(bytes);
+        ASSERT_EQ(whole.join(), bytes) << count;
+        // Handed in order, each piece as the bytes have it.
+        QVector<qint64> starts;
+        qint64 handed = 0;
+        ASSERT_TRUE(whole.forEachPiece([&](qint64 position, const char* data, int length) {
+            EXPECT_EQ(position, handed);
+            EXPECT_EQ(QByteArray(data, length), bytes.mid(int(position), length));
+            starts.append(position);
+            handed += length;
+            return true;
+        }));
+        EXPECT_EQ(handed, bytes.size());
+        ASSERT_EQ(starts.size(), whole.pieces().size());
+        starts.append(bytes.size());
+        // Each piece is kept as that piece alone is kept, wherever it lies.
+        for (int p = 0; p < whole.pieces().size(); ++p) {
+            const CSharedChunks alone(bytes.mid(int(starts.at(p)), int(starts.at(p + 1) - starts.at(p))));
+            ASSERT_EQ(alone.pieces().size(), 1);
+            EXPECT_EQ(alone.pieces().first(), whole.pieces().at(p)) << count << " piece " << p;
+        }
+        // One flag changed near the end: only the pieces around it are new.
+        const QByteArray after = records(count, count - 10) + randomBytes(70000, unsigned(count));
+        const CSharedChunks next(after, {&whole});
+        EXPECT_EQ(next.join(), after);
+        EXPECT_GT(unsharedBytes(next, whole), 0);
+        EXPECT_LE(unsharedBytes(next, whole), CSharedChunks::MaximumPiece);
+        // Handing stops at the first false.
+        int calls = 0;
+        EXPECT_FALSE(whole.forEachPiece([&](qint64, const char*, int) { return ++calls < 2; }));
+        EXPECT_EQ(calls, 2);
+    }
+}

@@ -5,9 +5,13 @@
 
 #include "common/CTestSimulation.h"
 #include "core/CByteWriter.h"
+#include "core/CSharedChunks.h"
 #include "core/DisplayComparison.h"
 
 #include <gtest/gtest.h>
+
+#include <functional>
+#include <vector>
 
 TEST(DisplayComparisonTest, DrawCountsAreNoChangeAndEveryOtherFieldIs)
 {
@@ -49,6 +53,54 @@ TEST(DisplayComparisonTest, DrawCountsAreNoChangeAndEveryOtherFieldIs)
     EXPECT_TRUE(first.saveDispToByteArray().endsWith(extremes));
     const DisplayComparison::CWithoutDrawCounts counts;
     EXPECT_TRUE(first.saveDispToByteArray().endsWith(extremes));
+}
+
+// Earlier bytes kept as chunks compare as the bytes do, across many pieces: draw counts and
+// extremes found while drawing are no change, every other field and another size are.
+TEST(DisplayComparisonTest, BytesKeptAsChunksCompareAsTheBytesDo)
+{
+    std::vector<CBareDrawable> drawables(3000);
+    const auto write = [&] {
+        CByteWriter writer;
+        for (const CBareDrawable& drawable : drawables)
+            writer << drawable.saveDispToByteArray();
+        return writer.bytes();
+    };
+    const QByteArray earlier = write();
+    const CSharedChunks kept(earlier);
+    ASSERT_GT(kept.pieces().size(), 10);
+    const auto compare = [&](const QByteArray& bytes, const CSharedChunks& chunks) {
+        const QByteArray zeros = DisplayComparison::writeWithDrawCount(0, write);
+        const QByteArray ones = DisplayComparison::writeWithDrawCount(-1, write);
+        const bool same = DisplayComparison::isSameButDrawCounts(bytes, zeros, ones);
+        EXPECT_EQ(DisplayComparison::isSameButDrawCounts(chunks, zeros, ones), same);
+        return same;
+    };
+    struct SCase
+    {
+        const char* change;
+        std::function<void()> make;
+        bool same;
+    };
+    const std::vector<SCase> cases = {
+        {"none", [] {}, true},
+        {"draw counts",
+         [&] {
+             for (size_t i = 0; i < drawables.size(); i += 7)
+                 drawables[i].m_nUpdateCount = qint64(i);
+         },
+         true},
+        {"extremes found while drawing", [&] { drawables[2990].m_dMaximumValue = 3.5; }, true},
+        {"a colour of the last", [&] { drawables.back().setShadeColor(QColor(1, 2, 3)); }, false},
+        {"a colour of the first", [&] { drawables.front().setShadeColor(QColor(4, 5, 6)); }, false},
+    };
+    for (const SCase& row : cases) {
+        row.make();
+        EXPECT_EQ(compare(earlier, kept), row.same) << row.change;
+    }
+    // Of another size, the bytes differ.
+    const CSharedChunks shorter(earlier.left(earlier.size() - 1));
+    EXPECT_FALSE(compare(earlier.left(earlier.size() - 1), shorter));
 }
 
 // A simulation whose display in its view is that of one drawable.

@@ -7,6 +7,7 @@
 
 #include "core/CByteWriter.h"
 #include "core/RegularFile.h"
+#include "data/memory/CMemoryManager.h"
 #include "framework/CModuleInterface.h"
 #include "framework/CModuleManager.h"
 #include "framework/CPreferences.h"
@@ -171,6 +172,9 @@ void CMainWindow::saveActiveSimulation(bool askName)
         name = QString("%1.tavlo").arg(name);
     if (!module->startSaveSimulation(name, simulation->getId()))
         return;
+    // What the save wrote and kept goes back to the system once it is kept compressed.
+    simulation->waitForSavedBytes();
+    CMemoryManager::returnFreeMemory();
     addRecentFile(name);
 }
 

@@ -22,6 +22,7 @@
 #include "core/CByteWriter.h"
 #include "core/DisplayComparison.h"
 #include "core/RegularFile.h"
+#include "data/memory/CMemoryManager.h"
 #include "framework/CModuleInterface.h"
 #include "framework/CModuleManager.h"
 #include "framework/CSelectableManager.h"
@@ -515,20 +516,26 @@ void CMainWindow::SlotExportCompleteRestart()
         }
     }
 
-    CByteWriter writer;
-    writer << RestartVersion << AnalyzeItemService().saveDataFilters() << AnalyzeItemService().saveAnalyzeItems()
-           << m_nNextViewIndex << saveSplitterList(m_pRootSplitter) << qint32(viewIds.size());
-    for (qint64 viewId : viewIds)
-        writer << viewId;
-    for (qint64 viewId : viewIds)
-        writer << saveViewIdToByteArray(viewId);
-    writer << qint64(panes.size());
-    for (const COglViewer* viewer : panes)
-        writer << viewer->saveToByteArray(true);
-    writer << qint64(itemPanes.size());
-    for (const IAnalyzeItemViewer* itemViewer : itemPanes)
-        writer << AnalyzeItemService().saveAnalyzeItemIdentification(itemViewer->getAnalyzeItemId());
-    if (!writer.saveToFile(fileName))
+    bool written = false;
+    {
+        CByteWriter writer;
+        writer << RestartVersion << AnalyzeItemService().saveDataFilters() << AnalyzeItemService().saveAnalyzeItems()
+               << m_nNextViewIndex << saveSplitterList(m_pRootSplitter) << qint32(viewIds.size());
+        for (qint64 viewId : viewIds)
+            writer << viewId;
+        for (qint64 viewId : viewIds)
+            writer << saveViewIdToByteArray(viewId);
+        writer << qint64(panes.size());
+        for (const COglViewer* viewer : panes)
+            writer << viewer->saveToByteArray(true);
+        writer << qint64(itemPanes.size());
+        for (const IAnalyzeItemViewer* itemViewer : itemPanes)
+            writer << AnalyzeItemService().saveAnalyzeItemIdentification(itemViewer->getAnalyzeItemId());
+        written = writer.saveToFile(fileName);
+    }
+    // What the file's bytes took goes back to the system.
+    CMemoryManager::returnFreeMemory();
+    if (!written)
         Prompt().message(nullptr, PromptCritical, CompleteTitle,
                          QString("Failed to write complete restart file %1").arg(fileName), PromptButton::Ok);
 }
@@ -705,6 +712,12 @@ void CMainWindow::SlotImportCompleteRestart()
                              .arg(matcher.notBack.join('\n')),
                          PromptButton::Ok);
     tellDisplaysNotRestored(CompleteTitle, notRestored);
+    // What the file's bytes and the displays written to compare took goes back to the system, and
+    // again after what the views taken down let go.
+    restart = SCompleteRestart();
+    CMemoryManager::returnFreeMemory();
+    QMetaObject::invokeMethod(
+        this, [] { CMemoryManager::returnFreeMemory(); }, Qt::QueuedConnection);
 }
 
 QByteArray CMainWindow::saveViewIdToByteArray(qint64 viewId) const

@@ -5,6 +5,7 @@
 #include "modules/dravo/module/CDravoModule.h"
 
 #include "core/CTransform.h"
+#include "data/memory/CMemoryManager.h"
 #include "framework/CItem.h"
 #include "framework/CSelectableManager.h"
 #include "framework/CSimulationManager.h"
@@ -254,6 +255,9 @@ void CDravoModule::SlotExportInputFile()
     simulation->exportInputFile(path, InputFileModeAll, QVector<qint64>(), false, true);
     if (unchanged)
         simulation->setSavedDataByteArray(simulation->saveToByteArray());
+    // What the export wrote goes back to the system, with the model bytes once they are kept compressed.
+    simulation->waitForSavedBytes();
+    CMemoryManager::returnFreeMemory();
 }
 
 bool CDravoModule::saveExportedSimulation(qint64 simulationId, const QString& path) const
