@@ -2,6 +2,7 @@
 // one item share one grid and one placement, given back when the scope goes; the surfaces
 // prepared so, of every display type, hold the arrays of surfaces prepared by themselves.
 
+#include "view/CDisplayListsTest.h"
 #include "view/CSurfaceBlockFixture.h"
 
 #include "data/io/registry/CGridManager.h"
@@ -17,17 +18,8 @@
 
 namespace
 {
-class GridFetchScopeTest : public ::testing::Test
+class GridFetchScopeTest : public CDisplayListsTest
 {
-protected:
-    void SetUp() override
-    {
-        m_bDisplayLists = Preferences()->m_bUseDisplayLists;
-        Preferences()->m_bUseDisplayLists = true;
-    }
-    void TearDown() override { Preferences()->m_bUseDisplayLists = m_bDisplayLists; }
-
-    bool m_bDisplayLists = true;
 };
 
 DVector3D curved(qint64 i, qint64 j, qint64 k)

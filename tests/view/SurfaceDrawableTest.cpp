@@ -5,6 +5,7 @@
 #include "common/QtPrinters.h"
 #include "common/WaitFor.h"
 #include "view/CPickItems.h"
+#include "view/CDisplayListsTest.h"
 #include "view/CSurfaceBlockFixture.h"
 
 #include "data/variable/IVariable.h"
@@ -86,17 +87,8 @@ QVector<unsigned int> indices(std::initializer_list<unsigned int> list)
     return QVector<unsigned int>(list);
 }
 
-class SurfaceDrawableTest : public ::testing::Test
+class SurfaceDrawableTest : public CDisplayListsTest
 {
-protected:
-    void SetUp() override
-    {
-        m_bDisplayLists = Preferences()->m_bUseDisplayLists;
-        Preferences()->m_bUseDisplayLists = true;
-    }
-    void TearDown() override { Preferences()->m_bUseDisplayLists = m_bDisplayLists; }
-
-    bool m_bDisplayLists = true;
 };
 } // namespace
 
