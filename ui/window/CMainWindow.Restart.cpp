@@ -644,12 +644,15 @@ void CMainWindow::SlotImportCompleteRestart()
     {
         SimulationManager()->setViewAside(keptView);
         formerViewIds.removeAll(keptView);
-        // The docks forget what the view showed, as when it is taken down.
-        const QVector<ISelectable*> shown = SelectableManager()->getAllViewSelectableList(keptView);
+        // The docks forget what the view showed, as when it is taken down: each selectable is
+        // told to every dock in turn.
+        QVector<CDockWidget*> receivers;
         for (CDockWidget* dock : qAsConst(m_pDockList))
             if (dock->getIsSelectableReceiver())
-                for (ISelectable* selectable : shown)
-                    dock->SlotSelectableDeleted(selectable);
+                receivers.append(dock);
+        for (ISelectable* selectable : SelectableManager()->getAllViewSelectableList(keptView))
+            for (CDockWidget* dock : qAsConst(receivers))
+                dock->SlotSelectableDeleted(selectable);
     }
     SimulationManager()->removeViews(formerViewIds);
 

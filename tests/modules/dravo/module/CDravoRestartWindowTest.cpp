@@ -35,6 +35,8 @@
 #include <QPushButton>
 #include <QTreeWidget>
 
+#include <functional>
+
 namespace
 {
 // The restarts that replace an open case's display: how each is exported and imported.
@@ -491,6 +493,60 @@ TEST_F(CDravoRestartWindowTest, ARestartOfThePanesOwnViewStartsSelectionAndItems
     findAction(m_pWindow->getActionList(), "Redo")->trigger();
     EXPECT_EQ(points(simulation, viewId), 0);
     EXPECT_EQ(simulation->getUndoCount(), steps + 1);
+}
+
+TEST_F(CDravoRestartWindowTest, TheItemsPanelOfTheViewKeptListsTheRowsItListedBeforeTheRestart)
+{
+    const QString grid = m_Folder.filePath("zones.x");
+    const QVector<IVector3D> blocks{IVector3D(3, 3, 3), IVector3D(3, 3, 3), IVector3D(3, 3, 3)};
+    CDravoSimulation* simulation = writeZoneGridFile(grid, blocks) ? newCase() : nullptr;
+    ASSERT_TRUE(simulation);
+    // Made out of their order: the second block's zone first.
+    for (int block : {1, 0, 2})
+        ASSERT_NE(simulation->createZone(grid, block, blocks.at(block)), -1);
+    const QVector<CItem*> zones = simulation->getItemList(ItemTypeZone);
+    ASSERT_EQ(zones.size(), 3);
+    for (int i = 0; i < zones.size(); ++i)
+        zones.at(i)->setName(QString("zone %1").arg(i), 0);
+    const QString file = saveAs("a");
+    TestPrompt().answer(int(PromptButton::Yes));
+    closeFirstSimulationTab(m_pWindow.get());
+    simulation = open(file);
+    ASSERT_TRUE(simulation);
+    const qint64 id = simulation->getId();
+    const qint64 viewId = m_pWindow->getActiveViewId();
+    addSurface(simulation, viewId);
+    SelectableManager()->selectOnly(viewId, id, QVector<ISelectable*>());
+    // Both trees of the items panel, each row indented under its parent, hidden ones in brackets.
+    const auto panelRows = [&] {
+        auto* panel = dynamic_cast<CItemPanel*>(SimulationManager()->getItemPanel(viewId, id));
+        if (!panel)
+            return QStringList{"no items panel"};
+        QStringList rows;
+        std::function<void(const QTreeWidgetItem*, const QString&)> list = [&](const QTreeWidgetItem* row,
+                                                                               const QString& indent) {
+            const QString text = row->text(0) + (row->columnCount() > 1 ? " | " + row->text(1) : QString());
+            rows << indent + (row->isHidden() ? "(" + text + ")" : text);
+            for (int child = 0; child < row->childCount(); ++child)
+                list(row->child(child), indent + "  ");
+        };
+        for (const char* name : {"m_pCategoryTreeList", "m_pHierarchyTreeList"}) {
+            auto* tree = panel->findChild<QTreeWidget*>(name);
+            if (!tree)
+                return QStringList{QString("no ") + name};
+            rows << name;
+            for (int i = 0; i < tree->topLevelItemCount(); ++i)
+                list(tree->topLevelItem(i), "  ");
+        }
+        return rows;
+    };
+    const QStringList before = panelRows();
+    ASSERT_EQ(before.filter("zone ").size(), 8) << before.join('\n').toStdString();
+    const QString restart = exportRestart();
+
+    importRestart(restart, {PromptButton::Yes});
+    EXPECT_EQ(SimulationManager()->getViewIdList(), QVector<qint64>{viewId});
+    EXPECT_EQ(panelRows(), before);
 }
 
 TEST_F(CDravoRestartWindowTest, EachRecordStandsForOneSimulationAndANeverSavedOneOnlyForItself)
