@@ -12,6 +12,7 @@
 #include <QHash>
 #include <QMutex>
 #include <QPair>
+#include <QVarLengthArray>
 
 qint64 g_nSelectableId = 0;
 
@@ -199,7 +200,7 @@ bool CSelectable::closesCycle(const ISelectable* parent, const ISelectable* chil
 {
     // The links above parent form a chain (every link is checked when made);
     // the visited list only bounds the walk.
-    QVector<const ISelectable*> visited;
+    QVarLengthArray<const ISelectable*, 8> visited;
     for (const ISelectable* above = parent; above && !visited.contains(above);) {
         if (above == child)
             return true;

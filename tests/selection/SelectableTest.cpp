@@ -11,6 +11,7 @@
 #include <QSignalSpy>
 
 #include <memory>
+#include <vector>
 
 namespace
 {
@@ -120,6 +121,35 @@ TEST_F(SelectableTest, LinksThatWouldCloseACycleAreRefused)
     c.setParentSelectable(&a, false);
     EXPECT_EQ(a.getChildList(), list({&b, &c}));
     EXPECT_TRUE(b.getChildList().isEmpty());
+}
+
+TEST_F(SelectableTest, ACycleIsRefusedAlsoAtTheEndOfALongChain)
+{
+    // A chain of twenty: each link's parent is the one before.
+    std::vector<std::unique_ptr<CPlainSelectable>> chain;
+    for (int n = 0; n < 20; ++n) {
+        chain.push_back(std::make_unique<CPlainSelectable>());
+        if (n > 0)
+            chain.back()->setParentSelectable(chain.at(n - 1).get(), false);
+    }
+    CPlainSelectable* top = chain.front().get();
+    CPlainSelectable* bottom = chain.back().get();
+
+    top->setParentSelectable(bottom, false);
+    bottom->addChildSelectable(top, true);
+    top->addPossibleParent(chain.at(12).get());
+
+    EXPECT_EQ(top->getParentSelectable(), nullptr);
+    EXPECT_TRUE(top->getPossibleParentList().isEmpty());
+    EXPECT_TRUE(bottom->getChildList().isEmpty());
+    EXPECT_EQ(bottom->getParentSelectable(), chain.at(18).get());
+    EXPECT_EQ(bottom->getSelectableAbove(-1, false).size(), 20);
+
+    // A selectable outside the chain may still hang below its end.
+    CPlainSelectable leaf;
+    leaf.setParentSelectable(bottom, false);
+    EXPECT_EQ(bottom->getChildList(), list({&leaf}));
+    leaf.setParentSelectable(nullptr, false);
 }
 
 TEST_F(SelectableTest, DestroyingAParentReleasesItsChildrenAndDrawables)

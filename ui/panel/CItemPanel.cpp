@@ -218,6 +218,7 @@ QStringList CItemPanel::columnTexts(ISelectable* selectable) const
     if (!s)
         return texts;
     const qint64 count = qMin<qint64>(s->getColumnCount(), m_pUi->m_pCategoryTreeList->columnCount());
+    texts.reserve(int(count));
     for (qint64 column = 0; column < count; ++column)
         texts.append(s->getColumnText(column));
     return texts;
@@ -319,6 +320,7 @@ void CItemPanel::listEntries(const QVector<SPendingEntry>& entries)
 
     QVector<QTreeWidgetItem*> made;
     made.reserve(2 * entries.size());
+    reserveListed(entries.size());
     for (const SPendingEntry& entry : entries) {
         ISelectable* selectable = entry.selectable;
         const int category = entry.category;
@@ -651,6 +653,18 @@ void CItemPanel::setHidden(QTreeWidgetItem* row, bool hidden)
 {
     if (row->isHidden() != hidden)
         row->setHidden(hidden);
+}
+
+void CItemPanel::reserveListed(int more)
+{
+    // Grown only, for a batch: its entries then go in without rehashing on the way.
+    if (more < 2)
+        return;
+    const int listed = m_pSelectableList.size() + more;
+    if (m_nListedOf.capacity() < listed)
+        m_nListedOf.reserve(listed);
+    if (m_nListedOfEntry.capacity() < 2 * listed)
+        m_nListedOfEntry.reserve(2 * listed);
 }
 
 void CItemPanel::appendListed(ISelectable* selectable, QTreeWidgetItem* categoryEntry,

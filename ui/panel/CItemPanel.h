@@ -138,6 +138,7 @@ private:
     int listedOf(const ISelectable* selectable) const { return m_nListedOf.value(selectable, -1); }
     int listedOfEntry(const QTreeWidgetItem* entry) const { return m_nListedOfEntry.value(entry, -1); }
     // Lists a selectable with its two entries.
+    void reserveListed(int more);
     void appendListed(ISelectable* selectable, QTreeWidgetItem* categoryEntry, QTreeWidgetItem* hierarchyEntry);
     // Takes a listed selectable out; the last listed one moves into its place.
     void removeListed(int listed);
