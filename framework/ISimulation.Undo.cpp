@@ -15,6 +15,7 @@
 #include "framework/IMainWindowUndo.h"
 
 #include <QWidget>
+#include <QtEndian>
 
 #include <cstring>
 #include <utility>
@@ -240,6 +241,54 @@ bool ISimulation::getIsSameStateByteArray(const QByteArray& bytes) const
     return true;
 }
 
+namespace
+{
+// Whether the chunks begin with the bytes as the stream writes them: their length, then them.
+bool beginsWithBytes(const CSharedChunks& chunks, const QByteArray& bytes)
+{
+    const qint64 end = 4 + qint64(bytes.size());
+    if (chunks.size() < end)
+        return false;
+    char head[4];
+    qToBigEndian<quint32>(bytes.isNull() ? 0xFFFFFFFFu : quint32(bytes.size()), head);
+    bool same = true;
+    bool reached = false;
+    chunks.forEachPiece([&](qint64 at, const char* data, int length) {
+        const qint64 stop = qMin(at + length, end);
+        qint64 i = at;
+        for (; i < stop && i < 4; ++i)
+            if (data[i - at] != head[i]) {
+                same = false;
+                return false;
+            }
+        if (i < stop && std::memcmp(data + (i - at), bytes.constData() + (i - 4), size_t(stop - i)) != 0) {
+            same = false;
+            return false;
+        }
+        reached = stop == end;
+        return !reached;
+    });
+    return same && reached;
+}
+
+// getIsSameStateByteArray of a kept step: a model now of other bytes than the step's is seen
+// against its pieces as kept, without joining them.
+bool isSameStep(const ISimulation& simulation, const CBackgroundChunks& step)
+{
+    // A state with model bytes begins with them (written as saveStateByteArray writes it).
+    if (simulation.getIsDataInState()) {
+        const DisplayComparison::CWithoutDrawCounts counts;
+        const QByteArray model = simulation.saveToByteArray();
+        // No model bytes compare equal to null ones and to empty ones alike: left to the whole comparison.
+        if (!model.isEmpty() && !beginsWithBytes(step.chunks(), model)) {
+            Q_ASSERT(!simulation.getIsSameStateByteArray(step.join()));
+            return false;
+        }
+    }
+    return simulation.getIsSameStateByteArray(step.join());
+}
+} // namespace
+
 void ISimulation::startAction()
 {
     if (m_nStartActionCount == 0) {
@@ -286,7 +335,7 @@ void ISimulation::undoAction()
     m_KeptStateViews.clear();
     m_KeptStateDisplays.clear();
     m_NewFromLoad.clear();
-    while (!m_UndoList.isEmpty() && getIsSameStateByteArray(m_UndoList.last().join()))
+    while (!m_UndoList.isEmpty() && isSameStep(*this, m_UndoList.last()))
         m_UndoList.removeLast();
 }
 
@@ -302,7 +351,7 @@ void ISimulation::redoAction()
     m_KeptStateViews.clear();
     m_KeptStateDisplays.clear();
     m_NewFromLoad.clear();
-    while (!m_RedoList.isEmpty() && getIsSameStateByteArray(m_RedoList.last().join()))
+    while (!m_RedoList.isEmpty() && isSameStep(*this, m_RedoList.last()))
         m_RedoList.removeLast();
 }
 

@@ -2,6 +2,7 @@
 
 #include "core/CByteReader.h"
 #include "core/CByteWriter.h"
+#include "core/CSharedChunks.h"
 #include "core/DisplayComparison.h"
 #include "framework/CBaseFlowVariables.h"
 #include "framework/CDebugger.h"
@@ -30,6 +31,7 @@
 #include <algorithm>
 #include <atomic>
 #include <cmath>
+#include <cstring>
 #include <limits>
 
 namespace
@@ -1105,7 +1107,15 @@ void ISimulation::setRemoteServerProcessCountList(const QVector<qint64>& counts)
 
 bool ISimulation::getIsModelChangedSinceSaved() const
 {
-    return saveToByteArray() != getSavedDataByteArray();
+    // Compared with the saved bytes as they are kept, piece by piece, up to the first that differs.
+    const QByteArray model = saveToByteArray();
+    const CSharedChunks& saved = m_SavedData.chunks();
+    if (saved.size() != model.size())
+        return true;
+    const char* written = model.constData();
+    return !saved.forEachPiece([written](qint64 at, const char* data, int length) {
+        return std::memcmp(written + at, data, size_t(length)) == 0;
+    });
 }
 
 qint64 ISimulation::getSaveViewId() const

@@ -2,10 +2,12 @@
 #include "common/CTestSimulation.h"
 
 #include "core/CByteWriter.h"
+#include "core/CSharedChunks.h"
 #include "framework/CWidgetManager.h"
 
 #include <QSignalSpy>
 
+#include <functional>
 #include <limits>
 
 #include <gtest/gtest.h>
@@ -446,4 +448,60 @@ TEST_F(SimulationTest, SearchAndClearByType)
     sim->clearItemList(2);
     EXPECT_EQ(sim->itemKeys(), QStringList{"1:0"});
     EXPECT_TRUE(keep->getParameterIntList("#ChildIdList", {}).isEmpty());
+}
+
+// Whether the model changed since the save is what comparing with the whole saved bytes gives,
+// the saved bytes kept in several compressed pieces: a change anywhere (the last byte too) is
+// seen, a change undone or one of the display only is none.
+TEST_F(SimulationTest, ModelChangedSinceSavedAgainstPiecesKept)
+{
+    CTestItem* first = nullptr;
+    for (int i = 0; i < 2000; ++i) {
+        CTestItem* item = sim->add(i % 10);
+        item->setParameter("Data", QString("item %1 of many, data that repeats").arg(i), QString());
+        first = first ? first : item;
+    }
+    const QByteArray model = sim->saveToByteArray();
+    // Kept in several pieces.
+    ASSERT_GT(model.size(), 3 * CSharedChunks::MaximumPiece);
+
+    struct SCase
+    {
+        const char* name;
+        std::function<QByteArray()> saved;
+        std::function<void()> edit;
+        bool changed;
+    };
+    QByteArray lastFlipped = model;
+    lastFlipped[lastFlipped.size() - 1] = char(lastFlipped.at(lastFlipped.size() - 1) ^ 1);
+    QByteArray firstFlipped = model;
+    firstFlipped[0] = char(firstFlipped.at(0) ^ 0x10);
+    const QVector<SCase> cases = {
+        {"no change", [&] { return model; }, [] {}, false},
+        {"model change undone", [&] { return model; },
+         [&] {
+             first->setParameter("Data", QString("other"), QString());
+             first->setParameter("Data", QString("item 0 of many, data that repeats"), QString());
+         },
+         false},
+        {"display only", [&] { return model; }, [&] { sim->m_Display.insert(1, "shown otherwise"); }, false},
+        {"model changed", [&] { return model; }, [&] { first->setParameter("Data", QString("other"), QString()); },
+         true},
+        {"last byte", [&] { return lastFlipped; }, [] {}, true},
+        {"first byte", [&] { return firstFlipped; }, [] {}, true},
+        {"one byte more", [&] { return model + 'x'; }, [] {}, true},
+        {"one byte less", [&] { return model.left(model.size() - 1); }, [] {}, true},
+        {"never saved", [] { return QByteArray(); }, [] {}, true},
+    };
+    for (const SCase& c : cases) {
+        SCOPED_TRACE(c.name);
+        ASSERT_TRUE(sim->loadFromByteArray(model, 1.7));
+        sim->m_Display.clear();
+        ASSERT_EQ(sim->saveToByteArray(), model);
+        sim->setSavedDataByteArray(c.saved());
+        c.edit();
+        sim->waitForSavedBytes();
+        EXPECT_EQ(sim->getIsModelChangedSinceSaved(), c.changed);
+        EXPECT_EQ(sim->getIsModelChangedSinceSaved(), sim->saveToByteArray() != sim->getSavedDataByteArray());
+    }
 }

@@ -5,6 +5,8 @@
 
 #include <QWidget>
 
+#include <functional>
+
 #include <gtest/gtest.h>
 
 namespace
@@ -196,4 +198,52 @@ TEST_F(UndoTest, StepsOfManyAlikeEntriesComeBackByteForByteAsDoTheBytesKeptAtASa
     EXPECT_EQ(sim->getSavedDisplayByteArray(), display);
     sim->setSavedDisplayByteArray(QByteArray());
     EXPECT_TRUE(sim->getSavedDisplayByteArray().isEmpty());
+}
+
+// After an undo, the step before it is dropped when it holds the state now, whatever piece its
+// bytes are kept in: a change of the model (one near its end too) or of the display keeps it.
+TEST_F(UndoTest, StepsOfManyPiecesEqualToTheRestoredStateAreDropped)
+{
+    struct SCase
+    {
+        const char* name;
+        // The first step on the simulation and its last item, then what changes outside any
+        // action before the second step.
+        std::function<void(CTestSimulation&, CTestItem&)> first;
+        std::function<void(CTestSimulation&, CTestItem&)> between;
+        bool dropped;
+    };
+    const auto data = [](CTestItem& item, const char* value) { item.setParameter("Data", QString(value), QString()); };
+    const auto none = [](CTestSimulation&, CTestItem&) {};
+    const QVector<SCase> cases = {
+        {"no change", [](CTestSimulation& s, CTestItem&) { s.setParameter("Step", qint64(1), qint64(0)); },
+         [](CTestSimulation& s, CTestItem&) { s.setParameter("Step", qint64(0), qint64(0)); }, true},
+        {"model change undone", [&](CTestSimulation&, CTestItem& item) { data(item, "changed"); },
+         [&](CTestSimulation&, CTestItem& item) { data(item, "item 1999 of many, data that repeats"); }, true},
+        {"display only", [](CTestSimulation& s, CTestItem&) { s.m_Display[2] = "shown otherwise"; }, none, false},
+        // Of the same length: the bytes differ in one letter only.
+        {"model near its end",
+         [&](CTestSimulation&, CTestItem& item) { data(item, "item 1999 of many, data that repeatz"); }, none, false},
+    };
+    for (const SCase& c : cases) {
+        SCOPED_TRACE(c.name);
+        SRegisteredSimulation many(2);
+        CTestItem* last = nullptr;
+        for (int i = 0; i < 2000; ++i) {
+            last = many->add(i % 10);
+            data(*last, QString("item %1 of many, data that repeats").arg(i).toUtf8().constData());
+        }
+        ASSERT_GT(many->saveToByteArray().size(), 3 * 65536);
+        many->startAction();
+        c.first(*many.simulation, *last);
+        many->endAction(false);
+        c.between(*many.simulation, *last);
+        many->startAction();
+        many->setParameter("Step", qint64(5), qint64(0));
+        many->endAction(false);
+        ASSERT_EQ(many->getUndoCount(), 2);
+        many->undoAction();
+        EXPECT_EQ(many->getParameterInt("Step", 0), 0);
+        EXPECT_EQ(many->getUndoCount(), c.dropped ? 0 : 1);
+    }
 }
