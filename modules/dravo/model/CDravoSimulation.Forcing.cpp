@@ -404,14 +404,13 @@ bool CDravoSimulation::updatePossibleForcing()
     bool changed = false;
     for (int k = 0; k < m_FoundForcingList.size(); ++k) {
         SFoundForcing& entry = m_FoundForcingList[k];
-        bool stands = true;
+        // Made a force overlap by Create: no suggestion while that force overlap is there (its
+        // Create undone, it comes back; redone, it goes again). Its zones are not read then.
+        bool stands = !isMadePossibleForcing(entry);
         for (qint64 side = 0; side < 2 && stands; ++side)
             stands = !entry.bases[side].isEmpty() &&
                      basis.of(entry.zoneIds[side], entry.faces[side], entry.starts[side], entry.ends[side]) ==
                          entry.bases[side];
-        // Made a force overlap by Create: no suggestion while that force overlap is there (its
-        // Create undone, it comes back; redone, it goes again).
-        stands = stands && !isMadePossibleForcing(entry);
         if (stands == (entry.listed != nullptr))
             continue;
         changed = true;

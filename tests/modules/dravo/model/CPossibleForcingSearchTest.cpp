@@ -291,6 +291,62 @@ TEST_F(CPossibleForcingSearchTest, AChangeOfAZoneOrItsWallsDropsItsSuggestionsUn
     }
 }
 
+TEST_F(CPossibleForcingSearchTest, AMadeSuggestionStaysOutWhateverItsZonesDoUntilItsForceOverlapGoes)
+{
+    const QStringList all{"Coarse > Fine", "Coarse > Finest", "Finest > Fine"};
+    const auto update = [&] {
+        m_Zones.clear();
+        for (CItem* item : m_pSimulation->getItemList(ItemTypeZone))
+            m_Zones.append(dynamic_cast<CZone*>(item));
+        m_pSimulation->updatePossibleForcing();
+        return suggestions();
+    };
+    m_pSimulation->searchPossibleForcing(30.0, 0.01, {});
+    ASSERT_EQ(suggestions(), all);
+    // Step 1: Coarse > Fine made a force overlap.
+    m_pSimulation->startAction();
+    ASSERT_TRUE(m_pSimulation->createPossibleForcing({0}, CDravoSimulation::PossibleForcingResolution,
+                                                     OverlapMethodProject));
+    m_pSimulation->endAction(false);
+    ASSERT_EQ(m_pSimulation->getItemList(ItemTypeForcing).size(), 1);
+    const qint64 made = m_pSimulation->getItemList(ItemTypeForcing).first()->getId();
+    // Step 2: Fine moved 40 away.
+    m_pSimulation->startAction();
+    DMatrix4x4 matrix;
+    matrix.Translate(DVector3D(0, 40, 0));
+    CTransform move;
+    move.setMatrix(matrix);
+    fine()->transformItem(move, true);
+    m_pSimulation->endAction(false);
+    struct SStep
+    {
+        const char* name;
+        std::function<void()> act;
+        QStringList listed;
+    };
+    const SStep steps[] = {
+        {"Fine moved", [] {}, {"Coarse > Finest"}},
+        {"the move undone", [&] { m_pSimulation->undoAction(); }, {"Coarse > Finest", "Finest > Fine"}},
+        {"the Create undone", [&] { m_pSimulation->undoAction(); }, all},
+        {"the Create redone", [&] { m_pSimulation->redoAction(); }, {"Coarse > Finest", "Finest > Fine"}},
+        {"the move redone", [&] { m_pSimulation->redoAction(); }, {"Coarse > Finest"}},
+        // Its force overlap gone while Fine stands elsewhere, the suggestion stays out for its zones.
+        {"the force overlap removed", [&] { m_pSimulation->removeItem(made, -1); }, {"Coarse > Finest"}},
+        {"Fine moved back", [&] {
+             DMatrix4x4 back;
+             back.Translate(DVector3D(0, -40, 0));
+             CTransform home;
+             home.setMatrix(back);
+             fine()->transformItem(home, true);
+         }, all},
+    };
+    for (const SStep& step : steps) {
+        SCOPED_TRACE(step.name);
+        step.act();
+        EXPECT_EQ(update(), step.listed);
+    }
+}
+
 TEST_F(CPossibleForcingSearchTest, PatchesInARowAlongAnyAxisFarFromTheOriginPairAsTheyOverlap)
 {
     // Flat walls along a row, listed against their place in it: Long over the whole row, C just
