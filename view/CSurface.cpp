@@ -340,7 +340,7 @@ void CSurface::addPickItems(SurfaceNeed_e need, const CTransform& transform)
         true);
     const bool outlineOnly = getDrawOutline();
     if (outlineOnly)
-        addPickRun(CGLItemSource::Run_Points, QVector<unsigned>(s.m_vOutlineIndex.crbegin(), s.m_vOutlineIndex.crend()));
+        addPickRun(CGLItemSource::Run_Points, s.m_vOutlineIndex, true);
     else
         addPickRun(CGLItemSource::Run_Points, count);
     if (getDrawWireframe() || getDrawOutline())

@@ -268,7 +268,7 @@ protected:
     // addPickItems begins them over the first count vertices, vertex v with ids(v) and, with
     // holes, its hole flag, then adds the runs as it would pass the vertices to addGLItem.
     void beginPickRuns(const CTransform& transform, int count, std::function<IVector3D(int)> ids, bool holes);
-    void addPickRun(CGLItemSource::RunMode_e mode, const QVector<unsigned>& vertices);
+    void addPickRun(CGLItemSource::RunMode_e mode, const QVector<unsigned>& vertices, bool reversed = false);
     void addPickRun(CGLItemSource::RunMode_e mode, int count);
     // The surface need's picking items for the cloud kinds, vertex v picked as ids[v]: every
     // vertex as a point, the wireframe pairs as lines (wireframe or outline shown) and, when
