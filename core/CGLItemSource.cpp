@@ -9,10 +9,11 @@ void CGLItemSource::setVertices(const double* positions, quint32 count, const ch
     m_pFlags = flags;
 }
 
-void CGLItemSource::addRun(RunMode_e mode, const QVector<unsigned>& vertices)
+void CGLItemSource::addRun(RunMode_e mode, const QVector<unsigned>& vertices, bool reversed)
 {
     SRun run;
     run.mode = mode;
+    run.reversed = reversed;
     const bool valid =
         std::all_of(vertices.begin(), vertices.end(), [this](unsigned v) { return v < m_nVertices; });
     if (valid) {
@@ -69,7 +70,11 @@ int CGLItemSource::corners(quint32 n, quint32* v) const
 {
     const SRun& run = runOf(n);
     const quint32 k = n - run.first;
-    auto vertex = [&run](quint32 entry) { return run.all ? entry : quint32(run.vertices.at(int(entry))); };
+    auto vertex = [&run](quint32 entry) {
+        if (run.all)
+            return entry;
+        return quint32(run.vertices.at(run.reversed ? run.vertices.size() - 1 - int(entry) : int(entry)));
+    };
     switch (run.mode) {
     case Run_Points:
         v[0] = vertex(k);

@@ -30,8 +30,9 @@ public:
     CGLItemSource(const CGLItemSource&) = delete;
     CGLItemSource& operator=(const CGLItemSource&) = delete;
 
-    // Adds a run over the vertex numbers; numbers without a vertex are left out, as if never given.
-    void addRun(RunMode_e mode, const QVector<unsigned>& vertices);
+    // Adds a run over the vertex numbers (from the last to the first with reversed); numbers
+    // without a vertex are left out, as if never given.
+    void addRun(RunMode_e mode, const QVector<unsigned>& vertices, bool reversed = false);
     // Adds a run over the first count vertices in order (at most the vertex count).
     void addRun(RunMode_e mode, quint32 count);
 
@@ -57,11 +58,12 @@ protected:
 private:
     struct SRun
     {
-        RunMode_e mode = Run_Points;
         QVector<unsigned> vertices; // empty with all: vertices 0 .. count - 1
-        bool all = false;
+        RunMode_e mode = Run_Points;
         quint32 first = 0; // the run's first item
         quint32 count = 0; // its items
+        bool all = false;
+        bool reversed = false; // vertices read from the last
     };
     const SRun& runOf(quint32 n) const;
     void append(SRun run, quint32 entries);

@@ -48,6 +48,17 @@ bool isZero(const double* v)
 {
     return v[0] == 0.0 && v[1] == 0.0 && v[2] == 0.0;
 }
+
+// Makes the array n entries long as resize does (the first kept, the others made anew), in a
+// block of just that size: a growing resize keeps room for more.
+template <class T> void resizeExactly(QVector<T>& array, int n)
+{
+    if (array.size() == n)
+        return;
+    QVector<T> exact(n);
+    std::copy_n(array.constBegin(), std::min(array.size(), n), exact.begin());
+    array.swap(exact);
+}
 } // namespace
 
 CSurface::CSurface(qint64 simulationId, qint64 viewId, qint64 itemId) : CSurfaceFrame(simulationId, viewId, itemId)
@@ -124,9 +135,11 @@ void CSurface::prepareSurfaceGeometry()
     const bool makeIJ = !(lean & Array_IJ);
     const bool makeOutline = !(lean & Array_IsOutline);
     const double tolerance = cellPointTolerance();
-    s.m_vPoint.resize(int(n));
-    s.m_vHole.fill(0, int(n));
-    s.m_vEvaluated.fill(0, int(n));
+    resizeExactly(s.m_vPoint, int(n));
+    // No hole flags while no vertex is blanked.
+    s.m_vHole = QVector<char>();
+    resizeExactly(s.m_vEvaluated, int(n));
+    s.m_vEvaluated.fill(0);
     // Nodes not evaluated have no indices and no outline flag.
     if (makeIJ)
         s.m_vIJ.fill(DVector3D(), int(n));
@@ -137,7 +150,11 @@ void CSurface::prepareSurfaceGeometry()
     forEachNode(walk, [&](long long a, long long b, qint64 v) {
         s.m_vPoint[int(v)] = getPoint(a, b, valid, grid, tolerance);
         const bool blanked = hole && isHoleValue(getScalar(a, b, hole));
-        s.m_vHole[int(v)] = blanked ? 1 : 0;
+        if (blanked) {
+            if (s.m_vHole.isEmpty())
+                s.m_vHole = QVector<char>(int(n), 0);
+            s.m_vHole[int(v)] = 1;
+        }
         s.m_vEvaluated[int(v)] = 1;
         if (!blanked)
             addVertex(s.m_vPoint.at(int(v)));
@@ -152,7 +169,7 @@ void CSurface::prepareSurfaceGeometry()
     if (lean & Array_Normal) {
         s.m_vNormal = QVector<DVector3D>();
     } else {
-        s.m_vNormal.resize(int(n));
+        resizeExactly(s.m_vNormal, int(n));
         if (m_bLaidNormals)
             computeNormals(s, imax, jmax);
         else
@@ -340,7 +357,7 @@ void CSurface::addPickItems(SurfaceNeed_e need, const CTransform& transform)
         true);
     const bool outlineOnly = getDrawOutline();
     if (outlineOnly)
-        addPickRun(CGLItemSource::Run_Points, QVector<unsigned>(s.m_vOutlineIndex.crbegin(), s.m_vOutlineIndex.crend()));
+        addPickRun(CGLItemSource::Run_Points, s.m_vOutlineIndex, true);
     else
         addPickRun(CGLItemSource::Run_Points, count);
     if (getDrawWireframe() || getDrawOutline())

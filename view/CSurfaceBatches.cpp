@@ -96,7 +96,7 @@ void CSurfaceBatches::flush()
             gl->glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, batch.indices);
             // Every surface of the batch sends the same state: the first sends it for them all.
             m_Run.front()->drawBatch(m_pProgram, CSurfaceFrame::BatchPart_e(batch.part), batch.count, batch.last,
-                                     m_nRunPass > 0);
+                                     batch.layout, m_nRunPass > 0);
             gl->glBindBuffer(GL_ARRAY_BUFFER, GLuint(arrayBinding));
             gl->glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, GLuint(elementBinding));
             ++m_nBatchDraws;
@@ -123,6 +123,7 @@ void CSurfaceBatches::build(SBatch& batch)
     vertices.reserve(size_t(m_nRunVertices) * floats);
     for (const CSurfaceFrame* frame : m_Run)
         frame->appendBatch(part, vertices, indices, batch.last);
+    CSurfaceFrame::compactBatch(part, vertices, batch.layout);
     if (batch.group != context->shareGroup())
         release(batch);
     if (batch.vertices == 0) {
@@ -137,8 +138,14 @@ void CSurfaceBatches::build(SBatch& batch)
     gl->glBindBuffer(GL_ARRAY_BUFFER, batch.vertices);
     gl->glBufferData(GL_ARRAY_BUFFER, GLsizeiptr(vertices.size() * sizeof(float)), vertices.data(), GL_STATIC_DRAW);
     gl->glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, batch.indices);
-    gl->glBufferData(GL_ELEMENT_ARRAY_BUFFER, GLsizeiptr(indices.size() * sizeof(unsigned)), indices.data(),
-                     GL_STATIC_DRAW);
+    if (batch.layout.shortIndices) {
+        const std::vector<unsigned short> entries(indices.begin(), indices.end());
+        gl->glBufferData(GL_ELEMENT_ARRAY_BUFFER, GLsizeiptr(entries.size() * sizeof(unsigned short)),
+                         entries.data(), GL_STATIC_DRAW);
+    } else {
+        gl->glBufferData(GL_ELEMENT_ARRAY_BUFFER, GLsizeiptr(indices.size() * sizeof(unsigned)), indices.data(),
+                         GL_STATIC_DRAW);
+    }
     gl->glBindBuffer(GL_ARRAY_BUFFER, GLuint(arrayBinding));
     gl->glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, GLuint(elementBinding));
     batch.count = qint64(indices.size());

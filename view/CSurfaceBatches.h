@@ -65,6 +65,7 @@ private:
         unsigned indices = 0;
         qint64 count = 0;
         float last[CSurfaceFrame::BatchLastFloats] = {};
+        CSurfaceFrame::SBatchLayout layout;
         QPointer<QOpenGLContextGroup> group;
         bool used = false;
     };

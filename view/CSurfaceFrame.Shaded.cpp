@@ -14,6 +14,7 @@
 
 #include <algorithm>
 #include <array>
+#include <cstring>
 #include <vector>
 
 namespace
@@ -537,14 +538,92 @@ void CSurfaceFrame::appendBatch(BatchPart_e part, std::vector<float>& vertices, 
     last[7] = 0.0f;
 }
 
+namespace
+{
+// A batch vertex's attributes in the part: {attribute, floats, offset in appendBatch's vertex}.
+int batchAttributes(CSurfaceFrame::BatchPart_e part, const int (*&attributes)[3])
+{
+    static const int lines[4][3] = {{CSurfaceShaderProgram::Attribute_Position, 3, 0},
+                                    {CSurfaceShaderProgram::Attribute_Value, 1, 3},
+                                    {CSurfaceShaderProgram::Attribute_Threshold, 3, 4},
+                                    {CSurfaceShaderProgram::Attribute_IsOutline, 1, 7}};
+    static const int faces[4][3] = {{CSurfaceShaderProgram::Attribute_Position, 3, 0},
+                                    {CSurfaceShaderProgram::Attribute_Normal, 3, g_nNormal},
+                                    {CSurfaceShaderProgram::Attribute_Value, 1, g_nValue},
+                                    {CSurfaceShaderProgram::Attribute_Threshold, 3, g_nThreshold}};
+    attributes = part == CSurfaceFrame::BatchPart_Shaded ? faces : lines;
+    return part == CSurfaceFrame::BatchPart_Outline ? 3 : 4;
+}
+
+// Enables the arrays of the batch's layout and sends its constant attributes.
+void sendBatchAttributes(QOpenGLFunctions_2_1* gl, const int (*attributes)[3], int count,
+                         const CSurfaceFrame::SBatchLayout& layout)
+{
+    for (int k = 0; k < count; ++k) {
+        const GLuint attribute = GLuint(attributes[k][0]);
+        const int offset = layout.offset[k];
+        if (offset >= 0) {
+            gl->glEnableVertexAttribArray(attribute);
+            gl->glVertexAttribPointer(attribute, attributes[k][1], GL_FLOAT, GL_FALSE,
+                                      GLsizei(layout.floats * int(sizeof(float))),
+                                      reinterpret_cast<const void*>(size_t(offset) * sizeof(float)));
+        } else if (attributes[k][1] == 1) {
+            gl->glVertexAttrib1f(attribute, layout.constant[k][0]);
+        } else {
+            gl->glVertexAttrib3f(attribute, layout.constant[k][0], layout.constant[k][1], layout.constant[k][2]);
+        }
+    }
+}
+} // namespace
+
+void CSurfaceFrame::compactBatch(BatchPart_e part, std::vector<float>& vertices, SBatchLayout& layout)
+{
+    const int (*attributes)[3] = nullptr;
+    const int count = batchAttributes(part, attributes);
+    const size_t floats = part == BatchPart_Outline     ? BatchOutlineFloats
+                          : part == BatchPart_Wireframe ? BatchWireframeFloats
+                                                        : BatchShadedFloats;
+    const size_t n = vertices.size() / floats;
+    layout = SBatchLayout();
+    // The position is always an array; another attribute bit for bit the same at every vertex is not.
+    int kept = 0;
+    for (int k = 0; k < count; ++k) {
+        const int size = attributes[k][1];
+        const float* first = vertices.data() + attributes[k][2];
+        bool constant = k > 0 && n > 0;
+        for (size_t v = 1; v < n && constant; ++v)
+            constant = std::memcmp(first, first + v * floats, size_t(size) * sizeof(float)) == 0;
+        if (constant) {
+            layout.offset[k] = -1;
+            std::copy(first, first + size, layout.constant[k]);
+        } else {
+            layout.offset[k] = kept;
+            kept += size;
+        }
+    }
+    layout.floats = kept;
+    if (size_t(kept) < floats) {
+        // In place: a kept vertex is never longer, so what is written lies at or before what is read.
+        float* data = vertices.data();
+        for (size_t v = 0; v < n; ++v)
+            for (int k = 0; k < count; ++k)
+                if (layout.offset[k] >= 0)
+                    std::memmove(data + v * size_t(kept) + size_t(layout.offset[k]),
+                                 data + v * floats + size_t(attributes[k][2]), size_t(attributes[k][1]) * sizeof(float));
+        vertices.resize(n * size_t(kept));
+    }
+    layout.shortIndices = n <= 65536;
+}
+
 void CSurfaceFrame::drawBatch(CSurfaceShaderProgram* program, BatchPart_e part, qint64 count, const float* last,
-                              bool onTop)
+                              const SBatchLayout& layout, bool onTop)
 {
     QOpenGLFunctions_2_1* gl = legacyGL();
     if (!gl || !program)
         return;
     m_pDrawingProgram = program;
     setUniformData(program);
+    const GLenum indexType = layout.shortIndices ? GL_UNSIGNED_SHORT : GL_UNSIGNED_INT;
     if (part == BatchPart_Outline || part == BatchPart_Wireframe) {
         const bool grid = part == BatchPart_Wireframe;
         program->setConstColor(m_WireframeColor);
@@ -552,12 +631,9 @@ void CSurfaceFrame::drawBatch(CSurfaceShaderProgram* program, BatchPart_e part, 
         gl->glVertexAttrib3f(CSurfaceShaderProgram::Attribute_Normal, 0.0f, 0.0f, 1.0f);
         if (!grid)
             gl->glVertexAttrib1f(CSurfaceShaderProgram::Attribute_IsOutline, 1.0f);
-        const int attributes[4][3] = {{CSurfaceShaderProgram::Attribute_Position, 3, 0},
-                                      {CSurfaceShaderProgram::Attribute_Value, 1, 3},
-                                      {CSurfaceShaderProgram::Attribute_Threshold, 3, 4},
-                                      {CSurfaceShaderProgram::Attribute_IsOutline, 1, 7}};
-        const int arrays = grid ? 4 : 3;
-        enableFloatArrays(gl, attributes, arrays, grid ? BatchWireframeFloats : BatchOutlineFloats);
+        const int (*attributes)[3] = nullptr;
+        const int arrays = batchAttributes(part, attributes);
+        sendBatchAttributes(gl, attributes, arrays, layout);
         // Over the scene a shaded surface's edges are tested against the depth of its faces.
         const bool hidden = onTop && getDrawShaded();
         if (hidden) {
@@ -567,7 +643,7 @@ void CSurfaceFrame::drawBatch(CSurfaceShaderProgram* program, BatchPart_e part, 
         {
             // Opaque lines replace the frame's pixels as faces do; point smoothing changes no line.
             const CFaceState lineState(program);
-            gl->glDrawElements(GL_LINES, GLsizei(count), GL_UNSIGNED_INT, nullptr);
+            gl->glDrawElements(GL_LINES, GLsizei(count), indexType, nullptr);
         }
         if (hidden) {
             gl->glDepthFunc(GL_LESS);
@@ -584,11 +660,9 @@ void CSurfaceFrame::drawBatch(CSurfaceShaderProgram* program, BatchPart_e part, 
         program->setConstColor(m_ShadeColor);
         program->setEnableLight(1.0f);
         gl->glVertexAttrib1f(CSurfaceShaderProgram::Attribute_IsOutline, 0.0f);
-        const int attributes[4][3] = {{CSurfaceShaderProgram::Attribute_Position, 3, 0},
-                                      {CSurfaceShaderProgram::Attribute_Normal, 3, g_nNormal},
-                                      {CSurfaceShaderProgram::Attribute_Value, 1, g_nValue},
-                                      {CSurfaceShaderProgram::Attribute_Threshold, 3, g_nThreshold}};
-        enableFloatArrays(gl, attributes, 4, BatchShadedFloats);
+        const int (*attributes)[3] = nullptr;
+        const int arrays = batchAttributes(part, attributes);
+        sendBatchAttributes(gl, attributes, arrays, layout);
         // Faces of a surface outlined over the scene lie a little behind their edges.
         const bool offset = getIsSelected(true) || getIsHighlighted(true);
         if (offset) {
@@ -597,12 +671,12 @@ void CSurfaceFrame::drawBatch(CSurfaceShaderProgram* program, BatchPart_e part, 
         }
         {
             const CFaceState faceState(program);
-            gl->glDrawElements(GL_TRIANGLES, GLsizei(count), GL_UNSIGNED_INT, nullptr);
+            gl->glDrawElements(GL_TRIANGLES, GLsizei(count), indexType, nullptr);
         }
         if (offset)
             gl->glDisable(GL_POLYGON_OFFSET_FILL);
-        for (const auto& attribute : attributes)
-            gl->glDisableVertexAttribArray(GLuint(attribute[0]));
+        for (int k = 0; k < arrays; ++k)
+            gl->glDisableVertexAttribArray(GLuint(attributes[k][0]));
         gl->glVertexAttrib3f(CSurfaceShaderProgram::Attribute_Normal, last[1], last[2], last[3]);
     }
     gl->glVertexAttrib1f(CSurfaceShaderProgram::Attribute_Value, last[0]);

@@ -1625,10 +1625,10 @@ void CSurfaceFrame::beginPickRuns(const CTransform& transform, int count, std::f
                                                         holes ? s.m_vHole : QVector<char>(), transform, std::move(ids));
 }
 
-void CSurfaceFrame::addPickRun(CGLItemSource::RunMode_e mode, const QVector<unsigned>& vertices)
+void CSurfaceFrame::addPickRun(CGLItemSource::RunMode_e mode, const QVector<unsigned>& vertices, bool reversed)
 {
     if (m_pPickSource)
-        m_pPickSource->addRun(mode, vertices);
+        m_pPickSource->addRun(mode, vertices, reversed);
 }
 
 void CSurfaceFrame::addPickRun(CGLItemSource::RunMode_e mode, int count)

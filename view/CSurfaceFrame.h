@@ -129,11 +129,25 @@ public:
     // there); the attributes its own draw leaves current go to last (BatchLastFloats).
     void appendBatch(BatchPart_e part, std::vector<float>& vertices, std::vector<unsigned>& indices,
                      float* last) const;
-    // Draws count index entries of a batch of the part from the bound buffers with the state of
-    // the surface (one of the batch), as the surface's own draw in the pass (over the scene with
-    // onTop) would draw its part, and leaves the attributes last holds current.
+    // A batch buffer's vertices as kept: of the part's attributes (position; normal for faces;
+    // value; threshold; outline flag for grid lines) one with the same value at every vertex goes
+    // as a constant attribute instead of an array; index entries are shorts when they fit.
+    static constexpr int BatchAttributes = 4;
+    struct SBatchLayout
+    {
+        // Floats per kept vertex; per attribute its offset in it, or -1 with its value in constant.
+        int floats = 0;
+        int offset[BatchAttributes] = {};
+        float constant[BatchAttributes][3] = {};
+        bool shortIndices = false;
+    };
+    // Lays out the part's vertices (as appendBatch gives them) and keeps only their arrays.
+    static void compactBatch(BatchPart_e part, std::vector<float>& vertices, SBatchLayout& layout);
+    // Draws count index entries of a batch of the part from the bound buffers (as layout lays
+    // them out) with the state of the surface (one of the batch), as the surface's own draw in the
+    // pass (over the scene with onTop) would draw its part, and leaves the attributes last holds current.
     void drawBatch(CSurfaceShaderProgram* program, BatchPart_e part, qint64 count, const float* last,
-                   bool onTop = false);
+                   const SBatchLayout& layout, bool onTop = false);
 
     // Compile one display list each from the surface arrays (nothing without
     // points, with the guard false or without a program).
@@ -254,7 +268,7 @@ protected:
     // addPickItems begins them over the first count vertices, vertex v with ids(v) and, with
     // holes, its hole flag, then adds the runs as it would pass the vertices to addGLItem.
     void beginPickRuns(const CTransform& transform, int count, std::function<IVector3D(int)> ids, bool holes);
-    void addPickRun(CGLItemSource::RunMode_e mode, const QVector<unsigned>& vertices);
+    void addPickRun(CGLItemSource::RunMode_e mode, const QVector<unsigned>& vertices, bool reversed = false);
     void addPickRun(CGLItemSource::RunMode_e mode, int count);
     // The surface need's picking items for the cloud kinds, vertex v picked as ids[v]: every
     // vertex as a point, the wireframe pairs as lines (wireframe or outline shown) and, when

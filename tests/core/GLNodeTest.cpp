@@ -852,3 +852,34 @@ TEST(CGLNode, NearestSkipsWhatCannotBeatTheBestSoFar)
     EXPECT_EQ(depth, 0.75);
     EXPECT_LT(measured, 100);
 }
+
+// A run read from its last vertex number (numbers without a vertex among them) gives, item by
+// item, what the run over the numbers given in reverse gives, in every mode.
+TEST(CGLNode, ARunReadFromItsLastVertexGivesTheItemsOfItsVerticesGivenReversed)
+{
+    const int count = 300;
+    const CGLItemSource::RunMode_e modes[] = {CGLItemSource::Run_Points, CGLItemSource::Run_Lines,
+                                              CGLItemSource::Run_LineStrip, CGLItemSource::Run_Triangles};
+    for (CGLItemSource::RunMode_e mode : modes) {
+        SCOPED_TRACE(int(mode));
+        const QVector<unsigned> vertices = randomVertices(61, count, 11 + unsigned(mode));
+        const QVector<unsigned> reversedCopy(vertices.crbegin(), vertices.crend());
+        CTestItemSource read(count);
+        CTestItemSource given(count);
+        read.addRun(CGLItemSource::Run_Points, 7);
+        given.addRun(CGLItemSource::Run_Points, 7);
+        read.addRun(mode, vertices, true);
+        given.addRun(mode, reversedCopy);
+        ASSERT_EQ(read.count(), given.count());
+        ASSERT_GT(read.count(), 7u);
+        for (quint32 n = 0; n < read.count(); ++n) {
+            quint32 a[3] = {};
+            quint32 b[3] = {};
+            EXPECT_EQ(read.kind(n), given.kind(n));
+            const int corners = read.corners(n, a);
+            ASSERT_EQ(corners, given.corners(n, b));
+            for (int c = 0; c < corners; ++c)
+                EXPECT_EQ(a[c], b[c]) << "item " << n;
+        }
+    }
+}

@@ -178,6 +178,35 @@ TEST_F(SurfaceBatchTest, ManySmallSurfacesDrawnTogetherPaintWhatEachDrawnByItsel
     EXPECT_GT(count(changed, outline, QRectF(36.5, 23.0, 3.0, 2.0)), 3);
 }
 
+// Strips coloured by one value with one colormap range draw together, the value of each vertex
+// kept with it, beside strips of one colour whose values and normals are the same everywhere:
+// the pixels are those of each drawn by itself, in one call per run.
+TEST_F(SurfaceBatchTest, SurfacesColouredByAValueDrawnTogetherPaintWhatEachDrawnByItselfPaints)
+{
+    SStrips strips;
+    ASSERT_TRUE(strips.value);
+    for (int s = 0; s < 12; ++s) {
+        strips.shaded[size_t(s)]->setScalarVariable(strips.value->getVariableId());
+        strips.shaded[size_t(s)]->setColormapRange(QPointF(0.0, 1.0));
+        if (s >= 6)
+            strips.outlined[size_t(s)]->setScalarVariable(strips.value->getVariableId());
+    }
+    if (!showOnBlack(260, 140, DVector3D(-2, -2, -1), DVector3D(50, 26, 1)))
+        GTEST_SKIP() << "no OpenGL context";
+    const QImage together = frame(true);
+    // The shaded strips in one run, the outlines in two: those with a value and those without.
+    EXPECT_EQ(m_pView->getBatchDraws(), 3);
+    EXPECT_EQ(m_pView->getBatchedSurfaces(), 12 + 6 + 6);
+    const QImage alone = frame(false);
+    EXPECT_EQ(together, alone);
+    // The colormap runs along the strips: their middles differ from one end to the other.
+    const QRgb first = together.pixel(pixelOf(2.0, 6.0));
+    const QRgb last = together.pixel(pixelOf(4.0 * 11 + 2.0, 6.0));
+    EXPECT_NE(first, last);
+    EXPECT_NE(first, qRgb(0, 0, 0));
+    EXPECT_NE(last, qRgb(0, 0, 0));
+}
+
 namespace
 {
 // Two zones of a block of 8 x 4 x 3 nodes, 3 units apart (zone A from i = 1 to 3, zone B from
