@@ -23,7 +23,7 @@ CSurfaceDrawable::CSurfaceDrawable(long long simulationId, long long viewId, lon
     : CSurface(simulationId, viewId, itemId), m_nConstantValue(0, 0, 0), m_nIJKMin(1, 1, 1)
 {
     m_nIJKMax = getBlockDimension();
-    m_vDisplayTypeList << DisplayType_Contour << DisplayType_Vector;
+    addValueDisplayTypes();
 }
 
 CSurfaceDrawable::CSurfaceDrawable(long long simulationId, long long viewId, long long itemId, Direction_e direction,
@@ -31,7 +31,7 @@ CSurfaceDrawable::CSurfaceDrawable(long long simulationId, long long viewId, lon
     : CSurface(simulationId, viewId, itemId), m_nConstantDirection(direction), m_nConstantValue(constantValue),
       m_nIJKMin(ijkMin), m_nIJKMax(ijkMax)
 {
-    m_vDisplayTypeList << DisplayType_Contour << DisplayType_Vector;
+    addValueDisplayTypes();
 }
 
 CSurfaceDrawable::~CSurfaceDrawable() = default;
