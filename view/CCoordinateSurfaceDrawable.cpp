@@ -22,7 +22,7 @@ CCoordinateSurfaceDrawable::CCoordinateSurfaceDrawable(qint64 simulationId, qint
     : CSurfaceFrame(simulationId, viewId, itemId)
 {
     setAllOutdated();
-    m_vDisplayTypeList << DisplayType_Contour << DisplayType_Vector;
+    addValueDisplayTypes();
 }
 
 CCoordinateSurfaceDrawable::~CCoordinateSurfaceDrawable() = default;

@@ -31,17 +31,76 @@
 
 #include <cfloat>
 #include <cmath>
+#include <cstring>
 #include <optional>
 
 qint64 g_nDrawableIdCounter = 0;
+
+namespace
+{
+const QMatrix4x4& defaultMatrix()
+{
+    static const QMatrix4x4 matrix;
+    return matrix;
+}
+
+// The identity as the sixteen-value constructor makes it (a transform's matrix marked general).
+const QMatrix4x4& transformIdentity()
+{
+    static const QMatrix4x4 matrix(1.0f, 0.0f, 0.0f, 0.0f, 0.0f, 1.0f, 0.0f, 0.0f, 0.0f, 0.0f, 1.0f, 0.0f, 0.0f, 0.0f,
+                                   0.0f, 1.0f);
+    return matrix;
+}
+
+// The display types every drawable takes, and those with Contour and Vector: lists the drawables share.
+const QVector<DisplayType_e>& baseDisplayTypes()
+{
+    static const QVector<DisplayType_e> list = {DisplayType_Outline, DisplayType_Shaded, DisplayType_Wireframe,
+                                                DisplayType_ShadedWireframe, DisplayType_Node};
+    return list;
+}
+
+const QVector<DisplayType_e>& valueDisplayTypes()
+{
+    static const QVector<DisplayType_e> list = baseDisplayTypes() + QVector<DisplayType_e>{DisplayType_Contour,
+                                                                                            DisplayType_Vector};
+    return list;
+}
+
+bool sameBytes(const QMatrix4x4& a, const QMatrix4x4& b)
+{
+    return std::memcmp(&a, &b, sizeof(QMatrix4x4)) == 0;
+}
+} // namespace
+
+CModelMatrix::~CModelMatrix()
+{
+    if (m_pMatrix != &transformIdentity())
+        delete m_pMatrix;
+}
+
+CModelMatrix& CModelMatrix::operator=(const QMatrix4x4& matrix)
+{
+    const QMatrix4x4* shared = sameBytes(matrix, defaultMatrix())        ? nullptr
+                               : sameBytes(matrix, transformIdentity()) ? &transformIdentity()
+                                                                        : new QMatrix4x4(matrix);
+    if (m_pMatrix != &transformIdentity())
+        delete m_pMatrix;
+    m_pMatrix = shared;
+    return *this;
+}
+
+CModelMatrix::operator const QMatrix4x4&() const
+{
+    return m_pMatrix ? *m_pMatrix : defaultMatrix();
+}
 
 CDrawable::CDrawable(Shader_e kind, qint64 simulationId, qint64 viewId, qint64 itemId)
     : m_nSimulationId(simulationId), m_nViewId(viewId), m_nItemId(itemId), m_nDrawableId(++g_nDrawableIdCounter),
       m_dLineThickness(double(float(Preferences()->m_dLineThickness))), m_eShaderType(kind), m_dMinimumValue(DBL_MAX),
       m_dMaximumValue(-DBL_MAX)
 {
-    m_vDisplayTypeList = {DisplayType_Outline, DisplayType_Shaded, DisplayType_Wireframe, DisplayType_ShadedWireframe,
-                          DisplayType_Node};
+    m_vDisplayTypeList = baseDisplayTypes();
     // The drawing flags start as Outline sets them.
     setAllOutdated();
     DrawableManager()->addDrawable(m_nViewId, m_nSimulationId, this);
@@ -84,6 +143,14 @@ int CDrawable::generateDisplayList()
         return -1;
     m_pDisplayListGroup = QOpenGLContext::currentContext()->shareGroup();
     return int(gl->glGenLists(1));
+}
+
+void CDrawable::addValueDisplayTypes()
+{
+    if (m_vDisplayTypeList == baseDisplayTypes())
+        m_vDisplayTypeList = valueDisplayTypes();
+    else
+        m_vDisplayTypeList << DisplayType_Contour << DisplayType_Vector;
 }
 
 bool CDrawable::isDataRefresh() const

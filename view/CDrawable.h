@@ -34,6 +34,25 @@ class CSurfaceShaderProgram;
 class CSurfaceFrame;
 class QOpenGLContextGroup;
 
+// A drawable's model matrix that takes no room of its own while it is an identity (the placement of
+// most items): the default one, or the identity a transform's matrix gives. Reads as the matrix
+// last assigned, to the byte.
+class CModelMatrix
+{
+public:
+    CModelMatrix() = default;
+    ~CModelMatrix();
+    CModelMatrix(const CModelMatrix&) = delete;
+    CModelMatrix& operator=(const CModelMatrix&) = delete;
+
+    CModelMatrix& operator=(const QMatrix4x4& matrix);
+    operator const QMatrix4x4&() const;
+
+private:
+    // Null for the default matrix; a shared identity; else owned.
+    const QMatrix4x4* m_pMatrix = nullptr;
+};
+
 // One scene object of one view: everything the drawables share (ids,
 // visibility, the display type with its drawing flags, colours, opacity,
 // vector settings, the colormap and its legend, the variables shown, the
@@ -288,6 +307,8 @@ public:
     const QVector<DisplayType_e>& getDisplayTypeList() const { return m_vDisplayTypeList; }
 
 protected:
+    // Adds Contour and Vector to the display types; the drawables that take the same ones share one list.
+    void addValueDisplayTypes();
     // Records whether the scalar variable's values are missing; without values there is no range
     // of values either (no extreme points, nothing for a range taken from the values).
     void setValuesMissing(bool missing);
@@ -419,19 +440,19 @@ protected:
     bool m_bGeometricColor = true;
     bool m_bValuesMissing = false;
     bool m_bThresholdEnabled = false;
+    bool m_bShowTransformPreview = false;
     QPointF m_ThresholdRange = QPointF(1.0, 0.0);
     QColor m_ShadeColor = QColor(160, 160, 164);
     QColor m_WireframeColor = QColor(0, 255, 0);
     double m_dLineThickness;
     double m_dAlphaValue = 1.0;
-    bool m_bShowTransformPreview = false;
     // Made by the first preview: most drawables never show one.
     std::unique_ptr<CTransform> m_pTransformPreview;
     qint64 m_nVectorPlane = 0;
     qint64 m_nVectorSkip = 0;
     double m_dVectorHeadScale = 0.0;
     double m_dVectorBodyScale = 0.0;
-    QMatrix4x4 m_ModelMatrix;
+    CModelMatrix m_ModelMatrix;
     CColormap m_Colormap;
     // What backupColormap kept, made by its first call: the default colormap and 32 contours until then.
     struct SColormapBackup
@@ -478,6 +499,7 @@ private:
     // The frame whose selection bits are kept (0: none).
     mutable quint64 m_nStateFrame = 0;
     mutable int m_nStateBits = 0;
+    int m_nGLItemGroup = 0;
 
     // Adds a finished primitive of the stream slots to the tree.
     void addStreamLine(int a, int b);
@@ -495,7 +517,6 @@ private:
     };
     // Made by the first primitive vertex: many drawables never stream one.
     std::unique_ptr<SGLStream> m_pGLStream;
-    int m_nGLItemGroup = 0;
     // The share group that holds the display lists.
     QPointer<QOpenGLContextGroup> m_pDisplayListGroup;
 };

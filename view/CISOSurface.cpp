@@ -31,7 +31,7 @@ CISOSurface::CISOSurface(qint64 simulationId, qint64 viewId, qint64 itemId)
     : CSurfaceFrame(simulationId, viewId, itemId)
 {
     setAllOutdated();
-    m_vDisplayTypeList << DisplayType_Contour << DisplayType_Vector;
+    addValueDisplayTypes();
     setDisplayType(DisplayType_Shaded);
     m_nISOVariable = -1;
     m_dISOValue = 0.0;

@@ -23,7 +23,7 @@ CSurfaceDrawable::CSurfaceDrawable(long long simulationId, long long viewId, lon
     : CSurface(simulationId, viewId, itemId), m_nConstantValue(0, 0, 0), m_nIJKMin(1, 1, 1)
 {
     m_nIJKMax = getBlockDimension();
-    m_vDisplayTypeList << DisplayType_Contour << DisplayType_Vector;
+    addValueDisplayTypes();
 }
 
 CSurfaceDrawable::CSurfaceDrawable(long long simulationId, long long viewId, long long itemId, Direction_e direction,
@@ -31,7 +31,7 @@ CSurfaceDrawable::CSurfaceDrawable(long long simulationId, long long viewId, lon
     : CSurface(simulationId, viewId, itemId), m_nConstantDirection(direction), m_nConstantValue(constantValue),
       m_nIJKMin(ijkMin), m_nIJKMax(ijkMax)
 {
-    m_vDisplayTypeList << DisplayType_Contour << DisplayType_Vector;
+    addValueDisplayTypes();
 }
 
 CSurfaceDrawable::~CSurfaceDrawable() = default;
@@ -129,13 +129,12 @@ void CSurfaceDrawable::beginPrepare()
     const IGrid* grid = fetchGrid(disposer);
     m_EvaluatedDimension = grid ? grid->getDimension() : getBlockDimension();
     m_bDimensionKnown = true;
-    m_PreparedTransform = getModelTransform();
-    m_bPreparing = true;
+    m_pPreparedTransform = std::make_unique<CTransform>(getModelTransform());
 }
 
 void CSurfaceDrawable::endPrepare()
 {
-    m_bPreparing = false;
+    m_pPreparedTransform.reset();
 }
 
 long long CSurfaceDrawable::lowerBound(int direction) const
@@ -226,7 +225,7 @@ DVector3D CSurfaceDrawable::getVec(long long a, long long b, IStructredSolution*
 
 CTransform CSurfaceDrawable::getModelTransform() const
 {
-    if (m_bPreparing)
-        return m_PreparedTransform;
+    if (m_pPreparedTransform)
+        return *m_pPreparedTransform;
     return CGridFetchScope::fetchTransform(m_nSimulationId, m_nItemId, m_dTimeCode);
 }

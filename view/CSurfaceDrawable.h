@@ -3,6 +3,8 @@
 #include "data/grid/GridEnums.h"
 #include "view/CSurface.h"
 
+#include <memory>
+
 // A plane of constant I, J or K of a structured block (a face or an inner
 // plane), cut to an IJK sub-range (1-based, inclusive). With constant
 // direction d, a runs along d + 1 and b along d + 2 (modulo 3). The setters
@@ -78,7 +80,7 @@ private:
     // The grid dimension taken at the last preparation, and whether there was one.
     IVector3D m_EvaluatedDimension;
     bool m_bDimensionKnown = false;
-    // The placement while a preparation runs.
-    CTransform m_PreparedTransform;
-    bool m_bPreparing = false;
+    // The placement while a preparation runs (null between preparations: most drawables are
+    // prepared once, and a transform would be kept for nothing).
+    std::unique_ptr<CTransform> m_pPreparedTransform;
 };

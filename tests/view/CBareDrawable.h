@@ -22,6 +22,7 @@ public:
     using CDrawable::m_MaximumLocation;
     using CDrawable::m_MinimumLocation;
     using CDrawable::m_nUpdateCount;
+    using CDrawable::addValueDisplayTypes;
     using CDrawable::m_vDisplayTypeList;
 };
 

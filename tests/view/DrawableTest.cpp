@@ -128,6 +128,80 @@ TEST(DrawableTest, TheDisplayTypeSetsItsDrawingFlagsAndRefusesWhatIsNotAllowed)
     EXPECT_EQ(drawable.getShaderType(), Shader_Vector);
 }
 
+TEST(DrawableTest, DrawablesShareTheirDisplayTypesUntilOneChangesItsOwn)
+{
+    const QVector<DisplayType_e> base = {DisplayType_Outline, DisplayType_Shaded, DisplayType_Wireframe,
+                                         DisplayType_ShadedWireframe, DisplayType_Node};
+    const QVector<DisplayType_e> withValues = base + QVector<DisplayType_e>{DisplayType_Contour, DisplayType_Vector};
+    CBareDrawable plain;
+    CBareDrawable valued;
+    CBareDrawable changed;
+    CBareDrawable other;
+    valued.addValueDisplayTypes();
+    other.addValueDisplayTypes();
+    changed.m_vDisplayTypeList.append(DisplayType_Contour);
+    changed.addValueDisplayTypes();
+    other.m_vDisplayTypeList.removeLast();
+    EXPECT_EQ(plain.getDisplayTypeList(), base);
+    EXPECT_EQ(valued.getDisplayTypeList(), withValues);
+    EXPECT_EQ(changed.getDisplayTypeList(),
+              (base + QVector<DisplayType_e>{DisplayType_Contour, DisplayType_Contour, DisplayType_Vector}));
+    EXPECT_EQ(other.getDisplayTypeList(), (base + QVector<DisplayType_e>{DisplayType_Contour}));
+    // The next drawables start from the lists as they were.
+    CBareDrawable next;
+    next.addValueDisplayTypes();
+    EXPECT_EQ(next.getDisplayTypeList(), withValues);
+    EXPECT_EQ(CBareDrawable().getDisplayTypeList(), base);
+
+    // A list shared or not, what it allows decides the display type.
+    next.setScalarVariable(5);
+    next.setVectorVariable(8);
+    EXPECT_EQ(next.getDisplayType(), DisplayType_Vector);
+    other.setScalarVariable(5);
+    other.setVectorVariable(8);
+    EXPECT_EQ(other.getDisplayType(), DisplayType_Outline);
+    other.setDisplayType(DisplayType_Contour);
+    EXPECT_EQ(other.getDisplayType(), DisplayType_Contour);
+}
+
+TEST(DrawableTest, TheModelMatrixReadsAsTheMatrixLastAssignedToTheByte)
+{
+    QMatrix4x4 moved;
+    moved.translate(1.5f, -2.0f, 0.25f);
+    const float identity[16] = {1, 0, 0, 0, 0, 1, 0, 0, 0, 0, 1, 0, 0, 0, 0, 1};
+    float negativeZero[16] = {1, 0, 0, 0, 0, 1, 0, 0, 0, 0, 1, 0, 0, 0, 0, 1};
+    negativeZero[4] = -0.0f;
+    QMatrix4x4 scaled;
+    scaled.scale(2.0f);
+    const QMatrix4x4 matrices[] = {
+        QMatrix4x4(),                 // the default, marked identity
+        QMatrix4x4(identity),         // an identity marked general, as a transform's matrix is
+        moved,                        // marked translation
+        QMatrix4x4(negativeZero),     // equal to the identity, other bytes
+        QMatrix4x4(moved.constData()) // the values of a translation marked general
+    };
+    const auto bytes = [](const QMatrix4x4& matrix) {
+        return QByteArray(reinterpret_cast<const char*>(&matrix), int(sizeof(QMatrix4x4)));
+    };
+    EXPECT_EQ(bytes(CModelMatrix()), bytes(QMatrix4x4()));
+    // Every matrix after every other, and after itself.
+    for (const QMatrix4x4& before : matrices)
+        for (const QMatrix4x4& after : matrices) {
+            CModelMatrix model;
+            model = before;
+            EXPECT_EQ(bytes(model), bytes(before));
+            model = after;
+            EXPECT_EQ(bytes(model), bytes(after));
+            model = static_cast<const QMatrix4x4&>(model);
+            EXPECT_EQ(bytes(model), bytes(after));
+            model = scaled;
+            EXPECT_EQ(bytes(model), bytes(scaled));
+        }
+    // A new drawable sends the default matrix.
+    CBareDrawable drawable;
+    EXPECT_EQ(bytes(drawable.getModelMatrix()), bytes(QMatrix4x4()));
+}
+
 TEST(DrawableTest, VariablesMarkTheirPartsOutdatedAndChooseTheColouring)
 {
     CBareDrawable drawable;

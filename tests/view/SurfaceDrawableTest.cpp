@@ -8,8 +8,11 @@
 #include "view/CDisplayListsTest.h"
 #include "view/CSurfaceBlockFixture.h"
 
+#include "data/io/registry/CGridManager.h"
 #include "data/variable/IVariable.h"
 #include "framework/CPreferences.h"
+#include "core/Axis.h"
+#include "core/CTransform.h"
 #include "core/DMatrix4x4.h"
 #include "view/CGLLine.h"
 #include "view/CGLPoint.h"
@@ -22,6 +25,7 @@
 #include <cfloat>
 #include <cmath>
 #include <functional>
+#include <iterator>
 #include <limits>
 #include <memory>
 #include <utility>
@@ -50,6 +54,21 @@ protected:
     void prepareSurfaceGeometry() override
     {
         ++m_nGeometryPasses;
+        CSurfaceDrawable::prepareSurfaceGeometry();
+    }
+};
+
+// A block surface that notes the placement each geometry pass is made in.
+class CPlacementSurface : public CSurfaceDrawable
+{
+public:
+    using CSurfaceDrawable::CSurfaceDrawable;
+    std::vector<QMatrix4x4> m_Placements;
+
+protected:
+    void prepareSurfaceGeometry() override
+    {
+        m_Placements.push_back(getModelTransform().m_ShaderMatrix);
         CSurfaceDrawable::prepareSurfaceGeometry();
     }
 };
@@ -496,6 +515,44 @@ TEST_F(SurfaceDrawableTest, ANewDrawableIsPreparedOnceAndANewTimeCodePreparesAga
     EXPECT_TRUE(surface.isPrepareArrays());
     surface.prepareArrays();
     EXPECT_FALSE(surface.isGeometryUpdated());
+}
+
+TEST_F(SurfaceDrawableTest, APreparationTakesThePlacementOfItsStartAndTheDrawableReadsItAnewAfter)
+{
+    CSurfaceBlockFixture face(IVector3D(2, 3, 1), atIndex);
+    const auto bytes = [](const QMatrix4x4& matrix) {
+        return QByteArray(reinterpret_cast<const char*>(&matrix), int(sizeof(QMatrix4x4)));
+    };
+    const auto shifted = [](double x) {
+        DMatrix4x4 matrix;
+        matrix.Translate(DVector3D(x, 0.0, 0.0));
+        CTransform transform;
+        transform.setMatrix(matrix);
+        return transform;
+    };
+    CTransform turned;
+    turned.appendRotate(Z, 0.5);
+    // The unmoved placement, moves, a turn and back: each once more after itself.
+    const CTransform placements[] = {CTransform(), shifted(5.0), shifted(5.0), turned,
+                                     shifted(-1.5), shifted(0.0), CTransform()};
+    CPlacementSurface surface(face.simulationId(), 1, face.itemId());
+    const SSurfaceArrays& arrays = surface.getSurfaceArrays(SurfaceNeed_Surface);
+    for (const CTransform& placement : placements) {
+        SCOPED_TRACE(surface.m_Placements.size());
+        GridManager()->setGridTransform(face.simulationId(), face.itemId(), placement);
+        const CTransform expected = GridManager()->getTransform(face.simulationId(), face.itemId(), -1);
+        // Between preparations the placement is read as it is now.
+        EXPECT_EQ(bytes(surface.getModelTransform().m_ShaderMatrix), bytes(expected.m_ShaderMatrix));
+        surface.setGeometryOutdated();
+        settle(surface);
+        ASSERT_FALSE(surface.m_Placements.empty());
+        EXPECT_EQ(bytes(surface.m_Placements.back()), bytes(expected.m_ShaderMatrix));
+        // The matrix sent is the placement's, to the byte; the points stay unmoved.
+        EXPECT_EQ(bytes(surface.getModelMatrix()), bytes(expected.m_ShaderMatrix));
+        EXPECT_EQ(arrays.m_vPoint.first(), DVector3D(1, 1, 1));
+        EXPECT_EQ(arrays.m_vPoint.last(), DVector3D(2, 3, 1));
+    }
+    EXPECT_EQ(surface.m_Placements.size(), std::size(placements));
 }
 
 TEST_F(SurfaceDrawableTest, APreparationNotYetUploadedIsNotMadeAgain)

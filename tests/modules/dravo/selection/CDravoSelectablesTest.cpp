@@ -174,6 +174,58 @@ TEST_F(CDravoSelectablesTest, ForceOverlapItemKeepsItsSelectableInStep)
     EXPECT_FALSE(forcing->loadDispFromByteArray(two.bytes(), 1, 1.7));
 }
 
+TEST_F(CDravoSelectablesTest, ForceOverlapBoxesWriteTheirDisplayBytesAgainAfterAnEditPutBackAndAfterALoad)
+{
+    add(ItemTypeZone, 1, "keep", IVector3D(8, 8, 8));
+    add(ItemTypeZone, 2, "cut", IVector3D(6, 6, 6));
+    auto* forcing = add<CForcing>(ItemTypeForcing, 3, "O");
+    forcing->setZoneId(0, 1, Face_Imin, IVector3D(1, 1, 1), IVector3D(1, 8, 8));
+    forcing->setZoneId(1, 2, Face_Kmax, IVector3D(1, 1, 6), IVector3D(6, 6, 6));
+    forcing->createSelectable(-1);
+    auto* overlap = dynamic_cast<CDravoForcingSelectable*>(forcing->getMainSelectable(1));
+    ASSERT_TRUE(overlap);
+    const auto boxes = overlap->getDrawableList(false);
+    ASSERT_EQ(boxes.size(), 12);
+    const auto eachBytes = [&boxes] {
+        QVector<QByteArray> bytes;
+        for (const CDrawable* box : boxes)
+            bytes << box->saveDispToByteArray();
+        return bytes;
+    };
+    const QByteArray original = forcing->saveDispToByteArray(1);
+    const QVector<QByteArray> originalEach = eachBytes();
+    const CSurfaceDrawable* shown = overlap->getFaceDrawable(0, Face_Jmin);
+    const DisplayType_e type = shown->getDisplayType();
+    const DisplayType_e other = type == DisplayType_Wireframe ? DisplayType_Shaded : DisplayType_Wireframe;
+
+    // An edit shows in the bytes; putting it back writes them as before.
+    overlap->setForcingDisplay(0, other);
+    overlap->setForcingVisible(1, !overlap->getFaceDrawable(1, Face_Imin)->getVisible());
+    EXPECT_NE(forcing->saveDispToByteArray(1), original);
+    overlap->setForcingDisplay(0, type);
+    overlap->setForcingVisible(1, !overlap->getFaceDrawable(1, Face_Imin)->getVisible());
+    EXPECT_EQ(forcing->saveDispToByteArray(1), original);
+    EXPECT_EQ(eachBytes(), originalEach);
+
+    // Edited again, the bytes loaded bring every box back; the boxes then take what they allow.
+    overlap->setForcingDisplay(1, other);
+    overlap->setForcingColor(0, Qt::red);
+    ASSERT_TRUE(forcing->loadDispFromByteArray(original, 1, 1.7));
+    EXPECT_EQ(eachBytes(), originalEach);
+    EXPECT_EQ(forcing->saveDispToByteArray(1), original);
+    const QVector<DisplayType_e> allowed = {DisplayType_Outline,         DisplayType_Shaded, DisplayType_Wireframe,
+                                            DisplayType_ShadedWireframe, DisplayType_Node,   DisplayType_Contour,
+                                            DisplayType_Vector};
+    for (Face_e face : {Face_Imin, Face_Imax, Face_Jmin, Face_Jmax, Face_Kmin, Face_Kmax})
+        for (long long zone : {0, 1})
+            EXPECT_EQ(overlap->getFaceDrawable(zone, face)->getDisplayTypeList(), allowed) << zone << " " << face;
+    overlap->setForcingDisplay(1, other);
+    EXPECT_EQ(overlap->getFaceDrawable(1, Face_Kmax)->getDisplayType(), other);
+    EXPECT_EQ(overlap->getFaceDrawable(0, Face_Kmax)->getDisplayType(), type);
+    EXPECT_EQ(overlap->getFaceDrawable(1, Face_Kmax)->getDrawWireframe(), other == DisplayType_Wireframe);
+    EXPECT_NE(forcing->saveDispToByteArray(1), original);
+}
+
 TEST_F(CDravoSelectablesTest, PhantomDisplayBytesGoToItsSelectablesOfTheView)
 {
     CDravoItem* phantom = addShown(ItemTypePhantom, 4);
