@@ -33,6 +33,7 @@
 #include "ui/widgets/CTabWidget.h"
 #include "view/CDrawable.h"
 #include "view/COglViewer.h"
+#include "view/COpenGLDrawer.h"
 
 #include <QCloseEvent>
 #include <QPointer>
@@ -593,6 +594,54 @@ TEST_F(CDravoRestartWindowTest, ClosingACaseAfterRestartsKeptItsViewGivesMemoryB
         QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     EXPECT_EQ(std::count(before.cbegin(), before.cend(), nullptr), before.size());
     EXPECT_EQ(CMemoryManager::getFreeMemoryReturns(), returns + 1);
+}
+
+// A restart over a display that is not saved asks nothing when the display now is the file's,
+// of the very same bytes or drawn again since (its draw counts moved on), and asks when the
+// display now holds what the file does not.
+TEST_F(CDravoRestartWindowTest, ARestartAsksNothingOverTheFilesDisplayDrawnAgainAndAsksOverMore)
+{
+    CDravoSimulation* simulation = nullptr;
+    const QString file = newSavedCaseWithAZone(&simulation);
+    ASSERT_TRUE(simulation);
+    const qint64 id = simulation->getId();
+    const qint64 viewId = m_pWindow->getActiveViewId();
+    addSurface(simulation, viewId);
+    ASSERT_TRUE(simulation->getIsDisplayChangedSinceSaved());
+    COpenGLDrawer* drawer = m_pWindow->getOglViewerList().first()->getOpenGLDrawer();
+    drawer->grabFramebuffer();
+    const QString restart = exportRestart();
+    const QString asked = "Complete Restart File: Simulation 'DRAVO' (" + file + ") data is not saved. Continue?";
+    const struct
+    {
+        const char* what;
+        bool drawnAgain;
+        int points;
+        QStringList messages;
+    } cases[] = {{"the file's bytes", false, 0, {}},
+                 {"drawn again", true, 0, {}},
+                 {"a point more", false, 1, {asked}},
+                 {"a point more, drawn again", true, 1, {asked}}};
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE(c.what);
+        addPoints(simulation, viewId, c.points);
+        if (c.drawnAgain)
+        {
+            const QByteArray before = simulation->saveDispToByteArray(viewId);
+            for (IDrawable* drawable : DrawableManager()->getDrawableItems(viewId, id))
+                drawable->setGeometryOutdated();
+            drawer->grabFramebuffer();
+            ASSERT_NE(simulation->saveDispToByteArray(viewId), before);
+            ASSERT_TRUE(DisplayComparison::isSameButDrawCounts(
+                before, [&] { return simulation->saveDispToByteArray(viewId); }));
+        }
+        const qint64 steps = simulation->getUndoCount();
+        EXPECT_EQ(importRestart(restart, {PromptButton::Yes}), c.messages);
+        EXPECT_EQ(points(simulation, viewId), 0);
+        EXPECT_EQ(simulation->getUndoCount(), steps + (c.points > 0 ? 1 : 0));
+        drawer->grabFramebuffer();
+    }
 }
 
 TEST_F(CDravoRestartWindowTest, EachRecordStandsForOneSimulationAndANeverSavedOneOnlyForItself)
