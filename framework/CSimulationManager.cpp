@@ -316,6 +316,12 @@ bool CSimulationManager::restoreViewAside(qint64 nViewId)
     return true;
 }
 
+bool CSimulationManager::getIsViewAside(qint64 nViewId) const
+{
+    return std::any_of(m_AsideViews.cbegin(), m_AsideViews.cend(),
+                       [nViewId](const SView& view) { return view.nViewId == nViewId; });
+}
+
 void CSimulationManager::removeView(qint64 nViewId)
 {
     m_nWorkedViewIdList.removeAll(nViewId);

@@ -58,6 +58,8 @@ public:
     // selected or highlighted, and the view's display state (time code, transient flag,
     // extension) of a new view. False when the view was not set aside.
     bool restoreViewAside(qint64 nViewId);
+    // Whether the view is set aside (and neither restored nor removed since).
+    bool getIsViewAside(qint64 nViewId) const;
     // Removes the views, the one worked in longest ago first: a simulation shown in several
     // leaves its display backup from the one of them the user worked in last.
     void removeViews(QVector<qint64> nViewIdList);

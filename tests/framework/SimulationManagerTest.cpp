@@ -186,10 +186,19 @@ TEST_F(SimulationManagerTest, AViewSetAsideKeepsItsSimulationsOpenAndComesBackAs
     manager->setViewWorkedIn(1);
     ASSERT_EQ(m_Panels.size(), 4);
     QSignalSpy removed(manager, &CSimulationManager::SignalSimulationRemoved);
+    // Whether each view a simulation left was set aside, as told while it leaves.
+    QVector<bool> asideWhenRemoved;
+    const QMetaObject::Connection told = QObject::connect(
+        manager, &CSimulationManager::SignalSimulationRemoved,
+        [&](qint64 viewId, qint64) { asideWhenRemoved.append(manager->getIsViewAside(viewId)); });
+    EXPECT_FALSE(manager->getIsViewAside(1));
 
     // Set aside, the view is gone as removed, with its panels; its simulations stay open.
     manager->setViewAside(1);
     EXPECT_EQ(removed.size(), 2);
+    EXPECT_EQ(asideWhenRemoved, (QVector<bool>{true, true}));
+    EXPECT_TRUE(manager->getIsViewAside(1));
+    EXPECT_FALSE(manager->getIsViewAside(2));
     EXPECT_TRUE(m_Panels.at(0).isNull());
     EXPECT_TRUE(m_Panels.at(1).isNull());
     EXPECT_EQ(manager->getViewIdList(), QVector<qint64>{2});
@@ -204,6 +213,7 @@ TEST_F(SimulationManagerTest, AViewSetAsideKeepsItsSimulationsOpenAndComesBackAs
     EXPECT_FALSE(manager->restoreViewAside(2));
     EXPECT_TRUE(manager->restoreViewAside(1));
     EXPECT_FALSE(manager->restoreViewAside(1));
+    EXPECT_FALSE(manager->getIsViewAside(1));
     EXPECT_EQ(manager->getViewIdList(), (QVector<qint64>{2, 1}));
     EXPECT_EQ(manager->getSimulationsIdList(1), (QVector<qint64>{first->getId(), second->getId()}));
     ASSERT_EQ(m_Panels.size(), 6);
@@ -217,7 +227,11 @@ TEST_F(SimulationManagerTest, AViewSetAsideKeepsItsSimulationsOpenAndComesBackAs
     // nowhere else closes.
     const qint64 firstId = first->getId();
     manager->setViewAside(1);
+    asideWhenRemoved.clear();
     manager->removeView(1);
+    EXPECT_EQ(asideWhenRemoved, (QVector<bool>{false, false}));
+    EXPECT_FALSE(manager->getIsViewAside(1));
+    QObject::disconnect(told);
     EXPECT_EQ(manager->getSimulation(firstId), nullptr);
     EXPECT_EQ(manager->getSimulation(second->getId()), second);
     EXPECT_EQ(manager->getViewIdList(), QVector<qint64>{2});

@@ -243,11 +243,8 @@ private:
     QHash<QByteArray, qint64> m_Ids;
 };
 
-// Whether showing the incoming displays in place of the one a save of the simulation would
-// write loses what was changed since its last open or save: its file does not hold that display
-// (the model stays as it is), and none of the incoming displays is that one (draw counts and
-// what was laid out at paint aside).
-bool losesUnsavedDisplay(const ISimulation& simulation, const QVector<QByteArray>& incoming)
+// losesUnsavedDisplay, the display now written with each draw count.
+bool losesUnsavedDisplayWrittenTwice(const ISimulation& simulation, const QVector<QByteArray>& incoming)
 {
     // The display written once with each draw count, for the saved one and every incoming one.
     QByteArray zeros;
@@ -264,6 +261,26 @@ bool losesUnsavedDisplay(const ISimulation& simulation, const QVector<QByteArray
             ones = DisplayComparison::writeWithDrawCount(-1, write);
         return DisplayComparison::isSameButDrawCounts(display, zeros, ones);
     });
+}
+
+// Whether showing the incoming displays in place of the one a save of the simulation would
+// write loses what was changed since its last open or save: its file does not hold that display
+// (the model stays as it is), and none of the incoming displays is that one (draw counts and
+// what was laid out at paint aside).
+bool losesUnsavedDisplay(const ISimulation& simulation, const QVector<QByteArray>& incoming)
+{
+    const qint64 viewId = simulation.getSaveViewId();
+    if (viewId == -1)
+        return false;
+    // Written as it is, a display now of the very bytes an incoming one or the file holds is that
+    // one, whatever its draw counts: written once, not twice with each draw count.
+    const QByteArray now = simulation.saveDispToByteArray(viewId);
+    if (incoming.contains(now) || now == simulation.getSavedDisplayByteArray())
+    {
+        Q_ASSERT(!losesUnsavedDisplayWrittenTwice(simulation, incoming));
+        return false;
+    }
+    return losesUnsavedDisplayWrittenTwice(simulation, incoming);
 }
 
 // A simulation the restart opened was opened with the display it shows in the view: closing

@@ -167,6 +167,9 @@ CMainWindow::CMainWindow(QWidget* parent) : QMainWindow(parent, Qt::WindowFlags(
     auto shownObjects = std::make_shared<QHash<qint64, QVector<QPointer<QObject>>>>();
     connect(SimulationManager(), &CSimulationManager::SignalSimulationRemoved, this,
             [shownObjects](qint64 viewId, qint64 simulationId) {
+                // A view set aside keeps its selectables and drawables: they are noted when it goes.
+                if (SimulationManager()->getIsViewAside(viewId))
+                    return;
                 QVector<QPointer<QObject>>& noted = (*shownObjects)[simulationId];
                 noted.removeAll(nullptr);
                 const QVector<ISelectable*> selectables =

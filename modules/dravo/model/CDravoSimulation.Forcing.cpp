@@ -283,7 +283,7 @@ private:
             const IVector3D dimension = item->getGridDimension();
             CByteWriter writer;
             writer << grid.saveToByteArray() << item->getGridType() << dimension.i << dimension.j << dimension.k
-                   << GridManager()->getTransform(m_Simulation.getId(), zoneId, -1.0).getIdentification();
+                   << identification(GridManager()->getTransform(m_Simulation.getId(), zoneId, -1.0));
             zone.grid = writer.bytes();
             for (qint64 bc : item->getBCIdList())
                 if (item->getBCType(bc) == DravoBCWall)
@@ -292,8 +292,19 @@ private:
         return *m_Zones.insert(zoneId, zone);
     }
 
+    // The transform's identification, worked out once for each matrix (most zones share one).
+    const QString& identification(const CTransform& transform)
+    {
+        const QByteArray matrix(reinterpret_cast<const char*>(transform.m_GLMatrix), int(sizeof transform.m_GLMatrix));
+        auto found = m_Identifications.find(matrix);
+        if (found == m_Identifications.end())
+            found = m_Identifications.insert(matrix, transform.getIdentification());
+        return *found;
+    }
+
     const CDravoSimulation& m_Simulation;
     QHash<qint64, SZone> m_Zones;
+    QHash<QByteArray, QString> m_Identifications;
 };
 } // namespace
 

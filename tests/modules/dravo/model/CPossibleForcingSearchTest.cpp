@@ -239,6 +239,17 @@ TEST_F(CPossibleForcingSearchTest, AChangeOfAZoneOrItsWallsDropsItsSuggestionsUn
         {"Fine moved 40 away", [&] { translate(fine(), DVector3D(0, 40, 0)); }, {"Coarse > Finest"}},
         {"Fine moved along the cylinder, still on it", [&] { translate(fine(), DVector3D(1, 0, 0)); },
          {"Coarse > Finest"}},
+        {"Fine moved by a billionth", [&] { translate(fine(), DVector3D(1e-9, 0, 0)); }, {"Coarse > Finest"}},
+        {"Fine and Finest moved alike", [&] {
+             translate(fine(), DVector3D(0, 40, 0));
+             translate(finest(), DVector3D(0, 40, 0));
+         },
+         {}},
+        {"Finest moved 40 away and back", [&] {
+             translate(finest(), DVector3D(0, 40, 0));
+             translate(finest(), DVector3D(0, -40, 0));
+         },
+         all},
         {"Coarse's wall made a symmetry condition", [&] { coarse()->setBCType(firstWall(coarse()), DravoBCSymmetry); },
          {"Finest > Fine"}},
         {"Coarse's wall narrowed", [&] { coarse()->setBCIJKMax(firstWall(coarse()), IVector3D(12, 11, 1)); },

@@ -18,6 +18,8 @@
 #include "core/CByteReader.h"
 #include "core/CByteWriter.h"
 #include "core/DisplayComparison.h"
+#include "data/memory/CMemoryManager.h"
+#include "framework/CDrawableManager.h"
 #include "framework/CItem.h"
 #include "framework/CSelectableManager.h"
 #include "modules/dravo/model/CDravoSimulation.h"
@@ -29,9 +31,12 @@
 #include "ui/widgets/CLineEdit.h"
 #include "ui/widgets/CTabBar.h"
 #include "ui/widgets/CTabWidget.h"
+#include "view/CDrawable.h"
 #include "view/COglViewer.h"
+#include "view/COpenGLDrawer.h"
 
 #include <QCloseEvent>
+#include <QPointer>
 #include <QPushButton>
 #include <QTreeWidget>
 
@@ -547,6 +552,96 @@ TEST_F(CDravoRestartWindowTest, TheItemsPanelOfTheViewKeptListsTheRowsItListedBe
     importRestart(restart, {PromptButton::Yes});
     EXPECT_EQ(SimulationManager()->getViewIdList(), QVector<qint64>{viewId});
     EXPECT_EQ(panelRows(), before);
+}
+
+// Restarts that keep the pane's view leave what it shows to the close: closing the case after two
+// of them hands the free memory back once, when its selectables and their drawables are all gone.
+TEST_F(CDravoRestartWindowTest, ClosingACaseAfterRestartsKeptItsViewGivesMemoryBackOnceWhatItShowedIsGone)
+{
+    CDravoSimulation* simulation = nullptr;
+    ASSERT_FALSE(newSavedCaseWithAZone(&simulation).isEmpty());
+    ASSERT_TRUE(simulation);
+    const qint64 id = simulation->getId();
+    const qint64 viewId = m_pWindow->getActiveViewId();
+    addSurface(simulation, viewId);
+    const QString restart = exportRestart();
+    const auto shownObjects = [&] {
+        QVector<QPointer<QObject>> objects;
+        const QVector<ISelectable*> selectables = SelectableManager()->getSelectableList(viewId, id, -1, false);
+        for (ISelectable* selectable : selectables)
+            objects.append(selectable);
+        for (IDrawable* drawable : DrawableManager()->getDrawableItems(viewId, id))
+            if (auto* owned = dynamic_cast<CDrawable*>(drawable); owned && selectables.contains(owned->getSelectable()))
+                objects.append(owned);
+        return objects;
+    };
+    const QVector<QPointer<QObject>> before = shownObjects();
+    for (int restarts = 0; restarts < 2; ++restarts)
+    {
+        importRestart(restart, {PromptButton::Yes});
+        ASSERT_EQ(SimulationManager()->getViewIdList(), QVector<qint64>{viewId});
+        ASSERT_EQ(shownObjects(), before);
+    }
+    QCoreApplication::processEvents();
+    const qint64 returns = CMemoryManager::getFreeMemoryReturns();
+
+    TestPrompt().answer(int(PromptButton::Yes));
+    emit tabs()->tabCloseRequested(0);
+    ASSERT_EQ(SimulationManager()->getSimulation(id), nullptr);
+    EXPECT_EQ(CMemoryManager::getFreeMemoryReturns(), returns);
+    // The selectables go first, then the drawables they delete.
+    for (int pass = 0; pass < 2; ++pass)
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    EXPECT_EQ(std::count(before.cbegin(), before.cend(), nullptr), before.size());
+    EXPECT_EQ(CMemoryManager::getFreeMemoryReturns(), returns + 1);
+}
+
+// A restart over a display that is not saved asks nothing when the display now is the file's,
+// of the very same bytes or drawn again since (its draw counts moved on), and asks when the
+// display now holds what the file does not.
+TEST_F(CDravoRestartWindowTest, ARestartAsksNothingOverTheFilesDisplayDrawnAgainAndAsksOverMore)
+{
+    CDravoSimulation* simulation = nullptr;
+    const QString file = newSavedCaseWithAZone(&simulation);
+    ASSERT_TRUE(simulation);
+    const qint64 id = simulation->getId();
+    const qint64 viewId = m_pWindow->getActiveViewId();
+    addSurface(simulation, viewId);
+    ASSERT_TRUE(simulation->getIsDisplayChangedSinceSaved());
+    COpenGLDrawer* drawer = m_pWindow->getOglViewerList().first()->getOpenGLDrawer();
+    drawer->grabFramebuffer();
+    const QString restart = exportRestart();
+    const QString asked = "Complete Restart File: Simulation 'DRAVO' (" + file + ") data is not saved. Continue?";
+    const struct
+    {
+        const char* what;
+        bool drawnAgain;
+        int points;
+        QStringList messages;
+    } cases[] = {{"the file's bytes", false, 0, {}},
+                 {"drawn again", true, 0, {}},
+                 {"a point more", false, 1, {asked}},
+                 {"a point more, drawn again", true, 1, {asked}}};
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE(c.what);
+        addPoints(simulation, viewId, c.points);
+        if (c.drawnAgain)
+        {
+            const QByteArray before = simulation->saveDispToByteArray(viewId);
+            for (IDrawable* drawable : DrawableManager()->getDrawableItems(viewId, id))
+                drawable->setGeometryOutdated();
+            drawer->grabFramebuffer();
+            ASSERT_NE(simulation->saveDispToByteArray(viewId), before);
+            ASSERT_TRUE(DisplayComparison::isSameButDrawCounts(
+                before, [&] { return simulation->saveDispToByteArray(viewId); }));
+        }
+        const qint64 steps = simulation->getUndoCount();
+        EXPECT_EQ(importRestart(restart, {PromptButton::Yes}), c.messages);
+        EXPECT_EQ(points(simulation, viewId), 0);
+        EXPECT_EQ(simulation->getUndoCount(), steps + (c.points > 0 ? 1 : 0));
+        drawer->grabFramebuffer();
+    }
 }
 
 TEST_F(CDravoRestartWindowTest, EachRecordStandsForOneSimulationAndANeverSavedOneOnlyForItself)
