@@ -75,7 +75,8 @@ double numberedSide(const SNumbered& item, qint64 axis, double value)
 }
 
 // The split axis and value of a box, given the axes allowed.
-void choosePlane(const qint64* allowed, const double* boxMin, const double* boxMax, qint64& axis, double& value)
+template <typename A, typename X>
+void choosePlane(const A* allowed, const double* boxMin, const double* boxMax, X& axis, double& value)
 {
     const double extent[3] = {boxMax[0] - boxMin[0], boxMax[1] - boxMin[1], boxMax[2] - boxMin[2]};
     axis = 0;
@@ -86,7 +87,7 @@ void choosePlane(const qint64* allowed, const double* boxMin, const double* boxM
     value = (boxMin[axis] + boxMax[axis]) / 2.0;
 }
 
-bool isSplittable(const qint64* allowed)
+template <typename A> bool isSplittable(const A* allowed)
 {
     return allowed[0] == 1 || allowed[1] == 1 || allowed[2] == 1;
 }
@@ -482,8 +483,10 @@ void CGLNode::clearData()
     m_Items.clear();
     m_ItemNumbers.clear();
     m_ItemNumbers.shrink_to_fit();
+    if (m_bOwnsNumbered)
+        delete m_pNumbered;
+    m_bOwnsNumbered = false;
     m_pNumbered = nullptr;
-    m_pOwnedNumbered.reset();
     if (m_pStore)
         m_pStore->rewind();
     m_bAllFlagged = true;
@@ -636,9 +639,9 @@ bool CGLNode::addItems(std::shared_ptr<const CGLItemSource> source, const std::a
         }
         return true;
     }
-    m_pOwnedNumbered = std::make_unique<SNumberedItems>();
-    m_pOwnedNumbered->source = source;
-    m_pNumbered = m_pOwnedNumbered.get();
+    m_pNumbered = new SNumberedItems();
+    m_bOwnsNumbered = true;
+    m_pNumbered->source = source;
 
     // Each part finds the node every item of it reaches and groups its items by node, in order.
     constexpr quint32 partSize = 1u << 16;

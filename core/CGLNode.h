@@ -145,11 +145,14 @@ public:
     qint64 m_nDepth = 0;
     // The items the node keeps before it splits (0: it splits at the first); set on the root
     // before items come, its children take it.
-    qint64 m_nLeafItems = LeafItems;
+    qint32 m_nLeafItems = LeafItems;
     // 1 where the node may split along x, y, z.
-    qint64 m_nSplitAllowed[3] = {1, 1, 1};
+    qint8 m_nSplitAllowed[3] = {1, 1, 1};
+    qint8 m_nSplitAxis = 0;
     // True while every item inserted through this node is flagged.
     bool m_bAllFlagged = true;
+    // Whether m_pNumbered is held by this node: the node addItems was called on.
+    bool m_bOwnsNumbered = false;
     // OR of the kinds of the items inserted through this node.
     qint64 m_nKindMask = 0;
     double m_BoxMin[3] = {0.0, 0.0, 0.0};
@@ -161,7 +164,6 @@ public:
     CGLNode* m_pBelow = nullptr;
     CGLNode* m_pStraddle = nullptr;
     CGLNode* m_pAbove = nullptr;
-    qint64 m_nSplitAxis = 0;
     double m_SplitValue = 0.0;
     QVector<CGLItem*> m_Items;
     // The numbers of the source's items stored at this node, in insertion order (they come before m_Items).
@@ -187,6 +189,4 @@ private:
     std::unique_ptr<CGLItemStore> m_pStore;
     // Where the nodes below the root are made: the root's store, shared by its descendants.
     CGLItemStore* m_pNodes = nullptr;
-    // Held by the node addItems was called on.
-    std::unique_ptr<SNumberedItems> m_pOwnedNumbered;
 };

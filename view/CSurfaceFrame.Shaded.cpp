@@ -174,13 +174,15 @@ void CSurfaceFrame::SShadedLayout::lastState(const SSurfaceArrays& a, const QVec
 
 bool CSurfaceFrame::fillShadedBuffer()
 {
-    releaseListBuffer(m_ShadedBuffer);
+    if (m_pListBuffers)
+        releaseListBuffer(m_pListBuffers->shaded);
     const SSurfaceArrays& a = needArrays(SurfaceNeed_Surface);
     const ListKind_e kind = listKind();
     QOpenGLFunctions_2_1* gl = legacyGL();
     SShadedLayout layout;
     if (!g_bShadedBufferUsed || replacementImmediateSink() || !gl || !getShaderProgram() || !shadedLayout(layout))
         return false;
+    SListBuffer& buffer = listBuffers().shaded;
     const QVector<unsigned>& index = a.m_vShadedIndex;
     const qint64 emitted = layout.emitted;
     const qint64 count = layout.count;
@@ -197,9 +199,9 @@ bool CSurfaceFrame::fillShadedBuffer()
     GLint elementBinding = 0;
     gl->glGetIntegerv(GL_ARRAY_BUFFER_BINDING, &arrayBinding);
     gl->glGetIntegerv(GL_ELEMENT_ARRAY_BUFFER_BINDING, &elementBinding);
-    gl->glGenBuffers(1, &m_ShadedBuffer.vertices);
-    m_ShadedBuffer.group = QOpenGLContext::currentContext()->shareGroup();
-    gl->glBindBuffer(GL_ARRAY_BUFFER, m_ShadedBuffer.vertices);
+    gl->glGenBuffers(1, &buffer.vertices);
+    buffer.group = QOpenGLContext::currentContext()->shareGroup();
+    gl->glBindBuffer(GL_ARRAY_BUFFER, buffer.vertices);
     gl->glBufferData(GL_ARRAY_BUFFER, GLsizeiptr(values * sizeof(float)), nullptr, GL_STATIC_DRAW);
     // The vertices are written straight into the buffer where the driver lets them; else they
     // are gathered first and copied in.
@@ -216,7 +218,7 @@ bool CSurfaceFrame::fillShadedBuffer()
     });
     // A buffer whose store was lost while mapped is given up: the list draws instead.
     if (gathered.empty() && !gl->glUnmapBuffer(GL_ARRAY_BUFFER)) {
-        releaseListBuffer(m_ShadedBuffer);
+        releaseListBuffer(buffer);
         gl->glBindBuffer(GL_ARRAY_BUFFER, GLuint(arrayBinding));
         gl->glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, GLuint(elementBinding));
         return false;
@@ -224,39 +226,40 @@ bool CSurfaceFrame::fillShadedBuffer()
     if (!gathered.empty())
         gl->glBufferData(GL_ARRAY_BUFFER, GLsizeiptr(values * sizeof(float)), gathered.data(), GL_STATIC_DRAW);
 
-    layout.lastState(a, index, kind, m_ShadedBuffer.last);
-    m_ShadedBuffer.floats = floats;
-    std::copy(first.begin(), first.end(), m_ShadedBuffer.threshold);
+    layout.lastState(a, index, kind, buffer.last);
+    buffer.floats = floats;
+    std::copy(first.begin(), first.end(), buffer.threshold);
 
     if (kind != ListKind_Iso) {
         // The index list itself when no cell needs a copy.
         const unsigned* entries = layout.indices.isEmpty() ? index.constData() : layout.indices.constData();
-        gl->glGenBuffers(1, &m_ShadedBuffer.indices);
-        gl->glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, m_ShadedBuffer.indices);
+        gl->glGenBuffers(1, &buffer.indices);
+        gl->glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, buffer.indices);
         gl->glBufferData(GL_ELEMENT_ARRAY_BUFFER, GLsizeiptr(emitted * 4), entries, GL_STATIC_DRAW);
     }
     gl->glBindBuffer(GL_ARRAY_BUFFER, GLuint(arrayBinding));
     gl->glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, GLuint(elementBinding));
-    m_ShadedBuffer.count = count;
+    buffer.count = count;
     return true;
 }
 
 void CSurfaceFrame::drawShadedBuffer()
 {
     QOpenGLFunctions_2_1* gl = legacyGL();
-    if (!gl || m_ShadedBuffer.vertices == 0)
+    if (!gl || !m_pListBuffers || m_pListBuffers->shaded.vertices == 0)
         return;
+    const SListBuffer& buffer = m_pListBuffers->shaded;
     GLint arrayBinding = 0;
     GLint elementBinding = 0;
     gl->glGetIntegerv(GL_ARRAY_BUFFER_BINDING, &arrayBinding);
     gl->glGetIntegerv(GL_ELEMENT_ARRAY_BUFFER_BINDING, &elementBinding);
     gl->glVertexAttrib1f(CSurfaceShaderProgram::Attribute_IsOutline, 0.0f);
-    gl->glBindBuffer(GL_ARRAY_BUFFER, m_ShadedBuffer.vertices);
-    const int floats = m_ShadedBuffer.floats;
+    gl->glBindBuffer(GL_ARRAY_BUFFER, buffer.vertices);
+    const int floats = buffer.floats;
     const bool thresholds = floats > g_nThreshold;
     if (!thresholds)
-        gl->glVertexAttrib3f(CSurfaceShaderProgram::Attribute_Threshold, m_ShadedBuffer.threshold[0],
-                             m_ShadedBuffer.threshold[1], m_ShadedBuffer.threshold[2]);
+        gl->glVertexAttrib3f(CSurfaceShaderProgram::Attribute_Threshold, buffer.threshold[0], buffer.threshold[1],
+                             buffer.threshold[2]);
     const int attributes[4][3] = {{CSurfaceShaderProgram::Attribute_Position, 3, 0},
                                   {CSurfaceShaderProgram::Attribute_Normal, 3, g_nNormal},
                                   {CSurfaceShaderProgram::Attribute_Value, 1, g_nValue},
@@ -264,17 +267,17 @@ void CSurfaceFrame::drawShadedBuffer()
     const int arrays = thresholds ? 4 : 3;
     enableFloatArrays(gl, attributes, arrays, floats);
     const CFaceState faceState(m_pDrawingProgram);
-    if (m_ShadedBuffer.indices != 0) {
-        gl->glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, m_ShadedBuffer.indices);
-        gl->glDrawElements(GL_TRIANGLES, GLsizei(m_ShadedBuffer.count), GL_UNSIGNED_INT, nullptr);
+    if (buffer.indices != 0) {
+        gl->glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, buffer.indices);
+        gl->glDrawElements(GL_TRIANGLES, GLsizei(buffer.count), GL_UNSIGNED_INT, nullptr);
     } else {
-        gl->glDrawArrays(GL_TRIANGLES, 0, GLsizei(m_ShadedBuffer.count));
+        gl->glDrawArrays(GL_TRIANGLES, 0, GLsizei(buffer.count));
     }
     for (int k = 0; k < arrays; ++k)
         gl->glDisableVertexAttribArray(GLuint(attributes[k][0]));
     gl->glBindBuffer(GL_ARRAY_BUFFER, GLuint(arrayBinding));
     gl->glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, GLuint(elementBinding));
-    const float* last = m_ShadedBuffer.last;
+    const float* last = buffer.last;
     gl->glVertexAttrib1f(CSurfaceShaderProgram::Attribute_Value, last[0]);
     gl->glVertexAttrib3f(CSurfaceShaderProgram::Attribute_Normal, last[1], last[2], last[3]);
     gl->glVertexAttrib3f(CSurfaceShaderProgram::Attribute_Threshold, last[4], last[5], last[6]);
@@ -282,7 +285,8 @@ void CSurfaceFrame::drawShadedBuffer()
 
 bool CSurfaceFrame::fillOutlineBuffer()
 {
-    releaseListBuffer(m_OutlineBuffer);
+    if (m_pListBuffers)
+        releaseListBuffer(m_pListBuffers->outline);
     const SSurfaceArrays& a = surfaceArraysWith(Array_OutlineIndex | Array_Value | Array_Threshold);
     const QVector<unsigned>& index = a.m_vOutlineIndex;
     const int n = a.m_vPoint.size();
@@ -294,6 +298,7 @@ bool CSurfaceFrame::fillOutlineBuffer()
         listKind() != ListKind_Block || count < 2 || count > g_nMaxStrip ||
         !std::all_of(index.constBegin(), index.constEnd(), [n](unsigned v) { return v < unsigned(n); }))
         return false;
+    SListBuffer& buffer = listBuffers().outline;
     // Missing values are 0 and missing thresholds pass and do not blank, as in the list.
     auto value = [&a](int v) { return v < a.m_vValue.size() ? a.m_vValue.at(v) : 0.0f; };
     auto threshold = [&a](int v) {
@@ -321,44 +326,45 @@ bool CSurfaceFrame::fillOutlineBuffer()
     }
     GLint arrayBinding = 0;
     gl->glGetIntegerv(GL_ARRAY_BUFFER_BINDING, &arrayBinding);
-    gl->glGenBuffers(1, &m_OutlineBuffer.vertices);
-    m_OutlineBuffer.group = QOpenGLContext::currentContext()->shareGroup();
-    gl->glBindBuffer(GL_ARRAY_BUFFER, m_OutlineBuffer.vertices);
+    gl->glGenBuffers(1, &buffer.vertices);
+    buffer.group = QOpenGLContext::currentContext()->shareGroup();
+    gl->glBindBuffer(GL_ARRAY_BUFFER, buffer.vertices);
     gl->glBufferData(GL_ARRAY_BUFFER, GLsizeiptr(data.size() * sizeof(float)), data.data(), GL_STATIC_DRAW);
     gl->glBindBuffer(GL_ARRAY_BUFFER, GLuint(arrayBinding));
     // The list leaves the attributes of the last vertex it emits current, with its normal and outline flag.
     const int last = int(index.at(count - 1));
     const std::array<float, 3> lastThreshold = threshold(last);
     const float state[7] = {value(last), 0.0f, 0.0f, 1.0f, lastThreshold[0], lastThreshold[1], lastThreshold[2]};
-    std::copy(std::begin(state), std::end(state), m_OutlineBuffer.last);
-    std::copy(first.begin(), first.end(), m_OutlineBuffer.threshold);
-    m_OutlineBuffer.floats = floats;
-    m_OutlineBuffer.count = count;
+    std::copy(std::begin(state), std::end(state), buffer.last);
+    std::copy(first.begin(), first.end(), buffer.threshold);
+    buffer.floats = floats;
+    buffer.count = count;
     return true;
 }
 
 void CSurfaceFrame::drawOutlineBuffer()
 {
     QOpenGLFunctions_2_1* gl = legacyGL();
-    if (!gl || m_OutlineBuffer.vertices == 0)
+    if (!gl || !m_pListBuffers || m_pListBuffers->outline.vertices == 0)
         return;
+    const SListBuffer& buffer = m_pListBuffers->outline;
     GLint arrayBinding = 0;
     gl->glGetIntegerv(GL_ARRAY_BUFFER_BINDING, &arrayBinding);
-    const float* last = m_OutlineBuffer.last;
+    const float* last = buffer.last;
     gl->glVertexAttrib3f(CSurfaceShaderProgram::Attribute_Normal, last[1], last[2], last[3]);
     gl->glVertexAttrib1f(CSurfaceShaderProgram::Attribute_IsOutline, 1.0f);
-    const int floats = m_OutlineBuffer.floats;
+    const int floats = buffer.floats;
     const bool thresholds = floats > 4;
     if (!thresholds)
-        gl->glVertexAttrib3f(CSurfaceShaderProgram::Attribute_Threshold, m_OutlineBuffer.threshold[0],
-                             m_OutlineBuffer.threshold[1], m_OutlineBuffer.threshold[2]);
-    gl->glBindBuffer(GL_ARRAY_BUFFER, m_OutlineBuffer.vertices);
+        gl->glVertexAttrib3f(CSurfaceShaderProgram::Attribute_Threshold, buffer.threshold[0], buffer.threshold[1],
+                             buffer.threshold[2]);
+    gl->glBindBuffer(GL_ARRAY_BUFFER, buffer.vertices);
     const int attributes[3][3] = {{CSurfaceShaderProgram::Attribute_Position, 3, 0},
                                   {CSurfaceShaderProgram::Attribute_Value, 1, 3},
                                   {CSurfaceShaderProgram::Attribute_Threshold, 3, 4}};
     const int arrays = thresholds ? 3 : 2;
     enableFloatArrays(gl, attributes, arrays, floats);
-    gl->glDrawArrays(GL_LINE_STRIP, 0, GLsizei(m_OutlineBuffer.count));
+    gl->glDrawArrays(GL_LINE_STRIP, 0, GLsizei(buffer.count));
     for (int k = 0; k < arrays; ++k)
         gl->glDisableVertexAttribArray(GLuint(attributes[k][0]));
     gl->glBindBuffer(GL_ARRAY_BUFFER, GLuint(arrayBinding));
@@ -371,6 +377,22 @@ void CSurfaceFrame::releaseListBuffer(SListBuffer& buffer)
     // The buffers may outlive the view that made them: reach them through any context of their group.
     CSharedContextScope::deleteBuffers(buffer.group, {&buffer.vertices, &buffer.indices});
     buffer.count = 0;
+}
+
+CSurfaceFrame::SListBuffers& CSurfaceFrame::listBuffers()
+{
+    if (!m_pListBuffers)
+        m_pListBuffers = std::make_unique<SListBuffers>();
+    return *m_pListBuffers;
+}
+
+void CSurfaceFrame::releaseListBuffers()
+{
+    if (!m_pListBuffers)
+        return;
+    releaseListBuffer(m_pListBuffers->shaded);
+    releaseListBuffer(m_pListBuffers->outline);
+    m_pListBuffers.reset();
 }
 
 bool CSurfaceFrame::SBatchState::operator==(const SBatchState& other) const

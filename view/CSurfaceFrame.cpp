@@ -352,8 +352,7 @@ CSurfaceFrame::~CSurfaceFrame()
 {
     stopPickDelay(this);
     finishPickBuild(true);
-    releaseListBuffer(m_ShadedBuffer);
-    releaseListBuffer(m_OutlineBuffer);
+    releaseListBuffers();
 }
 
 bool CSurfaceFrame::isSurfaceNeeded() const
@@ -480,7 +479,11 @@ void CSurfaceFrame::remakeArrays(int arrays) const
 
 CSurfaceRawModel& CSurfaceFrame::getModel(SurfaceNeed_e need)
 {
-    return need == SurfaceNeed_Surface ? m_surfaceModel : lineNeed(need).model;
+    if (need != SurfaceNeed_Surface)
+        return lineNeed(need).model;
+    if (!m_pSurfaceModel)
+        m_pSurfaceModel = std::make_unique<CSurfaceRawModel>();
+    return *m_pSurfaceModel;
 }
 
 const CSurfaceRawModel& CSurfaceFrame::getModel(SurfaceNeed_e need) const
@@ -488,7 +491,7 @@ const CSurfaceRawModel& CSurfaceFrame::getModel(SurfaceNeed_e need) const
     // A model never made is one never uploaded.
     static const CSurfaceRawModel none;
     if (need == SurfaceNeed_Surface)
-        return m_surfaceModel;
+        return m_pSurfaceModel ? *m_pSurfaceModel : none;
     const SLineNeed* line = m_pLineNeeds[need - 1].get();
     return line ? line->model : none;
 }
@@ -949,7 +952,7 @@ void CSurfaceFrame::uploadGeometry(SurfaceNeed_e need)
 template <class T>
 void CSurfaceFrame::fitToPoints(const CSurfaceRawModel& model, QVector<T>& data, const T& fill) const
 {
-    if (&model != &m_surfaceModel || !isOneEntryPerPoint())
+    if (&model != m_pSurfaceModel.get() || !isOneEntryPerPoint())
         return;
     const int points = needArrays(SurfaceNeed_Surface).m_vPoint.size();
     if (data.size() > points)
@@ -1171,8 +1174,7 @@ void CSurfaceFrame::releaseLists(SurfaceNeed_e need)
             *all[i] = -1;
     clearDisplayLists();
     if (need == SurfaceNeed_Surface) {
-        releaseListBuffer(m_ShadedBuffer);
-        releaseListBuffer(m_OutlineBuffer);
+        releaseListBuffers();
     }
     for (int i = 0; i < 6; ++i)
         if (!isOwn(all[i]))
@@ -1394,9 +1396,9 @@ void CSurfaceFrame::replaySurfaceLists(bool onTop)
     CSurfaceShaderProgram* program = m_pDrawingProgram;
     auto call = [this](int list) {
         compilePendingList(list);
-        if (list == SurfaceList_Shaded && m_ShadedBuffer.vertices != 0)
+        if (list == SurfaceList_Shaded && m_pListBuffers && m_pListBuffers->shaded.vertices != 0)
             drawShadedBuffer();
-        else if (list == SurfaceList_Outline && m_OutlineBuffer.vertices != 0)
+        else if (list == SurfaceList_Outline && m_pListBuffers && m_pListBuffers->outline.vertices != 0)
             drawOutlineBuffer();
         else
             callDisplayList(list == SurfaceList_Point       ? m_nPointList
@@ -1517,19 +1519,20 @@ void CSurfaceFrame::drawSurfaceModel(bool onTop, bool preview)
 {
     CSurfaceShaderProgram* program = m_pDrawingProgram;
     const SSurfaceArrays& a = needArrays(SurfaceNeed_Surface);
+    CSurfaceRawModel& model = getModel(SurfaceNeed_Surface);
     const ListKind_e kind = listKind();
     const bool outline = getDrawOutline();
     if (getDrawNodes() || getNodeVisible()) {
         program->setConstColor(m_WireframeColor);
         program->setEnableLight(0.0f);
         if (kind == ListKind_Iso) {
-            m_surfaceModel.DrawArrays(GL_POINTS);
+            model.DrawArrays(GL_POINTS);
         } else {
             const bool outlineSet = outline && kind != ListKind_Cut && !(preview && kind == ListKind_Boundary);
             const QVector<unsigned>& set = outlineSet && kind == ListKind_Block ? a.m_vOutlineIndex
                                                                                   : a.m_vWireframeIndex;
             if (preview || !set.isEmpty())
-                m_surfaceModel.drawPoints(outlineSet ? SurfaceIndices_Outline : SurfaceIndices_Wireframe);
+                model.drawPoints(outlineSet ? SurfaceIndices_Outline : SurfaceIndices_Wireframe);
         }
     }
     const bool cut = kind == ListKind_Cut || kind == ListKind_Iso;
@@ -1537,15 +1540,15 @@ void CSurfaceFrame::drawSurfaceModel(bool onTop, bool preview)
         program->setConstColor(m_WireframeColor);
         program->setEnableLight(0.0f);
         if (kind == ListKind_Block)
-            m_surfaceModel.drawOutlines();
+            model.drawOutlines();
         else
-            m_surfaceModel.drawOutlineSegments();
+            model.drawOutlineSegments();
     }
     if ((onTop && getDrawShaded()) || getDrawWireframe() || (cut && outline)) {
         program->setConstColor(m_WireframeColor);
         program->setEnableLight(0.0f);
         if (!a.m_vWireframeIndex.isEmpty())
-            m_surfaceModel.drawWireframe(getWireframeMode());
+            model.drawWireframe(getWireframeMode());
     }
     if (getDrawShaded() && !onTop) {
         program->setSelected(0.0f);
@@ -1556,9 +1559,9 @@ void CSurfaceFrame::drawSurfaceModel(bool onTop, bool preview)
         const CFaceOffset offset(isOutlinedOnTop(*this));
         if (kind == ListKind_Iso) {
             const CFaceState faceState(program);
-            m_surfaceModel.DrawArrays(GL_TRIANGLES);
+            model.DrawArrays(GL_TRIANGLES);
         } else if (!a.m_vShadedIndex.isEmpty()) {
-            drawFaces(program, m_surfaceModel);
+            drawFaces(program, model);
         }
     }
 }
@@ -1568,9 +1571,9 @@ void CSurfaceFrame::drawFromModels(bool onTop, bool surfacePass, bool vectorPass
     CSurfaceShaderProgram* program = m_pDrawingProgram;
     // Every group that is on is uploaded and drawn; a group without data skips only itself.
     if (surfacePass && isSurfaceNeeded() && uploadNeed(SurfaceNeed_Surface)) {
-        m_surfaceModel.Prepare();
+        getModel(SurfaceNeed_Surface).Prepare();
         drawSurfaceModel(onTop, false);
-        m_surfaceModel.Finish();
+        getModel(SurfaceNeed_Surface).Finish();
         if (getShowTransformPreview())
             drawPreview(false);
     }
@@ -1610,9 +1613,9 @@ void CSurfaceFrame::drawPreview(bool fromLists)
     if (fromLists) {
         replaySurfaceLists(false);
     } else {
-        m_surfaceModel.Prepare();
+        getModel(SurfaceNeed_Surface).Prepare();
         drawSurfaceModel(false, true);
-        m_surfaceModel.Finish();
+        getModel(SurfaceNeed_Surface).Finish();
     }
     m_pDrawingProgram->setIsPreview(0.0f);
 }

@@ -463,7 +463,8 @@ protected:
     void addTriangleContours(const DVector3D* p, const double* v, const QVector<double>& levels,
                              const std::function<IVector3D(qint64)>& ids);
 
-    CSurfaceRawModel m_surfaceModel;
+    // The surface's own model, made at its first use (a surface drawn from display lists or in a batch has none).
+    std::unique_ptr<CSurfaceRawModel> m_pSurfaceModel;
     // A need's arrays. The glyphs' and contour lines' arrays, with their models, are made by
     // the first writable use; until then the read-only use gives empty arrays, all outdated.
     SSurfaceArrays& needArrays(SurfaceNeed_e need);
@@ -610,8 +611,16 @@ private:
         float last[7] = {};
         QPointer<QOpenGLContextGroup> group;
     };
-    SListBuffer m_ShadedBuffer;
-    SListBuffer m_OutlineBuffer;
+    // Made at the first fill (a surface drawn in a batch fills none).
+    struct SListBuffers
+    {
+        SListBuffer shaded;
+        SListBuffer outline;
+    };
+    std::unique_ptr<SListBuffers> m_pListBuffers;
+    SListBuffers& listBuffers();
+    // Releases both buffers and their part.
+    void releaseListBuffers();
     // The surface lists (bits of the list kinds) waiting for their first draw, and the flags of their refresh.
     int m_nPendingLists = 0;
     SDrawFlags m_ListFlags;
