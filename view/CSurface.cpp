@@ -164,6 +164,7 @@ void CSurface::prepareSurfaceGeometry()
             s.m_vIJ[int(v)] = DVector3D(double(a), double(b), 0.0);
     });
     m_bLaidNormals = getDrawShaded() && imax >= 2 && jmax >= 2;
+    m_bLaidBorder = getDrawOutline();
     m_nLaidImax = imax;
     m_nLaidJmax = jmax;
     if (lean & Array_Normal) {
@@ -189,7 +190,7 @@ void CSurface::prepareSurfaceGeometry()
     buildIndexLists(s, imax, jmax, lists & ~lean);
     const int derived = Array_Normal | Array_IJ | Array_IsOutline | lists;
     setArraysReleased(derived & lean, true);
-    setArraysReleased(derived & ~lean, false);
+    setArraysReleased((derived & ~lean) | Array_Evaluated, false);
 #ifndef QT_NO_DEBUG
     if (lean != 0) {
         // What is made at the first use is what the whole pass makes.
@@ -211,6 +212,7 @@ void CSurface::prepareSurfaceGeometry()
         made.m_vPoint = s.m_vPoint;
         made.m_vEvaluated = s.m_vEvaluated;
         restoreArrays(made, Array_All & ~(Array_Value | Array_Threshold));
+        Q_ASSERT(made.m_vEvaluated == s.m_vEvaluated);
         Q_ASSERT(made.m_vNormal == whole.m_vNormal && made.m_vIJ == whole.m_vIJ &&
                  made.m_vIsOutline == whole.m_vIsOutline && made.m_vWireframeIndex == whole.m_vWireframeIndex &&
                  made.m_vShadedIndex == whole.m_vShadedIndex && made.m_vOutlineIndex == whole.m_vOutlineIndex);
@@ -344,15 +346,21 @@ void CSurface::addPickItems(SurfaceNeed_e need, const CTransform& transform)
     // The arrays as held: what the picking reads is never released.
     const SSurfaceArrays& s = heldSurfaceArrays();
     const int count = qMin<qint64>(s.m_vPoint.size(), m_nLaidImax * m_nLaidJmax);
-    // The surface indices of vertex v: (a, b) of an evaluated node, none for another.
-    const QVector<char> evaluated = s.m_vEvaluated;
-    const long long jmax = m_nLaidJmax;
+    // The surface indices of vertex v: (a, b) of an evaluated node, none for another. The counts
+    // fit an int each, as their product does.
+    const int imax = int(m_nLaidImax);
+    const int jmax = int(m_nLaidJmax);
+    const bool border = m_bLaidBorder;
     beginPickRuns(
         transform, count,
-        [evaluated, jmax](int v) {
-            if (v >= evaluated.size() || !evaluated.at(v))
+        [imax, jmax, border](int v) {
+            if (v < 0 || v >= imax * jmax)
                 return IVector3D(0, 0, 0);
-            return IVector3D(qint64(v / jmax + 1), qint64(v % jmax + 1), 0);
+            const int a = v / jmax + 1;
+            const int b = v % jmax + 1;
+            if (border && a != 1 && b != 1 && a != imax && b != jmax)
+                return IVector3D(0, 0, 0);
+            return IVector3D(qint64(a), qint64(b), 0);
         },
         true);
     const bool outlineOnly = getDrawOutline();
@@ -403,11 +411,30 @@ template <class T> void fillTwoValued(QVector<T>& array, int entries, const QVec
 }
 } // namespace
 
+bool CSurface::isLaidEvaluated(qint64 v) const
+{
+    if (!m_bLaidBorder)
+        return true;
+    const long long a = v / m_nLaidJmax + 1;
+    const long long b = v % m_nLaidJmax + 1;
+    return a == 1 || b == 1 || a == m_nLaidImax || b == m_nLaidJmax;
+}
+
 void CSurface::restoreArrays(SSurfaceArrays& a, int arrays) const
 {
     const long long imax = m_nLaidImax;
     const long long jmax = m_nLaidJmax;
     const int n = int(imax * jmax);
+    if (arrays & Array_Evaluated) {
+        a.m_vEvaluated = QVector<char>(n);
+        for (int v = 0; v < n; ++v)
+            a.m_vEvaluated[v] = isLaidEvaluated(v) ? 1 : 0;
+    }
+    // Released flags not asked for are made for the other arrays alone.
+    SSurfaceArrays laid;
+    if (a.m_vEvaluated.size() != n && (arrays & (Array_IJ | Array_IsOutline | Array_Value | Array_Threshold)))
+        restoreArrays(laid, Array_Evaluated);
+    const QVector<char>& evaluated = a.m_vEvaluated.size() != n ? laid.m_vEvaluated : a.m_vEvaluated;
     if (arrays & Array_Normal) {
         a.m_vNormal.resize(n);
         if (m_bLaidNormals)
@@ -419,7 +446,7 @@ void CSurface::restoreArrays(SSurfaceArrays& a, int arrays) const
         QVector<DVector3D> ij(n);
         QVector<float> outline(n, 0.0f);
         for (int v = 0; v < n; ++v)
-            if (a.m_vEvaluated.at(v)) {
+            if (evaluated.at(v)) {
                 const long long i = v / jmax + 1;
                 const long long j = v % jmax + 1;
                 ij[v] = DVector3D(double(i), double(j), 0.0);
@@ -434,15 +461,20 @@ void CSurface::restoreArrays(SSurfaceArrays& a, int arrays) const
     if (lists != 0)
         buildIndexLists(a, imax, jmax, lists);
     if (arrays & Array_Value)
-        fillTwoValued(a.m_vValue, m_nReleasedValues, a.m_vEvaluated, m_fReleasedValue[0], m_fReleasedValue[1]);
+        fillTwoValued(a.m_vValue, m_nReleasedValues, evaluated, m_fReleasedValue[0], m_fReleasedValue[1]);
     if (arrays & Array_Threshold)
-        fillTwoValued(a.m_vThreshold, m_nReleasedThresholds, a.m_vEvaluated, m_ReleasedThreshold[0],
+        fillTwoValued(a.m_vThreshold, m_nReleasedThresholds, evaluated, m_ReleasedThreshold[0],
                       m_ReleasedThreshold[1]);
 }
 
 int CSurface::releaseArrays(SSurfaceArrays& a, int released)
 {
     const qint64 n = m_nLaidImax * m_nLaidJmax;
+    // The flags are read below: released ones come back for the call and go again at its end.
+    if (released & Array_Evaluated) {
+        restoreArrays(a, Array_Evaluated);
+        released &= ~Array_Evaluated;
+    }
     // Only arrays the last geometry pass laid out as a whole, and nothing of a surface drawn as nodes.
     if (n <= 0 || a.m_vPoint.size() != n || a.m_vEvaluated.size() != n || getDrawNodes() || getNodeVisible())
         return released;
@@ -511,6 +543,14 @@ int CSurface::releaseArrays(SSurfaceArrays& a, int released)
 #endif
         a.m_vThreshold = QVector<DVector3D>();
         go |= Array_Threshold;
+    }
+    // The flags are what the pass laid out (nothing else writes them).
+    bool laid = true;
+    for (int v = 0; v < a.m_vEvaluated.size() && laid; ++v)
+        laid = (a.m_vEvaluated.at(v) != 0) == isLaidEvaluated(v);
+    if (laid) {
+        a.m_vEvaluated = QVector<char>();
+        go |= Array_Evaluated;
     }
     return released | go;
 }

@@ -83,9 +83,9 @@ private:
                                 int lists = Array_ShadedIndex | Array_WireframeIndex | Array_OutlineIndex);
     // Unit normals of every vertex from the cell it is the lower corner of.
     static void computeNormals(SSurfaceArrays& s, long long imax, long long jmax);
-    // Once a batch holds the arrays: the normals, surface indices, outline flags and the index
-    // lists the picking does not use go (all made again from the points, the evaluated flags
-    // and the counts), and so do values and thresholds of one value at the evaluated nodes and
+    // Once a batch holds the arrays: the normals, surface indices, outline flags, evaluated flags
+    // and the index lists the picking does not use go (all made again from the points and what the
+    // pass laid out), and so do values and thresholds of one value at the evaluated nodes and
     // another at the rest. A surface drawn by display lists never makes in the first place what
     // the batch would let go of and its own part does not read (leanArrays).
     int releaseArrays(SSurfaceArrays& a, int released) override;
@@ -95,10 +95,14 @@ private:
     // The derived arrays the geometry pass leaves to their first use (bits of SurfaceArray_e):
     // with display lists and no nodes, those neither the parts shown nor the picking read.
     int leanArrays() const;
-    // What the last geometry pass laid out: its counts (0 without vertices) and whether it computed the normals.
+    // What the last geometry pass laid out: its counts (0 without vertices), whether it computed
+    // the normals and whether it evaluated only the border.
     long long m_nLaidImax = 0;
     long long m_nLaidJmax = 0;
     bool m_bLaidNormals = false;
+    bool m_bLaidBorder = false;
+    // Whether the last geometry pass evaluated vertex v (a vertex of the laid counts).
+    bool isLaidEvaluated(qint64 v) const;
     // The entries of a released value and threshold array, and their values at the evaluated nodes and at the rest.
     int m_nReleasedValues = 0;
     float m_fReleasedValue[2] = {};

@@ -998,7 +998,7 @@ void CSurfaceFrame::getDrawLimits(double* minimum, double* maximum, const QMatri
     for (int need = 0; need < SurfaceNeedCount; ++need) {
         if (!isNeedShown(SurfaceNeed_e(need)))
             continue;
-        // The limits read only arrays never released: points, holes, evaluated flags.
+        // The limits read only arrays never released (points, holes) and the surface's evaluated flags.
         const SSurfaceArrays& a = heldArrays(SurfaceNeed_e(need));
         if (need == SurfaceNeed_Vector) {
             // Once per vector point, from its first entry.
@@ -1010,14 +1010,20 @@ void CSurfaceFrame::getDrawLimits(double* minimum, double* maximum, const QMatri
             for (const DVector3D& point : a.m_vPoint)
                 widenLimits(minimum, maximum, m, point);
         } else {
-            // A released wireframe index is made for the walk alone.
+            // A released wireframe index or released evaluated flags are made for the walk alone.
             SSurfaceArrays order;
             if (m_nReleasedArrays & Array_WireframeIndex)
                 restoreArrays(order, Array_WireframeIndex);
             const QVector<unsigned>& index =
                 m_nReleasedArrays & Array_WireframeIndex ? order.m_vWireframeIndex : a.m_vWireframeIndex;
+            if (m_nReleasedArrays & Array_Evaluated) {
+                order.m_vPoint = a.m_vPoint;
+                order.m_vHole = a.m_vHole;
+                restoreArrays(order, Array_Evaluated);
+            }
+            const SSurfaceArrays& counted = m_nReleasedArrays & Array_Evaluated ? order : a;
             for (unsigned int v : index)
-                if (a.countsInLimits(v))
+                if (counted.countsInLimits(v))
                     widenLimits(minimum, maximum, m, a.m_vPoint.at(int(v)));
         }
     }

@@ -228,7 +228,8 @@ public:
         Array_WireframeIndex = 32,
         Array_ShadedIndex = 64,
         Array_OutlineIndex = 128,
-        Array_All = 255
+        Array_Evaluated = 256,
+        Array_All = 511
     };
     // Lets the surface need's arrays go that the kind makes again exactly from what it keeps, once
     // a batch's buffers hold them (nothing while the need is outdated, or for a kind that keeps
@@ -300,7 +301,7 @@ protected:
         Q_UNUSED(arrays);
     }
     // The surface need's arrays as they are held, without making released ones again: points,
-    // holes, evaluated flags and what the picking uses stay.
+    // holes and what the picking uses stay.
     const SSurfaceArrays& heldSurfaceArrays() const { return m_SurfaceArrays; }
     // The surface need's arrays with the asked ones made again if they were released.
     SSurfaceArrays& surfaceArraysWith(int arrays);

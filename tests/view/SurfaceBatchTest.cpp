@@ -461,5 +461,18 @@ TEST_F(SurfaceBatchTest, BatchedSurfacesLetTheirArraysGoAndMakeThemAgainExactly)
             EXPECT_TRUE(zones.faces.back()->isArraysReleased());
             EXPECT_EQ(pickedItems(*zones.faces.back()), pickedItems(*zones.twins.back()));
         }
+        // Coloured after its arrays went, a face paints, picks and holds what its twin does.
+        CSurfaceDrawable& face = *zones.faces.back();
+        CSurfaceDrawable& twin = *zones.twins.back();
+        ASSERT_TRUE(face.isArraysReleased());
+        for (CSurfaceDrawable* surface : {&face, &twin}) {
+            surface->setScalarVariable(zones.value->getVariableId());
+            surface->setColormapRange(QPointF(0.0, 1.0));
+        }
+        const QImage coloured = frame(false);
+        EXPECT_EQ(frame(true), coloured);
+        twin.prepareArrays();
+        EXPECT_EQ(pickedItems(face), pickedItems(twin));
+        expectSameArrays(face.getSurfaceArrays(SurfaceNeed_Surface), twin.getSurfaceArrays(SurfaceNeed_Surface));
     }
 }
