@@ -80,6 +80,11 @@ bool& flagOf(SSurfaceArrays& arrays, Part_e part)
     return arrays.m_bContourUpdated;
 }
 
+bool flagOf(const SSurfaceArrays& arrays, Part_e part)
+{
+    return flagOf(const_cast<SSurfaceArrays&>(arrays), part);
+}
+
 // The surface display lists, as bits.
 enum SurfaceList_e
 {
@@ -537,14 +542,27 @@ bool CSurfaceFrame::isPrepareArrays() const
 {
     if (isRefreshNeeded() || shownNeeds() != m_nAssembledNeeds)
         return true;
-    for (int need = 0; need < SurfaceNeedCount; ++need)
-        if (isNeedShown(SurfaceNeed_e(need)) && !isNeedCurrent(SurfaceNeed_e(need)))
-            return true;
+    // A part made since it was outdated waits for its upload: it is not made again.
+    for (int need = 0; need < SurfaceNeedCount; ++need) {
+        if (!isNeedShown(SurfaceNeed_e(need)))
+            continue;
+        const SSurfaceArrays& a = heldArrays(SurfaceNeed_e(need));
+        const int parts = partsOf(SurfaceNeed_e(need));
+        for (Part_e part : {Part_Geometry, Part_Solution, Part_Threshold, Part_Vector, Part_Contour})
+            if ((parts & part) && !flagOf(a, part) && !(a.m_nPrepared & part))
+                return true;
+    }
     return false;
 }
 
 void CSurfaceFrame::prepareArrays()
 {
+    // Arrays up to date: nothing is fetched; a delay still pending starts again, as after any preparation.
+    if (!isPrepareArrays()) {
+        if (m_bPickingPending && !m_bSurfacePicked && thread() == QThread::currentThread())
+            startPickDelay(this, g_nPickingDelay);
+        return;
+    }
     // No routing starts while the arrays change; the delay starts again after them.
     stopPickDelay(this);
     // Off the drawable's thread no timer runs: the first query routes them.

@@ -49,12 +49,19 @@ class CCountingSurface : public CSurfaceDrawable
 public:
     using CSurfaceDrawable::CSurfaceDrawable;
     int m_nGeometryPasses = 0;
+    // The preparations that fetched the grid and the placement.
+    int m_nFetchingPreparations = 0;
 
 protected:
     void prepareSurfaceGeometry() override
     {
         ++m_nGeometryPasses;
         CSurfaceDrawable::prepareSurfaceGeometry();
+    }
+    void beginPrepare() override
+    {
+        ++m_nFetchingPreparations;
+        CSurfaceDrawable::beginPrepare();
     }
 };
 
@@ -562,10 +569,11 @@ TEST_F(SurfaceDrawableTest, APreparationNotYetUploadedIsNotMadeAgain)
         Preferences()->m_bUseDisplayLists = lists;
         CCountingSurface surface(face.simulationId(), 1, face.itemId());
         surface.prepareArrays();
-        // The first paint after a preparation made before it (a legend's range, say).
-        EXPECT_TRUE(surface.isPrepareArrays());
+        // The first paint after a preparation made before it (a legend's range, say) has nothing to prepare.
+        EXPECT_FALSE(surface.isPrepareArrays());
         surface.prepareArrays();
         EXPECT_EQ(surface.m_nGeometryPasses, 1) << lists;
+        EXPECT_EQ(surface.m_nFetchingPreparations, 1) << lists;
         EXPECT_EQ(surface.getSurfaceArrays(SurfaceNeed_Surface).m_vPoint.size(), 9);
         surface.setGeometryOutdated();
         surface.prepareArrays();
@@ -784,4 +792,45 @@ TEST_F(SurfaceDrawableTest, APreparationLeavesTheTreeToTheFirstPickUntilTheSurfa
     EXPECT_FALSE(surface.isPickingRouted());
     EXPECT_TRUE(waitFor([&] { return surface.isPickingRouted(); }));
     EXPECT_EQ(pickAnswer(surface, 30.2, 21.1, 0.3, -1).toStdString(), answer);
+}
+
+TEST_F(SurfaceDrawableTest, APreparationWithNothingToMakeFetchesNothingAndKeepsItsPicking)
+{
+    CSurfaceBlockFixture face(IVector3D(30, 20, 1), atIndex);
+    const SPickingDelay delay(0);
+    for (DisplayType_e type : {DisplayType_Shaded, DisplayType_Wireframe, DisplayType_Outline}) {
+        SCOPED_TRACE(int(type));
+        CCountingSurface surface(face.simulationId(), 1, face.itemId());
+        surface.setDisplayType(type);
+        surface.prepareArrays();
+        const QString answer = pickAnswer(surface, 30.0, 12.1, 0.3, -1);
+        ASSERT_NE(answer, " | -");
+        surface.setAllOutdated();
+        surface.prepareArrays();
+        ASSERT_FALSE(surface.isPickingRouted());
+        // The paint after a fit that prepared it fetches nothing; the surface is routed after the delay.
+        EXPECT_FALSE(surface.isPrepareArrays());
+        surface.prepareArrays();
+        EXPECT_EQ(surface.m_nFetchingPreparations, 2);
+        EXPECT_TRUE(waitFor([&] { return surface.isPickingRouted(); }));
+        // Uploaded and routed: still nothing to prepare, and the tree stays.
+        settle(surface);
+        EXPECT_EQ(surface.m_nFetchingPreparations, 2);
+        EXPECT_TRUE(surface.isPickingRouted());
+        EXPECT_EQ(pickAnswer(surface, 30.0, 12.1, 0.3, -1), answer);
+
+        // Edited: prepared again, and a pick answers the new range as a drawable made so does.
+        ASSERT_TRUE(surface.setIJKRange(IVector3D(1, 1, 1), IVector3D(10, 20, 1)));
+        EXPECT_TRUE(surface.isPrepareArrays());
+        surface.prepareArrays();
+        EXPECT_EQ(surface.m_nFetchingPreparations, 3);
+        EXPECT_EQ(surface.m_nGeometryPasses, 3);
+        EXPECT_EQ(pickAnswer(surface, 30.0, 12.1, 0.3, -1), " | -");
+        CSurfaceDrawable fresh(face.simulationId(), 1, face.itemId());
+        fresh.setDisplayType(type);
+        ASSERT_TRUE(fresh.setIJKRange(IVector3D(1, 1, 1), IVector3D(10, 20, 1)));
+        fresh.prepareArrays();
+        for (const double y : {1.0, 7.2, 20.0})
+            EXPECT_EQ(pickAnswer(surface, 10.0, y, 0.3, -1), pickAnswer(fresh, 10.0, y, 0.3, -1)) << y;
+    }
 }
