@@ -68,6 +68,8 @@ void CSurfaceSelectable::initialize(Direction_e direction, const IVector3D& cons
     m_pSurfaceDrawable = new CSurfaceDrawable(getSimulationId(), getViewId(), getItemId(), direction, constantValue,
                                               ijkMin, ijkMax);
     m_pSurfaceDrawable->setSelectable(this);
+    // Most surfaces hold this one drawable: a list grown by one append would take room for five.
+    m_pDrawableList.reserve(1);
     m_pDrawableList.append(m_pSurfaceDrawable);
     m_nFace = -1;
 }

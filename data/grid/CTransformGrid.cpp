@@ -1,13 +1,56 @@
 #include "data/grid/CTransformGrid.h"
 
+#include <cstring>
+
 CTransformGrid::CTransformGrid(IGrid* source, const CTransform& transform) : CSourceGridView(source)
 {
     takeMatrix(transform);
 }
 
+namespace
+{
+// The transform a view holds after taking the identity matrix.
+const CTransform& identityTransform()
+{
+    static const CTransform identity = [] {
+        CTransform made;
+        made.setMatrix(DMatrix4x4());
+        return made;
+    }();
+    return identity;
+}
+
+// Whether the matrix holds the identity's bits (a negative zero is no zero here).
+bool isIdentityBits(const DMatrix4x4& matrix)
+{
+    const DMatrix4x4& identity = identityTransform().m_Matrix;
+    for (int r = 0; r < 4; ++r)
+        for (int c = 0; c < 4; ++c) {
+            const double value = matrix(r, c);
+            const double expected = identity(r, c);
+            if (std::memcmp(&value, &expected, sizeof(double)) != 0)
+                return false;
+        }
+    return true;
+}
+}
+
 void CTransformGrid::takeMatrix(const CTransform& transform)
 {
-    m_bPassThrough = m_Transform.setMatrix(transform.m_Matrix);
+    const DMatrix4x4& matrix = transform.m_Matrix;
+    if (isIdentityBits(matrix)) {
+        m_pTransform.reset();
+        m_bPassThrough = true;
+        return;
+    }
+    if (!m_pTransform)
+        m_pTransform = std::make_unique<CTransform>();
+    m_bPassThrough = m_pTransform->setMatrix(matrix);
+}
+
+const CTransform& CTransformGrid::getTransform() const
+{
+    return m_pTransform ? *m_pTransform : identityTransform();
 }
 
 void CTransformGrid::setTransform(const CTransform& transform)
@@ -64,7 +107,7 @@ void CTransformGrid::pointByIndex(qint64 index, double* out) const
     }
     double p[3] = {0.0, 0.0, 0.0};
     m_pSourceGrid->getP(index, p);
-    m_Transform.m_Matrix.Map(p);
+    m_pTransform->m_Matrix.Map(p);
     out[0] = p[0];
     out[1] = p[1];
     out[2] = p[2];
@@ -80,7 +123,7 @@ void CTransformGrid::pointByIJK(qint64 i, qint64 j, qint64 k, double* out) const
     }
     double p[3] = {0.0, 0.0, 0.0};
     m_pSourceGrid->getP(i, j, k, p);
-    m_Transform.m_Matrix.Map(p);
+    m_pTransform->m_Matrix.Map(p);
     out[0] = p[0];
     out[1] = p[1];
     out[2] = p[2];

@@ -3,6 +3,8 @@
 #include "core/CTransform.h"
 #include "data/grid/CSourceGridView.h"
 
+#include <memory>
+
 // A grid moved by a placement transform; with the identity it passes every
 // request through to the grid below.
 class CTransformGrid : public CSourceGridView
@@ -15,7 +17,7 @@ public:
     // coordinates (view arrays, edge data, ranges, extreme IJK) is dropped.
     void setTransform(const CTransform& transform);
     // The placement.
-    const CTransform& getTransform() const { return m_Transform; }
+    const CTransform& getTransform() const;
     // Whether the transform is the identity.
     bool isPassThrough() const { return m_bPassThrough; }
 
@@ -38,6 +40,7 @@ private:
     // Takes the transform's matrix and refreshes both identity flags.
     void takeMatrix(const CTransform& transform);
 
-    CTransform m_Transform;
+    // Null while the matrix is the identity bit for bit (most views): they all share one.
+    std::unique_ptr<CTransform> m_pTransform;
     bool m_bPassThrough = true;
 };

@@ -247,13 +247,13 @@ void CMemoryManager::PrefetchMemoryItems(const QVector<IMemoryItem*>& items)
         it->prefetched = true;
         it->prefetchStatus = TaskNotFinished;
         const qint64 id = it.key();
-        it->prefetch = QtConcurrent::run(QThreadPool::globalInstance(), [this, item, id] {
+        m_Prefetches.insert(id, QtConcurrent::run(QThreadPool::globalInstance(), [this, item, id] {
             const TaskStatus_e status = item->Load();
             QMutexLocker done(&m_Mutex);
             auto entry = m_Items.find(id);
             if (entry != m_Items.end())
                 entry->prefetchStatus = status;
-        });
+        }));
     }
 }
 
@@ -265,7 +265,7 @@ bool CMemoryManager::takePrefetch(IMemoryItem* item, TaskStatus_e& status)
         auto it = m_Items.find(item->getMemoryItemId());
         if (it == m_Items.end() || it->item != item || !it->prefetched)
             return false;
-        read = it->prefetch;
+        read = m_Prefetches.value(it.key());
     }
     // Runs the read here when the pool has not started it yet.
     read.waitForFinished();
@@ -275,7 +275,7 @@ bool CMemoryManager::takePrefetch(IMemoryItem* item, TaskStatus_e& status)
         return false;
     status = it->prefetchStatus;
     it->prefetched = false;
-    it->prefetch = QFuture<void>();
+    m_Prefetches.remove(it.key());
     return true;
 }
 
@@ -454,6 +454,7 @@ void CMemoryManager::shutdown()
 {
     QMutexLocker lock(&m_Mutex);
     m_Items.clear();
+    m_Prefetches.clear();
     m_nMemoryInUse = 0;
 }
 
@@ -462,16 +463,14 @@ void CMemoryManager::reset()
     QVector<QFuture<void>> reads;
     {
         QMutexLocker lock(&m_Mutex);
-        for (const SEntry& entry : qAsConst(m_Items))
-        {
-            if (entry.prefetched)
-                reads.append(entry.prefetch);
-        }
+        for (const QFuture<void>& read : qAsConst(m_Prefetches))
+            reads.append(read);
     }
     for (QFuture<void>& read : reads)
         read.waitForFinished();
     QMutexLocker lock(&m_Mutex);
     m_Items.clear();
+    m_Prefetches.clear();
     m_nNextId = 1;
     m_nUsageCounter = 1;
     m_nMemoryInUse = 0;

@@ -4,6 +4,7 @@
 #include "data/memory/IMemoryItem.h"
 
 #include <QFuture>
+#include <QHash>
 #include <QMap>
 #include <QMutex>
 #include <QObject>
@@ -112,7 +113,6 @@ private:
         // A read started ahead by PrefetchMemoryItems and not yet taken by
         // LoadMemoryItem; its status once it finished.
         bool prefetched = false;
-        QFuture<void> prefetch;
         TaskStatus_e prefetchStatus = TaskNotFinished;
     };
 
@@ -133,6 +133,8 @@ private:
     qint64 m_nNextId = 1;
     std::atomic<qint64> m_nUsageCounter{1};
     QMap<qint64, SEntry> m_Items;
+    // The reads started ahead and not yet taken, by item id (an empty future costs a block of its own).
+    QHash<qint64, QFuture<void>> m_Prefetches;
     qint64 m_nMemoryInUse = 0;
 };
 

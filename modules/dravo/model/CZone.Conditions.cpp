@@ -512,7 +512,7 @@ CDravoBCSelectable* CZone::placeBCSelectable(qint64 viewId, qint64 bcId, CDravoB
                               .arg(bcId)
                               .arg(face));
         if (patch) {
-            m_PatchIndex[viewId].remove(bcId);
+            m_PatchIndex.remove(qMakePair(viewId, bcId));
             SelectableManager()->removeSelectable(patch, true);
         }
         return nullptr;
@@ -523,7 +523,7 @@ CDravoBCSelectable* CZone::placeBCSelectable(qint64 viewId, qint64 bcId, CDravoB
         patch->setBCType(type);
     } else {
         patch = new CDravoBCSelectable(16, getSimulationId(), viewId, getId(), Face_e(face), type, bcId, true);
-        m_PatchIndex[viewId].insert(bcId, patch);
+        m_PatchIndex.insert(qMakePair(viewId, bcId), patch);
     }
     // Minimum, maximum, minimum: each step stays inside the range the patch holds at the time.
     const IVector3D start = getBCIJKMin(bcId);
@@ -550,25 +550,26 @@ CDravoBCSelectable* CZone::findBCPatch(qint64 viewId, qint64 bcId) const
                patch->getItemId() == getId() && patch->getSimulationId() == getSimulationId() &&
                patch->getViewId() == viewId;
     };
-    const auto view = m_PatchIndex.constFind(viewId);
-    if (view != m_PatchIndex.constEnd()) {
-        CDravoBCSelectable* patch = view->value(bcId, nullptr);
-        if (patch && isPatch(patch))
-            return patch;
-    }
+    CDravoBCSelectable* patch = m_PatchIndex.value(qMakePair(viewId, bcId), nullptr);
+    if (patch && isPatch(patch))
+        return patch;
     return listBCPatches(viewId).value(bcId).value(0, nullptr);
 }
 
 QHash<qint64, QVector<CDravoBCSelectable*>> CZone::listBCPatches(qint64 viewId) const
 {
     QHash<qint64, QVector<CDravoBCSelectable*>> listed;
-    QHash<qint64, CDravoBCSelectable*>& index = m_PatchIndex[viewId];
-    index.clear();
+    for (auto it = m_PatchIndex.begin(); it != m_PatchIndex.end();) {
+        if (it.key().first == viewId)
+            it = m_PatchIndex.erase(it);
+        else
+            ++it;
+    }
     for (ISelectable* selectable : SelectableManager()->getItemSelectableList(viewId, getSimulationId(), getId(), 16))
         if (auto* patch = dynamic_cast<CDravoBCSelectable*>(selectable)) {
             QVector<CDravoBCSelectable*>& own = listed[patch->getBCId()];
             if (own.isEmpty())
-                index.insert(patch->getBCId(), patch);
+                m_PatchIndex.insert(qMakePair(viewId, patch->getBCId()), patch);
             own.append(patch);
         }
     return listed;

@@ -400,5 +400,6 @@ private:
     QVector<SInterpolationData> m_InterpolationData;
     qint64 m_nInterpolationFound = 0;
     QVector<qint64> m_DonorIds;
-    mutable QHash<qint64, QHash<qint64, CDravoBCSelectable*>> m_PatchIndex;
+    // The first patch of each condition, by view and condition id, in one table for all views.
+    mutable QHash<QPair<qint64, qint64>, CDravoBCSelectable*> m_PatchIndex;
 };

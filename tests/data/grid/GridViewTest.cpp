@@ -9,6 +9,9 @@
 
 #include <gtest/gtest.h>
 
+#include <cstring>
+#include <iterator>
+
 namespace
 {
 // A grid that does nothing when given back, so views over test grids can dispose freely.
@@ -158,6 +161,50 @@ TEST(GridViews, TransformMovesPointsAndPassesThroughWhenIdentity)
     EXPECT_EQ(view.getP(qint64(0)), DVector3D(11, 1, 1));
     view.Dispose();
     EXPECT_EQ(storage->disposed, 1);
+}
+
+// The placement a view gives back is the one it took, to the bit: the identity, an identity
+// holding negative zeros (passed through, its zeros kept), a move, and back to the identity.
+TEST(GridViews, TransformGivesBackThePlacementItTookBitForBit)
+{
+    DMatrix4x4 negativeZeros;
+    negativeZeros.Rotate(0.0, DVector3D(1, 0, 0));
+    DMatrix4x4 signedZero(1, -0.0, 0, 0, 0, 1, 0, 0, 0, 0, 1, 0, 0, 0, 0, 1);
+    struct SCase
+    {
+        DMatrix4x4 matrix;
+        bool passThrough;
+    };
+    const SCase cases[] = {
+        {DMatrix4x4(), true},
+        {signedZero, true},
+        {negativeZeros, negativeZeros.isIdentity()},
+        {moved(DVector3D(10, 0, -2)).m_Matrix, false},
+        {DMatrix4x4(), true},
+    };
+    auto storage = keptGrid(IVector3D(3, 2, 2));
+    CTransformGrid view(storage.get(), CTransform());
+    for (int n = 0; n < int(std::size(cases)); ++n) {
+        const SCase& c = cases[n];
+        CTransform given;
+        given.setMatrix(c.matrix);
+        view.setTransform(given);
+        CTransform expected;
+        expected.setMatrix(c.matrix);
+        const CTransform& got = view.getTransform();
+        EXPECT_EQ(view.isPassThrough(), c.passThrough) << "case " << n;
+        EXPECT_EQ(got.m_bIsIdentity, expected.m_bIsIdentity) << "case " << n;
+        EXPECT_EQ(std::memcmp(got.m_GLMatrix, expected.m_GLMatrix, sizeof(expected.m_GLMatrix)), 0) << "case " << n;
+        EXPECT_EQ(got.m_ShaderMatrix, expected.m_ShaderMatrix) << "case " << n;
+        for (int r = 0; r < 4; ++r)
+            for (int k = 0; k < 4; ++k) {
+                const double a = got.m_Matrix(r, k);
+                const double b = c.matrix(r, k);
+                EXPECT_EQ(std::memcmp(&a, &b, sizeof(double)), 0) << "case " << n << " at " << r << k;
+            }
+        EXPECT_EQ(view.getP(1, 1, 1), c.passThrough ? DVector3D(1, 1, 1) : DVector3D(11, 1, -1)) << "case " << n;
+    }
+    view.Dispose();
 }
 
 // Arrays, ranges and extreme IJK built before a transform or flip change are

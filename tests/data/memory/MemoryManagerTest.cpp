@@ -118,6 +118,31 @@ TEST_F(MemoryManagerTest, FailedLoadIsFinalAndReportedOnce)
     EXPECT_EQ(good.getLoadStatus(), TaskNotFinished);
 }
 
+TEST_F(MemoryManagerTest, ReadsAheadAreTakenOnceEachByTheirLoadOrRemoval)
+{
+    // A read ahead that fails is reported by the load that takes it; one that succeeds stands
+    // for its load; an item removed while read ahead waits for its read; after a free the
+    // next read ahead of the same item reads it again, once.
+    auto failing = std::make_unique<CTestItem>(100);
+    failing->loadHook = [](CTestItem*) { return TaskFailed; };
+    CTestItem good(100);
+    auto removed = std::make_unique<CTestItem>(100);
+    MemoryManager()->PrefetchMemoryItems({failing.get(), &good, removed.get()});
+    EXPECT_EQ(MemoryManager()->LoadMemoryItem(failing.get()), TaskFailed);
+    EXPECT_EQ(MemoryManager()->LoadMemoryItem(&good), TaskDone);
+    removed.reset();
+    EXPECT_EQ(failing->loads, 1);
+    EXPECT_EQ(good.loads, 1);
+    EXPECT_EQ(MemoryManager()->getMemoryInUse(), 100);
+
+    good.FreeMemory();
+    MemoryManager()->PrefetchMemoryItems({&good});
+    EXPECT_EQ(MemoryManager()->LoadMemoryItem(&good), TaskDone);
+    EXPECT_EQ(good.loads, 2);
+    failing.reset();
+    EXPECT_EQ(MemoryManager()->getMemoryItemIdList().size(), 1);
+}
+
 TEST_F(MemoryManagerTest, FreesLeastRecentlyUsedFirstAndNeverItemsInUse)
 {
     CTestItem a(100), b(200), c(300), used(400), empty(50);

@@ -500,6 +500,44 @@ TEST_F(CZoneModel, SelectablesOfAViewAreKeptOnce)
     setItemSelectableFactory(nullptr);
 }
 
+TEST_F(CZoneModel, PatchesOfTwoViewsAreKeptOnceEachWhicheverViewIsMadeAgain)
+{
+    CItemTestSelectable::install();
+    CZone* z = zone(1);
+    z->createBC(Face_Imin, DravoBCWall, false);
+    z->createBC(Face_Kmax, DravoBCPeriodic, false);
+    z->setBCLimits(2, IVector3D(2, 3, 30), IVector3D(9, 20, 30));
+    const auto patchesOf = [&](qint64 view) {
+        QVector<CDravoBCSelectable*> patches;
+        for (ISelectable* selectable : SelectableManager()->getItemSelectableList(view, m_nSimulationId, 1, 16))
+            if (auto* patch = dynamic_cast<CDravoBCSelectable*>(selectable))
+                patches.append(patch);
+        return patches;
+    };
+    for (qint64 view : {1, 2, 1, 2, 2, 1}) {
+        const QVector<CDravoBCSelectable*> before = patchesOf(view);
+        z->createSelectable(view);
+        const QVector<CDravoBCSelectable*> made = patchesOf(view);
+        ASSERT_EQ(made.size(), 2) << "view " << view;
+        // A view made again keeps its own patches.
+        if (!before.isEmpty())
+            EXPECT_EQ(made, before) << "view " << view;
+        EXPECT_EQ(made.at(0)->getBCId(), 1);
+        EXPECT_EQ(made.at(1)->getBCId(), 2);
+        EXPECT_EQ(made.at(1)->getIJKMin(), IVector3D(2, 3, 30)) << "view " << view;
+        EXPECT_EQ(made.at(1)->getIJKMax(), IVector3D(9, 20, 30)) << "view " << view;
+        EXPECT_EQ(z->getBCSelectable(view, 2), QVector<ISelectable*>{made.at(1)});
+    }
+    EXPECT_NE(patchesOf(1).at(0), patchesOf(2).at(0));
+    EXPECT_EQ(patchesOf(1).at(0)->getViewId(), 1);
+    EXPECT_EQ(patchesOf(2).at(0)->getViewId(), 2);
+    for (qint64 view : {1, 2})
+        for (ISelectable* child : SelectableManager()->getItemSelectableList(view, m_nSimulationId, 1, 16 | 64))
+            SelectableManager()->removeSelectable(child, true);
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    setItemSelectableFactory(nullptr);
+}
+
 TEST_F(CZoneModel, ConditionsDeletedTogetherTakeTheirPatchesAndLeaveTheOthersAsTheyWere)
 {
     CItemTestSelectable::install();
