@@ -17,6 +17,20 @@ namespace
 {
 class CDravoSelectablesTest : public CDravoEditingFixture
 {
+protected:
+    // A force overlap between an Imin face of an 8-node zone and a Kmax face of a 6-node one, with its selectable.
+    CDravoForcingSelectable* addOverlapOfTwoZones(CForcing** made = nullptr)
+    {
+        add(ItemTypeZone, 1, "keep", IVector3D(8, 8, 8));
+        add(ItemTypeZone, 2, "cut", IVector3D(6, 6, 6));
+        auto* forcing = add<CForcing>(ItemTypeForcing, 3, "O");
+        forcing->setZoneId(0, 1, Face_Imin, IVector3D(1, 1, 1), IVector3D(1, 8, 8));
+        forcing->setZoneId(1, 2, Face_Kmax, IVector3D(1, 1, 6), IVector3D(6, 6, 6));
+        forcing->createSelectable(-1);
+        if (made)
+            *made = forcing;
+        return dynamic_cast<CDravoForcingSelectable*>(forcing->getMainSelectable(1));
+    }
 };
 } // namespace
 
@@ -145,13 +159,8 @@ TEST_F(CDravoSelectablesTest, ForcingZonesChangeSwapAndColourApart)
 
 TEST_F(CDravoSelectablesTest, ForceOverlapItemKeepsItsSelectableInStep)
 {
-    add(ItemTypeZone, 1, "keep", IVector3D(8, 8, 8));
-    add(ItemTypeZone, 2, "cut", IVector3D(6, 6, 6));
-    auto* forcing = add<CForcing>(ItemTypeForcing, 3, "O");
-    forcing->setZoneId(0, 1, Face_Imin, IVector3D(1, 1, 1), IVector3D(1, 8, 8));
-    forcing->setZoneId(1, 2, Face_Kmax, IVector3D(1, 1, 6), IVector3D(6, 6, 6));
-    forcing->createSelectable(-1);
-    auto* overlap = dynamic_cast<CDravoForcingSelectable*>(forcing->getMainSelectable(1));
+    CForcing* forcing = nullptr;
+    auto* overlap = addOverlapOfTwoZones(&forcing);
     ASSERT_TRUE(overlap);
     EXPECT_EQ(overlap->getMask(), 1024);
     EXPECT_EQ(overlap->getFace(1), Face_Kmax);
@@ -176,13 +185,8 @@ TEST_F(CDravoSelectablesTest, ForceOverlapItemKeepsItsSelectableInStep)
 
 TEST_F(CDravoSelectablesTest, ForceOverlapBoxesWriteTheirDisplayBytesAgainAfterAnEditPutBackAndAfterALoad)
 {
-    add(ItemTypeZone, 1, "keep", IVector3D(8, 8, 8));
-    add(ItemTypeZone, 2, "cut", IVector3D(6, 6, 6));
-    auto* forcing = add<CForcing>(ItemTypeForcing, 3, "O");
-    forcing->setZoneId(0, 1, Face_Imin, IVector3D(1, 1, 1), IVector3D(1, 8, 8));
-    forcing->setZoneId(1, 2, Face_Kmax, IVector3D(1, 1, 6), IVector3D(6, 6, 6));
-    forcing->createSelectable(-1);
-    auto* overlap = dynamic_cast<CDravoForcingSelectable*>(forcing->getMainSelectable(1));
+    CForcing* forcing = nullptr;
+    auto* overlap = addOverlapOfTwoZones(&forcing);
     ASSERT_TRUE(overlap);
     const auto boxes = overlap->getDrawableList(false);
     ASSERT_EQ(boxes.size(), 12);
