@@ -17,10 +17,13 @@ CPipeGuard::CPipeGuard(const QString& path) : m_Path(path)
         return;
     m_Watch = std::thread([this, name] {
         while (!m_bStop) {
-            // Opening to write without waiting succeeds only while a reader has the pipe open.
+            // Opening to write without waiting succeeds only while a reader has the pipe open. Once the
+            // pipe is gone, a file made at its path later is no reader.
             const int writer = ::open(name.constData(), O_WRONLY | O_NONBLOCK | O_CLOEXEC);
             if (writer >= 0) {
-                ++m_nReaders;
+                struct stat status;
+                if (::fstat(writer, &status) == 0 && S_ISFIFO(status.st_mode))
+                    ++m_nReaders;
                 ::close(writer);
             }
             std::this_thread::sleep_for(std::chrono::milliseconds(writer >= 0 ? 200 : 10));
