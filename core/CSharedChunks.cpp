@@ -6,6 +6,7 @@
 
 #include <algorithm>
 #include <array>
+#include <cstring>
 #include <system_error>
 #include <thread>
 #include <vector>
@@ -251,6 +252,16 @@ QByteArray CSharedChunks::join() const
         target += length;
     }
     return bytes;
+}
+
+bool CSharedChunks::isSameAs(const QByteArray& bytes) const
+{
+    if (m_nSize != bytes.size())
+        return false;
+    const char* given = bytes.constData();
+    return forEachPiece([given](qint64 at, const char* data, int length) {
+        return std::memcmp(given + at, data, size_t(length)) == 0;
+    });
 }
 
 bool CSharedChunks::forEachPiece(const std::function<bool(qint64 at, const char* data, int length)>& take) const

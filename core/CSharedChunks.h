@@ -25,6 +25,8 @@ public:
     // (the bytes are never whole at once): its position in the bytes, its data and length. False
     // when take gives false (nothing more is handed) or a piece does not inflate.
     bool forEachPiece(const std::function<bool(qint64 at, const char* data, int length)>& take) const;
+    // Whether the pieces hold these very bytes; compared piece by piece up to the first that differs.
+    bool isSameAs(const QByteArray& bytes) const;
     qint64 size() const { return m_nSize; }
     bool isEmpty() const { return m_nSize == 0; }
     // The pieces as kept: compressed, or as given where compressing does not make one smaller.

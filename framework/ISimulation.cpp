@@ -31,7 +31,6 @@
 #include <algorithm>
 #include <atomic>
 #include <cmath>
-#include <cstring>
 #include <limits>
 
 namespace
@@ -1108,14 +1107,7 @@ void ISimulation::setRemoteServerProcessCountList(const QVector<qint64>& counts)
 bool ISimulation::getIsModelChangedSinceSaved() const
 {
     // Compared with the saved bytes as they are kept, piece by piece, up to the first that differs.
-    const QByteArray model = saveToByteArray();
-    const CSharedChunks& saved = m_SavedData.chunks();
-    if (saved.size() != model.size())
-        return true;
-    const char* written = model.constData();
-    return !saved.forEachPiece([written](qint64 at, const char* data, int length) {
-        return std::memcmp(written + at, data, size_t(length)) == 0;
-    });
+    return !m_SavedData.chunks().isSameAs(saveToByteArray());
 }
 
 qint64 ISimulation::getSaveViewId() const

@@ -74,6 +74,8 @@ public:
     virtual QByteArray getSavedDataByteArray() const { return m_SavedData.join(); }
     virtual void setSavedDisplayByteArray(const QByteArray& bytes) { m_SavedDisplay.take(bytes); }
     virtual QByteArray getSavedDisplayByteArray() const { return m_SavedDisplay.join(); }
+    // Whether these are the very display bytes the last open or save stored (never joined whole).
+    bool isSavedDisplay(const QByteArray& bytes) const { return m_SavedDisplay.chunks().isSameAs(bytes); }
     // Waits until what the last open or save stored is kept compressed: its bytes as given are
     // let go then.
     void waitForSavedBytes() const

@@ -51,6 +51,36 @@ TEST(CSharedChunks, JoinGivesTheBytesBackInPiecesOfBoundedSize)
     EXPECT_EQ(flat.pieces().size(), 5);
 }
 
+TEST(CSharedChunks, AreTheSameAsTheirBytesAndNoOthers)
+{
+    const QByteArray bytes = randomBytes(300000, 7);
+    const CSharedChunks chunks(bytes);
+    ASSERT_GT(chunks.pieces().size(), 1);
+    const auto flipped = [&bytes](int at) {
+        QByteArray other = bytes;
+        other[at] = char(other.at(at) ^ 1);
+        return other;
+    };
+    struct SCase
+    {
+        const char* name;
+        QByteArray other;
+        bool same;
+    } cases[] = {
+        {"the same", bytes, true},
+        {"first byte", flipped(0), false},
+        {"a byte at a piece's end", flipped(CSharedChunks::MaximumPiece - 1), false},
+        {"last byte", flipped(bytes.size() - 1), false},
+        {"one byte more", bytes + 'x', false},
+        {"one byte less", bytes.left(bytes.size() - 1), false},
+        {"none", QByteArray(), false},
+    };
+    for (const SCase& c : cases)
+        EXPECT_EQ(chunks.isSameAs(c.other), c.same) << c.name;
+    EXPECT_TRUE(CSharedChunks().isSameAs(QByteArray()));
+    EXPECT_FALSE(CSharedChunks().isSameAs(QByteArray(1, '\0')));
+}
+
 TEST(CSharedChunks, BytesChangedInPlacesShareTheOtherPiecesWithTheirNeighbour)
 {
     const QByteArray before = randomBytes(2 << 20, 1);

@@ -275,7 +275,7 @@ bool losesUnsavedDisplay(const ISimulation& simulation, const QVector<QByteArray
     // Written as it is, a display now of the very bytes an incoming one or the file holds is that
     // one, whatever its draw counts: written once, not twice with each draw count.
     const QByteArray now = simulation.saveDispToByteArray(viewId);
-    if (incoming.contains(now) || now == simulation.getSavedDisplayByteArray())
+    if (incoming.contains(now) || simulation.isSavedDisplay(now))
     {
         Q_ASSERT(!losesUnsavedDisplayWrittenTwice(simulation, incoming));
         return false;
