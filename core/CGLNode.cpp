@@ -16,24 +16,33 @@ struct CGLNode::SNumberedItems
 {
     ~SNumberedItems()
     {
-        for (const auto& made : objects)
-            made.second->~CGLItem();
+        if (made)
+            for (const auto& object : made->objects)
+                object.second->~CGLItem();
     }
     // The object of item n, made at its first use.
     CGLItem* item(quint32 n)
     {
-        CGLItem*& made = objects[n];
-        if (!made) {
+        if (!made)
+            made = std::make_unique<SMade>();
+        CGLItem*& object = made->objects[n];
+        if (!object) {
             quint32 v[3];
             const int corners = source->corners(n, v);
-            made = source->makeItem(source->kind(n), v, source->flag(v, corners), store);
+            object = source->makeItem(source->kind(n), v, source->flag(v, corners), made->store);
         }
-        return made;
+        return object;
     }
 
     std::shared_ptr<const CGLItemSource> source;
-    std::unordered_map<quint32, CGLItem*> objects;
-    CGLItemStore store;
+    // The objects made so far and their memory; none until a query hands out an item (most trees
+    // are never queried).
+    struct SMade
+    {
+        std::unordered_map<quint32, CGLItem*> objects;
+        CGLItemStore store;
+    };
+    std::unique_ptr<SMade> made;
 };
 
 namespace

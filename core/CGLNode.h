@@ -15,8 +15,8 @@
 class DMatrix4x4;
 
 // Memory for the items and nodes of one picking tree, taken in blocks that
-// double from a few kilobytes to a megabyte: a tree of a few items takes one
-// small block, a large one a few large blocks. Rewinding makes the blocks
+// double from a kilobyte to a megabyte: a tree of a few nodes or items takes
+// one small block, a large one a few large blocks. Rewinding makes the blocks
 // free again for the next items of the tree (keeping no more of them than the
 // items before used), so rebuilding or clearing a tree does not go to the
 // heap per item or node.
@@ -29,7 +29,7 @@ public:
     void rewind();
 
 private:
-    static constexpr size_t FirstBlockSize = size_t(1) << 13;
+    static constexpr size_t FirstBlockSize = size_t(1) << 10;
     static constexpr size_t BlockSize = size_t(1) << 20;
     struct SBlock
     {
