@@ -32,9 +32,11 @@
 #include <QThreadPool>
 #include <QWaitCondition>
 
+#include <algorithm>
+#include <atomic>
 #include <cmath>
+#include <deque>
 #include <limits>
-#include <list>
 #include <map>
 #include <utility>
 
@@ -266,90 +268,124 @@ CSurfaceFrame::CSurfaceFrame(qint64 simulationId, qint64 viewId, qint64 itemId)
     : CDrawable(Shader_Surface, simulationId, viewId, itemId)
 {}
 
-// A frame's picking tree waiting for, or under, its routing on the pool.
-struct CSurfaceFrame::SPickBuild
-{
-    enum State_e
-    {
-        Queued,
-        Running,
-        Done
-    };
-    CGLNode* tree = nullptr;
-    std::shared_ptr<const CGLItemSource> source;
-    std::atomic<bool> stop{false};
-    State_e state = Queued;
-    bool complete = false;
-    std::list<SPickBuild*>::iterator place;
-};
-
 // The frames' picking trees are routed one after the other by one pool task, so that thousands
 // of small surfaces standing still together cost one task instead of a task (and a woken
 // thread) each; a large source still shares its parts with the pool's idle threads. A build the
 // task has not reached yet is taken back by its frame: dropped when stopped, else routed on the
-// frame's own thread.
+// frame's own thread. A frame knows its build by number: a build routed to its end with nobody
+// waiting for it is gone at once, and its frame finds it complete.
 class CPickBuilds
 {
 public:
-    using SBuild = CSurfaceFrame::SPickBuild;
-
     // Never destroyed: a task still draining at exit finds it in place.
     static CPickBuilds& instance()
     {
         static CPickBuilds* builds = new CPickBuilds;
         return *builds;
     }
-    void enqueue(SBuild* build)
+    // Queues routing the source into the tree; returns the build's number (never 0).
+    quint64 enqueue(CGLNode* tree, std::shared_ptr<const CGLItemSource> source)
     {
         QMutexLocker lock(&m_Mutex);
-        build->place = m_Queue.insert(m_Queue.end(), build);
-        if (m_bRunning)
-            return;
-        m_bRunning = true;
-        QThreadPool::globalInstance()->start(QRunnable::create([this] { drain(); }));
+        SBuild& build = m_Builds.emplace_back();
+        build.tree = tree;
+        build.source = std::move(source);
+        if (!m_bRunning) {
+            m_bRunning = true;
+            QThreadPool::globalInstance()->start(QRunnable::create([this] { drain(); }));
+        }
+        return m_nFirst + m_Builds.size() - 1;
     }
     // Whether every item reached the tree; the build is over when this returns.
-    bool finish(SBuild* build, bool stop)
+    bool finish(quint64 number, bool stop)
     {
         QMutexLocker lock(&m_Mutex);
-        if (build->state == SBuild::Queued) {
-            m_Queue.erase(build->place);
-            build->state = SBuild::Done;
+        if (number < m_nFirst)
+            return true;
+        SBuild& build = m_Builds[size_t(number - m_nFirst)];
+        if (build.state == SBuild::Gone)
+            return true;
+        if (build.state == SBuild::Queued) {
+            CGLNode* tree = build.tree;
+            std::shared_ptr<const CGLItemSource> source = std::move(build.source);
+            forget(build);
             lock.unlock();
-            build->complete = !stop && build->tree->addItems(std::move(build->source));
-            return build->complete;
+            return !stop && tree->addItems(std::move(source));
         }
         if (stop)
-            build->stop = true;
-        while (build->state != SBuild::Done)
+            build.stop = true;
+        build.waited = true;
+        while (build.state != SBuild::Done)
             m_Finished.wait(&m_Mutex);
-        return build->complete;
+        const bool complete = build.complete;
+        forget(build);
+        return complete;
     }
 
 private:
+    // A tree waiting for, or under, its routing; gone once its frame need not ask for it.
+    struct SBuild
+    {
+        enum State_e : char
+        {
+            Queued,
+            Running,
+            Done,
+            Gone
+        };
+        CGLNode* tree = nullptr;
+        std::shared_ptr<const CGLItemSource> source;
+        std::atomic<bool> stop{false};
+        State_e state = Queued;
+        bool complete = false;
+        // Whether its frame waits for its end.
+        bool waited = false;
+    };
+
     CPickBuilds() = default;
     void drain()
     {
         QMutexLocker lock(&m_Mutex);
-        while (!m_Queue.empty()) {
-            SBuild* build = m_Queue.front();
-            m_Queue.pop_front();
-            build->state = SBuild::Running;
+        while (m_nNext < m_nFirst + m_Builds.size()) {
+            // Builds are only added behind it, and never dropped while running.
+            SBuild& build = m_Builds[size_t(m_nNext - m_nFirst)];
+            ++m_nNext;
+            if (build.state != SBuild::Queued)
+                continue;
+            build.state = SBuild::Running;
             lock.unlock();
-            const bool complete = build->tree->addItems(build->source, &build->stop);
+            const bool complete = build.tree->addItems(build.source, &build.stop);
             lock.relock();
             // The frame may go as soon as it sees the build done: nothing of it is touched after.
-            build->source.reset();
-            build->complete = complete;
-            build->state = SBuild::Done;
+            build.source.reset();
+            build.complete = complete;
+            if (complete && !build.waited) {
+                forget(build);
+                continue;
+            }
+            build.state = SBuild::Done;
             m_Finished.wakeAll();
         }
         m_bRunning = false;
     }
+    // Marks a build gone and drops the gone ones at the front.
+    void forget(SBuild& build)
+    {
+        build.state = SBuild::Gone;
+        build.tree = nullptr;
+        while (!m_Builds.empty() && m_Builds.front().state == SBuild::Gone) {
+            m_Builds.pop_front();
+            ++m_nFirst;
+        }
+        m_nNext = std::max(m_nNext, m_nFirst);
+    }
 
     QMutex m_Mutex;
     QWaitCondition m_Finished;
-    std::list<SBuild*> m_Queue;
+    // The builds from number m_nFirst on, in their order; the task routes them from m_nNext on.
+    std::deque<SBuild> m_Builds;
+    quint64 m_nFirst = 1;
+    quint64 m_nNext = 1;
     bool m_bRunning = false;
 };
 
@@ -605,7 +641,7 @@ void CSurfaceFrame::prepareArrays()
         m_eCurrentNeed = SurfaceNeed_Surface;
         // The tree keeps the arrays the geometry pass rewrites: let them go rather than copied.
         if (!surface.m_bGeometryUpdated && !(surface.m_nPrepared & Part_Geometry) &&
-            (m_pPickBuild || m_GLNodeTree.m_pNumbered))
+            (m_nPickBuild != 0 || m_GLNodeTree.m_pNumbered))
             dropPicking();
         make(Part_Geometry, [this] { prepareSurfaceGeometry(); });
         make(Part_Solution, [this] { prepareSurfaceSolution(1); });
@@ -721,18 +757,14 @@ void CSurfaceFrame::startPickBuild()
     m_pPickSource.reset();
     if (!source)
         return;
-    m_pPickBuild = std::make_unique<SPickBuild>();
-    m_pPickBuild->tree = &m_GLNodeTree;
-    m_pPickBuild->source = std::move(source);
-    CPickBuilds::instance().enqueue(m_pPickBuild.get());
+    m_nPickBuild = CPickBuilds::instance().enqueue(&m_GLNodeTree, std::move(source));
 }
 
 bool CSurfaceFrame::finishPickBuild(bool stop)
 {
-    if (!m_pPickBuild)
+    if (m_nPickBuild == 0)
         return true;
-    const bool complete = CPickBuilds::instance().finish(m_pPickBuild.get(), stop);
-    m_pPickBuild.reset();
+    const bool complete = CPickBuilds::instance().finish(std::exchange(m_nPickBuild, 0), stop);
     return complete;
 }
 

@@ -645,8 +645,8 @@ private:
     // Stops the routing (or its delay) and empties the tree of what it holds of the arrays;
     // the next assembly starts afresh.
     void dropPicking();
-    struct SPickBuild;
-    std::unique_ptr<SPickBuild> m_pPickBuild;
+    // The number of the routing started last (0: none), until it is finished here.
+    quint64 m_nPickBuild = 0;
     // Starts routing the surface need's items once the delay from the last preparation is over
     // (the frames' delays share one timer: see CPickDelays).
     void routeAfterDelay();
@@ -654,7 +654,6 @@ private:
     // The frame's place in the delays' queue while its delay runs.
     bool m_bPickDelayQueued = false;
     std::multimap<qint64, CSurfaceFrame*>::iterator m_PickDelayPlace;
-    friend class CPickBuilds;
     // The surface need's items are in the tree, or on their way (the rest of the tree is not).
     bool m_bSurfacePicked = false;
     // The needs the bounds and the picking tree were assembled from (-1: none yet).

@@ -21,7 +21,7 @@ CVertexPickSource::CVertexPickSource(qint64 drawableId, int group, const QVector
     const int n = qBound(0, count, m_Points.size());
     const double* positions = n > 0 ? &m_Points.constData()->x : nullptr;
     if (n > 0 && !transform.m_Matrix.isIdentity()) {
-        m_Placed.resize(size_t(n) * 3);
+        m_Placed.reset(new double[size_t(n) * 3]);
         for (int v = 0; v < n; ++v) {
             double* p = &m_Placed[size_t(v) * 3];
             const DVector3D& point = m_Points.at(v);
@@ -30,7 +30,7 @@ CVertexPickSource::CVertexPickSource(qint64 drawableId, int group, const QVector
             p[2] = point.z;
             transform.m_Matrix.Map(p);
         }
-        positions = m_Placed.data();
+        positions = m_Placed.get();
     }
     // A flag list shorter than the vertices flags none of those past its end.
     if (!m_Flags.isEmpty() && m_Flags.size() < n)

@@ -8,7 +8,7 @@
 #include <QVector>
 
 #include <functional>
-#include <vector>
+#include <memory>
 
 // The picking items of a drawable's vertex arrays, kept as numbers in its
 // tree: the vertices placed by the drawable's transform, each with its hole
@@ -30,7 +30,8 @@ private:
     qint64 m_nDrawableId;
     int m_nGroup;
     QVector<DVector3D> m_Points;
-    std::vector<double> m_Placed;
+    // The placed positions when the transform moves them (null: the points as they are).
+    std::unique_ptr<double[]> m_Placed;
     QVector<char> m_Flags;
     std::function<IVector3D(int)> m_Ids;
 };
