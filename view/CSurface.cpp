@@ -11,10 +11,14 @@
 #include "framework/ISimulation.h"
 #include "view/CGLPoint.h"
 
+#include <QMutex>
+
 #include <algorithm>
 #include <cfloat>
 #include <cmath>
 #include <cstring>
+#include <iterator>
+#include <map>
 
 namespace
 {
@@ -287,56 +291,119 @@ void CSurface::computeNormals(SSurfaceArrays& s, long long imax, long long jmax)
             s.m_vNormal[int((a - 1) * jmax + (b - 1))] = nodeNormal(a, b, imax, jmax, point);
 }
 
-void CSurface::buildIndexLists(SSurfaceArrays& s, long long imax, long long jmax, int lists)
+namespace
+{
+enum IndexList_e : int
+{
+    IndexList_Shaded = 0,
+    IndexList_Wireframe = 1,
+    IndexList_Outline = 2
+};
+
+// One index list of an imax x jmax surface.
+QVector<unsigned> makeIndexList(IndexList_e list, long long imax, long long jmax)
 {
     auto vertex = [jmax](long long a, long long b) { return unsigned((a - 1) * jmax + (b - 1)); };
-    if (lists & Array_ShadedIndex) {
-        s.m_vShadedIndex.clear();
-        s.m_vShadedIndex.reserve(int(6 * (imax - 1) * (jmax - 1)));
+    QVector<unsigned> index;
+    if (list == IndexList_Shaded) {
+        index.reserve(int(6 * (imax - 1) * (jmax - 1)));
         for (long long a = 1; a < imax; ++a)
             for (long long b = 1; b < jmax; ++b) {
                 const unsigned i00 = vertex(a, b);
                 const unsigned i01 = vertex(a, b + 1);
                 const unsigned i10 = vertex(a + 1, b);
                 const unsigned i11 = vertex(a + 1, b + 1);
-                s.m_vShadedIndex << i01 << i11 << i00 << i10 << i11 << i00;
+                index << i01 << i11 << i00 << i10 << i11 << i00;
             }
+        return index;
     }
-
     // One path over every grid line: the rows back and forth, then the columns
     // back and forth from the column where the rows ended.
-    if (lists & Array_WireframeIndex) {
-        s.m_vWireframeIndex.clear();
-        s.m_vWireframeIndex.reserve(int(2 * imax * jmax - 1));
+    if (list == IndexList_Wireframe) {
+        index.reserve(int(2 * imax * jmax - 1));
         for (long long a = 1; a <= imax; ++a)
             for (long long c = 1; c <= jmax; ++c)
-                s.m_vWireframeIndex << vertex(a, a % 2 == 1 ? c : jmax + 1 - c);
+                index << vertex(a, a % 2 == 1 ? c : jmax + 1 - c);
         const bool endRight = imax % 2 == 1;
         const long long step = endRight ? -1 : 1;
         long long b = endRight ? jmax : 1;
         for (long long a = imax - 1; a >= 1; --a)
-            s.m_vWireframeIndex << vertex(a, b);
+            index << vertex(a, b);
         bool up = true;
         for (b += step; b >= 1 && b <= jmax; b += step, up = !up)
             for (long long k = 1; k <= imax; ++k)
-                s.m_vWireframeIndex << vertex(up ? k : imax + 1 - k, b);
+                index << vertex(up ? k : imax + 1 - k, b);
+        return index;
     }
-
-    if (!(lists & Array_OutlineIndex))
-        return;
-    s.m_vOutlineIndex.clear();
-    s.m_vOutlineIndex.reserve(int(2 * (imax + jmax) - 3));
+    index.reserve(int(2 * (imax + jmax) - 3));
     for (long long c = 1; c <= jmax; ++c)
-        s.m_vOutlineIndex << vertex(1, c);
+        index << vertex(1, c);
     if (imax >= 2)
         for (long long a = 2; a <= imax; ++a)
-            s.m_vOutlineIndex << vertex(a, jmax);
+            index << vertex(a, jmax);
     if (jmax >= 2)
         for (long long c = jmax - 1; c >= 1; --c)
-            s.m_vOutlineIndex << vertex(imax, c);
+            index << vertex(imax, c);
     if (imax >= 2)
         for (long long a = imax - 1; a >= 1; --a)
-            s.m_vOutlineIndex << vertex(a, 1);
+            index << vertex(a, 1);
+    return index;
+}
+
+// The index lists of small surfaces, one per size and list shared by every surface of that size
+// (a list depends on the size alone; a surface that changes its copy detaches it). A list no
+// surface holds any more goes at a later sweep.
+class CSharedIndexLists
+{
+public:
+    static constexpr long long MaximumVertices = 4096;
+
+    static QVector<unsigned> get(IndexList_e list, long long imax, long long jmax)
+    {
+        if (imax < 1 || jmax < 1 || imax * jmax > MaximumVertices)
+            return makeIndexList(list, imax, jmax);
+        static CSharedIndexLists shared;
+        const quint64 key = (quint64(imax) << 32) | (quint64(jmax) << 2) | quint64(list);
+        QMutexLocker lock(&shared.m_Mutex);
+        const auto found = shared.m_Lists.find(key);
+        if (found != shared.m_Lists.end())
+            return found->second;
+        lock.unlock();
+        QVector<unsigned> made = makeIndexList(list, imax, jmax);
+        lock.relock();
+        // Another thread may have made it meanwhile: the first one made stays.
+        const auto placed = shared.m_Lists.emplace(key, made);
+        if (!placed.second)
+            return placed.first->second;
+        // The sweep may drop the new entry too (an empty list): the list made is returned.
+        if (shared.m_Lists.size() > shared.m_nSweepAt)
+            shared.sweep();
+        return made;
+    }
+
+private:
+    // Drops the lists held here alone (none can be copied but under the lock) and the empty ones.
+    void sweep()
+    {
+        for (auto it = m_Lists.begin(); it != m_Lists.end();)
+            it = it->second.isEmpty() || it->second.isDetached() ? m_Lists.erase(it) : std::next(it);
+        m_nSweepAt = std::max<size_t>(64, 2 * m_Lists.size());
+    }
+
+    QMutex m_Mutex;
+    std::map<quint64, QVector<unsigned>> m_Lists;
+    size_t m_nSweepAt = 64;
+};
+} // namespace
+
+void CSurface::buildIndexLists(SSurfaceArrays& s, long long imax, long long jmax, int lists)
+{
+    if (lists & Array_ShadedIndex)
+        s.m_vShadedIndex = CSharedIndexLists::get(IndexList_Shaded, imax, jmax);
+    if (lists & Array_WireframeIndex)
+        s.m_vWireframeIndex = CSharedIndexLists::get(IndexList_Wireframe, imax, jmax);
+    if (lists & Array_OutlineIndex)
+        s.m_vOutlineIndex = CSharedIndexLists::get(IndexList_Outline, imax, jmax);
 }
 
 void CSurface::addPickItems(SurfaceNeed_e need, const CTransform& transform)

@@ -155,6 +155,76 @@ TEST_F(SurfaceDrawableTest, IndexListsFollowTheRowsTheColumnsAndTheBorder)
     EXPECT_EQ(a.m_vIsOutline, QVector<float>(4, 1.0f));
 }
 
+// Surfaces of one size share their index lists: surfaces of many sizes (single rows and columns,
+// whose cell lists are empty, among them) made and destroyed in turn each keep the lists of their size.
+TEST_F(SurfaceDrawableTest, SurfacesOfManySizesComingAndGoingKeepTheIndexListsOfTheirSize)
+{
+    CSurfaceBlockFixture block(IVector3D(40, 40, 1), atIndex);
+    std::vector<std::pair<qint64, qint64>> sizes;
+    for (qint64 n = 1; n <= 40; ++n)
+        sizes.insert(sizes.end(), {{1, n}, {n, 1}, {n, 2}, {3, n}});
+    struct SMade
+    {
+        std::unique_ptr<CSurfaceDrawable> surface;
+        qint64 imax = 0;
+        qint64 jmax = 0;
+        QVector<unsigned> shaded, wireframe, outline;
+    };
+    // Whether the lists are those of an imax x jmax grid: triangles within one cell each, a path
+    // along grid lines over every line, and the border once round.
+    const auto check = [](const SMade& m) {
+        const SSurfaceArrays& a = m.surface->getSurfaceArrays(SurfaceNeed_Surface);
+        const qint64 n = m.imax * m.jmax;
+        const auto along = [&](unsigned p, unsigned q) {
+            const qint64 d = qint64(q) - qint64(p);
+            return (std::abs(d) == 1 && qint64(p) / m.jmax == qint64(q) / m.jmax) || std::abs(d) == m.jmax;
+        };
+        const auto path = [&](const QVector<unsigned>& index) {
+            for (int e = 0; e + 1 < index.size(); ++e)
+                if (qint64(index.at(e)) >= n || !along(index.at(e), index.at(e + 1)))
+                    return false;
+            return true;
+        };
+        bool cells = a.m_vShadedIndex.size() == 6 * (m.imax - 1) * (m.jmax - 1);
+        for (int e = 0; cells && e < a.m_vShadedIndex.size(); e += 3) {
+            const auto* t = a.m_vShadedIndex.constData() + e;
+            const qint64 low = std::min({t[0], t[1], t[2]});
+            const qint64 high = std::max({t[0], t[1], t[2]});
+            cells = high < n && high - low == m.jmax + 1;
+        }
+        const bool grid = a.m_vWireframeIndex.size() == 2 * n - 1 && path(a.m_vWireframeIndex);
+        const qint64 round = m.imax >= 2 && m.jmax >= 2 ? 2 * (m.imax + m.jmax) - 3 : 2 * n - 1;
+        const bool border = a.m_vOutlineIndex.size() == round && path(a.m_vOutlineIndex) &&
+                            a.m_vOutlineIndex.constFirst() == 0 && a.m_vOutlineIndex.constLast() == 0;
+        return cells && grid && border && a.m_vShadedIndex == m.shaded && a.m_vWireframeIndex == m.wireframe &&
+               a.m_vOutlineIndex == m.outline;
+    };
+    std::vector<SMade> surfaces;
+    for (int round = 0; round < 2; ++round) {
+        for (const auto& size : sizes) {
+            SMade m;
+            m.imax = size.first;
+            m.jmax = size.second;
+            m.surface = std::make_unique<CSurfaceDrawable>(block.simulationId(), 1, block.itemId());
+            ASSERT_TRUE(m.surface->setIJKRange(IVector3D(1, 1, 1), IVector3D(m.imax, m.jmax, 1)));
+            m.surface->setDisplayType(DisplayType_Shaded);
+            m.surface->prepareArrays();
+            const SSurfaceArrays& a = m.surface->getSurfaceArrays(SurfaceNeed_Surface);
+            m.shaded = QVector<unsigned>(a.m_vShadedIndex.begin(), a.m_vShadedIndex.end());
+            m.wireframe = QVector<unsigned>(a.m_vWireframeIndex.begin(), a.m_vWireframeIndex.end());
+            m.outline = QVector<unsigned>(a.m_vOutlineIndex.begin(), a.m_vOutlineIndex.end());
+            surfaces.push_back(std::move(m));
+        }
+        // Every third goes; the others are checked once more after the next round.
+        for (size_t s = 0; s < surfaces.size(); ++s)
+            if (surfaces[s].surface && s % 3 == size_t(round))
+                surfaces[s].surface.reset();
+        for (const SMade& m : surfaces)
+            if (m.surface)
+                EXPECT_TRUE(check(m)) << m.imax << "x" << m.jmax << " round " << round;
+    }
+}
+
 TEST_F(SurfaceDrawableTest, TheConstantDirectionTurnsTheOtherTwoIntoAAndB)
 {
     CSurfaceDrawable surface(-1, 1, -1, Direction_J, IVector3D(0, 7, 0), IVector3D(2, 3, 4), IVector3D(5, 3, 9));
