@@ -493,51 +493,50 @@ void CSurfaceFrame::appendBatch(BatchPart_e part, std::vector<float>& vertices, 
         part == BatchPart_Outline     ? surfaceArraysWith(Array_OutlineIndex | read)
         : part == BatchPart_Wireframe ? surfaceArraysWith(Array_WireframeIndex | Array_IsOutline | read)
                                       : surfaceArraysWith(g_nShadedArrays);
-    if (part == BatchPart_Outline) {
-        const unsigned base = unsigned(vertices.size() / BatchOutlineFloats);
-        const QVector<unsigned>& index = a.m_vOutlineIndex;
+    if (part == BatchPart_Outline || part == BatchPart_Wireframe) {
+        const bool grid = part == BatchPart_Wireframe;
+        const size_t floats = grid ? BatchWireframeFloats : BatchOutlineFloats;
+        const unsigned base = unsigned(vertices.size() / floats);
+        const QVector<unsigned>& index = grid ? a.m_vWireframeIndex : a.m_vOutlineIndex;
         const int count = index.size();
-        // Missing values are 0 and missing thresholds pass and do not blank, as in the list.
-        auto value = [&a](int v) { return v < a.m_vValue.size() ? a.m_vValue.at(v) : 0.0f; };
-        auto threshold = [&a](int v) {
-            return v < a.m_vThreshold.size() ? a.m_vThreshold.at(v) : DVector3D(0, 0, 1);
-        };
-        for (int i = 0; i < count; ++i) {
-            const int v = int(index.at(i));
-            const DVector3D& p = a.m_vPoint.at(v);
-            const DVector3D t = threshold(v);
-            vertices.insert(vertices.end(), {float(p.x), float(p.y), float(p.z), value(v), float(t.x), float(t.y),
-                                             float(t.z)});
-        }
-        // The strip's segments as pairs.
-        for (int i = 0; i + 1 < count; ++i)
-            indices.insert(indices.end(), {base + unsigned(i), base + unsigned(i + 1)});
-        const int end = int(index.at(count - 1));
-        const DVector3D t = threshold(end);
-        const float state[BatchLastFloats] = {value(end), 0.0f, 0.0f, 1.0f, float(t.x), float(t.y), float(t.z), 1.0f};
-        std::copy(std::begin(state), std::end(state), last);
-        return;
-    }
-    if (part == BatchPart_Wireframe) {
-        const unsigned base = unsigned(vertices.size() / BatchWireframeFloats);
-        const QVector<unsigned>& index = a.m_vWireframeIndex;
-        const int count = index.size();
+        // Points gone since the check draw nothing, as the surface's own list would not.
+        const unsigned points = unsigned(a.m_vPoint.size());
+        const auto placed = [points](unsigned v) { return v < points; };
+        if (count == 0 || !std::all_of(index.constBegin(), index.constEnd(), placed))
+            return;
         // What the list emits for each vertex: missing values 0, missing thresholds pass and do not
-        // blank, missing outline flags 0.
+        // blank, missing outline flags 0 (the outline's are 1).
         auto value = [&a](int v) { return v < a.m_vValue.size() ? a.m_vValue.at(v) : 0.0f; };
         auto threshold = [&a](int v) {
             return v < a.m_vThreshold.size() ? a.m_vThreshold.at(v) : DVector3D(0, 0, 1);
         };
-        auto flag = [&a](int v) { return v < a.m_vIsOutline.size() ? a.m_vIsOutline.at(v) : 0.0f; };
-        for (int i = 0; i < count; ++i) {
-            const int v = int(index.at(i));
-            const DVector3D& p = a.m_vPoint.at(v);
-            const DVector3D t = threshold(v);
-            vertices.insert(vertices.end(), {float(p.x), float(p.y), float(p.z), value(v), float(t.x), float(t.y),
-                                             float(t.z), flag(v)});
+        auto flag = [&a, grid](int v) {
+            return !grid ? 1.0f : v < a.m_vIsOutline.size() ? a.m_vIsOutline.at(v) : 0.0f;
+        };
+        // Each vertex of the path once, in the order the path first reaches it (a grid line path
+        // passes most vertices twice, an outline comes back to its first).
+        std::vector<unsigned> slot(size_t(a.m_vPoint.size()), ~0u);
+        unsigned made = 0;
+        auto slotOf = [&](int v) {
+            unsigned& at = slot[size_t(v)];
+            if (at == ~0u) {
+                at = made++;
+                const DVector3D& p = a.m_vPoint.at(v);
+                const DVector3D t = threshold(v);
+                vertices.insert(vertices.end(), {float(p.x), float(p.y), float(p.z), value(v), float(t.x), float(t.y),
+                                                 float(t.z)});
+                if (grid)
+                    vertices.push_back(flag(v));
+            }
+            return base + at;
+        };
+        // The strip's segments as pairs.
+        unsigned previous = slotOf(int(index.at(0)));
+        for (int i = 1; i < count; ++i) {
+            const unsigned next = slotOf(int(index.at(i)));
+            indices.insert(indices.end(), {previous, next});
+            previous = next;
         }
-        for (int i = 0; i + 1 < count; ++i)
-            indices.insert(indices.end(), {base + unsigned(i), base + unsigned(i + 1)});
         const int end = int(index.at(count - 1));
         const DVector3D t = threshold(end);
         const float state[BatchLastFloats] = {value(end), 0.0f, 0.0f, 1.0f, float(t.x), float(t.y), float(t.z),
