@@ -14,8 +14,6 @@
 // range evaluated is clamped to the grid's dimension (the stored values stay).
 class CSurfaceDrawable : public CSurface
 {
-    Q_OBJECT
-
 public:
     // Constant direction K at value 0, the whole block of the item (none: an empty range).
     CSurfaceDrawable(long long simulationId, long long viewId, long long itemId);
@@ -73,13 +71,14 @@ private:
     // The nodes along a direction of the plane.
     long long countAlong(int direction) const;
 
+    // Whether a grid dimension was taken at the last preparation (first: it may take the room
+    // the surface leaves after its members), and the dimension.
+    bool m_bDimensionKnown = false;
     Direction_e m_nConstantDirection = Direction_K;
+    IVector3D m_EvaluatedDimension;
     IVector3D m_nConstantValue;
     IVector3D m_nIJKMin;
     IVector3D m_nIJKMax;
-    // The grid dimension taken at the last preparation, and whether there was one.
-    IVector3D m_EvaluatedDimension;
-    bool m_bDimensionKnown = false;
     // The placement while a preparation runs (null between preparations: most drawables are
     // prepared once, and a transform would be kept for nothing).
     std::unique_ptr<CTransform> m_pPreparedTransform;
