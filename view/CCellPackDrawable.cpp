@@ -135,7 +135,7 @@ void CCellPackDrawable::prepareRawModelThreshold()
 {
     const qint64 n = getIJKCount();
     m_ThresholdValueList.fill(DVector3D(0.0, 0.0, 0.0), int(n));
-    const CThreshold threshold(m_bThresholdEnabled, m_nThresholdVariable, m_ThresholdRange);
+    const CThreshold threshold(m_bThresholdEnabled, seldom().thresholdVariable, seldom().thresholdRange);
     CDisposer disposer;
     IStructredSolution* solutions[3] = {nullptr, nullptr, nullptr};
     const auto& constraints = threshold.getConstraintList();
@@ -205,7 +205,7 @@ void CCellPackDrawable::setUniformData()
     sendColormap(program);
     QMatrix3x3 threshold;
     threshold.fill(0.0f);
-    const CThreshold display(m_bThresholdEnabled, m_nThresholdVariable, m_ThresholdRange);
+    const CThreshold display(m_bThresholdEnabled, seldom().thresholdVariable, seldom().thresholdRange);
     const auto& constraints = display.getConstraintList();
     CDisposer disposer;
     for (int c = 0; c < g_nThresholdConstraints && c < constraints.size(); ++c)

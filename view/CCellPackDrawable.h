@@ -14,8 +14,6 @@ class IStructredSolution;
 // the same points.
 class CCellPackDrawable : public CDrawable
 {
-    Q_OBJECT
-
 public:
     CCellPackDrawable(const QVector<IVector3D>& cells, qint64 simulationId, qint64 viewId, qint64 itemId);
 

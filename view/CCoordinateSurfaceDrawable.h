@@ -10,8 +10,6 @@ class IPlaneIntersector;
 // the intersector. Nothing is prepared while it is missing.
 class CCoordinateSurfaceDrawable : public CSurfaceFrame
 {
-    Q_OBJECT
-
 public:
     CCoordinateSurfaceDrawable(qint64 simulationId, qint64 viewId, qint64 itemId);
     ~CCoordinateSurfaceDrawable() override;

@@ -5,8 +5,6 @@
 // The closed polyline through its points, drawn in immediate mode.
 class CCurveDrawable : public CDrawable
 {
-    Q_OBJECT
-
 public:
     CCurveDrawable(const QVector<DVector3D>& points, qint64 simulationId, qint64 viewId, qint64 itemId);
 

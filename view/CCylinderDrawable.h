@@ -8,8 +8,6 @@
 // radius pair holds the inner (x) and outer (y) radius at one end.
 class CCylinderDrawable : public CPhantomDrawable
 {
-    Q_OBJECT
-
 public:
     CCylinderDrawable(qint64 simulationId, qint64 viewId, qint64 itemId);
     CCylinderDrawable(qint64 simulationId, qint64 viewId, qint64 itemId, const QPointF& r0, const QPointF& r1,

@@ -27,6 +27,7 @@
 #include "view/CSurfaceShaderProgram.h"
 #include "view/ImmediateMode.h"
 
+#include <QHash>
 #include <QOpenGLContext>
 
 #include <cfloat>
@@ -71,6 +72,52 @@ bool sameBytes(const QMatrix4x4& a, const QMatrix4x4& b)
 {
     return std::memcmp(&a, &b, sizeof(QMatrix4x4)) == 0;
 }
+
+qint64 g_nLiveDrawables = 0;
+
+// Owns a drawable whose deletion was started until the event loop takes the deferred delete, as a
+// drawable's own deleteLater would have it (the same loop level); forgets it when it goes first.
+class CDrawableDisposal : public QObject
+{
+public:
+    explicit CDrawableDisposal(CDrawable* drawable) : m_pDrawable(drawable) { pending().insert(drawable, this); }
+    ~CDrawableDisposal() override
+    {
+        if (!m_pDrawable)
+            return;
+        pending().remove(m_pDrawable);
+        delete m_pDrawable;
+    }
+    // A drawable deleted before its disposal is no longer the disposal's to delete.
+    static void forget(const CDrawable* drawable)
+    {
+        if (CDrawableDisposal* disposal = pending().take(drawable))
+            disposal->m_pDrawable = nullptr;
+    }
+
+private:
+    static QHash<const CDrawable*, CDrawableDisposal*>& pending()
+    {
+        static QHash<const CDrawable*, CDrawableDisposal*> disposals;
+        return disposals;
+    }
+    CDrawable* m_pDrawable;
+};
+
+// What getLifetimeToken gives: it knows its drawable. The tokens made, by drawable (a simulation's
+// close makes one for each of its drawables, which go soon after).
+class CDrawableToken : public QObject
+{
+public:
+    explicit CDrawableToken(CDrawable* drawable) : m_pDrawable(drawable) {}
+    CDrawable* m_pDrawable;
+
+    static QHash<const CDrawable*, CDrawableToken*>& made()
+    {
+        static QHash<const CDrawable*, CDrawableToken*> tokens;
+        return tokens;
+    }
+};
 } // namespace
 
 CModelMatrix::~CModelMatrix()
@@ -97,25 +144,67 @@ CModelMatrix::operator const QMatrix4x4&() const
 
 CDrawable::CDrawable(Shader_e kind, qint64 simulationId, qint64 viewId, qint64 itemId)
     : m_nSimulationId(simulationId), m_nViewId(viewId), m_nItemId(itemId), m_nDrawableId(++g_nDrawableIdCounter),
-      m_dLineThickness(double(float(Preferences()->m_dLineThickness))), m_eShaderType(kind), m_dMinimumValue(DBL_MAX),
+      m_eShaderType(kind), m_dLineThickness(double(float(Preferences()->m_dLineThickness))), m_dMinimumValue(DBL_MAX),
       m_dMaximumValue(-DBL_MAX)
 {
     m_vDisplayTypeList = baseDisplayTypes();
     // The drawing flags start as Outline sets them.
     setAllOutdated();
     DrawableManager()->addDrawable(m_nViewId, m_nSimulationId, this);
+    ++g_nLiveDrawables;
 }
 
 CDrawable::~CDrawable()
 {
+    if (m_bDeleteStarted)
+        CDrawableDisposal::forget(this);
+    if (m_bHasLifetimeToken)
+        delete CDrawableToken::made().take(this);
     clearDisplayLists();
     DrawableManager()->removeDrawable(this);
+    --g_nLiveDrawables;
 }
 
 void CDrawable::startDelete()
 {
     DrawableManager()->removeDrawable(this);
-    deleteLater();
+    if (m_bDeleteStarted)
+        return;
+    m_bDeleteStarted = true;
+    (new CDrawableDisposal(this))->deleteLater();
+}
+
+qint64 CDrawable::getLiveCount()
+{
+    return g_nLiveDrawables;
+}
+
+QObject* CDrawable::getLifetimeToken()
+{
+    CDrawableToken*& token = CDrawableToken::made()[this];
+    if (!token)
+        token = new CDrawableToken(this);
+    m_bHasLifetimeToken = true;
+    return token;
+}
+
+CDrawable* CDrawable::findTokenDrawable(QObject* object)
+{
+    auto* token = dynamic_cast<CDrawableToken*>(object);
+    return token ? token->m_pDrawable : nullptr;
+}
+
+const CDrawable::SSeldom& CDrawable::seldomDefaults()
+{
+    static const SSeldom defaults;
+    return defaults;
+}
+
+CDrawable::SSeldom& CDrawable::seldomMade()
+{
+    if (!m_pSeldom)
+        m_pSeldom = std::make_unique<SSeldom>();
+    return *m_pSeldom;
 }
 
 void CDrawable::clearDisplayLists()
@@ -126,7 +215,7 @@ void CDrawable::clearDisplayLists()
         any = any || *list != -1;
     if (any) {
         // The lists may outlive the view that compiled them: reach them through any context of their group.
-        CSharedContextScope scope(m_pDisplayListGroup);
+        CSharedContextScope scope(seldom().displayListGroup);
         QOpenGLFunctions_2_1* gl = scope.isCurrent() ? legacyGL() : nullptr;
         for (int* list : lists)
             if (gl && *list != -1)
@@ -141,7 +230,9 @@ int CDrawable::generateDisplayList()
     QOpenGLFunctions_2_1* gl = legacyGL();
     if (!gl)
         return -1;
-    m_pDisplayListGroup = QOpenGLContext::currentContext()->shareGroup();
+    QOpenGLContextGroup* group = QOpenGLContext::currentContext()->shareGroup();
+    if (m_pSeldom || group)
+        seldomMade().displayListGroup = group;
     return int(gl->glGenLists(1));
 }
 
@@ -169,19 +260,20 @@ void CDrawable::prepareArrays()
 void CDrawable::setDrawableId(qint64 id)
 {
     m_nDrawableId = id;
-    if (m_pAnnotationColormap)
-        m_pAnnotationColormap->DrawableId(id);
+    if (CAnnotationColormap* legend = m_pSeldom ? m_pSeldom->annotationColormap.get() : nullptr)
+        legend->DrawableId(id);
 }
 
 CAnnotationColormap* CDrawable::getAnnotationColormap()
 {
-    if (!m_pAnnotationColormap) {
-        m_pAnnotationColormap = std::make_unique<CAnnotationColormap>();
+    SSeldom& state = seldomMade();
+    if (!state.annotationColormap) {
+        state.annotationColormap = std::make_unique<CAnnotationColormap>();
         if (m_LegendCover)
-            m_pAnnotationColormap->coverDefault(*m_LegendCover);
-        m_pAnnotationColormap->DrawableId(m_nDrawableId);
+            state.annotationColormap->coverDefault(*m_LegendCover);
+        state.annotationColormap->DrawableId(m_nDrawableId);
     }
-    return m_pAnnotationColormap.get();
+    return state.annotationColormap.get();
 }
 
 QVector<ISelectable*> CDrawable::getSelectableList(qint64 mask, bool force) const
@@ -202,7 +294,7 @@ void CDrawable::setDisplayType(DisplayType_e type)
     if (!m_vDisplayTypeList.contains(type) || type == m_eDisplayType)
         return;
     if ((type == DisplayType_Contour && m_nScalarVariable == -1) ||
-        (type == DisplayType_Vector && m_nVectorVariable == -1))
+        (type == DisplayType_Vector && getVectorVariable() == -1))
         return;
     setDrawOutline(type == DisplayType_Outline);
     setDrawWireframe(type == DisplayType_Wireframe || type == DisplayType_ShadedWireframe);
@@ -236,30 +328,32 @@ bool CDrawable::isContourDrawn() const
 
 bool CDrawable::isVectorDrawn() const
 {
-    return m_nVectorVariable != -1 && (m_bDrawVectors || m_eDisplayType == DisplayType_Vector);
+    return seldom().vectorVariable != -1 && (m_bDrawVectors || m_eDisplayType == DisplayType_Vector);
 }
 
 void CDrawable::setContourCount(qint64 count)
 {
-    if (count == m_nContourCount)
+    if (count == seldom().contourCount)
         return;
-    m_nContourCount = count;
+    setSeldom(&SSeldom::contourCount, count);
     setContourOutdated();
 }
 
 void CDrawable::setTransformPreview(const CTransform& transform)
 {
-    if (!m_pTransformPreview)
-        m_pTransformPreview = std::make_unique<CTransform>();
-    m_pTransformPreview->m_Matrix = transform.m_Matrix;
-    m_pTransformPreview->updateGLMatrix();
-    m_pTransformPreview->m_bIsIdentity = m_pTransformPreview->m_Matrix.isIdentity();
+    std::unique_ptr<CTransform>& preview = seldomMade().transformPreview;
+    if (!preview)
+        preview = std::make_unique<CTransform>();
+    preview->m_Matrix = transform.m_Matrix;
+    preview->updateGLMatrix();
+    preview->m_bIsIdentity = preview->m_Matrix.isIdentity();
 }
 
 const CTransform& CDrawable::getTransformPreview() const
 {
     static const CTransform identity;
-    return m_pTransformPreview ? *m_pTransformPreview : identity;
+    const CTransform* preview = seldom().transformPreview.get();
+    return preview ? *preview : identity;
 }
 
 bool CDrawable::isColormapDrawn() const
@@ -315,17 +409,19 @@ QPointF CDrawable::updateColormapRange()
 
 void CDrawable::backupColormap()
 {
-    if (!m_pColormapBackup)
-        m_pColormapBackup = std::make_unique<SColormapBackup>();
-    m_pColormapBackup->colormap = m_Colormap;
-    m_pColormapBackup->contourCount = m_nContourCount;
+    std::unique_ptr<SColormapBackup>& backup = seldomMade().colormapBackup;
+    if (!backup)
+        backup = std::make_unique<SColormapBackup>();
+    backup->colormap = m_Colormap;
+    backup->contourCount = seldom().contourCount;
 }
 
 void CDrawable::restoreColormap()
 {
-    const SColormapBackup backup = m_pColormapBackup ? *m_pColormapBackup : SColormapBackup();
+    const SColormapBackup* kept = seldom().colormapBackup.get();
+    const SColormapBackup backup = kept ? *kept : SColormapBackup();
     m_Colormap = backup.colormap;
-    m_nContourCount = backup.contourCount;
+    setSeldom(&SSeldom::contourCount, backup.contourCount);
     setContourOutdated();
 }
 
@@ -352,8 +448,8 @@ qint64 CDrawable::getUsedScalarVariable() const
 
 void CDrawable::setVectorVariable(qint64 variableId)
 {
-    if (variableId != m_nVectorVariable) {
-        m_nVectorVariable = variableId;
+    if (variableId != seldom().vectorVariable) {
+        setSeldom(&SSeldom::vectorVariable, variableId);
         setVectorOutdated();
     }
     setDisplayType(DisplayType_Vector);
@@ -369,9 +465,9 @@ void CDrawable::setThresholdEnabled(bool enabled)
 
 void CDrawable::setThresholdVariable(qint64 variableId)
 {
-    if (variableId == m_nThresholdVariable)
+    if (variableId == seldom().thresholdVariable)
         return;
-    m_nThresholdVariable = variableId;
+    setSeldom(&SSeldom::thresholdVariable, variableId);
     setThresholdOutdated();
 }
 
@@ -972,22 +1068,24 @@ QByteArray CDrawable::saveDispToByteArray() const
         return variable ? variable->saveIdentification() : QByteArray();
     };
     const QPointF range = getColormapRange();
+    const SSeldom& state = seldom();
     // Drawables write bytes of much the same size: room for those of the last one, written at once.
     thread_local int lastSize = 0;
     CByteWriter writer;
     writer.reserve(lastSize);
-    writer << DisplayComparison::drawCount(m_nUpdateCount) << m_bVisible << m_bIsMasked << m_bNodeVisible << m_bDisplayOnNodes
-           << qint64(m_eDisplayType) << m_bDrawWireframe << m_bDrawShaded << m_bDrawNodes << m_bDrawOutline
-           << m_bShowHoles << m_bDrawContours << m_nContourCount << m_bGeometricColor << m_bThresholdEnabled
-           << m_ThresholdRange.x() << m_ThresholdRange.y() << m_ShadeColor << m_dLineThickness << m_WireframeColor
-           << m_dAlphaValue << m_nVectorPlane << m_nVectorSkip << m_dVectorHeadScale << m_dVectorBodyScale
-           << qint64(m_Colormap.m_nColormap) << range.x() << range.y() << m_Colormap.m_bBindToLocalRange
-           << (m_pAnnotationColormap ? m_pAnnotationColormap->saveToByteArray()
-                                     : CAnnotationColormap::defaultBytes(m_nDrawableId, m_LegendCover))
-           << identification(m_nScalarVariable)
-           << identification(m_nVectorVariable) << identification(m_nThresholdVariable) << m_dTimeCode
-           << DisplayComparison::drawnValue(m_dMinimumValue) << DisplayComparison::drawnPoint(m_MinimumLocation)
-           << DisplayComparison::drawnValue(m_dMaximumValue) << DisplayComparison::drawnPoint(m_MaximumLocation);
+    writer << DisplayComparison::drawCount(m_nUpdateCount) << m_bVisible << m_bIsMasked << m_bNodeVisible
+           << m_bDisplayOnNodes << qint64(m_eDisplayType) << m_bDrawWireframe << m_bDrawShaded << m_bDrawNodes
+           << m_bDrawOutline << m_bShowHoles << m_bDrawContours << state.contourCount << m_bGeometricColor
+           << m_bThresholdEnabled << state.thresholdRange.x() << state.thresholdRange.y() << m_ShadeColor
+           << m_dLineThickness << m_WireframeColor << m_dAlphaValue << state.vectorPlane << state.vectorSkip
+           << state.vectorHeadScale << state.vectorBodyScale << qint64(m_Colormap.m_nColormap) << range.x() << range.y()
+           << m_Colormap.m_bBindToLocalRange
+           << (state.annotationColormap ? state.annotationColormap->saveToByteArray()
+                                        : CAnnotationColormap::defaultBytes(m_nDrawableId, m_LegendCover))
+           << identification(m_nScalarVariable) << identification(state.vectorVariable)
+           << identification(state.thresholdVariable) << m_dTimeCode << DisplayComparison::drawnValue(m_dMinimumValue)
+           << DisplayComparison::drawnPoint(m_MinimumLocation) << DisplayComparison::drawnValue(m_dMaximumValue)
+           << DisplayComparison::drawnPoint(m_MaximumLocation);
     lastSize = writer.bytes().size();
     return writer.bytes();
 }
@@ -1045,8 +1143,9 @@ bool CDrawable::loadDispFromByteArray(const QByteArray& bytes, double version)
     // The legend too is read before anything changes; default bytes leave a legend never made unmade.
     std::optional<qint32> cover;
     std::optional<CAnnotationColormap> legend;
-    if (m_pAnnotationColormap || !CAnnotationColormap::isDefaultBytes(d.legend, cover)) {
-        legend.emplace(m_pAnnotationColormap ? *m_pAnnotationColormap : CAnnotationColormap());
+    const CAnnotationColormap* made = findAnnotationColormap();
+    if (made || !CAnnotationColormap::isDefaultBytes(d.legend, cover)) {
+        legend.emplace(made ? *made : CAnnotationColormap());
         if (!legend->loadFromByteArray(d.legend, version))
             return false;
     }
@@ -1069,18 +1168,18 @@ bool CDrawable::loadDispFromByteArray(const QByteArray& bytes, double version)
     m_bDrawOutline = d.outline;
     m_bShowHoles = d.holes;
     m_bDrawContours = d.contours;
-    m_nContourCount = d.contourCount;
+    setSeldom(&SSeldom::contourCount, d.contourCount);
     m_bGeometricColor = d.geometric;
     m_bThresholdEnabled = d.thresholdEnabled;
-    m_ThresholdRange = QPointF(d.thresholdMin, d.thresholdMax);
+    setSeldom(&SSeldom::thresholdRange, QPointF(d.thresholdMin, d.thresholdMax));
     m_ShadeColor = d.shadeColor;
     m_dLineThickness = d.lineThickness;
     m_WireframeColor = d.wireframeColor;
     m_dAlphaValue = d.alpha;
-    m_nVectorPlane = d.vectorPlane;
-    m_nVectorSkip = d.vectorSkip;
-    m_dVectorHeadScale = d.headScale;
-    m_dVectorBodyScale = d.bodyScale;
+    setSeldom(&SSeldom::vectorPlane, d.vectorPlane);
+    setSeldom(&SSeldom::vectorSkip, d.vectorSkip);
+    setSeldom(&SSeldom::vectorHeadScale, d.headScale);
+    setSeldom(&SSeldom::vectorBodyScale, d.bodyScale);
     m_dTimeCode = d.timeCode;
     m_dMinimumValue = d.minimum;
     m_MinimumLocation = d.minimumLocation;
@@ -1094,14 +1193,15 @@ bool CDrawable::loadDispFromByteArray(const QByteArray& bytes, double version)
     m_Colormap.setRange(QPointF(d.colormapMin, d.colormapMax));
     m_Colormap.m_bBindToLocalRange = d.bind;
     if (legend) {
-        *getAnnotationColormap() = *legend;
-        m_pAnnotationColormap->DrawableId(m_nDrawableId);
+        CAnnotationColormap* own = getAnnotationColormap();
+        *own = *legend;
+        own->DrawableId(m_nDrawableId);
     } else {
         m_LegendCover = cover;
     }
     m_nScalarVariable = VariableManager()->searchVariable(d.scalar);
-    m_nVectorVariable = VariableManager()->searchVariable(d.vector);
-    m_nThresholdVariable = VariableManager()->searchVariable(d.threshold);
+    setSeldom(&SSeldom::vectorVariable, VariableManager()->searchVariable(d.vector));
+    setSeldom(&SSeldom::thresholdVariable, VariableManager()->searchVariable(d.threshold));
     setAllOutdated();
     return true;
 }

@@ -19,6 +19,7 @@
 
 #include <cfloat>
 #include <cmath>
+#include <cstring>
 #include <functional>
 #include <memory>
 #include <optional>
@@ -61,10 +62,8 @@ private:
 // their limits and answer picks. Setters only store values and mark parts
 // outdated; rebuilding happens in prepareArrays and Draw, inside the view's
 // paint with its context current. GUI thread only.
-class CDrawable : public QObject, public IDrawable
+class CDrawable : public IDrawable
 {
-    Q_OBJECT
-
 public:
     // Takes the next drawable id, sets the defaults and the display type
     // Outline, marks everything outdated and registers with the drawable manager.
@@ -72,8 +71,15 @@ public:
     // Deletes the display lists and unregisters.
     ~CDrawable() override;
 
-    // Unregisters and deletes the drawable in the event loop.
+    // Unregisters and deletes the drawable in the event loop (as a deferred delete, at most once).
     void startDelete() override;
+    // The drawables made and not yet deleted.
+    static qint64 getLiveCount();
+    // An object that goes with the drawable (its destroyed signal tells that the drawable is gone),
+    // made at the first call.
+    QObject* getLifetimeToken();
+    // The drawable whose token the object is, or null.
+    static CDrawable* findTokenDrawable(QObject* object);
     // Deletes every display list; all six names become -1.
     virtual void clearDisplayLists();
     // Whether the view must prepare the arrays whatever the visibility; false.
@@ -143,14 +149,14 @@ public:
     virtual bool getDrawVectors() const { return m_bDrawVectors; }
     // A change marks the contours outdated.
     virtual void setContourCount(qint64 count);
-    virtual qint64 getContourCount() const { return m_nContourCount; }
+    virtual qint64 getContourCount() const { return seldom().contourCount; }
     virtual void setGeometricColor(bool geometric) { m_bGeometricColor = geometric; }
     virtual bool getGeometricColor() const { return m_bGeometricColor; }
     // A change marks the threshold outdated: prepared values hold the variable's only while it is on.
     virtual void setThresholdEnabled(bool enabled);
     virtual bool getThresholdEnabled() const { return m_bThresholdEnabled; }
-    virtual void setThresholdRange(const QPointF& range) { m_ThresholdRange = range; }
-    virtual QPointF getThresholdRange() const { return m_ThresholdRange; }
+    virtual void setThresholdRange(const QPointF& range) { setSeldom(&SSeldom::thresholdRange, range); }
+    virtual QPointF getThresholdRange() const { return seldom().thresholdRange; }
     virtual void setShadeColor(const QColor& color) { m_ShadeColor = color; }
     virtual QColor getShadeColor() const { return m_ShadeColor; }
     virtual void setWireframeColor(const QColor& color) { m_WireframeColor = color; }
@@ -159,14 +165,14 @@ public:
     virtual double getLineThickness() const { return m_dLineThickness; }
     virtual void setAlphaValue(double alpha) { m_dAlphaValue = alpha; }
     virtual double getAlphaValue() const { return m_dAlphaValue; }
-    virtual void setVectorPlane(qint64 plane) { m_nVectorPlane = plane; }
-    virtual qint64 getVectorPlane() const { return m_nVectorPlane; }
-    virtual void setVectorSkip(qint64 skip) { m_nVectorSkip = skip; }
-    virtual qint64 getVectorSkip() const { return m_nVectorSkip; }
-    virtual void setVectorHeadScale(double scale) { m_dVectorHeadScale = scale; }
-    virtual double getVectorHeadScale() const { return m_dVectorHeadScale; }
-    virtual void setVectorBodyScale(double scale) { m_dVectorBodyScale = scale; }
-    virtual double getVectorBodyScale() const { return m_dVectorBodyScale; }
+    virtual void setVectorPlane(qint64 plane) { setSeldom(&SSeldom::vectorPlane, plane); }
+    virtual qint64 getVectorPlane() const { return seldom().vectorPlane; }
+    virtual void setVectorSkip(qint64 skip) { setSeldom(&SSeldom::vectorSkip, skip); }
+    virtual qint64 getVectorSkip() const { return seldom().vectorSkip; }
+    virtual void setVectorHeadScale(double scale) { setSeldom(&SSeldom::vectorHeadScale, scale); }
+    virtual double getVectorHeadScale() const { return seldom().vectorHeadScale; }
+    virtual void setVectorBodyScale(double scale) { setSeldom(&SSeldom::vectorBodyScale, scale); }
+    virtual double getVectorBodyScale() const { return seldom().vectorBodyScale; }
     virtual void setShowTransformPreview(bool show) { m_bShowTransformPreview = show; }
     bool getShowTransformPreview() const { return m_bShowTransformPreview; }
     // Takes the transform's matrix with freshly derived forms and identity flag.
@@ -204,7 +210,10 @@ public:
     // default settings, hidden, whose bytes it writes from bytes all such drawables share.
     virtual CAnnotationColormap* getAnnotationColormap();
     // The legend when it was made, else null (a hidden legend of default settings).
-    const CAnnotationColormap* findAnnotationColormap() const { return m_pAnnotationColormap.get(); }
+    const CAnnotationColormap* findAnnotationColormap() const
+    {
+        return m_pSeldom ? m_pSeldom->annotationColormap.get() : nullptr;
+    }
 
     // A change marks the solution and contours outdated; every call turns geometric colour off.
     void setScalarVariable(qint64 variableId) override;
@@ -215,10 +224,10 @@ public:
     qint64 getValueVariable() const { return getUsedScalarVariable(); }
     // A change marks the vectors outdated; every call asks for display type Vector.
     void setVectorVariable(qint64 variableId) override;
-    qint64 getVectorVariable() const override { return m_nVectorVariable; }
+    qint64 getVectorVariable() const override { return seldom().vectorVariable; }
     // A change marks the threshold outdated.
     void setThresholdVariable(qint64 variableId) override;
-    qint64 getThresholdVariable() const override { return m_nThresholdVariable; }
+    qint64 getThresholdVariable() const override { return seldom().thresholdVariable; }
 
     // Draws the drawable; depthTestOff is true in the view's selection and highlight passes.
     virtual void Draw(bool depthTestOff) = 0;
@@ -422,13 +431,14 @@ protected:
     qint64 m_nItemId;
     qint64 m_nDrawableId;
     ISelectable* m_pSelectable = nullptr;
+    QVector<DisplayType_e> m_vDisplayTypeList;
+    DisplayType_e m_eDisplayType = DisplayType_Outline;
+    Shader_e m_eShaderType;
     // Mutable: a marker that expires writes its visibility back when asked.
     mutable bool m_bVisible = true;
     bool m_bIsMasked = false;
     bool m_bNodeVisible = false;
     bool m_bDisplayOnNodes = true;
-    DisplayType_e m_eDisplayType = DisplayType_Outline;
-    QVector<DisplayType_e> m_vDisplayTypeList;
     bool m_bDrawWireframe = false;
     bool m_bDrawShaded = false;
     bool m_bDrawNodes = false;
@@ -436,52 +446,36 @@ protected:
     bool m_bShowHoles = true;
     bool m_bDrawContours = false;
     bool m_bDrawVectors = false;
-    qint64 m_nContourCount = 32;
     bool m_bGeometricColor = true;
     bool m_bValuesMissing = false;
     bool m_bThresholdEnabled = false;
     bool m_bShowTransformPreview = false;
-    QPointF m_ThresholdRange = QPointF(1.0, 0.0);
-    QColor m_ShadeColor = QColor(160, 160, 164);
-    QColor m_WireframeColor = QColor(0, 255, 0);
-    double m_dLineThickness;
-    double m_dAlphaValue = 1.0;
-    // Made by the first preview: most drawables never show one.
-    std::unique_ptr<CTransform> m_pTransformPreview;
-    qint64 m_nVectorPlane = 0;
-    qint64 m_nVectorSkip = 0;
-    double m_dVectorHeadScale = 0.0;
-    double m_dVectorBodyScale = 0.0;
-    CModelMatrix m_ModelMatrix;
-    CColormap m_Colormap;
-    // What backupColormap kept, made by its first call: the default colormap and 32 contours until then.
-    struct SColormapBackup
-    {
-        CColormap colormap;
-        qint64 contourCount = 32;
-    };
-    std::unique_ptr<SColormapBackup> m_pColormapBackup;
-    // Made by getAnnotationColormap: most drawables never show their legend. Until then the legend
-    // has default settings, with what it lays out covered as loaded default bytes had it, if they did.
-    std::unique_ptr<CAnnotationColormap> m_pAnnotationColormap;
-    std::optional<qint32> m_LegendCover;
-    qint64 m_nScalarVariable = -1;
-    qint64 m_nVectorVariable = -1;
-    qint64 m_nThresholdVariable = -1;
     bool m_bGeometryUpdated = false;
     bool m_bSolutionUpdated = false;
     bool m_bThresholdUpdated = false;
     bool m_bVecUpdated = false;
     bool m_bContourUpdated = false;
-    double m_dTimeCode = -1.0;
-    IGrid* m_pHeldGrid = nullptr;
+    // Set by startDelete, and by getLifetimeToken.
+    bool m_bDeleteStarted = false;
+    bool m_bHasLifetimeToken = false;
     int m_nPointList = -1;
     int m_nOutlineList = -1;
     int m_nWireframeList = -1;
     int m_nShadedList = -1;
     int m_nContourList = -1;
     int m_nVectorList = -1;
-    Shader_e m_eShaderType;
+    // With the legend unmade, what it lays out covered as loaded default bytes had it, if they did
+    // (loaded bytes mostly do).
+    std::optional<qint32> m_LegendCover;
+    QColor m_ShadeColor = QColor(160, 160, 164);
+    QColor m_WireframeColor = QColor(0, 255, 0);
+    double m_dLineThickness;
+    double m_dAlphaValue = 1.0;
+    CModelMatrix m_ModelMatrix;
+    CColormap m_Colormap;
+    qint64 m_nScalarVariable = -1;
+    double m_dTimeCode = -1.0;
+    IGrid* m_pHeldGrid = nullptr;
     double m_dMinimumValue;
     double m_dMaximumValue;
     DVector3D m_MinimumLocation;
@@ -490,11 +484,52 @@ protected:
     DVector3D m_XYZMaximum;
     CGLNode m_GLNodeTree{0};
 
+    // What backupColormap kept, made by its first call: the default colormap and 32 contours until then.
+    struct SColormapBackup
+    {
+        CColormap colormap;
+        qint64 contourCount = 32;
+    };
+    // What most drawables keep at its defaults all their life (vectors, thresholds, contours, the
+    // legend, the colormap backup, the preview, the display lists' share group): made by the first
+    // write of a value other than the default; read as the defaults until then.
+    struct SSeldom
+    {
+        qint64 vectorPlane = 0;
+        qint64 vectorSkip = 0;
+        double vectorHeadScale = 0.0;
+        double vectorBodyScale = 0.0;
+        QPointF thresholdRange = QPointF(1.0, 0.0);
+        qint64 contourCount = 32;
+        qint64 vectorVariable = -1;
+        qint64 thresholdVariable = -1;
+        // Made by the first preview.
+        std::unique_ptr<CTransform> transformPreview;
+        std::unique_ptr<SColormapBackup> colormapBackup;
+        // Made by getAnnotationColormap: until then the legend has default settings.
+        std::unique_ptr<CAnnotationColormap> annotationColormap;
+        // The share group that holds the display lists.
+        QPointer<QOpenGLContextGroup> displayListGroup;
+    };
+    const SSeldom& seldom() const { return m_pSeldom ? *m_pSeldom : seldomDefaults(); }
+    // The seldom state, made at this first call.
+    SSeldom& seldomMade();
+    // Assigns a seldom value; one equal to the default to the byte makes nothing while nothing is made.
+    template <class T> void setSeldom(T SSeldom::*field, const T& value)
+    {
+        if (!m_pSeldom && std::memcmp(&value, &(seldomDefaults().*field), sizeof(T)) == 0)
+            return;
+        seldomMade().*field = value;
+    }
+
 private:
     // The selection (bit 0) and highlight (bit 1) of the owner or a selectable above it.
     int selectionBits() const;
     // Whether the simulation allows selection (Allow_Selection) or highlight (Allow_Highlight).
     bool simulationAllows(int what) const;
+
+    static const SSeldom& seldomDefaults();
+    std::unique_ptr<SSeldom> m_pSeldom;
 
     // The frame whose selection bits are kept (0: none).
     mutable quint64 m_nStateFrame = 0;
@@ -517,8 +552,6 @@ private:
     };
     // Made by the first primitive vertex: many drawables never stream one.
     std::unique_ptr<SGLStream> m_pGLStream;
-    // The share group that holds the display lists.
-    QPointer<QOpenGLContextGroup> m_pDisplayListGroup;
 };
 
 // The last drawable id given; ids start at 1 and are never reused.

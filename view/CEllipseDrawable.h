@@ -6,8 +6,6 @@
 // the plane z = 0, from x = 0 to 2A, extruded by the span along z.
 class CEllipseDrawable : public CPhantomDrawable
 {
-    Q_OBJECT
-
 public:
     CEllipseDrawable(qint64 simulationId, qint64 viewId, qint64 itemId);
     CEllipseDrawable(qint64 simulationId, qint64 viewId, qint64 itemId, double a, double b, double span);

@@ -5,8 +5,6 @@
 // An ellipsoid phantom of revolution about x, from x = 0 to x = 2A, radius B.
 class CEllipsoidDrawable : public CPhantomDrawable
 {
-    Q_OBJECT
-
 public:
     CEllipsoidDrawable(qint64 simulationId, qint64 viewId, qint64 itemId);
     CEllipsoidDrawable(qint64 simulationId, qint64 viewId, qint64 itemId, double a, double b);

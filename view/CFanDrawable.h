@@ -8,8 +8,6 @@
 // and one side wall per edge (n + 2 surfaces).
 class CFanDrawable : public CPhantomDrawable
 {
-    Q_OBJECT
-
 public:
     CFanDrawable(qint64 simulationId, qint64 viewId, qint64 itemId);
     CFanDrawable(qint64 simulationId, qint64 viewId, qint64 itemId, const QVector<DVector3D>& points, double span);

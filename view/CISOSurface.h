@@ -10,8 +10,6 @@ class IISOSurfaceSource;
 // the iso variable and value to those of the drawable.
 class CISOSurface : public CSurfaceFrame
 {
-    Q_OBJECT
-
 public:
     CISOSurface(qint64 simulationId, qint64 viewId, qint64 itemId);
     ~CISOSurface() override;

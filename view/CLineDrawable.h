@@ -7,8 +7,6 @@
 // mode with display lists on, else from a vertex-buffer model.
 class CLineDrawable : public CDrawable
 {
-    Q_OBJECT
-
 public:
     CLineDrawable(qint64 simulationId, qint64 viewId, qint64 itemId);
 

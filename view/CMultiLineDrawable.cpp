@@ -177,10 +177,10 @@ void CMultiLineDrawable::setUniformData()
     sendSelectionState(program, true);
     program->setHighlightOutlineOnly(0.0f);
     setPointSize();
-    program->setVecPlane(float(m_nVectorPlane));
-    program->setVecHeadScale(float(std::pow(2.0, m_dVectorHeadScale - 2.0)));
-    program->setVecBodyScale(float(std::pow(2.0, m_dVectorBodyScale - 21.0)));
-    program->setVecSkip(float(m_nVectorSkip));
+    program->setVecPlane(float(seldom().vectorPlane));
+    program->setVecHeadScale(float(std::pow(2.0, seldom().vectorHeadScale - 2.0)));
+    program->setVecBodyScale(float(std::pow(2.0, seldom().vectorBodyScale - 21.0)));
+    program->setVecSkip(float(seldom().vectorSkip));
     sendColormap(program);
     program->clearThresholdMatrix();
     sendModelMatrix(program, m_ModelMatrix);

@@ -15,8 +15,6 @@ using StreamlineLine = QVector<StreamlinePoint>;
 // point.
 class CMultiLineDrawable : public CDrawable
 {
-    Q_OBJECT
-
 public:
     CMultiLineDrawable(qint64 simulationId, qint64 viewId, qint64 itemId);
 

@@ -15,8 +15,6 @@ class CSurfaceShaderProgram;
 // model per surface; the owning item's grid transform places the shape.
 class CPhantomDrawable : public CDrawable
 {
-    Q_OBJECT
-
 public:
     CPhantomDrawable(qint64 simulationId, qint64 viewId, qint64 itemId, qint64 surfaceCount);
     ~CPhantomDrawable() override;

@@ -6,8 +6,6 @@
 // A point cloud drawn as GL points; its points are part of its display bytes.
 class CPointCloudDrawable : public CDrawable
 {
-    Q_OBJECT
-
 public:
     CPointCloudDrawable(const QVector<DVector3D>& points, qint64 simulationId, qint64 viewId, qint64 itemId);
 

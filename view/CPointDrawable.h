@@ -5,8 +5,6 @@
 // One point marker, drawn in immediate mode in every display type.
 class CPointDrawable : public CDrawable
 {
-    Q_OBJECT
-
 public:
     CPointDrawable(qint64 simulationId, qint64 viewId, qint64 itemId);
 

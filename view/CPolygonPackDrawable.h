@@ -10,8 +10,6 @@
 // the polygon's name.
 class CPolygonPackDrawable : public CDrawable
 {
-    Q_OBJECT
-
 public:
     // Polygons (corners), per polygon its triangles as local corner indices (three per triangle), names.
     CPolygonPackDrawable(const QVector<QVector<DVector3D>>& polygons, const QVector<QVector<long long>>& triangles,

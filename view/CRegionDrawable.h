@@ -8,8 +8,6 @@
 // +1000 (end) and left out of the bounds and the draw limits.
 class CRegionDrawable : public CDrawable
 {
-    Q_OBJECT
-
 public:
     CRegionDrawable(qint64 simulationId, qint64 viewId, qint64 itemId, const DVector3D& start, const DVector3D& end);
 

@@ -10,8 +10,6 @@
 // With the Outline display only the border nodes are evaluated.
 class CSurface : public CSurfaceFrame
 {
-    Q_OBJECT
-
 public:
     CSurface(qint64 simulationId, qint64 viewId, qint64 itemId);
     ~CSurface() override;
@@ -95,19 +93,20 @@ private:
     // The derived arrays the geometry pass leaves to their first use (bits of SurfaceArray_e):
     // with display lists and no nodes, those neither the parts shown nor the picking read.
     int leanArrays() const;
-    // What the last geometry pass laid out: its counts (0 without vertices), whether it computed
-    // the normals and whether it evaluated only the border.
-    long long m_nLaidImax = 0;
-    long long m_nLaidJmax = 0;
-    bool m_bLaidNormals = false;
-    bool m_bLaidBorder = false;
     // Whether the last geometry pass evaluated vertex v (a vertex of the laid counts).
     bool isLaidEvaluated(qint64 v) const;
+    // What the last geometry pass laid out: its counts (0 without vertices), whether it computed
+    // the normals and whether it evaluated only the border (the flags last: a kind's members
+    // may take the room after them).
+    long long m_nLaidImax = 0;
+    long long m_nLaidJmax = 0;
     // The entries of a released value and threshold array, and their values at the evaluated nodes and at the rest.
     int m_nReleasedValues = 0;
-    float m_fReleasedValue[2] = {};
     int m_nReleasedThresholds = 0;
+    float m_fReleasedValue[2] = {};
     DVector3D m_ReleasedThreshold[2];
+    bool m_bLaidNormals = false;
+    bool m_bLaidBorder = false;
     // The normal of node (a, b) from the cell whose lower corner it is (the last
     // cell along a direction for the last node); point(a, b) gives the nodes.
     template <class P> static DVector3D nodeNormal(long long a, long long b, long long imax, long long jmax, P point);

@@ -10,6 +10,7 @@
 #include "view/CGridFetchScope.h"
 
 #include <cfloat>
+#include <limits>
 
 namespace
 {
@@ -19,18 +20,37 @@ int following(int direction, int steps)
 }
 } // namespace
 
-CSurfaceDrawable::CSurfaceDrawable(long long simulationId, long long viewId, long long itemId)
-    : CSurface(simulationId, viewId, itemId), m_nConstantValue(0, 0, 0), m_nIJKMin(1, 1, 1)
+void CSurfaceDrawable::CIJKStore::set(IJK_e which, int d, qint64 value)
 {
-    m_nIJKMax = getBlockDimension();
+    const int at = which * 3 + d;
+    if (!m_pWide) {
+        if (value >= std::numeric_limits<qint32>::min() && value <= std::numeric_limits<qint32>::max()) {
+            m_nNarrow[at] = qint32(value);
+            return;
+        }
+        m_pWide = std::make_unique<qint64[]>(12);
+        for (int n = 0; n < 12; ++n)
+            m_pWide[n] = m_nNarrow[n];
+    }
+    m_pWide[at] = value;
+}
+
+CSurfaceDrawable::CSurfaceDrawable(long long simulationId, long long viewId, long long itemId)
+    : CSurface(simulationId, viewId, itemId)
+{
+    m_IJK.set(IJK_Constant, IVector3D(0, 0, 0));
+    m_IJK.set(IJK_Minimum, IVector3D(1, 1, 1));
+    m_IJK.set(IJK_Maximum, getBlockDimension());
     addValueDisplayTypes();
 }
 
 CSurfaceDrawable::CSurfaceDrawable(long long simulationId, long long viewId, long long itemId, Direction_e direction,
                                    IVector3D constantValue, IVector3D ijkMin, IVector3D ijkMax)
-    : CSurface(simulationId, viewId, itemId), m_nConstantDirection(direction), m_nConstantValue(constantValue),
-      m_nIJKMin(ijkMin), m_nIJKMax(ijkMax)
+    : CSurface(simulationId, viewId, itemId), m_nConstantDirection(direction)
 {
+    m_IJK.set(IJK_Constant, constantValue);
+    m_IJK.set(IJK_Minimum, ijkMin);
+    m_IJK.set(IJK_Maximum, ijkMax);
     addValueDisplayTypes();
 }
 
@@ -53,9 +73,9 @@ void CSurfaceDrawable::setConstantDirection(Direction_e direction)
 
 void CSurfaceDrawable::setConstantValue(Direction_e direction, long long value)
 {
-    if (value == m_nConstantValue[direction])
+    if (value == m_IJK.value(IJK_Constant, direction))
         return;
-    m_nConstantValue[direction] = value;
+    m_IJK.set(IJK_Constant, direction, value);
     if (direction == m_nConstantDirection)
         setAllOutdated();
 }
@@ -68,9 +88,9 @@ void CSurfaceDrawable::setConstantValue(IVector3D value)
 
 void CSurfaceDrawable::setIJKMin(Direction_e direction, long long value)
 {
-    if (value < 1 || value == m_nIJKMin[direction] || value > m_nIJKMax[direction])
+    if (value < 1 || value == m_IJK.value(IJK_Minimum, direction) || value > m_IJK.value(IJK_Maximum, direction))
         return;
-    m_nIJKMin[direction] = value;
+    m_IJK.set(IJK_Minimum, direction, value);
     if (direction != m_nConstantDirection)
         setAllOutdated();
 }
@@ -83,9 +103,10 @@ void CSurfaceDrawable::setIJKMin(IVector3D value)
 
 void CSurfaceDrawable::setIJKMax(Direction_e direction, long long value)
 {
-    if (value == m_nIJKMax[direction] || value < m_nIJKMin[direction] || value > getBlockDimension()[direction])
+    if (value == m_IJK.value(IJK_Maximum, direction) || value < m_IJK.value(IJK_Minimum, direction) ||
+        value > getBlockDimension()[direction])
         return;
-    m_nIJKMax[direction] = value;
+    m_IJK.set(IJK_Maximum, direction, value);
     if (direction != m_nConstantDirection)
         setAllOutdated();
 }
@@ -104,10 +125,11 @@ bool CSurfaceDrawable::setIJKRange(const IVector3D& ijkMin, const IVector3D& ijk
             return false;
     bool moved = false;
     for (int d = 0; d < 3; ++d)
-        if (d != m_nConstantDirection && (ijkMin[d] != m_nIJKMin[d] || ijkMax[d] != m_nIJKMax[d]))
+        if (d != m_nConstantDirection &&
+            (ijkMin[d] != m_IJK.value(IJK_Minimum, d) || ijkMax[d] != m_IJK.value(IJK_Maximum, d)))
             moved = true;
-    m_nIJKMin = ijkMin;
-    m_nIJKMax = ijkMax;
+    m_IJK.set(IJK_Minimum, ijkMin);
+    m_IJK.set(IJK_Maximum, ijkMax);
     if (moved)
         setAllOutdated();
     return true;
@@ -116,9 +138,9 @@ bool CSurfaceDrawable::setIJKRange(const IVector3D& ijkMin, const IVector3D& ijk
 void CSurfaceDrawable::changeData(long long itemId, IVector3D constantValue, IVector3D ijkMin, IVector3D ijkMax)
 {
     m_nItemId = itemId;
-    m_nConstantValue = constantValue;
-    m_nIJKMin = ijkMin;
-    m_nIJKMax = ijkMax;
+    m_IJK.set(IJK_Constant, constantValue);
+    m_IJK.set(IJK_Minimum, ijkMin);
+    m_IJK.set(IJK_Maximum, ijkMax);
     m_bDimensionKnown = false;
     setAllOutdated();
 }
@@ -127,7 +149,7 @@ void CSurfaceDrawable::beginPrepare()
 {
     CDisposer disposer;
     const IGrid* grid = fetchGrid(disposer);
-    m_EvaluatedDimension = grid ? grid->getDimension() : getBlockDimension();
+    m_IJK.set(IJK_Evaluated, grid ? grid->getDimension() : getBlockDimension());
     m_bDimensionKnown = true;
     m_pPreparedTransform = std::make_unique<CTransform>(getModelTransform());
 }
@@ -139,19 +161,19 @@ void CSurfaceDrawable::endPrepare()
 
 long long CSurfaceDrawable::lowerBound(int direction) const
 {
-    const long long value = m_nIJKMin[direction];
+    const long long value = m_IJK.value(IJK_Minimum, direction);
     return m_bDimensionKnown ? qMax(1LL, value) : value;
 }
 
 long long CSurfaceDrawable::upperBound(int direction) const
 {
-    const long long value = m_nIJKMax[direction];
-    return m_bDimensionKnown ? qMin(m_EvaluatedDimension[direction], value) : value;
+    const long long value = m_IJK.value(IJK_Maximum, direction);
+    return m_bDimensionKnown ? qMin(m_IJK.value(IJK_Evaluated, direction), value) : value;
 }
 
 long long CSurfaceDrawable::countAlong(int direction) const
 {
-    if (m_bDimensionKnown && m_EvaluatedDimension[m_nConstantDirection] < 1)
+    if (m_bDimensionKnown && m_IJK.value(IJK_Evaluated, m_nConstantDirection) < 1)
         return 0;
     return qMax(0LL, upperBound(direction) - lowerBound(direction) + 1);
 }
@@ -174,8 +196,8 @@ qint64 CSurfaceDrawable::getDim() const
 void CSurfaceDrawable::getIJK(long long* ijk, long long a, long long b) const
 {
     const int d = m_nConstantDirection;
-    const long long value = m_nConstantValue[d];
-    ijk[d] = m_bDimensionKnown ? qBound(1LL, value, m_EvaluatedDimension[d]) : value;
+    const long long value = m_IJK.value(IJK_Constant, d);
+    ijk[d] = m_bDimensionKnown ? qBound(1LL, value, m_IJK.value(IJK_Evaluated, d)) : value;
     ijk[following(d, 1)] = lowerBound(following(d, 1)) + a - 1;
     ijk[following(d, 2)] = lowerBound(following(d, 2)) + b - 1;
 }

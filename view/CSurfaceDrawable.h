@@ -14,8 +14,6 @@
 // range evaluated is clamped to the grid's dimension (the stored values stay).
 class CSurfaceDrawable : public CSurface
 {
-    Q_OBJECT
-
 public:
     // Constant direction K at value 0, the whole block of the item (none: an empty range).
     CSurfaceDrawable(long long simulationId, long long viewId, long long itemId);
@@ -42,9 +40,9 @@ public:
     void changeData(long long itemId, IVector3D constantValue, IVector3D ijkMin, IVector3D ijkMax);
 
     Direction_e getConstantDirection() const { return m_nConstantDirection; }
-    IVector3D getConstantValue() const { return m_nConstantValue; }
-    IVector3D getIJKMin() const { return m_nIJKMin; }
-    IVector3D getIJKMax() const { return m_nIJKMax; }
+    IVector3D getConstantValue() const { return m_IJK.vector(IJK_Constant); }
+    IVector3D getIJKMin() const { return m_IJK.vector(IJK_Minimum); }
+    IVector3D getIJKMax() const { return m_IJK.vector(IJK_Maximum); }
 
     qint64 getDim() const override;
     long long getImax() const override;
@@ -73,13 +71,37 @@ private:
     // The nodes along a direction of the plane.
     long long countAlong(int direction) const;
 
-    Direction_e m_nConstantDirection = Direction_K;
-    IVector3D m_nConstantValue;
-    IVector3D m_nIJKMin;
-    IVector3D m_nIJKMax;
-    // The grid dimension taken at the last preparation, and whether there was one.
-    IVector3D m_EvaluatedDimension;
+    // The plane's value, the range and the grid dimension taken at the last preparation: twelve
+    // numbers kept in 32 bits while each fits (block indices do), else all in 64 bits from the
+    // first that does not; they read back as stored.
+    enum IJK_e
+    {
+        IJK_Constant,
+        IJK_Minimum,
+        IJK_Maximum,
+        IJK_Evaluated
+    };
+    class CIJKStore
+    {
+    public:
+        qint64 value(IJK_e which, int d) const { return m_pWide ? m_pWide[which * 3 + d] : m_nNarrow[which * 3 + d]; }
+        IVector3D vector(IJK_e which) const { return IVector3D(value(which, 0), value(which, 1), value(which, 2)); }
+        void set(IJK_e which, int d, qint64 value);
+        void set(IJK_e which, const IVector3D& vector)
+        {
+            for (int d = 0; d < 3; ++d)
+                set(which, d, vector[d]);
+        }
+
+    private:
+        qint32 m_nNarrow[12] = {};
+        std::unique_ptr<qint64[]> m_pWide;
+    };
+    // Whether a grid dimension was taken at the last preparation (first: it may take the room
+    // the surface leaves after its members).
     bool m_bDimensionKnown = false;
+    Direction_e m_nConstantDirection = Direction_K;
+    CIJKStore m_IJK;
     // The placement while a preparation runs (null between preparations: most drawables are
     // prepared once, and a transform would be kept for nothing).
     std::unique_ptr<CTransform> m_pPreparedTransform;

@@ -154,6 +154,14 @@ bool isOutlinedOnTop(const CDrawable& drawable)
 }
 } // namespace
 
+// Whether the caller runs on the application's thread, which makes the drawables (preparations
+// on the pool start no delay).
+static bool onApplicationThread()
+{
+    const QCoreApplication* application = QCoreApplication::instance();
+    return application && QThread::currentThread() == application->thread();
+}
+
 // The picking delays of the surface frames of the thread that made it: one timer for them all,
 // running to the earliest end (a timer each makes every start and stop cost a walk over all of
 // them). A frame whose delay ends routes its items as its own timer would have made it.
@@ -595,7 +603,7 @@ void CSurfaceFrame::prepareArrays()
 {
     // Arrays up to date: nothing is fetched; a delay still pending starts again, as after any preparation.
     if (!isPrepareArrays()) {
-        if (m_bPickingPending && !m_bSurfacePicked && thread() == QThread::currentThread())
+        if (m_bPickingPending && !m_bSurfacePicked && onApplicationThread())
             startPickDelay(this, g_nPickingDelay);
         return;
     }
@@ -603,7 +611,7 @@ void CSurfaceFrame::prepareArrays()
     stopPickDelay(this);
     // Off the drawable's thread no timer runs: the first query routes them.
     const auto restartDelay = qScopeGuard([this] {
-        if (m_bPickingPending && !m_bSurfacePicked && thread() == QThread::currentThread())
+        if (m_bPickingPending && !m_bSurfacePicked && onApplicationThread())
             startPickDelay(this, g_nPickingDelay);
     });
     const double timeCode = getCurrentTimeCode();
@@ -1101,10 +1109,10 @@ void CSurfaceFrame::setUniformData(CSurfaceShaderProgram* program)
         if (QOpenGLFunctions_2_1* gl = legacyGL())
             gl->glLineWidth(float(m_dLineThickness));
     }
-    program->setVecPlane(float(m_nVectorPlane));
-    program->setVecHeadScale(float(std::exp2(m_dVectorHeadScale - 2.0)));
-    program->setVecBodyScale(float(std::exp2(m_dVectorBodyScale - 21.0)));
-    program->setVecSkip(float(m_nVectorSkip));
+    program->setVecPlane(float(seldom().vectorPlane));
+    program->setVecHeadScale(float(std::exp2(seldom().vectorHeadScale - 2.0)));
+    program->setVecBodyScale(float(std::exp2(seldom().vectorBodyScale - 21.0)));
+    program->setVecSkip(float(seldom().vectorSkip));
     sendColormap(program);
     if (!canSendThresholds())
         return;

@@ -40,8 +40,6 @@ class IStructredSolution;
 // Preparation issues no GL call. GUI thread only.
 class CSurfaceFrame : public CDrawable
 {
-    Q_OBJECT
-
 public:
     // How a kind lays out its display lists.
     enum ListKind_e : int

@@ -7,8 +7,6 @@
 // A point marker that hides itself 500 ms after it was shown.
 class CTemporaryPointDrawable : public CPointDrawable
 {
-    Q_OBJECT
-
 public:
     CTemporaryPointDrawable(qint64 simulationId, qint64 viewId, qint64 itemId);
 

@@ -22,6 +22,7 @@
 
 #include <cfloat>
 #include <cmath>
+#include <functional>
 #include <limits>
 
 namespace
@@ -41,6 +42,16 @@ public:
 
 // The first byte of the legend's bytes inside the display bytes: the fields before it have fixed sizes.
 const int g_nLegendOffset = 147;
+
+// The display bytes without the legend's (which carry the drawable's id).
+QByteArray withoutLegend(const QByteArray& bytes)
+{
+    CByteReader reader(bytes.mid(g_nLegendOffset));
+    QByteArray legend;
+    if (!reader.read(legend))
+        return bytes;
+    return bytes.left(g_nLegendOffset) + bytes.mid(g_nLegendOffset + 4 + legend.size());
+}
 } // namespace
 
 TEST(DrawableTest, ANewDrawableShowsOutlineAndRegistersUnderItsNewId)
@@ -600,6 +611,70 @@ TEST(DrawableTest, EveryDisplayFieldRoundTripsAndVariablesAreFoundByTheirIdentif
     CBareDrawable later(simulation.id, 1);
     ASSERT_TRUE(later.loadDispFromByteArray(bytes, 1.0));
     EXPECT_EQ(later.getVectorVariable(), -1);
+    delete pressure;
+    VariableManager()->reset();
+    SimulationManager()->reset();
+}
+
+// Vectors, thresholds, contours and the legend's cover keep no room of their own until one leaves its
+// default: values read back as written either way, a negative zero included, and a drawable put back
+// to the defaults writes the bytes of one never changed.
+TEST(DrawableTest, SeldomSettingsReadBackAsWrittenWhetherOrNotTheyLeaveTheirDefaults)
+{
+    SRegisteredSimulation simulation(1);
+    IVariable* pressure = new IVariable(simulation.id, true);
+    pressure->setName("pressure");
+    const qint64 id = pressure->getVariableId();
+    struct SCase
+    {
+        const char* what;
+        std::function<void(CDrawable&)> set;
+        std::function<void(CDrawable&)> reset;
+        std::function<bool(const CDrawable&)> holds;
+    };
+    const double negativeZero = -0.0;
+    const SCase cases[] = {
+        {"vector plane", [](CDrawable& d) { d.setVectorPlane(-4); }, [](CDrawable& d) { d.setVectorPlane(0); },
+         [](const CDrawable& d) { return d.getVectorPlane() == -4; }},
+        {"vector skip", [](CDrawable& d) { d.setVectorSkip(3); }, [](CDrawable& d) { d.setVectorSkip(0); },
+         [](const CDrawable& d) { return d.getVectorSkip() == 3; }},
+        {"head scale -0", [&](CDrawable& d) { d.setVectorHeadScale(negativeZero); },
+         [](CDrawable& d) { d.setVectorHeadScale(0.0); },
+         [](const CDrawable& d) { return d.getVectorHeadScale() == 0.0 && std::signbit(d.getVectorHeadScale()); }},
+        {"body scale", [](CDrawable& d) { d.setVectorBodyScale(21.5); },
+         [](CDrawable& d) { d.setVectorBodyScale(0.0); },
+         [](const CDrawable& d) { return d.getVectorBodyScale() == 21.5; }},
+        {"threshold range -0", [&](CDrawable& d) { d.setThresholdRange(QPointF(1.0, negativeZero)); },
+         [](CDrawable& d) { d.setThresholdRange(QPointF(1.0, 0.0)); },
+         [](const CDrawable& d) { return std::signbit(d.getThresholdRange().y()); }},
+        {"contour count", [](CDrawable& d) { d.setContourCount(5); }, [](CDrawable& d) { d.setContourCount(32); },
+         [](const CDrawable& d) { return d.getContourCount() == 5; }},
+        {"threshold variable", [&](CDrawable& d) { d.setThresholdVariable(id); },
+         [](CDrawable& d) { d.setThresholdVariable(-1); },
+         [&](const CDrawable& d) { return d.getThresholdVariable() == id; }},
+    };
+    const QByteArray untouched = withoutLegend(CBareDrawable(simulation.id, 1).saveDispToByteArray());
+    ASSERT_LT(untouched.size(), CBareDrawable(simulation.id, 1).saveDispToByteArray().size());
+    for (const SCase& c : cases) {
+        SCOPED_TRACE(c.what);
+        CBareDrawable source(simulation.id, 1);
+        c.set(source);
+        EXPECT_TRUE(c.holds(source));
+        const QByteArray bytes = source.saveDispToByteArray();
+        EXPECT_NE(withoutLegend(bytes), untouched);
+        CBareDrawable target(simulation.id, 1);
+        ASSERT_TRUE(target.loadDispFromByteArray(bytes, 1.0));
+        EXPECT_TRUE(c.holds(target));
+        EXPECT_EQ(withoutLegend(target.saveDispToByteArray()), withoutLegend(bytes));
+        c.reset(source);
+        EXPECT_FALSE(c.holds(source));
+        const QByteArray reset = source.saveDispToByteArray();
+        EXPECT_EQ(withoutLegend(reset), untouched);
+        // Default bytes loaded over a changed drawable put it back to the defaults.
+        ASSERT_TRUE(target.loadDispFromByteArray(reset, 1.0));
+        EXPECT_FALSE(c.holds(target));
+        EXPECT_EQ(withoutLegend(target.saveDispToByteArray()), untouched);
+    }
     delete pressure;
     VariableManager()->reset();
     SimulationManager()->reset();

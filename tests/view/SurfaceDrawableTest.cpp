@@ -386,6 +386,32 @@ TEST_F(SurfaceDrawableTest, StoredRangesBeyondTheBlockAreClampedWhenEvaluated)
     EXPECT_FALSE(probe.acceptSurfaceSize(200000000, 0));
 }
 
+// Stored values read back as given whatever their size (plane and range are kept narrow while they fit).
+TEST_F(SurfaceDrawableTest, StoredPlaneAndRangeReadBackAsGivenBeyondThirtyTwoBits)
+{
+    const qint64 wide = (qint64(1) << 40) + 3;
+    const qint64 low = std::numeric_limits<qint32>::min();
+    CSurfaceDrawable surface(-1, 1, -1, Direction_J, IVector3D(1, -7, 2), IVector3D(-2, 1, 1), IVector3D(low, 4, 5));
+    EXPECT_EQ(surface.getConstantValue(), IVector3D(1, -7, 2));
+    EXPECT_EQ(surface.getIJKMin(), IVector3D(-2, 1, 1));
+    EXPECT_EQ(surface.getIJKMax(), IVector3D(low, 4, 5));
+    // Before any preparation the plane's IJK is the stored one, unclamped.
+    qint64 ijk[3];
+    surface.getIJK(ijk, 1, 1);
+    EXPECT_EQ(IVector3D(ijk), IVector3D(-2, -7, 1));
+    surface.changeData(-1, IVector3D(wide, -wide, 3), IVector3D(1, 2, 3), IVector3D(wide, 5, low - qint64(1)));
+    EXPECT_EQ(surface.getConstantValue(), IVector3D(wide, -wide, 3));
+    EXPECT_EQ(surface.getIJKMin(), IVector3D(1, 2, 3));
+    EXPECT_EQ(surface.getIJKMax(), IVector3D(wide, 5, low - qint64(1)));
+    surface.getIJK(ijk, 2, 3);
+    EXPECT_EQ(IVector3D(ijk), IVector3D(1 + 3 - 1, -wide, 3 + 2 - 1));
+    // Narrow values again after wide ones.
+    surface.changeData(-1, IVector3D(1, 2, 3), IVector3D(4, 5, 6), IVector3D(7, 8, 9));
+    EXPECT_EQ(surface.getConstantValue(), IVector3D(1, 2, 3));
+    EXPECT_EQ(surface.getIJKMin(), IVector3D(4, 5, 6));
+    EXPECT_EQ(surface.getIJKMax(), IVector3D(7, 8, 9));
+}
+
 TEST_F(SurfaceDrawableTest, HolesStayInTheArraysButOutOfLimitsRangesAndVisiblePicks)
 {
     // A flat 3 x 3 face whose corners (3, 1), (3, 3) and (1, 3) are blanked by 0, 2 and NaN and lie far out.

@@ -180,7 +180,7 @@ CMainWindow::CMainWindow(QWidget* parent) : QMainWindow(parent, Qt::WindowFlags(
                 for (IDrawable* drawable : DrawableManager()->getDrawableItems(viewId, simulationId))
                     if (auto* owned = dynamic_cast<CDrawable*>(drawable))
                         if (owners.contains(owned->getSelectable()))
-                            noted.append(owned);
+                            noted.append(owned->getLifetimeToken());
             });
     connect(SimulationManager(), &CSimulationManager::SignalSimulationClosed, this,
             [reported](qint64 simulationId) { reported->remove(simulationId); });
@@ -192,7 +192,7 @@ CMainWindow::CMainWindow(QWidget* parent) : QMainWindow(parent, Qt::WindowFlags(
                 const auto stays = [&kept](QObject* object) {
                     auto* selectable = qobject_cast<ISelectable*>(object);
                     return selectable ? SelectableManager()->isFound(selectable)
-                                      : kept.contains(dynamic_cast<IDrawable*>(object));
+                                      : kept.contains(CDrawable::findTokenDrawable(object));
                 };
                 auto closed = std::make_shared<QSet<QObject*>>();
                 for (const QPointer<QObject>& object : shownObjects->take(simulationId)) {

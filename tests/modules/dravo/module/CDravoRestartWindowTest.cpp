@@ -565,17 +565,19 @@ TEST_F(CDravoRestartWindowTest, ClosingACaseAfterRestartsKeptItsViewGivesMemoryB
     const qint64 viewId = m_pWindow->getActiveViewId();
     addSurface(simulation, viewId);
     const QString restart = exportRestart();
+    // The selectables, and the drawables they own by their ids (never given twice).
     const auto shownObjects = [&] {
         QVector<QPointer<QObject>> objects;
         const QVector<ISelectable*> selectables = SelectableManager()->getSelectableList(viewId, id, -1, false);
         for (ISelectable* selectable : selectables)
             objects.append(selectable);
+        QVector<qint64> drawables;
         for (IDrawable* drawable : DrawableManager()->getDrawableItems(viewId, id))
             if (auto* owned = dynamic_cast<CDrawable*>(drawable); owned && selectables.contains(owned->getSelectable()))
-                objects.append(owned);
-        return objects;
+                drawables.append(owned->getDrawableId());
+        return std::make_pair(objects, drawables);
     };
-    const QVector<QPointer<QObject>> before = shownObjects();
+    const auto before = shownObjects();
     for (int restarts = 0; restarts < 2; ++restarts)
     {
         importRestart(restart, {PromptButton::Yes});
@@ -584,6 +586,8 @@ TEST_F(CDravoRestartWindowTest, ClosingACaseAfterRestartsKeptItsViewGivesMemoryB
     }
     QCoreApplication::processEvents();
     const qint64 returns = CMemoryManager::getFreeMemoryReturns();
+    const qint64 live = CDrawable::getLiveCount();
+    ASSERT_FALSE(before.second.isEmpty());
 
     TestPrompt().answer(int(PromptButton::Yes));
     emit tabs()->tabCloseRequested(0);
@@ -592,7 +596,8 @@ TEST_F(CDravoRestartWindowTest, ClosingACaseAfterRestartsKeptItsViewGivesMemoryB
     // The selectables go first, then the drawables they delete.
     for (int pass = 0; pass < 2; ++pass)
         QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
-    EXPECT_EQ(std::count(before.cbegin(), before.cend(), nullptr), before.size());
+    EXPECT_EQ(std::count(before.first.cbegin(), before.first.cend(), nullptr), before.first.size());
+    EXPECT_LE(CDrawable::getLiveCount(), live - before.second.size());
     EXPECT_EQ(CMemoryManager::getFreeMemoryReturns(), returns + 1);
 }
 

@@ -383,6 +383,7 @@ TEST_F(CPlot3DAnalyzeWindowTest, AnalysingAndClosingAgainAndAgainKeepsNothing)
     auto* tabs = window->findChild<CTabWidget*>("m_pSimulationTabList");
     for (int cycle = 1; cycle <= 3; ++cycle) {
         SCOPED_TRACE(cycle);
+        const qint64 live = CDrawable::getLiveCount();
         const qint64 id = analyse(grid, 2, q);
         ASSERT_NE(id, -1);
         // Both blocks shaded by R: their coordinates and values are loaded and drawn.
@@ -393,10 +394,8 @@ TEST_F(CPlot3DAnalyzeWindowTest, AnalysingAndClosingAgainAndAgainKeepsNothing)
         TestPrompt().answerDialog(pickVariable("R"));
         action("Browse", 0)->trigger();
         QCoreApplication::processEvents();
-        QVector<QPointer<QObject>> drawn;
-        for (IDrawable* drawable : DrawableManager()->getSimulationDrawables(id))
-            drawn.append(dynamic_cast<QObject*>(drawable));
-        EXPECT_GE(drawn.size(), 2);
+        EXPECT_GE(DrawableManager()->getSimulationDrawables(id).size(), 2);
+        EXPECT_GE(CDrawable::getLiveCount(), live + 2);
         EXPECT_GE(GridManager()->getGridCount(), 2);
         EXPECT_GE(SolutionManager()->getSolutionCount(), 2);
         EXPECT_GT(MemoryManager()->getMemoryInUse(), 0);
@@ -410,7 +409,7 @@ TEST_F(CPlot3DAnalyzeWindowTest, AnalysingAndClosingAgainAndAgainKeepsNothing)
         // The selectables go first, then the drawables they delete.
         for (int pass = 0; pass < 2; ++pass)
             QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
-        EXPECT_EQ(std::count(drawn.cbegin(), drawn.cend(), nullptr), drawn.size());
+        EXPECT_EQ(CDrawable::getLiveCount(), live);
         EXPECT_EQ(CMemoryManager::getFreeMemoryReturns(), returns + 1);
         EXPECT_EQ(GridManager()->getGridCount(), 0);
         EXPECT_EQ(SolutionManager()->getSolutionCount(), 0);
@@ -447,6 +446,7 @@ TEST_F(CPlot3DAnalyzeWindowTest, ACutAndAnIsoSurfaceGoWithTheirRunAndAMarkerKept
                      [&file](qint64 viewId, qint64) { file(viewId, -1); });
     for (int cycle = 1; cycle <= 3; ++cycle) {
         SCOPED_TRACE(cycle);
+        const qint64 live = CDrawable::getLiveCount();
         const qint64 id = analyse(grid, 2, q);
         ASSERT_NE(id, -1);
         file(view, id);
@@ -466,11 +466,11 @@ TEST_F(CPlot3DAnalyzeWindowTest, ACutAndAnIsoSurfaceGoWithTheirRunAndAMarkerKept
         ASSERT_TRUE(iso);
         EXPECT_EQ(iso->getISOVariable(), VariableManager()->searchVariable(id, "R", VariablePosition_Nodes));
         EXPECT_NE(iso->getISOVariable(), -1);
-        QVector<QPointer<QObject>> made;
+        int made = 0;
         for (const ISelectable* selectable : {cuts.first(), isoSurfaces.first()})
-            for (CDrawable* drawable : selectable->getDrawableList(true))
-                made.append(drawable);
-        EXPECT_EQ(made.size(), 2);
+            made += selectable->getDrawableList(true).size();
+        EXPECT_EQ(made, 2);
+        EXPECT_GE(CDrawable::getLiveCount(), live + made);
         EXPECT_FALSE(VariableManager()->getVariableIdList(id, true).isEmpty());
         EXPECT_EQ(DrawableManager()->getDrawable(view, id, marker.getDrawableId()), &marker);
 
@@ -481,7 +481,7 @@ TEST_F(CPlot3DAnalyzeWindowTest, ACutAndAnIsoSurfaceGoWithTheirRunAndAMarkerKept
         EXPECT_EQ(CMemoryManager::getFreeMemoryReturns(), returns);
         for (int pass = 0; pass < 2; ++pass)
             QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
-        EXPECT_EQ(std::count(made.cbegin(), made.cend(), nullptr), made.size());
+        EXPECT_EQ(CDrawable::getLiveCount(), live);
         EXPECT_EQ(CMemoryManager::getFreeMemoryReturns(), returns + 1);
         EXPECT_EQ(VariableManager()->getVariableIdList(id, true), QVector<qint64>());
         EXPECT_EQ(GridManager()->getGridCount(), 0);
