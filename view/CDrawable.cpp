@@ -1157,6 +1157,7 @@ bool CDrawable::loadDispFromByteArray(const QByteArray& bytes, double version)
     }
 
     m_nUpdateCount = d.updateCount;
+    ++m_nLoads;
     m_bVisible = d.visible;
     m_bIsMasked = d.masked;
     m_bNodeVisible = d.nodeVisible;

@@ -310,8 +310,13 @@ public:
     bool isThresholdUpdated() const { return m_bThresholdUpdated; }
     bool isVectorUpdated() const { return m_bVecUpdated; }
     bool isContourUpdated() const { return m_bContourUpdated; }
-    // The display revision: grows each time display lists or buffers are rebuilt.
+    // The display revision: grows each time display lists or buffers are rebuilt. Loaded display
+    // bytes set it back to the count they hold.
     qint64 getUpdateCount() const { return m_nUpdateCount; }
+    // A revision that never repeats over the drawable's life, loads included: the low 32 bits of
+    // the display revision under the number of loads. What is cached against it is current only
+    // while it is unchanged.
+    qint64 getArraysRevision() const { return qint64(quint64(m_nLoads) << 32 | quint32(m_nUpdateCount)); }
     // The display types setDisplayType accepts.
     const QVector<DisplayType_e>& getDisplayTypeList() const { return m_vDisplayTypeList; }
 
@@ -464,6 +469,8 @@ protected:
     int m_nShadedList = -1;
     int m_nContourList = -1;
     int m_nVectorList = -1;
+    // Display bytes loaded so far (see getArraysRevision).
+    quint32 m_nLoads = 0;
     // With the legend unmade, what it lays out covered as loaded default bytes had it, if they did
     // (loaded bytes mostly do).
     std::optional<qint32> m_LegendCover;

@@ -437,8 +437,8 @@ CSurfaceFrame::BatchPart_e CSurfaceFrame::batchState(SBatchState& state, int max
     // New arrays outdate the lists, as the surface's own draw finds them.
     refreshSurfaceLists();
     // Whether the arrays fit, once per revision and part.
-    if (m_nBatchCheckedRevision[part] != m_nUpdateCount) {
-        m_nBatchCheckedRevision[part] = m_nUpdateCount;
+    if (m_nBatchCheckedRevision[part] != batchRevision()) {
+        m_nBatchCheckedRevision[part] = batchRevision();
         int& vertices = m_nBatchVertices[part];
         vertices = -1;
         const SSurfaceArrays& a = part == BatchPart_Outline     ? surfaceArraysWith(Array_OutlineIndex)

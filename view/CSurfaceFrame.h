@@ -119,7 +119,7 @@ public:
     // more than maxVertices vertices in the part, or arrays its buffers would not take.
     BatchPart_e batchState(SBatchState& state, int maxVertices, bool onTop = false);
     // The display revision of the part's arrays as batchState left it.
-    qint64 batchRevision() const { return m_nUpdateCount; }
+    qint64 batchRevision() const { return getArraysRevision(); }
     // Floats of the attributes a batch's draw leaves current: value, normal, threshold, outline flag.
     static constexpr int BatchLastFloats = 8;
     // Appends the part's vertices (BatchOutlineFloats, BatchShadedFloats or BatchWireframeFloats

@@ -207,6 +207,45 @@ TEST_F(SurfaceBatchTest, SurfacesColouredByAValueDrawnTogetherPaintWhatEachDrawn
     EXPECT_NE(last, qRgb(0, 0, 0));
 }
 
+// Loaded display bytes set a surface's revision back to the count they hold. A batch made since
+// at that count again, of another range, is not taken for the surface's arrays: each frame
+// paints what the surfaces drawn by themselves paint, whichever range the load finds.
+TEST_F(SurfaceBatchTest, ASurfaceWhoseLoadedRevisionWasSeenBeforeIsBatchedAnew)
+{
+    SStrips strips;
+    if (!showOnBlack(260, 140, DVector3D(-2, -2, -1), DVector3D(50, 26, 1)))
+        GTEST_SKIP() << "no OpenGL context";
+    CSurfaceDrawable& surface = *strips.outlined[10];
+    const IVector3D full[2] = {IVector3D(11, 4, 1), IVector3D(12, 7, 1)};
+    const IVector3D shorter[2] = {IVector3D(11, 4, 1), IVector3D(12, 6, 1)};
+    const IVector3D shortest[2] = {IVector3D(11, 4, 1), IVector3D(12, 5, 1)};
+    const QImage first = frame(true);
+    EXPECT_EQ(first, frame(false));
+    const QByteArray drawn = surface.saveDispToByteArray();
+    // Each case: the range drawn after the first frame, the range set before the load.
+    const struct
+    {
+        const IVector3D* between;
+        const IVector3D* before;
+    } cases[] = {{shorter, shortest}, {shortest, full}, {full, shorter}, {shorter, shorter}};
+    for (const auto& c : cases) {
+        ASSERT_TRUE(surface.loadDispFromByteArray(drawn, 1.0));
+        surface.setIJKRange(c.between[0], c.between[1]);
+        const QImage between = frame(true);
+        // Drawn at the loaded count and once more: the count the batch above was made at.
+        surface.setIJKRange(c.before[0], c.before[1]);
+        ASSERT_TRUE(surface.loadDispFromByteArray(drawn, 1.0));
+        const QImage loaded = frame(true);
+        const QImage loadedAlone = frame(false);
+        EXPECT_EQ(loaded, loadedAlone);
+        EXPECT_EQ(surface.getIJKMax(), c.before[1]);
+        if (c.before != c.between)
+            EXPECT_NE(loaded, between);
+        surface.setIJKRange(full[0], full[1]);
+        EXPECT_EQ(frame(true), first);
+    }
+}
+
 namespace
 {
 // Two zones of a block of 8 x 4 x 3 nodes, 3 units apart (zone A from i = 1 to 3, zone B from
