@@ -23,6 +23,21 @@
 namespace
 {
 const int g_nMaxUndoSteps = 100;
+// The kept steps nearest the one made whose pieces it may share: a step often comes back to a
+// state a few steps before (shown again after a hide).
+const int g_nSharingSteps = 8;
+
+// The given steps, then the last ones of each list, nearest first.
+QVector<const CBackgroundChunks*> sharingSteps(const QVector<const CBackgroundChunks*>& given,
+                                               const QVector<CBackgroundChunks>& first,
+                                               const QVector<CBackgroundChunks>& second)
+{
+    QVector<const CBackgroundChunks*> steps = given;
+    for (const QVector<CBackgroundChunks>* list : {&first, &second})
+        for (int s = list->size() - 1; s >= 0 && s >= list->size() - g_nSharingSteps; --s)
+            steps.append(&list->at(s));
+    return steps;
+}
 }
 
 QByteArray ISimulation::saveStateByteArray() const
@@ -314,7 +329,7 @@ void ISimulation::endAction(bool cancel)
     }
     m_RedoList.clear();
     CBackgroundChunks step;
-    step.take(m_baPendingState, {m_UndoList.isEmpty() ? nullptr : &m_UndoList.last()});
+    step.take(m_baPendingState, sharingSteps({}, m_UndoList, {}));
     m_UndoList.append(step);
     m_baPendingState.clear();
     if (m_UndoList.size() > g_nMaxUndoSteps)
@@ -329,7 +344,7 @@ void ISimulation::undoAction()
         return;
     const CBackgroundChunks step = m_UndoList.takeLast();
     CBackgroundChunks back;
-    back.take(saveStateBeforeLoad(), {&step, m_RedoList.isEmpty() ? nullptr : &m_RedoList.last()});
+    back.take(saveStateBeforeLoad(), sharingSteps({&step}, m_RedoList, m_UndoList));
     m_RedoList.append(back);
     loadStateFromByteArray(step.join());
     m_KeptStateViews.clear();
@@ -345,7 +360,7 @@ void ISimulation::redoAction()
         return;
     const CBackgroundChunks step = m_RedoList.takeLast();
     CBackgroundChunks back;
-    back.take(saveStateBeforeLoad(), {&step, m_UndoList.isEmpty() ? nullptr : &m_UndoList.last()});
+    back.take(saveStateBeforeLoad(), sharingSteps({&step}, m_UndoList, m_RedoList));
     m_UndoList.append(back);
     loadStateFromByteArray(step.join());
     m_KeptStateViews.clear();

@@ -7,32 +7,27 @@ CTransformGrid::CTransformGrid(IGrid* source, const CTransform& transform) : CSo
     takeMatrix(transform);
 }
 
-namespace
+const CTransform& CTransformGrid::identity()
 {
-// The transform a view holds after taking the identity matrix.
-const CTransform& identityTransform()
-{
-    static const CTransform identity = [] {
-        CTransform made;
-        made.setMatrix(DMatrix4x4());
-        return made;
+    static const CTransform made = [] {
+        CTransform unit;
+        unit.setMatrix(DMatrix4x4());
+        return unit;
     }();
-    return identity;
+    return made;
 }
 
-// Whether the matrix holds the identity's bits (a negative zero is no zero here).
-bool isIdentityBits(const DMatrix4x4& matrix)
+bool CTransformGrid::isIdentityBits(const DMatrix4x4& matrix)
 {
-    const DMatrix4x4& identity = identityTransform().m_Matrix;
+    const DMatrix4x4& unit = identity().m_Matrix;
     for (int r = 0; r < 4; ++r)
         for (int c = 0; c < 4; ++c) {
             const double value = matrix(r, c);
-            const double expected = identity(r, c);
+            const double expected = unit(r, c);
             if (std::memcmp(&value, &expected, sizeof(double)) != 0)
                 return false;
         }
     return true;
-}
 }
 
 void CTransformGrid::takeMatrix(const CTransform& transform)
@@ -50,7 +45,7 @@ void CTransformGrid::takeMatrix(const CTransform& transform)
 
 const CTransform& CTransformGrid::getTransform() const
 {
-    return m_pTransform ? *m_pTransform : identityTransform();
+    return m_pTransform ? *m_pTransform : identity();
 }
 
 void CTransformGrid::setTransform(const CTransform& transform)

@@ -20,6 +20,11 @@ public:
     const CTransform& getTransform() const;
     // Whether the transform is the identity.
     bool isPassThrough() const { return m_bPassThrough; }
+    // The transform a view holds after taking a matrix of the identity's bits.
+    static const CTransform& identity();
+    // Whether the matrix holds the identity's bits (a negative zero is no zero here): a view
+    // taking it holds identity() and passes every request through.
+    static bool isIdentityBits(const DMatrix4x4& matrix);
 
     // The source's answer when passing through, else this view.
     IGrid* getSourceGrid() override;

@@ -56,17 +56,44 @@ qint64 CGridManager::registerGrid(IGrid* grid)
     const qint64 id = m_nCounter;
     const qint64 key = id + 1;
     m_nCounter += 2;
-    CFlippedGrid* flip = new CFlippedGrid(grid);
-    CTransformGrid* transform = new CTransformGrid(flip, CTransform());
     grid->setGridId(id);
-    flip->setGridId(id);
-    transform->setGridId(id);
-    m_FlipViews.insert(id, flip);
-    m_TransformViews.insert(id, transform);
-    m_DataKeys.insert(id, key);
-    m_ShareCounts.insert(key, 1);
-    m_DataGrids.insert(key, grid);
+    SGridEntry entry;
+    entry.data = grid;
+    entry.dataKey = key;
+    m_Grids.insert(id, entry);
+    m_DataGrids.insert(key, {grid, 1});
     return id;
+}
+
+void CGridManager::makeViews(qint64 gridId, SGridEntry& entry)
+{
+    if (entry.flip)
+        return;
+    entry.flip = new CFlippedGrid(entry.data);
+    entry.transform = new CTransformGrid(entry.flip, CTransform());
+    entry.flip->setGridId(gridId);
+    entry.transform->setGridId(gridId);
+}
+
+const CTransform& CGridManager::placementOf(const SGridEntry& entry)
+{
+    return entry.transform ? entry.transform->getTransform() : CTransformGrid::identity();
+}
+
+IGrid* CGridManager::flipTop(qint64 gridId) const
+{
+    const auto found = m_Grids.constFind(gridId);
+    if (found == m_Grids.constEnd())
+        return nullptr;
+    return found->flip ? static_cast<IGrid*>(found->flip) : found->data;
+}
+
+IGrid* CGridManager::placedTop(qint64 gridId) const
+{
+    const auto found = m_Grids.constFind(gridId);
+    if (found == m_Grids.constEnd())
+        return nullptr;
+    return found->transform ? static_cast<IGrid*>(found->transform) : found->data;
 }
 
 CSimulationGrid& CGridManager::simulationRecord(qint64 simulation)
@@ -121,20 +148,24 @@ qint64 CGridManager::addGrid(IGrid* grid)
 qint64 CGridManager::addGrid(qint64 gridId, CTransform transform)
 {
     QMutexLocker lock(&m_Mutex);
-    CFlippedGrid* sourceFlip = m_FlipViews.value(gridId);
-    CTransformGrid* sourceTransform = m_TransformViews.value(gridId);
-    if (!sourceFlip || !sourceTransform)
+    const auto source = m_Grids.constFind(gridId);
+    if (source == m_Grids.constEnd())
         return -1;
     const qint64 id = m_nCounter++;
-    const qint64 key = m_DataKeys.value(gridId);
-    CFlippedGrid* flip = sourceFlip->Duplicate();
-    CTransformGrid* view = new CTransformGrid(flip, composed(transform, sourceTransform->getTransform()));
-    flip->setGridId(id);
-    view->setGridId(id);
-    m_FlipViews.insert(id, flip);
-    m_TransformViews.insert(id, view);
-    m_DataKeys.insert(id, key);
-    m_ShareCounts.insert(key, m_ShareCounts.value(key, 0) + 1);
+    SGridEntry entry;
+    entry.data = source->data;
+    entry.dataKey = source->dataKey;
+    const CTransform placement = composed(transform, placementOf(*source));
+    // A copy that shows its data as they are has no views, as its source.
+    if ((source->flip && source->flip->isFlipped()) || !CTransformGrid::isIdentityBits(placement.m_Matrix)) {
+        entry.flip = source->flip ? source->flip->Duplicate() : new CFlippedGrid(source->data);
+        entry.transform = new CTransformGrid(entry.flip, placement);
+        entry.flip->setGridId(id);
+        entry.transform->setGridId(id);
+    }
+    const qint64 key = entry.dataKey;
+    m_Grids.insert(id, entry);
+    ++m_DataGrids[key].shares;
     return id;
 }
 
@@ -205,25 +236,26 @@ void CGridManager::removeGrid(qint64 simulation, qint64 item, qint64 inner)
 void CGridManager::unregister(const QVector<qint64>& gridIds)
 {
     for (qint64 id : gridIds) {
-        CFlippedGrid* flip = m_FlipViews.value(id);
-        CTransformGrid* transform = m_TransformViews.value(id);
-        if (!flip || !transform)
+        const auto found = m_Grids.find(id);
+        if (found == m_Grids.end())
             continue;
-        const qint64 key = m_DataKeys.value(id, -1);
-        const qint64 memoryItemId = flip->isInitialized() ? flip->getMemoryItemId() : -2;
-        m_FlipViews.remove(id);
-        m_TransformViews.remove(id);
-        m_DataKeys.remove(id);
-        QVector<IGrid*> objects = {transform, flip};
-        const qint64 shares = m_ShareCounts.value(key, 0) - 1;
-        if (shares > 0) {
-            m_ShareCounts.insert(key, shares);
-        } else {
-            m_ShareCounts.remove(key);
-            if (IGrid* data = m_DataGrids.take(key))
-                objects.append(data);
+        const SGridEntry entry = *found;
+        m_Grids.erase(found);
+        const IGrid* top = entry.flip ? static_cast<const IGrid*>(entry.flip) : entry.data;
+        const qint64 memoryItemId = top->isInitialized() ? top->getMemoryItemId() : -2;
+        QVector<IGrid*> objects;
+        if (entry.transform)
+            objects = {entry.transform, entry.flip};
+        const auto data = m_DataGrids.find(entry.dataKey);
+        if (data != m_DataGrids.end() && data->shares > 1) {
+            --data->shares;
+        } else if (data != m_DataGrids.end()) {
+            if (data->grid)
+                objects.append(data->grid);
+            m_DataGrids.erase(data);
         }
-        park(memoryItemId, objects);
+        if (!objects.isEmpty())
+            park(memoryItemId, objects);
     }
     releaseParked();
 }
@@ -278,8 +310,11 @@ void CGridManager::setGridTransform(qint64 simulation, qint64 item, const CTrans
 void CGridManager::setGridTransform(qint64 gridId, const CTransform& transform)
 {
     QMutexLocker lock(&m_Mutex);
-    if (CTransformGrid* view = m_TransformViews.value(gridId))
-        view->setTransform(transform);
+    const auto found = m_Grids.find(gridId);
+    if (found == m_Grids.end() || (!found->transform && CTransformGrid::isIdentityBits(transform.m_Matrix)))
+        return;
+    makeViews(gridId, *found);
+    found->transform->setTransform(transform);
 }
 
 void CGridManager::appendGridTransform(qint64 simulation, qint64 item, const CTransform& transform)
@@ -294,8 +329,14 @@ void CGridManager::appendGridTransform(qint64 simulation, qint64 item, const CTr
 void CGridManager::appendGridTransform(qint64 gridId, const CTransform& transform)
 {
     QMutexLocker lock(&m_Mutex);
-    if (CTransformGrid* view = m_TransformViews.value(gridId))
-        view->setTransform(composed(transform, view->getTransform()));
+    const auto found = m_Grids.find(gridId);
+    if (found == m_Grids.end())
+        return;
+    const CTransform placement = composed(transform, placementOf(*found));
+    if (!found->transform && CTransformGrid::isIdentityBits(placement.m_Matrix))
+        return;
+    makeViews(gridId, *found);
+    found->transform->setTransform(placement);
 }
 
 void CGridManager::flipGridDirection(qint64 simulation, qint64 item, qint64 direction)
@@ -308,13 +349,13 @@ void CGridManager::flipGridDirection(qint64 simulation, qint64 item, qint64 dire
 void CGridManager::flipGridDirection(qint64 gridId, qint64 direction)
 {
     QMutexLocker lock(&m_Mutex);
-    CFlippedGrid* flip = m_FlipViews.value(gridId);
-    if (!flip || direction < 0 || direction > 2)
+    const auto found = m_Grids.find(gridId);
+    if (found == m_Grids.end() || direction < 0 || direction > 2)
         return;
-    flip->flipDirection(Direction_e(direction));
+    makeViews(gridId, *found);
+    found->flip->flipDirection(Direction_e(direction));
     // The placed view above holds coordinates as shown before the flip.
-    if (CTransformGrid* view = m_TransformViews.value(gridId))
-        view->sourceChanged();
+    found->transform->sourceChanged();
 }
 
 IGrid* CGridManager::takeSource(IGrid* view)
@@ -340,13 +381,13 @@ IGrid* CGridManager::getGrid(qint64 simulation, qint64 item, qint64 inner, doubl
     for (const DVector3D& triple : triples) {
         const qint64 first = qint64(triple.x);
         const qint64 second = qint64(triple.y);
-        IGrid* view = same ? static_cast<IGrid*>(m_FlipViews.value(first)) : m_TransformViews.value(first);
+        IGrid* view = same ? flipTop(first) : placedTop(first);
         IGrid* grid = takeSource(view);
         if (!grid)
             continue;
         IGrid* other = nullptr;
         if (second != first)
-            other = takeSource(same ? static_cast<IGrid*>(m_FlipViews.value(second)) : m_TransformViews.value(second));
+            other = takeSource(same ? flipTop(second) : placedTop(second));
         grids.append(other ? static_cast<IGrid*>(new CInterpGrid(grid, other, triple.z)) : grid);
     }
     if (grids.isEmpty())
@@ -362,10 +403,10 @@ IGrid* CGridManager::getTransformGrid(qint64 simulation, qint64 item, double tim
         return nullptr;
     QVector<IGrid*> grids;
     for (const DVector3D& triple : record->getIdDataList(item, -1, time, false, true)) {
-        IGrid* grid = takeSource(m_TransformViews.value(qint64(triple.x)));
+        IGrid* grid = takeSource(placedTop(qint64(triple.x)));
         if (!grid)
             continue;
-        IGrid* other = triple.y != triple.x ? takeSource(m_TransformViews.value(qint64(triple.y))) : nullptr;
+        IGrid* other = triple.y != triple.x ? takeSource(placedTop(qint64(triple.y))) : nullptr;
         grids.append(other ? static_cast<IGrid*>(new CInterpGrid(grid, other, triple.z)) : grid);
     }
     if (grids.isEmpty())
@@ -376,13 +417,13 @@ IGrid* CGridManager::getTransformGrid(qint64 simulation, qint64 item, double tim
 IGrid* CGridManager::getGrid(qint64 gridId)
 {
     QMutexLocker lock(&m_Mutex);
-    return takeSource(m_FlipViews.value(gridId));
+    return takeSource(flipTop(gridId));
 }
 
 IGrid* CGridManager::getTransformGrid(qint64 gridId)
 {
     QMutexLocker lock(&m_Mutex);
-    return takeSource(m_TransformViews.value(gridId));
+    return takeSource(placedTop(gridId));
 }
 
 CTransform CGridManager::getTransform(qint64 simulation, qint64 item, double time)
@@ -412,8 +453,8 @@ bool CGridManager::isPlaced(qint64 simulation, qint64 item, double time) const
 CTransform CGridManager::getTransform(qint64 gridId) const
 {
     QMutexLocker lock(&m_Mutex);
-    const CTransformGrid* view = m_TransformViews.value(gridId);
-    return view ? view->getTransform() : CTransform();
+    const auto found = m_Grids.constFind(gridId);
+    return found == m_Grids.constEnd() ? CTransform() : placementOf(*found);
 }
 
 bool CGridManager::isSameTransform(const QVector<DVector3D>& triples) const
@@ -436,8 +477,8 @@ QStringList CGridManager::getItemGridNameList(qint64 simulation, qint64 item)
     QMutexLocker lock(&m_Mutex);
     QStringList names;
     for (qint64 id : itemGridIds(simulation, item)) {
-        const CFlippedGrid* flip = m_FlipViews.value(id);
-        names.append(flip ? flip->getFileName() : QString());
+        const IGrid* grid = flipTop(id);
+        names.append(grid ? grid->getFileName() : QString());
     }
     return names;
 }
@@ -445,8 +486,8 @@ QStringList CGridManager::getItemGridNameList(qint64 simulation, qint64 item)
 QString CGridManager::getGridFileName(qint64 gridId)
 {
     QMutexLocker lock(&m_Mutex);
-    const CFlippedGrid* flip = m_FlipViews.value(gridId);
-    return flip ? flip->getFileName() : QString();
+    const IGrid* grid = flipTop(gridId);
+    return grid ? grid->getFileName() : QString();
 }
 
 qint64 CGridManager::getGridSimulationId(qint64 gridId) const
@@ -493,7 +534,7 @@ void CGridManager::disposeGrid(IGrid* grid)
         return;
     const qint64 memoryItemId = grid->getMemoryItemId();
     // Only data this manager holds, registered or kept after removal.
-    const IGrid* data = m_DataGrids.value(grid->getGridId() + 1);
+    const IGrid* data = m_DataGrids.value(grid->getGridId() + 1).grid;
     bool known = data && data->getMemoryItemId() == memoryItemId;
     for (const SParked& parked : m_Parked)
         known = known || parked.memoryItemId == memoryItemId;
@@ -523,10 +564,10 @@ void CGridManager::updateSimulationGrids(qint64 simulation, const QStringList& f
             QVector<SEntry> kept;
             for (int e = series.count() - 1; e >= 0; --e) {
                 const qint64 id = series.gridIds().at(e);
-                const CFlippedGrid* flip = m_FlipViews.value(id);
-                if (!flip)
+                const IGrid* grid = flipTop(id);
+                if (!grid)
                     continue;
-                const int k = fileNames.indexOf(flip->getFileName());
+                const int k = fileNames.indexOf(grid->getFileName());
                 if (k >= 0 && k < timeCodes.size())
                     kept.append({id, series.innerIds().at(e), double(timeCodes.at(k))});
                 else
@@ -549,7 +590,7 @@ void CGridManager::updateSimulationGrids(qint64 simulation, const QStringList& f
 int CGridManager::getGridCount() const
 {
     QMutexLocker lock(&m_Mutex);
-    return m_FlipViews.size();
+    return m_Grids.size();
 }
 
 int CGridManager::getParkedCount() const
@@ -566,7 +607,7 @@ void CGridManager::clearAll()
     QMutexLocker lock(&m_Mutex);
     for (int s = m_Simulations.size() - 1; s >= 0; --s)
         unregister(m_Simulations.records()[s].removeGrid(-1, -1));
-    unregister(m_FlipViews.keys().toVector());
+    unregister(m_Grids.keys().toVector());
     for (const SParked& parked : m_Parked) {
         for (IGrid* object : parked.objects)
             delete object;
@@ -584,10 +625,7 @@ void CGridManager::reset()
 {
     QMutexLocker lock(&m_Mutex);
     clearAll();
-    m_FlipViews.clear();
-    m_TransformViews.clear();
-    m_DataKeys.clear();
-    m_ShareCounts.clear();
+    m_Grids.clear();
     m_DataGrids.clear();
     m_nCounter = 1;
 }

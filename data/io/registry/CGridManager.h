@@ -23,10 +23,11 @@ class IGrid;
 // the grid of an item at a time, receiving a view (one block, two time steps
 // blended, several blocks packed, each moved by its placement and with
 // reversed directions) that counts one usage of its data and comes back
-// through Dispose. Every grid id owns a flip view over its data grid and a
-// transform view over the flip view; duplicates share the data. Views and
-// data of a removed id that may still be held are kept until their data's
-// last usage comes back.
+// through Dispose. A grid id that is flipped or placed owns a flip view over
+// its data grid and a transform view over the flip view (made at the first
+// flip or placement other than the identity: until then both would pass every
+// request through); duplicates share the data. Views and data of a removed id
+// that may still be held are kept until their data's last usage comes back.
 class CGridManager : public QObject, public IGridRegistry
 {
 public:
@@ -119,6 +120,20 @@ private:
         qint64 memoryItemId = -1;
         QVector<IGrid*> objects; // deleted in order
     };
+    // A grid id: its data grid (shared by duplicates) and its views, both or neither.
+    struct SGridEntry
+    {
+        IGrid* data = nullptr;
+        CFlippedGrid* flip = nullptr;
+        CTransformGrid* transform = nullptr;
+        qint64 dataKey = -1;
+    };
+    // A data grid and the number of grid ids that share it.
+    struct SDataEntry
+    {
+        IGrid* grid = nullptr;
+        qint64 shares = 0;
+    };
 
     // Gives a new grid object its ids and views.
     qint64 registerGrid(IGrid* grid);
@@ -131,6 +146,14 @@ private:
     void unregister(const QVector<qint64>& gridIds);
     // Takes the view's source grid with one usage added (initialising it first); null without view.
     IGrid* takeSource(IGrid* view);
+    // What stands for the id's flip view (placed: its transform view): the view, or the data
+    // grid while the id has none; null when the id is not registered.
+    IGrid* flipTop(qint64 gridId) const;
+    IGrid* placedTop(qint64 gridId) const;
+    // The placement of an entry.
+    static const CTransform& placementOf(const SGridEntry& entry);
+    // Gives the entry of the id its views when it has none yet.
+    static void makeViews(qint64 gridId, SGridEntry& entry);
     // Every grid id of the item (all blocks, all times).
     QVector<qint64> itemGridIds(qint64 simulation, qint64 item) const;
     // Deletes the objects, or keeps them until the memory item's usage is 0.
@@ -143,11 +166,8 @@ private:
     mutable QRecursiveMutex m_Mutex;
     CKeyedRecords<CSimulationGrid> m_Simulations;
     qint64 m_nCounter = 1;
-    QMap<qint64, CFlippedGrid*> m_FlipViews;
-    QMap<qint64, CTransformGrid*> m_TransformViews;
-    QMap<qint64, qint64> m_DataKeys;
-    QMap<qint64, qint64> m_ShareCounts;
-    QMap<qint64, IGrid*> m_DataGrids;
+    QMap<qint64, SGridEntry> m_Grids;
+    QMap<qint64, SDataEntry> m_DataGrids;
     QVector<SParked> m_Parked;
 };
 

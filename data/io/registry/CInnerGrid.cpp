@@ -4,6 +4,12 @@
 
 void CInnerGrid::addGrid(qint64 inner, const qint64& gridId, const double& time, qint64& replaced)
 {
+    // Most blocks have one entry: the first takes only its own room.
+    if (m_Times.capacity() == 0) {
+        m_GridIds.reserve(1);
+        m_InnerIds.reserve(1);
+        m_Times.reserve(1);
+    }
     int dropped = -1;
     const int p = CTimeSeries::insert(m_Times, time, dropped);
     m_GridIds.insert(p, gridId);

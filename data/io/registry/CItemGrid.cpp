@@ -9,6 +9,13 @@ qint64 CItemGrid::getInnerId(const IVector3D& dimension, const IVector3D& offset
             return m_BlockIds.at(b);
     }
     const qint64 id = m_BlockIds.isEmpty() ? 1 : m_BlockIds.last() + 1;
+    // Most items have one block: the first takes only its own room.
+    if (m_BlockIds.capacity() == 0) {
+        m_Dimensions.reserve(1);
+        m_Offsets.reserve(1);
+        m_BlockIds.reserve(1);
+        m_Series.reserve(1);
+    }
     m_Dimensions.append(dimension);
     m_Offsets.append(offset);
     m_BlockIds.append(id);

@@ -49,21 +49,24 @@ public:
         }
         return m_Records[index];
     }
-    // Drops the record at a position (records declared movable move up as bytes).
+    // Drops the record at a position (records declared movable move up as bytes); the last one
+    // gone, the lists give their room back.
     void removeAt(int position)
     {
         m_Numbers.remove(m_Ids.at(position));
         m_Order.remove(position);
         m_Ids.remove(position);
         m_Records.remove(position);
+        if (m_Ids.isEmpty())
+            clear();
     }
-    // Drops every record.
+    // Drops every record and gives the lists' room back.
     void clear()
     {
-        m_Numbers.clear();
-        m_Order.clear();
-        m_Ids.clear();
-        m_Records.clear();
+        m_Numbers = QHash<qint64, quint64>();
+        m_Order = QVector<quint64>();
+        m_Ids = QVector<qint64>();
+        m_Records = QVector<Record>();
     }
 
     int size() const { return m_Ids.size(); }

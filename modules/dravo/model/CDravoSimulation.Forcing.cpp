@@ -258,7 +258,11 @@ public:
         const SZone& zone = read(zoneId);
         if (zone.grid.isEmpty())
             return QByteArray();
-        return zone.grid + (zone.walls.contains(patchBytes(face, start, end)) ? '\1' : '\0');
+        // Kept by each suggestion as long as it is listed: no room beyond its bytes.
+        QByteArray basis(zone.grid.size() + 1, Qt::Uninitialized);
+        std::copy(zone.grid.constBegin(), zone.grid.constEnd(), basis.begin());
+        basis[zone.grid.size()] = zone.walls.contains(patchBytes(face, start, end)) ? '\1' : '\0';
+        return basis;
     }
 
 private:
@@ -500,7 +504,8 @@ void CDravoSimulation::searchPossibleForcing(double angleTolerance, double dista
     // The list becomes what this search found.
     qDeleteAll(m_pPossibleForcingList);
     m_pPossibleForcingList.clear();
-    m_FoundForcingList.clear();
+    m_FoundForcingList = QVector<SFoundForcing>();
+    m_FoundForcingList.reserve(int(found.size()));
     CSuggestionBasis basis(*this);
     for (const auto& pair : found) {
         const SWallPatch* sides[2] = {pair.first, pair.second};

@@ -307,6 +307,55 @@ TEST_F(GridManagerTest, DuplicatingATimeStepPlacesTheCopyAfterTheSourcesPlacemen
     }
 }
 
+// A copy shows its source as the source shows itself (flips and placement), moved by its own
+// placement after it; flipping the copy afterwards leaves the source as it was.
+TEST_F(GridManagerTest, ACopyShowsItsSourceFlippedAndPlacedAndFlipsAlone)
+{
+    const QString file = gridFile("a.x", {IVector3D(2, 2, 2)});
+    const struct
+    {
+        const char* name;
+        int flips; // times direction I of the source is reversed
+        double sourceShift; // along X, 0 for none
+        double copyShift; // along Y, 0 for none
+        DVector3D source;
+        DVector3D copy;
+    } cases[] = {
+        {"plain", 0, 0.0, 0.0, DVector3D(0.0, 0.25, 0.5), DVector3D(0.0, 0.25, 0.5)},
+        {"copy placed", 0, 0.0, 5.0, DVector3D(0.0, 0.25, 0.5), DVector3D(0.0, 5.25, 0.5)},
+        {"source flipped", 1, 0.0, 0.0, DVector3D(1.0, 1.25, 1.5), DVector3D(1.0, 1.25, 1.5)},
+        {"source placed", 0, 100.0, 0.0, DVector3D(100.0, 0.25, 0.5), DVector3D(100.0, 0.25, 0.5)},
+        {"both", 1, 100.0, 5.0, DVector3D(101.0, 1.25, 1.5), DVector3D(101.0, 6.25, 1.5)},
+        {"flipped back", 2, 0.0, 0.0, DVector3D(0.0, 0.25, 0.5), DVector3D(0.0, 0.25, 0.5)},
+    };
+    const auto point = [](IGrid* grid) {
+        const DVector3D p = grid ? grid->getP(IVector3D(1, 1, 1)) : DVector3D(-1, -1, -1);
+        if (grid)
+            grid->Dispose();
+        return p;
+    };
+    for (const auto& c : cases) {
+        GridManager()->reset();
+        const qint64 source = add(file, 0, -1, IVector3D(2, 2, 2));
+        for (int f = 0; f < c.flips; ++f)
+            GridManager()->flipGridDirection(source, 0);
+        if (c.sourceShift != 0.0)
+            GridManager()->setGridTransform(source, shifted(0, c.sourceShift));
+        const qint64 copy = GridManager()->addGrid(source, c.copyShift != 0.0 ? shifted(1, c.copyShift) : CTransform());
+        ASSERT_GE(copy, 0) << c.name;
+        EXPECT_EQ(point(GridManager()->getTransformGrid(source)), c.source) << c.name;
+        EXPECT_EQ(point(GridManager()->getTransformGrid(copy)), c.copy) << c.name;
+        EXPECT_EQ(GridManager()->getTransform(copy).m_bIsIdentity, c.sourceShift == 0.0 && c.copyShift == 0.0)
+            << c.name;
+        GridManager()->flipGridDirection(copy, 1);
+        EXPECT_EQ(point(GridManager()->getTransformGrid(source)), c.source) << c.name;
+        EXPECT_EQ(point(GridManager()->getTransformGrid(copy)), c.copy + DVector3D(2.0, 2.0, 2.0)) << c.name;
+        GridManager()->removeGrid(copy);
+        GridManager()->removeGrid(source);
+        EXPECT_EQ(GridManager()->getParkedCount(), 0) << c.name;
+    }
+}
+
 TEST(ItemGridTest, BlockIdsFollowTheLastBlock)
 {
     CItemGrid item;
