@@ -307,13 +307,18 @@ CDataPack& CDataPack::operator=(const CDataPack& other)
     return *this;
 }
 
+bool CDataPack::SRareTables::isEmpty() const
+{
+    return m_QPoint.names.isEmpty() && m_QPointF.names.isEmpty() && m_Color.names.isEmpty() &&
+           m_Font.names.isEmpty() && m_IntList.names.isEmpty() && m_IVector3D.names.isEmpty() &&
+           m_DVector3D.names.isEmpty() && m_StringList.names.isEmpty() && m_Matrix4x4.names.isEmpty() &&
+           m_Transform.names.isEmpty();
+}
+
 bool CDataPack::STables::isEmpty() const
 {
     return m_String.names.isEmpty() && m_Double.names.isEmpty() && m_Int.names.isEmpty() &&
-           m_Bool.names.isEmpty() && m_QPoint.names.isEmpty() && m_QPointF.names.isEmpty() &&
-           m_Color.names.isEmpty() && m_Font.names.isEmpty() && m_IntList.names.isEmpty() &&
-           m_IVector3D.names.isEmpty() && m_DVector3D.names.isEmpty() && m_StringList.names.isEmpty() &&
-           m_Matrix4x4.names.isEmpty() && m_Transform.names.isEmpty();
+           m_Bool.names.isEmpty() && (!m_pRare || m_pRare->isEmpty());
 }
 
 const CDataPack::STables& CDataPack::tables() const
@@ -329,6 +334,43 @@ CDataPack::STables& CDataPack::editTables()
     else
         m_pTables.detach();
     return *m_pTables;
+}
+
+const CDataPack::SRareTables& CDataPack::rareTables() const
+{
+    static const SRareTables none;
+    const STables& held = tables();
+    return held.m_pRare ? *held.m_pRare : none;
+}
+
+CDataPack::SRareTables& CDataPack::editRareTables()
+{
+    STables& held = editTables();
+    if (!held.m_pRare)
+        held.m_pRare = new SRareTables;
+    else
+        held.m_pRare.detach();
+    return *held.m_pRare;
+}
+
+template <class T> const CDataPack::STable<T>& CDataPack::readTable(STable<T> STables::*table) const
+{
+    return tables().*table;
+}
+
+template <class T> const CDataPack::STable<T>& CDataPack::readTable(STable<T> SRareTables::*table) const
+{
+    return rareTables().*table;
+}
+
+template <class T> CDataPack::STable<T>& CDataPack::writeTable(STable<T> STables::*table)
+{
+    return editTables().*table;
+}
+
+template <class T> CDataPack::STable<T>& CDataPack::writeTable(STable<T> SRareTables::*table)
+{
+    return editRareTables().*table;
 }
 
 bool CDataPack::operator==(const CDataPack& other) const
@@ -508,21 +550,22 @@ QByteArray CDataPack::saveToByteArray() const
     CByteWriter writer;
     QDataStream& out = writer.stream();
     const STables& t = tables();
+    const SRareTables& r = rareTables();
     writeCounted(out, t.m_String.names, t.m_String.values);
     writeCounted(out, t.m_Double.names, t.m_Double.values);
     writeCounted(out, t.m_Int.names, t.m_Int.values);
     writeCounted(out, t.m_Bool.names, t.m_Bool.values);
-    writeCounted(out, t.m_QPoint.names, t.m_QPoint.values);
-    writeCounted(out, t.m_QPointF.names, t.m_QPointF.values);
-    writeCounted(out, t.m_Color.names, t.m_Color.values);
-    writeCounted(out, t.m_Font.names, t.m_Font.values);
-    writeCounted(out, t.m_IntList.names, t.m_IntList.values);
-    writeCounted(out, t.m_StringList.names, t.m_StringList.values);
-    writeFixed(out, t.m_IVector3D.names, t.m_IVector3D.values);
-    writeFixed(out, t.m_DVector3D.names, t.m_DVector3D.values);
-    writeFixed(out, t.m_Matrix4x4.names, t.m_Matrix4x4.values);
-    out << t.m_Transform.names;
-    for (const CTransform& transform : t.m_Transform.values)
+    writeCounted(out, r.m_QPoint.names, r.m_QPoint.values);
+    writeCounted(out, r.m_QPointF.names, r.m_QPointF.values);
+    writeCounted(out, r.m_Color.names, r.m_Color.values);
+    writeCounted(out, r.m_Font.names, r.m_Font.values);
+    writeCounted(out, r.m_IntList.names, r.m_IntList.values);
+    writeCounted(out, r.m_StringList.names, r.m_StringList.values);
+    writeFixed(out, r.m_IVector3D.names, r.m_IVector3D.values);
+    writeFixed(out, r.m_DVector3D.names, r.m_DVector3D.values);
+    writeFixed(out, r.m_Matrix4x4.names, r.m_Matrix4x4.values);
+    out << r.m_Transform.names;
+    for (const CTransform& transform : r.m_Transform.values)
         out << transform.m_Matrix;
     out << m_SubjectNameList;
     for (const CDataPack& subject : m_SubjectList)
@@ -542,22 +585,24 @@ bool CDataPack::parse(const QByteArray& array, double version, int depth)
     CByteReader in(array);
     QExplicitlySharedDataPointer<STables> loaded(new STables);
     STables& read = *loaded;
+    QExplicitlySharedDataPointer<SRareTables> loadedRare(new SRareTables);
+    SRareTables& rare = *loadedRare;
     bool ended = false;
     // Smallest stored sizes: a text 4 bytes, a colour 11, a font well above 8.
     bool ok = readCountedTable(in, read.m_String.names, read.m_String.values, 4, ended);
     ok = ok && (ended || readCountedTable(in, read.m_Double.names, read.m_Double.values, 8, ended));
     ok = ok && (ended || readCountedTable(in, read.m_Int.names, read.m_Int.values, 8, ended));
     ok = ok && (ended || readCountedTable(in, read.m_Bool.names, read.m_Bool.values, 1, ended));
-    ok = ok && (ended || readCountedTable(in, read.m_QPoint.names, read.m_QPoint.values, 8, ended));
-    ok = ok && (ended || readCountedTable(in, read.m_QPointF.names, read.m_QPointF.values, 16, ended));
-    ok = ok && (ended || readCountedTable(in, read.m_Color.names, read.m_Color.values, 11, ended));
-    ok = ok && (ended || readCountedTable(in, read.m_Font.names, read.m_Font.values, 8, ended));
-    ok = ok && (ended || readCountedTable(in, read.m_IntList.names, read.m_IntList.values, 4, ended));
-    ok = ok && (ended || readCountedTable(in, read.m_StringList.names, read.m_StringList.values, 4, ended));
-    ok = ok && (ended || readFixedTable(in, read.m_IVector3D.names, read.m_IVector3D.values, 24, ended));
-    ok = ok && (ended || readFixedTable(in, read.m_DVector3D.names, read.m_DVector3D.values, 24, ended));
-    ok = ok && (ended || readFixedTable(in, read.m_Matrix4x4.names, read.m_Matrix4x4.values, 128, ended));
-    ok = ok && (ended || readFixedTable(in, read.m_Transform.names, read.m_Transform.values, 128, ended));
+    ok = ok && (ended || readCountedTable(in, rare.m_QPoint.names, rare.m_QPoint.values, 8, ended));
+    ok = ok && (ended || readCountedTable(in, rare.m_QPointF.names, rare.m_QPointF.values, 16, ended));
+    ok = ok && (ended || readCountedTable(in, rare.m_Color.names, rare.m_Color.values, 11, ended));
+    ok = ok && (ended || readCountedTable(in, rare.m_Font.names, rare.m_Font.values, 8, ended));
+    ok = ok && (ended || readCountedTable(in, rare.m_IntList.names, rare.m_IntList.values, 4, ended));
+    ok = ok && (ended || readCountedTable(in, rare.m_StringList.names, rare.m_StringList.values, 4, ended));
+    ok = ok && (ended || readFixedTable(in, rare.m_IVector3D.names, rare.m_IVector3D.values, 24, ended));
+    ok = ok && (ended || readFixedTable(in, rare.m_DVector3D.names, rare.m_DVector3D.values, 24, ended));
+    ok = ok && (ended || readFixedTable(in, rare.m_Matrix4x4.names, rare.m_Matrix4x4.values, 128, ended));
+    ok = ok && (ended || readFixedTable(in, rare.m_Transform.names, rare.m_Transform.values, 128, ended));
     QStringList subjectNames;
     QVector<CDataPack> subjects;
     if (ok && !ended && !in.atEnd()) {
@@ -574,7 +619,9 @@ bool CDataPack::parse(const QByteArray& array, double version, int depth)
     if (!ok)
         return false;
 
-    // A pack without values keeps no tables.
+    // A pack without values keeps no tables, nor one without values of the rare kinds their block.
+    if (!rare.isEmpty())
+        read.m_pRare.swap(loadedRare);
     if (read.isEmpty())
         loaded.reset();
     m_pTables.swap(loaded);
@@ -603,11 +650,12 @@ SDataPackSalvage CDataPack::loadReadablePart(const QByteArray& array, double ver
 int CDataPack::entryCount() const
 {
     const STables& t = tables();
+    const SRareTables& r = rareTables();
     int count = t.m_String.names.size() + t.m_Double.names.size() + t.m_Int.names.size() + t.m_Bool.names.size() +
-                t.m_QPoint.names.size() + t.m_QPointF.names.size() + t.m_Color.names.size() +
-                t.m_Font.names.size() + t.m_IntList.names.size() + t.m_IVector3D.names.size() +
-                t.m_DVector3D.names.size() + t.m_StringList.names.size() + t.m_Matrix4x4.names.size() +
-                t.m_Transform.names.size();
+                r.m_QPoint.names.size() + r.m_QPointF.names.size() + r.m_Color.names.size() +
+                r.m_Font.names.size() + r.m_IntList.names.size() + r.m_IVector3D.names.size() +
+                r.m_DVector3D.names.size() + r.m_StringList.names.size() + r.m_Matrix4x4.names.size() +
+                r.m_Transform.names.size();
     for (const CDataPack& subject : m_SubjectList)
         count += subject.entryCount();
     return count;
@@ -633,23 +681,26 @@ void CDataPack::salvage(const QByteArray& array, double version, int depth, cons
         if (ok && !ended)
             ok = salvageTable(in, entries.names, entries.values, counted, unread, ended, report.kept);
     };
+    SRareTables& r = editRareTables();
     STables& t = editTables();
     table(t.m_String, true);
     table(t.m_Double, true);
     table(t.m_Int, true);
     table(t.m_Bool, true);
-    table(t.m_QPoint, true);
-    table(t.m_QPointF, true);
-    table(t.m_Color, true);
-    table(t.m_Font, true);
-    table(t.m_IntList, true);
-    table(t.m_StringList, true);
-    table(t.m_IVector3D, false);
-    table(t.m_DVector3D, false);
-    table(t.m_Matrix4x4, false);
-    table(t.m_Transform, false);
+    table(r.m_QPoint, true);
+    table(r.m_QPointF, true);
+    table(r.m_Color, true);
+    table(r.m_Font, true);
+    table(r.m_IntList, true);
+    table(r.m_StringList, true);
+    table(r.m_IVector3D, false);
+    table(r.m_DVector3D, false);
+    table(r.m_Matrix4x4, false);
+    table(r.m_Transform, false);
     if (!ok)
         lose(unread);
+    if (r.isEmpty())
+        t.m_pRare.reset();
     if (t.isEmpty())
         m_pTables.reset();
     QStringList names;
@@ -704,15 +755,15 @@ void CDataPack::salvage(const QByteArray& array, double version, int depth, cons
 // ---------------------------------------------------------------------------
 // Typed access
 
-template <class T>
-void CDataPack::writeValue(STable<T> STables::*table, const QString& key, const T& value, const T& def)
+template <class T, class Tables>
+void CDataPack::writeValue(STable<T> Tables::*table, const QString& key, const T& value, const T& def)
 {
     writeEntry(table, key, value, def);
     parameterWritten(key);
 }
 
-template <class T>
-void CDataPack::writeEntry(STable<T> STables::*table, const QString& key, const T& value, const T& def)
+template <class T, class Tables>
+void CDataPack::writeEntry(STable<T> Tables::*table, const QString& key, const T& value, const T& def)
 {
     const int dot = nestedDot(key);
     if (dot >= 0) {
@@ -724,18 +775,18 @@ void CDataPack::writeEntry(STable<T> STables::*table, const QString& key, const 
         clearEmptySubject(index);
         return;
     }
-    const STable<T>& current = tables().*table;
+    const STable<T>& current = readTable(table);
     const int at = current.names.indexOf(key);
     m_bChanged = !sameValue(at >= 0 ? current.values.at(at) : def, value);
     if (sameValue(value, def)) {
         if (at >= 0) {
-            STable<T>& entries = editTables().*table;
+            STable<T>& entries = writeTable(table);
             entries.names.removeAt(at);
             entries.values.remove(at);
         }
         return;
     }
-    STable<T>& entries = editTables().*table;
+    STable<T>& entries = writeTable(table);
     if (at >= 0) {
         storeValue(entries.values[at], value);
         return;
@@ -744,15 +795,15 @@ void CDataPack::writeEntry(STable<T> STables::*table, const QString& key, const 
     entries.values.append(value);
 }
 
-template <class T, class Reader>
-T CDataPack::readValue(STable<T> STables::*table, Reader reader, const QString& key, const T& def) const
+template <class T, class Tables, class Reader>
+T CDataPack::readValue(STable<T> Tables::*table, Reader reader, const QString& key, const T& def) const
 {
     const int dot = nestedDot(key);
     if (dot >= 0) {
         const int index = subjectIndex(key.left(dot));
         return index < 0 ? def : (m_SubjectList.at(index).*reader)(key.mid(dot + 1), def);
     }
-    const STable<T>& entries = tables().*table;
+    const STable<T>& entries = readTable(table);
     const int at = entries.names.indexOf(key);
     return at >= 0 ? entries.values.at(at) : def;
 }
@@ -801,7 +852,7 @@ void CDataPack::setParameter(const QString& key, const QPoint& value, const QPoi
     if (m_bTextMode)
         setParameter(key, value == def ? QString() : CDataPackText::fromQPoint(value), QString());
     else
-        writeValue(&STables::m_QPoint, key, value, def);
+        writeValue(&SRareTables::m_QPoint, key, value, def);
 }
 
 void CDataPack::setParameter(const QString& key, const QPointF& value, const QPointF& def)
@@ -809,7 +860,7 @@ void CDataPack::setParameter(const QString& key, const QPointF& value, const QPo
     if (m_bTextMode)
         setParameter(key, value == def ? QString() : CDataPackText::fromQPointF(value), QString());
     else
-        writeValue(&STables::m_QPointF, key, value, def);
+        writeValue(&SRareTables::m_QPointF, key, value, def);
 }
 
 void CDataPack::setParameter(const QString& key, const QColor& value, const QColor& def)
@@ -817,7 +868,7 @@ void CDataPack::setParameter(const QString& key, const QColor& value, const QCol
     if (m_bTextMode)
         setParameter(key, value == def ? QString() : CDataPackText::fromColor(value), QString());
     else
-        writeValue(&STables::m_Color, key, value, def);
+        writeValue(&SRareTables::m_Color, key, value, def);
 }
 
 void CDataPack::setParameter(const QString& key, const QFont& value, const QFont& def)
@@ -825,7 +876,7 @@ void CDataPack::setParameter(const QString& key, const QFont& value, const QFont
     if (m_bTextMode)
         setParameter(key, value == def ? QString() : CDataPackText::fromFont(value), QString());
     else
-        writeValue(&STables::m_Font, key, value, def);
+        writeValue(&SRareTables::m_Font, key, value, def);
 }
 
 void CDataPack::setParameter(const QString& key, const QVector<long long>& value, const QVector<long long>& def)
@@ -833,7 +884,7 @@ void CDataPack::setParameter(const QString& key, const QVector<long long>& value
     if (m_bTextMode)
         setParameter(key, CDataPackText::fromIntList(value), CDataPackText::fromIntList(def));
     else
-        writeValue(&STables::m_IntList, key, value, def);
+        writeValue(&SRareTables::m_IntList, key, value, def);
 }
 
 void CDataPack::setParameter(const QString& key, const IVector3D& value, const IVector3D& def)
@@ -841,7 +892,7 @@ void CDataPack::setParameter(const QString& key, const IVector3D& value, const I
     if (m_bTextMode)
         setParameter(key, value == def ? QString() : CDataPackText::fromIVector3D(value), QString());
     else
-        writeValue(&STables::m_IVector3D, key, value, def);
+        writeValue(&SRareTables::m_IVector3D, key, value, def);
 }
 
 void CDataPack::setParameter(const QString& key, const DVector3D& value, const DVector3D& def)
@@ -849,7 +900,7 @@ void CDataPack::setParameter(const QString& key, const DVector3D& value, const D
     if (m_bTextMode)
         setParameter(key, value == def ? QString() : CDataPackText::fromDVector3D(value), QString());
     else
-        writeValue(&STables::m_DVector3D, key, value, def);
+        writeValue(&SRareTables::m_DVector3D, key, value, def);
 }
 
 void CDataPack::setParameter(const QString& key, const QStringList& value, const QStringList& def)
@@ -857,7 +908,7 @@ void CDataPack::setParameter(const QString& key, const QStringList& value, const
     if (m_bTextMode)
         setParameter(key, CDataPackText::fromStringList(value), CDataPackText::fromStringList(def));
     else
-        writeValue(&STables::m_StringList, key, value, def);
+        writeValue(&SRareTables::m_StringList, key, value, def);
 }
 
 void CDataPack::setParameter(const QString& key, const DMatrix4x4& value, const DMatrix4x4& def)
@@ -865,7 +916,7 @@ void CDataPack::setParameter(const QString& key, const DMatrix4x4& value, const 
     if (m_bTextMode)
         setParameter(key, value == def ? QString() : CDataPackText::fromMatrix(value), QString());
     else
-        writeValue(&STables::m_Matrix4x4, key, value, def);
+        writeValue(&SRareTables::m_Matrix4x4, key, value, def);
 }
 
 void CDataPack::setParameter(const QString& key, const CTransform& value, const CTransform& def)
@@ -873,7 +924,7 @@ void CDataPack::setParameter(const QString& key, const CTransform& value, const 
     if (m_bTextMode)
         setParameter(key, value.m_Matrix, def.m_Matrix);
     else
-        writeValue(&STables::m_Transform, key, value, def);
+        writeValue(&SRareTables::m_Transform, key, value, def);
 }
 
 void CDataPack::setParameter(const QString& key, const QVector<IVector3D>& value, const QVector<IVector3D>& def)
@@ -911,63 +962,63 @@ QPoint CDataPack::getParameterQPoint(const QString& key, const QPoint& def) cons
 {
     if (m_bTextMode)
         return CDataPackText::toQPoint(getParameterString(key, QString()), def);
-    return readValue(&STables::m_QPoint, &CDataPack::getParameterQPoint, key, def);
+    return readValue(&SRareTables::m_QPoint, &CDataPack::getParameterQPoint, key, def);
 }
 
 QPointF CDataPack::getParameterQPointF(const QString& key, const QPointF& def) const
 {
     if (m_bTextMode)
         return CDataPackText::toQPointF(getParameterString(key, QString()), def);
-    return readValue(&STables::m_QPointF, &CDataPack::getParameterQPointF, key, def);
+    return readValue(&SRareTables::m_QPointF, &CDataPack::getParameterQPointF, key, def);
 }
 
 QColor CDataPack::getParameterColor(const QString& key, const QColor& def) const
 {
     if (m_bTextMode)
         return CDataPackText::toColor(getParameterString(key, QString()), def);
-    return readValue(&STables::m_Color, &CDataPack::getParameterColor, key, def);
+    return readValue(&SRareTables::m_Color, &CDataPack::getParameterColor, key, def);
 }
 
 QFont CDataPack::getParameterFont(const QString& key, const QFont& def) const
 {
     if (m_bTextMode)
         return CDataPackText::toFont(getParameterString(key, QString()), def);
-    return readValue(&STables::m_Font, &CDataPack::getParameterFont, key, def);
+    return readValue(&SRareTables::m_Font, &CDataPack::getParameterFont, key, def);
 }
 
 QVector<long long> CDataPack::getParameterIntList(const QString& key, const QVector<long long>& def) const
 {
     if (m_bTextMode)
         return CDataPackText::toIntList(getParameterString(key, QString()), def);
-    return readValue(&STables::m_IntList, &CDataPack::getParameterIntList, key, def);
+    return readValue(&SRareTables::m_IntList, &CDataPack::getParameterIntList, key, def);
 }
 
 IVector3D CDataPack::getParameterIVector3D(const QString& key, const IVector3D& def) const
 {
     if (m_bTextMode)
         return CDataPackText::toIVector3D(getParameterString(key, QString()), def);
-    return readValue(&STables::m_IVector3D, &CDataPack::getParameterIVector3D, key, def);
+    return readValue(&SRareTables::m_IVector3D, &CDataPack::getParameterIVector3D, key, def);
 }
 
 DVector3D CDataPack::getParameterDVector3D(const QString& key, const DVector3D& def) const
 {
     if (m_bTextMode)
         return CDataPackText::toDVector3D(getParameterString(key, QString()), def);
-    return readValue(&STables::m_DVector3D, &CDataPack::getParameterDVector3D, key, def);
+    return readValue(&SRareTables::m_DVector3D, &CDataPack::getParameterDVector3D, key, def);
 }
 
 QStringList CDataPack::getParameterStringList(const QString& key, const QStringList& def) const
 {
     if (m_bTextMode)
         return CDataPackText::toStringList(getParameterString(key, QString()), def);
-    return readValue(&STables::m_StringList, &CDataPack::getParameterStringList, key, def);
+    return readValue(&SRareTables::m_StringList, &CDataPack::getParameterStringList, key, def);
 }
 
 DMatrix4x4 CDataPack::getParameterMatrix4x4(const QString& key, const DMatrix4x4& def) const
 {
     if (m_bTextMode)
         return CDataPackText::toMatrix(getParameterString(key, QString()), def);
-    return readValue(&STables::m_Matrix4x4, &CDataPack::getParameterMatrix4x4, key, def);
+    return readValue(&SRareTables::m_Matrix4x4, &CDataPack::getParameterMatrix4x4, key, def);
 }
 
 CTransform CDataPack::getParameterTransform(const QString& key, const CTransform& def) const
@@ -977,7 +1028,7 @@ CTransform CDataPack::getParameterTransform(const QString& key, const CTransform
         transform.setMatrix(getParameterMatrix4x4(key, def.m_Matrix));
         return transform;
     }
-    return readValue(&STables::m_Transform, &CDataPack::getParameterTransform, key, def);
+    return readValue(&SRareTables::m_Transform, &CDataPack::getParameterTransform, key, def);
 }
 
 QVector<IVector3D> CDataPack::getParameterIVector3DList(const QString& key, const QVector<IVector3D>& def) const
@@ -999,10 +1050,10 @@ QVector<double> CDataPack::getParameterDoubleList(const QString& key, const QVec
 // ---------------------------------------------------------------------------
 // Sub-parameter lists
 
-template <class T> QStringList CDataPack::levelNames(STable<T> STables::*table, const QString& path) const
+template <class T, class Tables> QStringList CDataPack::levelNames(STable<T> Tables::*table, const QString& path) const
 {
     if (path.isEmpty())
-        return (tables().*table).names;
+        return readTable(table).names;
     QString first, rest;
     splitKey(path, first, rest);
     const int index = subjectIndex(first);
@@ -1049,43 +1100,43 @@ QStringList CDataPack::getBoolParameterNameList(const QString& path) const
 }
 QStringList CDataPack::getQPointParameterNameList(const QString& path) const
 {
-    return levelNames(&STables::m_QPoint, path);
+    return levelNames(&SRareTables::m_QPoint, path);
 }
 QStringList CDataPack::getQPointFParameterNameList(const QString& path) const
 {
-    return levelNames(&STables::m_QPointF, path);
+    return levelNames(&SRareTables::m_QPointF, path);
 }
 QStringList CDataPack::getColorParameterNameList(const QString& path) const
 {
-    return levelNames(&STables::m_Color, path);
+    return levelNames(&SRareTables::m_Color, path);
 }
 QStringList CDataPack::getFontParameterNameList(const QString& path) const
 {
-    return levelNames(&STables::m_Font, path);
+    return levelNames(&SRareTables::m_Font, path);
 }
 QStringList CDataPack::getIntListParameterNameList(const QString& path) const
 {
-    return levelNames(&STables::m_IntList, path);
+    return levelNames(&SRareTables::m_IntList, path);
 }
 QStringList CDataPack::getStringListParameterNameList(const QString& path) const
 {
-    return levelNames(&STables::m_StringList, path);
+    return levelNames(&SRareTables::m_StringList, path);
 }
 QStringList CDataPack::getIVector3DParameterNameList(const QString& path) const
 {
-    return levelNames(&STables::m_IVector3D, path);
+    return levelNames(&SRareTables::m_IVector3D, path);
 }
 QStringList CDataPack::getDVector3DParameterNameList(const QString& path) const
 {
-    return levelNames(&STables::m_DVector3D, path);
+    return levelNames(&SRareTables::m_DVector3D, path);
 }
 QStringList CDataPack::getMatrix4x4ParameterNameList(const QString& path) const
 {
-    return levelNames(&STables::m_Matrix4x4, path);
+    return levelNames(&SRareTables::m_Matrix4x4, path);
 }
 QStringList CDataPack::getTransformParameterNameList(const QString& path) const
 {
-    return levelNames(&STables::m_Transform, path);
+    return levelNames(&SRareTables::m_Transform, path);
 }
 
 template <class Action> void CDataPack::walkPath(const QString& path, Action action)
@@ -1297,7 +1348,7 @@ void CDataPack::clampParameter(const QString& path, long long min, long long max
 void CDataPack::clampParameter(const QString& path, const QPoint& min, const QPoint& max, const QPoint& def)
 {
     walkPath(path, [&](CDataPack& pack, const QString& last) {
-        const QStringList names = last == allNames() ? pack.tables().m_QPoint.names : QStringList{last};
+        const QStringList names = last == allNames() ? pack.rareTables().m_QPoint.names : QStringList{last};
         for (const QString& name : names) {
             const QPoint value = pack.getParameterQPoint(name, QPoint(NotSetNumber, NotSetNumber));
             pack.setParameter(name,
@@ -1311,7 +1362,7 @@ void CDataPack::clampParameter(const QString& path, const QPoint& min, const QPo
 void CDataPack::clampParameter(const QString& path, const QPointF& min, const QPointF& max, const QPointF& def)
 {
     walkPath(path, [&](CDataPack& pack, const QString& last) {
-        const QStringList names = last == allNames() ? pack.tables().m_QPointF.names : QStringList{last};
+        const QStringList names = last == allNames() ? pack.rareTables().m_QPointF.names : QStringList{last};
         for (const QString& name : names) {
             const QPointF value = pack.getParameterQPointF(name, QPointF(NotSetNumber, NotSetNumber));
             pack.setParameter(name,
@@ -1325,7 +1376,7 @@ void CDataPack::clampParameter(const QString& path, const QPointF& min, const QP
 void CDataPack::clampParameter(const QString& path, const IVector3D& min, const IVector3D& max, const IVector3D& def)
 {
     walkPath(path, [&](CDataPack& pack, const QString& last) {
-        const QStringList names = last == allNames() ? pack.tables().m_IVector3D.names : QStringList{last};
+        const QStringList names = last == allNames() ? pack.rareTables().m_IVector3D.names : QStringList{last};
         for (const QString& name : names) {
             const IVector3D value =
                 pack.getParameterIVector3D(name, IVector3D(NotSetNumber, NotSetNumber, NotSetNumber));
@@ -1344,7 +1395,7 @@ void CDataPack::clampParameter(const QString& path, const IVector3D& min, const 
 void CDataPack::clampParameter(const QString& path, const DVector3D& min, const DVector3D& max, const DVector3D& def)
 {
     walkPath(path, [&](CDataPack& pack, const QString& last) {
-        const QStringList names = last == allNames() ? pack.tables().m_DVector3D.names : QStringList{last};
+        const QStringList names = last == allNames() ? pack.rareTables().m_DVector3D.names : QStringList{last};
         for (const QString& name : names) {
             const DVector3D value =
                 pack.getParameterDVector3D(name, DVector3D(NotSetNumber, NotSetNumber, NotSetNumber));

@@ -232,13 +232,9 @@ protected:
         QStringList names;
         QVector<T> values;
     };
-    // The fourteen kinds' tables. Copies of a pack share them until one of the copies writes.
-    struct STables : QSharedData
+    // The kinds most packs hold none of, in a block of their own, shared as the tables are.
+    struct SRareTables : QSharedData
     {
-        STable<QString> m_String;
-        STable<double> m_Double;
-        STable<long long> m_Int;
-        STable<bool> m_Bool;
         STable<QPoint> m_QPoint;
         STable<QPointF> m_QPointF;
         STable<QColor> m_Color;
@@ -249,6 +245,18 @@ protected:
         STable<QStringList> m_StringList;
         STable<DMatrix4x4> m_Matrix4x4;
         STable<CTransform> m_Transform;
+        // True when no table holds an entry.
+        bool isEmpty() const;
+    };
+    // The fourteen kinds' tables. Copies of a pack share them until one of the copies writes.
+    struct STables : QSharedData
+    {
+        STable<QString> m_String;
+        STable<double> m_Double;
+        STable<long long> m_Int;
+        STable<bool> m_Bool;
+        // Null while none of those kinds has an entry.
+        QExplicitlySharedDataPointer<SRareTables> m_pRare;
         // True when no table holds an entry.
         bool isEmpty() const;
     };
@@ -267,8 +275,15 @@ protected:
 private:
     // The tables, for reading: empty ones while the pack holds no value.
     const STables& tables() const;
+    const SRareTables& rareTables() const;
     // The tables, for writing: made at the first value, detached from copies that share them.
     STables& editTables();
+    SRareTables& editRareTables();
+    // One kind's table, for reading or for writing.
+    template <class T> const STable<T>& readTable(STable<T> STables::*table) const;
+    template <class T> const STable<T>& readTable(STable<T> SRareTables::*table) const;
+    template <class T> STable<T>& writeTable(STable<T> STables::*table);
+    template <class T> STable<T>& writeTable(STable<T> SRareTables::*table);
     // Index of the first nested pack of that name, or -1.
     int subjectIndex(const QString& name) const;
     // Reads the byte form into this pack at the given nesting depth.
@@ -276,14 +291,14 @@ private:
     // Reads what a damaged byte form holds into this pack (loadReadablePart); the keys lost get the prefix.
     void salvage(const QByteArray& array, double version, int depth, const QString& prefix, SDataPackSalvage& report);
     // Writes a value at a key through the nested packs (not in text mode), then tells parameterWritten.
-    template <class T> void writeValue(STable<T> STables::*table, const QString& key, const T& value, const T& def);
+    template <class T, class Tables> void writeValue(STable<T> Tables::*table, const QString& key, const T& value, const T& def);
     // The write itself.
-    template <class T> void writeEntry(STable<T> STables::*table, const QString& key, const T& value, const T& def);
+    template <class T, class Tables> void writeEntry(STable<T> Tables::*table, const QString& key, const T& value, const T& def);
     // Reads a value at a key through the nested packs (not in text mode).
-    template <class T, class Reader>
-    T readValue(STable<T> STables::*table, Reader reader, const QString& key, const T& def) const;
+    template <class T, class Tables, class Reader>
+    T readValue(STable<T> Tables::*table, Reader reader, const QString& key, const T& def) const;
     // Names of one kind at the level a path names.
-    template <class T> QStringList levelNames(STable<T> STables::*table, const QString& path) const;
+    template <class T, class Tables> QStringList levelNames(STable<T> Tables::*table, const QString& path) const;
     // Visits the nested packs a path names, "*" standing for every name of a level.
     template <class Action> void walkPath(const QString& path, Action action);
 };
