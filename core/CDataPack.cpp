@@ -96,6 +96,28 @@ bool readNames(CByteReader& in, QStringList& names, qint64 bytesPerEntry)
     return true;
 }
 
+// Entry and nested pack names repeat from pack to pack of a case: the names loaded share the text
+// of one copy each, kept here for the short names first met (a bounded set, never emptied).
+void shareNames(QStringList& names)
+{
+    constexpr int LongestShared = 64;
+    constexpr int MostShared = 4096;
+    if (names.isEmpty())
+        return;
+    static QMutex lock;
+    static QSet<QString> known;
+    const QMutexLocker locker(&lock);
+    for (QString& name : names) {
+        if (name.size() > LongestShared)
+            continue;
+        const auto found = known.constFind(name);
+        if (found != known.constEnd())
+            name = *found;
+        else if (known.size() < MostShared)
+            known.insert(name);
+    }
+}
+
 // Readers of one value; containers are read with counts bounded by the bytes left.
 template <class T> bool readOne(CByteReader& in, T& value)
 {
@@ -159,6 +181,7 @@ bool readCountedTable(CByteReader& in, QStringList& names, QVector<T>& values, q
     }
     if (!readNames(in, names, valueBytes + 4))
         return false;
+    shareNames(names);
     if (in.atEnd() && names.isEmpty()) {
         ended = true;
         return true;
@@ -177,7 +200,10 @@ bool readFixedTable(CByteReader& in, QStringList& names, QVector<T>& values, qin
         ended = true;
         return true;
     }
-    return readNames(in, names, valueBytes + 4) && readValues(in, values, names.size(), valueBytes);
+    if (!readNames(in, names, valueBytes + 4))
+        return false;
+    shareNames(names);
+    return readValues(in, values, names.size(), valueBytes);
 }
 
 // Reads a table as far as the bytes hold it: each entry read whole replaces the one of its name
@@ -239,6 +265,15 @@ template <class T> void writeFixed(QDataStream& out, const QStringList& names, c
 }
 }
 
+// The look-up of nested names holds for as long as `names` shares its data with the pack's name list (any change detaches
+// it). Readers on several threads may build it at once.
+struct CDataPack::SSubjectIndex
+{
+    QMutex lock;
+    QStringList names;
+    QHash<QString, int> first;
+};
+
 // ---------------------------------------------------------------------------
 // Construction, copying, equality
 
@@ -252,6 +287,7 @@ CDataPack::CDataPack(const CDataPack& other)
 CDataPack::~CDataPack()
 {
     m_pParent = nullptr;
+    delete m_pSubjectIndex.load();
 }
 
 CDataPack& CDataPack::operator=(const CDataPack& other)
@@ -262,7 +298,7 @@ CDataPack& CDataPack::operator=(const CDataPack& other)
     const bool changed = other.m_bChanged;
     m_bTextMode = other.m_bTextMode;
     m_pParent = other.getParent();
-    assignTables(other);
+    m_pTables = other.m_pTables;
     m_SubjectNameList = other.m_SubjectNameList;
     m_SubjectList = other.m_SubjectList;
     for (CDataPack& subject : m_SubjectList)
@@ -271,22 +307,70 @@ CDataPack& CDataPack::operator=(const CDataPack& other)
     return *this;
 }
 
-void CDataPack::assignTables(const CDataPack& other)
+bool CDataPack::SRareTables::isEmpty() const
 {
-    m_String = other.m_String;
-    m_Double = other.m_Double;
-    m_Int = other.m_Int;
-    m_Bool = other.m_Bool;
-    m_QPoint = other.m_QPoint;
-    m_QPointF = other.m_QPointF;
-    m_Color = other.m_Color;
-    m_Font = other.m_Font;
-    m_IntList = other.m_IntList;
-    m_IVector3D = other.m_IVector3D;
-    m_DVector3D = other.m_DVector3D;
-    m_StringList = other.m_StringList;
-    m_Matrix4x4 = other.m_Matrix4x4;
-    m_Transform = other.m_Transform;
+    return m_QPoint.names.isEmpty() && m_QPointF.names.isEmpty() && m_Color.names.isEmpty() &&
+           m_Font.names.isEmpty() && m_IntList.names.isEmpty() && m_IVector3D.names.isEmpty() &&
+           m_DVector3D.names.isEmpty() && m_StringList.names.isEmpty() && m_Matrix4x4.names.isEmpty() &&
+           m_Transform.names.isEmpty();
+}
+
+bool CDataPack::STables::isEmpty() const
+{
+    return m_String.names.isEmpty() && m_Double.names.isEmpty() && m_Int.names.isEmpty() &&
+           m_Bool.names.isEmpty() && (!m_pRare || m_pRare->isEmpty());
+}
+
+const CDataPack::STables& CDataPack::tables() const
+{
+    static const STables none;
+    return m_pTables ? *m_pTables : none;
+}
+
+CDataPack::STables& CDataPack::editTables()
+{
+    if (!m_pTables)
+        m_pTables = new STables;
+    else
+        m_pTables.detach();
+    return *m_pTables;
+}
+
+const CDataPack::SRareTables& CDataPack::rareTables() const
+{
+    static const SRareTables none;
+    const STables& held = tables();
+    return held.m_pRare ? *held.m_pRare : none;
+}
+
+CDataPack::SRareTables& CDataPack::editRareTables()
+{
+    STables& held = editTables();
+    if (!held.m_pRare)
+        held.m_pRare = new SRareTables;
+    else
+        held.m_pRare.detach();
+    return *held.m_pRare;
+}
+
+template <class T> const CDataPack::STable<T>& CDataPack::readTable(STable<T> STables::*table) const
+{
+    return tables().*table;
+}
+
+template <class T> const CDataPack::STable<T>& CDataPack::readTable(STable<T> SRareTables::*table) const
+{
+    return rareTables().*table;
+}
+
+template <class T> CDataPack::STable<T>& CDataPack::writeTable(STable<T> STables::*table)
+{
+    return editTables().*table;
+}
+
+template <class T> CDataPack::STable<T>& CDataPack::writeTable(STable<T> SRareTables::*table)
+{
+    return editRareTables().*table;
 }
 
 bool CDataPack::operator==(const CDataPack& other) const
@@ -302,11 +386,7 @@ void CDataPack::copyData(const CDataPack* other)
 
 bool CDataPack::isEmpty() const
 {
-    return m_String.names.isEmpty() && m_Double.names.isEmpty() && m_Int.names.isEmpty() &&
-           m_Bool.names.isEmpty() && m_QPoint.names.isEmpty() && m_QPointF.names.isEmpty() &&
-           m_Color.names.isEmpty() && m_Font.names.isEmpty() && m_IntList.names.isEmpty() &&
-           m_IVector3D.names.isEmpty() && m_DVector3D.names.isEmpty() && m_StringList.names.isEmpty() &&
-           m_Matrix4x4.names.isEmpty() && m_Transform.names.isEmpty() && m_SubjectNameList.isEmpty();
+    return tables().isEmpty() && m_SubjectNameList.isEmpty();
 }
 
 void CDataPack::setParent(CDataPack* parent)
@@ -332,31 +412,44 @@ int CDataPack::subjectIndex(const QString& name) const
 {
     if (m_SubjectNameList.size() < g_nIndexedSubjects)
         return m_SubjectNameList.indexOf(name);
-    const QMutexLocker locker(&m_SubjectIndexLock);
-    if (!m_SubjectNameList.isSharedWith(m_IndexedNames)) {
-        m_SubjectIndex.clear();
-        m_SubjectIndex.reserve(m_SubjectNameList.size());
-        for (int index = 0; index < m_SubjectNameList.size(); ++index)
-            if (!m_SubjectIndex.contains(m_SubjectNameList.at(index)))
-                m_SubjectIndex.insert(m_SubjectNameList.at(index), index);
-        m_IndexedNames = m_SubjectNameList;
+    SSubjectIndex* held = m_pSubjectIndex.load(std::memory_order_acquire);
+    if (!held) {
+        auto* made = new SSubjectIndex;
+        if (m_pSubjectIndex.compare_exchange_strong(held, made, std::memory_order_acq_rel))
+            held = made;
+        else
+            delete made;
     }
-    return m_SubjectIndex.value(name, -1);
+    const QMutexLocker locker(&held->lock);
+    if (!m_SubjectNameList.isSharedWith(held->names)) {
+        held->first.clear();
+        held->first.reserve(m_SubjectNameList.size());
+        for (int index = 0; index < m_SubjectNameList.size(); ++index)
+            if (!held->first.contains(m_SubjectNameList.at(index)))
+                held->first.insert(m_SubjectNameList.at(index), index);
+        held->names = m_SubjectNameList;
+    }
+    return held->first.value(name, -1);
 }
 
 long long CDataPack::addSubject(const QString& name)
 {
     const long long index = m_SubjectList.size();
-    // An index in force follows the new name instead of being built again.
-    const QMutexLocker locker(&m_SubjectIndexLock);
-    const bool indexed =
-        m_SubjectNameList.size() >= g_nIndexedSubjects && m_SubjectNameList.isSharedWith(m_IndexedNames);
-    m_IndexedNames = QStringList();
-    m_SubjectNameList.append(name);
-    if (indexed) {
-        if (!m_SubjectIndex.contains(name))
-            m_SubjectIndex.insert(name, int(index));
-        m_IndexedNames = m_SubjectNameList;
+    SSubjectIndex* const held = m_pSubjectIndex.load(std::memory_order_acquire);
+    if (held) {
+        // An index in force follows the new name instead of being built again.
+        const QMutexLocker locker(&held->lock);
+        const bool indexed =
+            m_SubjectNameList.size() >= g_nIndexedSubjects && m_SubjectNameList.isSharedWith(held->names);
+        held->names = QStringList();
+        m_SubjectNameList.append(name);
+        if (indexed) {
+            if (!held->first.contains(name))
+                held->first.insert(name, int(index));
+            held->names = m_SubjectNameList;
+        }
+    } else {
+        m_SubjectNameList.append(name);
     }
     m_SubjectList.append(CDataPack());
     CDataPack& subject = m_SubjectList.last();
@@ -456,21 +549,23 @@ QByteArray CDataPack::saveToByteArray() const
 {
     CByteWriter writer;
     QDataStream& out = writer.stream();
-    writeCounted(out, m_String.names, m_String.values);
-    writeCounted(out, m_Double.names, m_Double.values);
-    writeCounted(out, m_Int.names, m_Int.values);
-    writeCounted(out, m_Bool.names, m_Bool.values);
-    writeCounted(out, m_QPoint.names, m_QPoint.values);
-    writeCounted(out, m_QPointF.names, m_QPointF.values);
-    writeCounted(out, m_Color.names, m_Color.values);
-    writeCounted(out, m_Font.names, m_Font.values);
-    writeCounted(out, m_IntList.names, m_IntList.values);
-    writeCounted(out, m_StringList.names, m_StringList.values);
-    writeFixed(out, m_IVector3D.names, m_IVector3D.values);
-    writeFixed(out, m_DVector3D.names, m_DVector3D.values);
-    writeFixed(out, m_Matrix4x4.names, m_Matrix4x4.values);
-    out << m_Transform.names;
-    for (const CTransform& transform : m_Transform.values)
+    const STables& t = tables();
+    const SRareTables& r = rareTables();
+    writeCounted(out, t.m_String.names, t.m_String.values);
+    writeCounted(out, t.m_Double.names, t.m_Double.values);
+    writeCounted(out, t.m_Int.names, t.m_Int.values);
+    writeCounted(out, t.m_Bool.names, t.m_Bool.values);
+    writeCounted(out, r.m_QPoint.names, r.m_QPoint.values);
+    writeCounted(out, r.m_QPointF.names, r.m_QPointF.values);
+    writeCounted(out, r.m_Color.names, r.m_Color.values);
+    writeCounted(out, r.m_Font.names, r.m_Font.values);
+    writeCounted(out, r.m_IntList.names, r.m_IntList.values);
+    writeCounted(out, r.m_StringList.names, r.m_StringList.values);
+    writeFixed(out, r.m_IVector3D.names, r.m_IVector3D.values);
+    writeFixed(out, r.m_DVector3D.names, r.m_DVector3D.values);
+    writeFixed(out, r.m_Matrix4x4.names, r.m_Matrix4x4.values);
+    out << r.m_Transform.names;
+    for (const CTransform& transform : r.m_Transform.values)
         out << transform.m_Matrix;
     out << m_SubjectNameList;
     for (const CDataPack& subject : m_SubjectList)
@@ -488,39 +583,50 @@ bool CDataPack::parse(const QByteArray& array, double version, int depth)
     if (array.isEmpty() || depth > MaxNestingDepth)
         return false;
     CByteReader in(array);
-    CDataPack read;
+    QExplicitlySharedDataPointer<STables> loaded(new STables);
+    STables& read = *loaded;
+    QExplicitlySharedDataPointer<SRareTables> loadedRare(new SRareTables);
+    SRareTables& rare = *loadedRare;
     bool ended = false;
     // Smallest stored sizes: a text 4 bytes, a colour 11, a font well above 8.
     bool ok = readCountedTable(in, read.m_String.names, read.m_String.values, 4, ended);
     ok = ok && (ended || readCountedTable(in, read.m_Double.names, read.m_Double.values, 8, ended));
     ok = ok && (ended || readCountedTable(in, read.m_Int.names, read.m_Int.values, 8, ended));
     ok = ok && (ended || readCountedTable(in, read.m_Bool.names, read.m_Bool.values, 1, ended));
-    ok = ok && (ended || readCountedTable(in, read.m_QPoint.names, read.m_QPoint.values, 8, ended));
-    ok = ok && (ended || readCountedTable(in, read.m_QPointF.names, read.m_QPointF.values, 16, ended));
-    ok = ok && (ended || readCountedTable(in, read.m_Color.names, read.m_Color.values, 11, ended));
-    ok = ok && (ended || readCountedTable(in, read.m_Font.names, read.m_Font.values, 8, ended));
-    ok = ok && (ended || readCountedTable(in, read.m_IntList.names, read.m_IntList.values, 4, ended));
-    ok = ok && (ended || readCountedTable(in, read.m_StringList.names, read.m_StringList.values, 4, ended));
-    ok = ok && (ended || readFixedTable(in, read.m_IVector3D.names, read.m_IVector3D.values, 24, ended));
-    ok = ok && (ended || readFixedTable(in, read.m_DVector3D.names, read.m_DVector3D.values, 24, ended));
-    ok = ok && (ended || readFixedTable(in, read.m_Matrix4x4.names, read.m_Matrix4x4.values, 128, ended));
-    ok = ok && (ended || readFixedTable(in, read.m_Transform.names, read.m_Transform.values, 128, ended));
+    ok = ok && (ended || readCountedTable(in, rare.m_QPoint.names, rare.m_QPoint.values, 8, ended));
+    ok = ok && (ended || readCountedTable(in, rare.m_QPointF.names, rare.m_QPointF.values, 16, ended));
+    ok = ok && (ended || readCountedTable(in, rare.m_Color.names, rare.m_Color.values, 11, ended));
+    ok = ok && (ended || readCountedTable(in, rare.m_Font.names, rare.m_Font.values, 8, ended));
+    ok = ok && (ended || readCountedTable(in, rare.m_IntList.names, rare.m_IntList.values, 4, ended));
+    ok = ok && (ended || readCountedTable(in, rare.m_StringList.names, rare.m_StringList.values, 4, ended));
+    ok = ok && (ended || readFixedTable(in, rare.m_IVector3D.names, rare.m_IVector3D.values, 24, ended));
+    ok = ok && (ended || readFixedTable(in, rare.m_DVector3D.names, rare.m_DVector3D.values, 24, ended));
+    ok = ok && (ended || readFixedTable(in, rare.m_Matrix4x4.names, rare.m_Matrix4x4.values, 128, ended));
+    ok = ok && (ended || readFixedTable(in, rare.m_Transform.names, rare.m_Transform.values, 128, ended));
+    QStringList subjectNames;
+    QVector<CDataPack> subjects;
     if (ok && !ended && !in.atEnd()) {
-        ok = readNames(in, read.m_SubjectNameList, 8 + EmptyPackBytes);
-        read.m_SubjectList.reserve(read.m_SubjectNameList.size());
-        for (int n = 0; ok && n < read.m_SubjectNameList.size(); ++n) {
+        ok = readNames(in, subjectNames, 8 + EmptyPackBytes);
+        shareNames(subjectNames);
+        subjects.reserve(subjectNames.size());
+        for (int n = 0; ok && n < subjectNames.size(); ++n) {
             QByteArray bytes;
             ok = in.read(bytes);
-            read.m_SubjectList.append(CDataPack());
-            ok = ok && read.m_SubjectList.last().parse(bytes, version, depth + 1);
+            subjects.append(CDataPack());
+            ok = ok && subjects.last().parse(bytes, version, depth + 1);
         }
     }
     if (!ok)
         return false;
 
-    assignTables(read);
-    m_SubjectNameList = read.m_SubjectNameList;
-    m_SubjectList.swap(read.m_SubjectList);
+    // A pack without values keeps no tables, nor one without values of the rare kinds their block.
+    if (!rare.isEmpty())
+        read.m_pRare.swap(loadedRare);
+    if (read.isEmpty())
+        loaded.reset();
+    m_pTables.swap(loaded);
+    m_SubjectNameList = subjectNames;
+    m_SubjectList.swap(subjects);
     // Loaded nested packs take this pack's text mode; their own nested packs
     // keep what they were loaded with.
     for (CDataPack& subject : m_SubjectList) {
@@ -543,10 +649,13 @@ SDataPackSalvage CDataPack::loadReadablePart(const QByteArray& array, double ver
 
 int CDataPack::entryCount() const
 {
-    int count = m_String.names.size() + m_Double.names.size() + m_Int.names.size() + m_Bool.names.size() +
-                m_QPoint.names.size() + m_QPointF.names.size() + m_Color.names.size() + m_Font.names.size() +
-                m_IntList.names.size() + m_IVector3D.names.size() + m_DVector3D.names.size() +
-                m_StringList.names.size() + m_Matrix4x4.names.size() + m_Transform.names.size();
+    const STables& t = tables();
+    const SRareTables& r = rareTables();
+    int count = t.m_String.names.size() + t.m_Double.names.size() + t.m_Int.names.size() + t.m_Bool.names.size() +
+                r.m_QPoint.names.size() + r.m_QPointF.names.size() + r.m_Color.names.size() +
+                r.m_Font.names.size() + r.m_IntList.names.size() + r.m_IVector3D.names.size() +
+                r.m_DVector3D.names.size() + r.m_StringList.names.size() + r.m_Matrix4x4.names.size() +
+                r.m_Transform.names.size();
     for (const CDataPack& subject : m_SubjectList)
         count += subject.entryCount();
     return count;
@@ -572,22 +681,28 @@ void CDataPack::salvage(const QByteArray& array, double version, int depth, cons
         if (ok && !ended)
             ok = salvageTable(in, entries.names, entries.values, counted, unread, ended, report.kept);
     };
-    table(m_String, true);
-    table(m_Double, true);
-    table(m_Int, true);
-    table(m_Bool, true);
-    table(m_QPoint, true);
-    table(m_QPointF, true);
-    table(m_Color, true);
-    table(m_Font, true);
-    table(m_IntList, true);
-    table(m_StringList, true);
-    table(m_IVector3D, false);
-    table(m_DVector3D, false);
-    table(m_Matrix4x4, false);
-    table(m_Transform, false);
+    SRareTables& r = editRareTables();
+    STables& t = editTables();
+    table(t.m_String, true);
+    table(t.m_Double, true);
+    table(t.m_Int, true);
+    table(t.m_Bool, true);
+    table(r.m_QPoint, true);
+    table(r.m_QPointF, true);
+    table(r.m_Color, true);
+    table(r.m_Font, true);
+    table(r.m_IntList, true);
+    table(r.m_StringList, true);
+    table(r.m_IVector3D, false);
+    table(r.m_DVector3D, false);
+    table(r.m_Matrix4x4, false);
+    table(r.m_Transform, false);
     if (!ok)
         lose(unread);
+    if (r.isEmpty())
+        t.m_pRare.reset();
+    if (t.isEmpty())
+        m_pTables.reset();
     QStringList names;
     if (ok && !ended && !in.atEnd() && !readNames(in, names, 0)) {
         // Nested packs named before the list broke off are not read at all.
@@ -640,15 +755,15 @@ void CDataPack::salvage(const QByteArray& array, double version, int depth, cons
 // ---------------------------------------------------------------------------
 // Typed access
 
-template <class T>
-void CDataPack::writeValue(STable<T> CDataPack::*table, const QString& key, const T& value, const T& def)
+template <class T, class Tables>
+void CDataPack::writeValue(STable<T> Tables::*table, const QString& key, const T& value, const T& def)
 {
     writeEntry(table, key, value, def);
     parameterWritten(key);
 }
 
-template <class T>
-void CDataPack::writeEntry(STable<T> CDataPack::*table, const QString& key, const T& value, const T& def)
+template <class T, class Tables>
+void CDataPack::writeEntry(STable<T> Tables::*table, const QString& key, const T& value, const T& def)
 {
     const int dot = nestedDot(key);
     if (dot >= 0) {
@@ -660,16 +775,18 @@ void CDataPack::writeEntry(STable<T> CDataPack::*table, const QString& key, cons
         clearEmptySubject(index);
         return;
     }
-    STable<T>& entries = this->*table;
-    const int at = entries.names.indexOf(key);
-    m_bChanged = !sameValue(at >= 0 ? entries.values.at(at) : def, value);
+    const STable<T>& current = readTable(table);
+    const int at = current.names.indexOf(key);
+    m_bChanged = !sameValue(at >= 0 ? current.values.at(at) : def, value);
     if (sameValue(value, def)) {
         if (at >= 0) {
+            STable<T>& entries = writeTable(table);
             entries.names.removeAt(at);
             entries.values.remove(at);
         }
         return;
     }
+    STable<T>& entries = writeTable(table);
     if (at >= 0) {
         storeValue(entries.values[at], value);
         return;
@@ -678,22 +795,22 @@ void CDataPack::writeEntry(STable<T> CDataPack::*table, const QString& key, cons
     entries.values.append(value);
 }
 
-template <class T, class Reader>
-T CDataPack::readValue(STable<T> CDataPack::*table, Reader reader, const QString& key, const T& def) const
+template <class T, class Tables, class Reader>
+T CDataPack::readValue(STable<T> Tables::*table, Reader reader, const QString& key, const T& def) const
 {
     const int dot = nestedDot(key);
     if (dot >= 0) {
         const int index = subjectIndex(key.left(dot));
         return index < 0 ? def : (m_SubjectList.at(index).*reader)(key.mid(dot + 1), def);
     }
-    const STable<T>& entries = this->*table;
+    const STable<T>& entries = readTable(table);
     const int at = entries.names.indexOf(key);
     return at >= 0 ? entries.values.at(at) : def;
 }
 
 void CDataPack::setParameter(const QString& key, const QString& value, const QString& def)
 {
-    writeValue(&CDataPack::m_String, key, value, def);
+    writeValue(&STables::m_String, key, value, def);
 }
 
 void CDataPack::setParameter(const QString& key, const char* value, const QString& def)
@@ -711,7 +828,7 @@ void CDataPack::setParameter(const QString& key, double value, double def)
     if (m_bTextMode)
         setParameter(key, value == def ? QStringLiteral("Default") : CDataPackText::fromDouble(value), QString());
     else
-        writeValue(&CDataPack::m_Double, key, value, def);
+        writeValue(&STables::m_Double, key, value, def);
 }
 
 void CDataPack::setParameter(const QString& key, long long value, long long def)
@@ -719,7 +836,7 @@ void CDataPack::setParameter(const QString& key, long long value, long long def)
     if (m_bTextMode)
         setParameter(key, value == def ? QString() : CDataPackText::fromInt(value), QString());
     else
-        writeValue(&CDataPack::m_Int, key, value, def);
+        writeValue(&STables::m_Int, key, value, def);
 }
 
 void CDataPack::setParameter(const QString& key, bool value, bool def)
@@ -727,7 +844,7 @@ void CDataPack::setParameter(const QString& key, bool value, bool def)
     if (m_bTextMode)
         setParameter(key, value == def ? QString() : CDataPackText::fromBool(value), QString());
     else
-        writeValue(&CDataPack::m_Bool, key, value, def);
+        writeValue(&STables::m_Bool, key, value, def);
 }
 
 void CDataPack::setParameter(const QString& key, const QPoint& value, const QPoint& def)
@@ -735,7 +852,7 @@ void CDataPack::setParameter(const QString& key, const QPoint& value, const QPoi
     if (m_bTextMode)
         setParameter(key, value == def ? QString() : CDataPackText::fromQPoint(value), QString());
     else
-        writeValue(&CDataPack::m_QPoint, key, value, def);
+        writeValue(&SRareTables::m_QPoint, key, value, def);
 }
 
 void CDataPack::setParameter(const QString& key, const QPointF& value, const QPointF& def)
@@ -743,7 +860,7 @@ void CDataPack::setParameter(const QString& key, const QPointF& value, const QPo
     if (m_bTextMode)
         setParameter(key, value == def ? QString() : CDataPackText::fromQPointF(value), QString());
     else
-        writeValue(&CDataPack::m_QPointF, key, value, def);
+        writeValue(&SRareTables::m_QPointF, key, value, def);
 }
 
 void CDataPack::setParameter(const QString& key, const QColor& value, const QColor& def)
@@ -751,7 +868,7 @@ void CDataPack::setParameter(const QString& key, const QColor& value, const QCol
     if (m_bTextMode)
         setParameter(key, value == def ? QString() : CDataPackText::fromColor(value), QString());
     else
-        writeValue(&CDataPack::m_Color, key, value, def);
+        writeValue(&SRareTables::m_Color, key, value, def);
 }
 
 void CDataPack::setParameter(const QString& key, const QFont& value, const QFont& def)
@@ -759,7 +876,7 @@ void CDataPack::setParameter(const QString& key, const QFont& value, const QFont
     if (m_bTextMode)
         setParameter(key, value == def ? QString() : CDataPackText::fromFont(value), QString());
     else
-        writeValue(&CDataPack::m_Font, key, value, def);
+        writeValue(&SRareTables::m_Font, key, value, def);
 }
 
 void CDataPack::setParameter(const QString& key, const QVector<long long>& value, const QVector<long long>& def)
@@ -767,7 +884,7 @@ void CDataPack::setParameter(const QString& key, const QVector<long long>& value
     if (m_bTextMode)
         setParameter(key, CDataPackText::fromIntList(value), CDataPackText::fromIntList(def));
     else
-        writeValue(&CDataPack::m_IntList, key, value, def);
+        writeValue(&SRareTables::m_IntList, key, value, def);
 }
 
 void CDataPack::setParameter(const QString& key, const IVector3D& value, const IVector3D& def)
@@ -775,7 +892,7 @@ void CDataPack::setParameter(const QString& key, const IVector3D& value, const I
     if (m_bTextMode)
         setParameter(key, value == def ? QString() : CDataPackText::fromIVector3D(value), QString());
     else
-        writeValue(&CDataPack::m_IVector3D, key, value, def);
+        writeValue(&SRareTables::m_IVector3D, key, value, def);
 }
 
 void CDataPack::setParameter(const QString& key, const DVector3D& value, const DVector3D& def)
@@ -783,7 +900,7 @@ void CDataPack::setParameter(const QString& key, const DVector3D& value, const D
     if (m_bTextMode)
         setParameter(key, value == def ? QString() : CDataPackText::fromDVector3D(value), QString());
     else
-        writeValue(&CDataPack::m_DVector3D, key, value, def);
+        writeValue(&SRareTables::m_DVector3D, key, value, def);
 }
 
 void CDataPack::setParameter(const QString& key, const QStringList& value, const QStringList& def)
@@ -791,7 +908,7 @@ void CDataPack::setParameter(const QString& key, const QStringList& value, const
     if (m_bTextMode)
         setParameter(key, CDataPackText::fromStringList(value), CDataPackText::fromStringList(def));
     else
-        writeValue(&CDataPack::m_StringList, key, value, def);
+        writeValue(&SRareTables::m_StringList, key, value, def);
 }
 
 void CDataPack::setParameter(const QString& key, const DMatrix4x4& value, const DMatrix4x4& def)
@@ -799,7 +916,7 @@ void CDataPack::setParameter(const QString& key, const DMatrix4x4& value, const 
     if (m_bTextMode)
         setParameter(key, value == def ? QString() : CDataPackText::fromMatrix(value), QString());
     else
-        writeValue(&CDataPack::m_Matrix4x4, key, value, def);
+        writeValue(&SRareTables::m_Matrix4x4, key, value, def);
 }
 
 void CDataPack::setParameter(const QString& key, const CTransform& value, const CTransform& def)
@@ -807,7 +924,7 @@ void CDataPack::setParameter(const QString& key, const CTransform& value, const 
     if (m_bTextMode)
         setParameter(key, value.m_Matrix, def.m_Matrix);
     else
-        writeValue(&CDataPack::m_Transform, key, value, def);
+        writeValue(&SRareTables::m_Transform, key, value, def);
 }
 
 void CDataPack::setParameter(const QString& key, const QVector<IVector3D>& value, const QVector<IVector3D>& def)
@@ -817,91 +934,91 @@ void CDataPack::setParameter(const QString& key, const QVector<IVector3D>& value
 
 QString CDataPack::getParameterString(const QString& key, const QString& def) const
 {
-    return readValue(&CDataPack::m_String, &CDataPack::getParameterString, key, def);
+    return readValue(&STables::m_String, &CDataPack::getParameterString, key, def);
 }
 
 double CDataPack::getParameterDouble(const QString& key, double def) const
 {
     if (m_bTextMode)
         return CDataPackText::toDouble(getParameterString(key, QString()), def);
-    return readValue(&CDataPack::m_Double, &CDataPack::getParameterDouble, key, def);
+    return readValue(&STables::m_Double, &CDataPack::getParameterDouble, key, def);
 }
 
 long long CDataPack::getParameterInt(const QString& key, long long def) const
 {
     if (m_bTextMode)
         return CDataPackText::toInt(getParameterString(key, QString()), def);
-    return readValue(&CDataPack::m_Int, &CDataPack::getParameterInt, key, def);
+    return readValue(&STables::m_Int, &CDataPack::getParameterInt, key, def);
 }
 
 bool CDataPack::getParameterBool(const QString& key, bool def) const
 {
     if (m_bTextMode)
         return CDataPackText::toBool(getParameterString(key, QString()), def);
-    return readValue(&CDataPack::m_Bool, &CDataPack::getParameterBool, key, def);
+    return readValue(&STables::m_Bool, &CDataPack::getParameterBool, key, def);
 }
 
 QPoint CDataPack::getParameterQPoint(const QString& key, const QPoint& def) const
 {
     if (m_bTextMode)
         return CDataPackText::toQPoint(getParameterString(key, QString()), def);
-    return readValue(&CDataPack::m_QPoint, &CDataPack::getParameterQPoint, key, def);
+    return readValue(&SRareTables::m_QPoint, &CDataPack::getParameterQPoint, key, def);
 }
 
 QPointF CDataPack::getParameterQPointF(const QString& key, const QPointF& def) const
 {
     if (m_bTextMode)
         return CDataPackText::toQPointF(getParameterString(key, QString()), def);
-    return readValue(&CDataPack::m_QPointF, &CDataPack::getParameterQPointF, key, def);
+    return readValue(&SRareTables::m_QPointF, &CDataPack::getParameterQPointF, key, def);
 }
 
 QColor CDataPack::getParameterColor(const QString& key, const QColor& def) const
 {
     if (m_bTextMode)
         return CDataPackText::toColor(getParameterString(key, QString()), def);
-    return readValue(&CDataPack::m_Color, &CDataPack::getParameterColor, key, def);
+    return readValue(&SRareTables::m_Color, &CDataPack::getParameterColor, key, def);
 }
 
 QFont CDataPack::getParameterFont(const QString& key, const QFont& def) const
 {
     if (m_bTextMode)
         return CDataPackText::toFont(getParameterString(key, QString()), def);
-    return readValue(&CDataPack::m_Font, &CDataPack::getParameterFont, key, def);
+    return readValue(&SRareTables::m_Font, &CDataPack::getParameterFont, key, def);
 }
 
 QVector<long long> CDataPack::getParameterIntList(const QString& key, const QVector<long long>& def) const
 {
     if (m_bTextMode)
         return CDataPackText::toIntList(getParameterString(key, QString()), def);
-    return readValue(&CDataPack::m_IntList, &CDataPack::getParameterIntList, key, def);
+    return readValue(&SRareTables::m_IntList, &CDataPack::getParameterIntList, key, def);
 }
 
 IVector3D CDataPack::getParameterIVector3D(const QString& key, const IVector3D& def) const
 {
     if (m_bTextMode)
         return CDataPackText::toIVector3D(getParameterString(key, QString()), def);
-    return readValue(&CDataPack::m_IVector3D, &CDataPack::getParameterIVector3D, key, def);
+    return readValue(&SRareTables::m_IVector3D, &CDataPack::getParameterIVector3D, key, def);
 }
 
 DVector3D CDataPack::getParameterDVector3D(const QString& key, const DVector3D& def) const
 {
     if (m_bTextMode)
         return CDataPackText::toDVector3D(getParameterString(key, QString()), def);
-    return readValue(&CDataPack::m_DVector3D, &CDataPack::getParameterDVector3D, key, def);
+    return readValue(&SRareTables::m_DVector3D, &CDataPack::getParameterDVector3D, key, def);
 }
 
 QStringList CDataPack::getParameterStringList(const QString& key, const QStringList& def) const
 {
     if (m_bTextMode)
         return CDataPackText::toStringList(getParameterString(key, QString()), def);
-    return readValue(&CDataPack::m_StringList, &CDataPack::getParameterStringList, key, def);
+    return readValue(&SRareTables::m_StringList, &CDataPack::getParameterStringList, key, def);
 }
 
 DMatrix4x4 CDataPack::getParameterMatrix4x4(const QString& key, const DMatrix4x4& def) const
 {
     if (m_bTextMode)
         return CDataPackText::toMatrix(getParameterString(key, QString()), def);
-    return readValue(&CDataPack::m_Matrix4x4, &CDataPack::getParameterMatrix4x4, key, def);
+    return readValue(&SRareTables::m_Matrix4x4, &CDataPack::getParameterMatrix4x4, key, def);
 }
 
 CTransform CDataPack::getParameterTransform(const QString& key, const CTransform& def) const
@@ -911,7 +1028,7 @@ CTransform CDataPack::getParameterTransform(const QString& key, const CTransform
         transform.setMatrix(getParameterMatrix4x4(key, def.m_Matrix));
         return transform;
     }
-    return readValue(&CDataPack::m_Transform, &CDataPack::getParameterTransform, key, def);
+    return readValue(&SRareTables::m_Transform, &CDataPack::getParameterTransform, key, def);
 }
 
 QVector<IVector3D> CDataPack::getParameterIVector3DList(const QString& key, const QVector<IVector3D>& def) const
@@ -933,10 +1050,10 @@ QVector<double> CDataPack::getParameterDoubleList(const QString& key, const QVec
 // ---------------------------------------------------------------------------
 // Sub-parameter lists
 
-template <class T> QStringList CDataPack::levelNames(STable<T> CDataPack::*table, const QString& path) const
+template <class T, class Tables> QStringList CDataPack::levelNames(STable<T> Tables::*table, const QString& path) const
 {
     if (path.isEmpty())
-        return (this->*table).names;
+        return readTable(table).names;
     QString first, rest;
     splitKey(path, first, rest);
     const int index = subjectIndex(first);
@@ -967,59 +1084,59 @@ QVector<long long> CDataPack::getSubParameterIdList(const QString& path) const
 
 QStringList CDataPack::getStringParameterNameList(const QString& path) const
 {
-    return levelNames(&CDataPack::m_String, path);
+    return levelNames(&STables::m_String, path);
 }
 QStringList CDataPack::getDoubleParameterNameList(const QString& path) const
 {
-    return levelNames(&CDataPack::m_Double, path);
+    return levelNames(&STables::m_Double, path);
 }
 QStringList CDataPack::getIntParameterNameList(const QString& path) const
 {
-    return levelNames(&CDataPack::m_Int, path);
+    return levelNames(&STables::m_Int, path);
 }
 QStringList CDataPack::getBoolParameterNameList(const QString& path) const
 {
-    return levelNames(&CDataPack::m_Bool, path);
+    return levelNames(&STables::m_Bool, path);
 }
 QStringList CDataPack::getQPointParameterNameList(const QString& path) const
 {
-    return levelNames(&CDataPack::m_QPoint, path);
+    return levelNames(&SRareTables::m_QPoint, path);
 }
 QStringList CDataPack::getQPointFParameterNameList(const QString& path) const
 {
-    return levelNames(&CDataPack::m_QPointF, path);
+    return levelNames(&SRareTables::m_QPointF, path);
 }
 QStringList CDataPack::getColorParameterNameList(const QString& path) const
 {
-    return levelNames(&CDataPack::m_Color, path);
+    return levelNames(&SRareTables::m_Color, path);
 }
 QStringList CDataPack::getFontParameterNameList(const QString& path) const
 {
-    return levelNames(&CDataPack::m_Font, path);
+    return levelNames(&SRareTables::m_Font, path);
 }
 QStringList CDataPack::getIntListParameterNameList(const QString& path) const
 {
-    return levelNames(&CDataPack::m_IntList, path);
+    return levelNames(&SRareTables::m_IntList, path);
 }
 QStringList CDataPack::getStringListParameterNameList(const QString& path) const
 {
-    return levelNames(&CDataPack::m_StringList, path);
+    return levelNames(&SRareTables::m_StringList, path);
 }
 QStringList CDataPack::getIVector3DParameterNameList(const QString& path) const
 {
-    return levelNames(&CDataPack::m_IVector3D, path);
+    return levelNames(&SRareTables::m_IVector3D, path);
 }
 QStringList CDataPack::getDVector3DParameterNameList(const QString& path) const
 {
-    return levelNames(&CDataPack::m_DVector3D, path);
+    return levelNames(&SRareTables::m_DVector3D, path);
 }
 QStringList CDataPack::getMatrix4x4ParameterNameList(const QString& path) const
 {
-    return levelNames(&CDataPack::m_Matrix4x4, path);
+    return levelNames(&SRareTables::m_Matrix4x4, path);
 }
 QStringList CDataPack::getTransformParameterNameList(const QString& path) const
 {
-    return levelNames(&CDataPack::m_Transform, path);
+    return levelNames(&SRareTables::m_Transform, path);
 }
 
 template <class Action> void CDataPack::walkPath(const QString& path, Action action)
@@ -1207,7 +1324,7 @@ void CDataPack::setSubParameter(const QString& prefix, const QString& name, cons
 void CDataPack::clampParameter(const QString& path, double min, double max, double def)
 {
     walkPath(path, [&](CDataPack& pack, const QString& last) {
-        const QStringList names = last == allNames() ? pack.m_Double.names : QStringList{last};
+        const QStringList names = last == allNames() ? pack.tables().m_Double.names : QStringList{last};
         for (const QString& name : names) {
             const double value = pack.getParameterDouble(name, double(NotSetNumber));
             if (value != double(NotSetNumber) && !(value >= min && value <= max))
@@ -1219,7 +1336,7 @@ void CDataPack::clampParameter(const QString& path, double min, double max, doub
 void CDataPack::clampParameter(const QString& path, long long min, long long max, long long def)
 {
     walkPath(path, [&](CDataPack& pack, const QString& last) {
-        const QStringList names = last == allNames() ? pack.m_Int.names : QStringList{last};
+        const QStringList names = last == allNames() ? pack.tables().m_Int.names : QStringList{last};
         for (const QString& name : names) {
             const long long value = pack.getParameterInt(name, NotSetNumber);
             if (value != NotSetNumber && !(value >= min && value <= max))
@@ -1231,7 +1348,7 @@ void CDataPack::clampParameter(const QString& path, long long min, long long max
 void CDataPack::clampParameter(const QString& path, const QPoint& min, const QPoint& max, const QPoint& def)
 {
     walkPath(path, [&](CDataPack& pack, const QString& last) {
-        const QStringList names = last == allNames() ? pack.m_QPoint.names : QStringList{last};
+        const QStringList names = last == allNames() ? pack.rareTables().m_QPoint.names : QStringList{last};
         for (const QString& name : names) {
             const QPoint value = pack.getParameterQPoint(name, QPoint(NotSetNumber, NotSetNumber));
             pack.setParameter(name,
@@ -1245,7 +1362,7 @@ void CDataPack::clampParameter(const QString& path, const QPoint& min, const QPo
 void CDataPack::clampParameter(const QString& path, const QPointF& min, const QPointF& max, const QPointF& def)
 {
     walkPath(path, [&](CDataPack& pack, const QString& last) {
-        const QStringList names = last == allNames() ? pack.m_QPointF.names : QStringList{last};
+        const QStringList names = last == allNames() ? pack.rareTables().m_QPointF.names : QStringList{last};
         for (const QString& name : names) {
             const QPointF value = pack.getParameterQPointF(name, QPointF(NotSetNumber, NotSetNumber));
             pack.setParameter(name,
@@ -1259,7 +1376,7 @@ void CDataPack::clampParameter(const QString& path, const QPointF& min, const QP
 void CDataPack::clampParameter(const QString& path, const IVector3D& min, const IVector3D& max, const IVector3D& def)
 {
     walkPath(path, [&](CDataPack& pack, const QString& last) {
-        const QStringList names = last == allNames() ? pack.m_IVector3D.names : QStringList{last};
+        const QStringList names = last == allNames() ? pack.rareTables().m_IVector3D.names : QStringList{last};
         for (const QString& name : names) {
             const IVector3D value =
                 pack.getParameterIVector3D(name, IVector3D(NotSetNumber, NotSetNumber, NotSetNumber));
@@ -1278,7 +1395,7 @@ void CDataPack::clampParameter(const QString& path, const IVector3D& min, const 
 void CDataPack::clampParameter(const QString& path, const DVector3D& min, const DVector3D& max, const DVector3D& def)
 {
     walkPath(path, [&](CDataPack& pack, const QString& last) {
-        const QStringList names = last == allNames() ? pack.m_DVector3D.names : QStringList{last};
+        const QStringList names = last == allNames() ? pack.rareTables().m_DVector3D.names : QStringList{last};
         for (const QString& name : names) {
             const DVector3D value =
                 pack.getParameterDVector3D(name, DVector3D(NotSetNumber, NotSetNumber, NotSetNumber));

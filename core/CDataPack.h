@@ -12,11 +12,13 @@
 #include <QMutex>
 #include <QPoint>
 #include <QPointF>
+#include <QSharedData>
 #include <QString>
 #include <QHash>
 #include <QStringList>
 #include <QVector>
 
+#include <atomic>
 #include <functional>
 #include <type_traits>
 
@@ -230,51 +232,73 @@ protected:
         QStringList names;
         QVector<T> values;
     };
+    // The kinds most packs hold none of, in a block of their own, shared as the tables are.
+    struct SRareTables : QSharedData
+    {
+        STable<QPoint> m_QPoint;
+        STable<QPointF> m_QPointF;
+        STable<QColor> m_Color;
+        STable<QFont> m_Font;
+        STable<QVector<long long>> m_IntList;
+        STable<IVector3D> m_IVector3D;
+        STable<DVector3D> m_DVector3D;
+        STable<QStringList> m_StringList;
+        STable<DMatrix4x4> m_Matrix4x4;
+        STable<CTransform> m_Transform;
+        // True when no table holds an entry.
+        bool isEmpty() const;
+    };
+    // The fourteen kinds' tables. Copies of a pack share them until one of the copies writes.
+    struct STables : QSharedData
+    {
+        STable<QString> m_String;
+        STable<double> m_Double;
+        STable<long long> m_Int;
+        STable<bool> m_Bool;
+        // Null while none of those kinds has an entry.
+        QExplicitlySharedDataPointer<SRareTables> m_pRare;
+        // True when no table holds an entry.
+        bool isEmpty() const;
+    };
 
     bool m_bTextMode = false;
+    bool m_bChanged = true;
     CDataPack* m_pParent = nullptr;
-    STable<QString> m_String;
-    STable<double> m_Double;
-    STable<long long> m_Int;
-    STable<bool> m_Bool;
-    STable<QPoint> m_QPoint;
-    STable<QPointF> m_QPointF;
-    STable<QColor> m_Color;
-    STable<QFont> m_Font;
-    STable<QVector<long long>> m_IntList;
-    STable<IVector3D> m_IVector3D;
-    STable<DVector3D> m_DVector3D;
-    STable<QStringList> m_StringList;
-    STable<DMatrix4x4> m_Matrix4x4;
-    STable<CTransform> m_Transform;
     QStringList m_SubjectNameList;
     QVector<CDataPack> m_SubjectList;
-    bool m_bChanged = true;
-    // A look-up of the first index of each nested name, kept for long name lists; it holds
-    // for as long as m_IndexedNames shares its data with m_SubjectNameList (any change detaches it).
-    mutable QStringList m_IndexedNames;
-    mutable QHash<QString, int> m_SubjectIndex;
-    // Readers on several threads may build the look-up at once.
-    mutable QMutex m_SubjectIndexLock;
+    // A look-up of the first index of each nested name, made for long name lists (null before).
+    struct SSubjectIndex;
+    mutable std::atomic<SSubjectIndex*> m_pSubjectIndex{nullptr};
+    // Null while the pack holds no value.
+    QExplicitlySharedDataPointer<STables> m_pTables;
 
 private:
+    // The tables, for reading: empty ones while the pack holds no value.
+    const STables& tables() const;
+    const SRareTables& rareTables() const;
+    // The tables, for writing: made at the first value, detached from copies that share them.
+    STables& editTables();
+    SRareTables& editRareTables();
+    // One kind's table, for reading or for writing.
+    template <class T> const STable<T>& readTable(STable<T> STables::*table) const;
+    template <class T> const STable<T>& readTable(STable<T> SRareTables::*table) const;
+    template <class T> STable<T>& writeTable(STable<T> STables::*table);
+    template <class T> STable<T>& writeTable(STable<T> SRareTables::*table);
     // Index of the first nested pack of that name, or -1.
     int subjectIndex(const QString& name) const;
-    // Takes the fourteen value tables of another pack (not the nested packs).
-    void assignTables(const CDataPack& other);
     // Reads the byte form into this pack at the given nesting depth.
     bool parse(const QByteArray& array, double version, int depth);
     // Reads what a damaged byte form holds into this pack (loadReadablePart); the keys lost get the prefix.
     void salvage(const QByteArray& array, double version, int depth, const QString& prefix, SDataPackSalvage& report);
     // Writes a value at a key through the nested packs (not in text mode), then tells parameterWritten.
-    template <class T> void writeValue(STable<T> CDataPack::*table, const QString& key, const T& value, const T& def);
+    template <class T, class Tables> void writeValue(STable<T> Tables::*table, const QString& key, const T& value, const T& def);
     // The write itself.
-    template <class T> void writeEntry(STable<T> CDataPack::*table, const QString& key, const T& value, const T& def);
+    template <class T, class Tables> void writeEntry(STable<T> Tables::*table, const QString& key, const T& value, const T& def);
     // Reads a value at a key through the nested packs (not in text mode).
-    template <class T, class Reader>
-    T readValue(STable<T> CDataPack::*table, Reader reader, const QString& key, const T& def) const;
+    template <class T, class Tables, class Reader>
+    T readValue(STable<T> Tables::*table, Reader reader, const QString& key, const T& def) const;
     // Names of one kind at the level a path names.
-    template <class T> QStringList levelNames(STable<T> CDataPack::*table, const QString& path) const;
+    template <class T, class Tables> QStringList levelNames(STable<T> Tables::*table, const QString& path) const;
     // Visits the nested packs a path names, "*" standing for every name of a level.
     template <class Action> void walkPath(const QString& path, Action action);
 };

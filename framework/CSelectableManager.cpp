@@ -291,7 +291,7 @@ void CSelectableManager::unregister(ISelectable* selectable)
         return;
     m_nRegisteredCount.erase(registered);
     while (m_ItemKeys.contains(selectable)) {
-        const qint64 viewId = m_ItemKeys.value(selectable).first().viewId;
+        const qint64 viewId = m_ItemKeys.constFind(selectable)->first().viewId;
         unfileFromItem(selectable, viewId);
     }
     m_Unlisted.append(selectable);
@@ -402,7 +402,7 @@ void CSelectableManager::unfileFromItem(ISelectable* selectable, qint64 viewId)
             if (list->isEmpty())
                 m_ItemSelectables.erase(list);
         }
-        keys->removeAt(k);
+        keys->remove(k);
         break;
     }
     if (keys->isEmpty())
@@ -411,7 +411,7 @@ void CSelectableManager::unfileFromItem(ISelectable* selectable, qint64 viewId)
 
 void CSelectableManager::itemIdChanged(ISelectable* selectable)
 {
-    const QVector<SItemKey> keys = m_ItemKeys.value(selectable);
+    const SItemKeys keys = m_ItemKeys.value(selectable);
     for (const SItemKey& key : keys) {
         if (key.itemId == selectable->getItemId())
             continue;

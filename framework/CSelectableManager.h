@@ -8,6 +8,7 @@
 #include <QPointF>
 #include <QPointer>
 #include <QSet>
+#include <QVarLengthArray>
 #include <QVector>
 
 class IItemPanel;
@@ -178,7 +179,9 @@ private:
     };
     friend uint qHash(const SItemKey& key, uint seed);
     QHash<SItemKey, QVector<ISelectable*>> m_ItemSelectables;
-    QHash<const ISelectable*, QVector<SItemKey>> m_ItemKeys;
+    // The keys each selectable is filed under, in filing order; nearly always one, held in place.
+    using SItemKeys = QVarLengthArray<SItemKey, 1>;
+    QHash<const ISelectable*, SItemKeys> m_ItemKeys;
     // Files the selectable under its item in a view (after the selectables of its id), or takes it out.
     void fileUnderItem(ISelectable* selectable, qint64 viewId);
     void unfileFromItem(ISelectable* selectable, qint64 viewId);

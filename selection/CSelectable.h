@@ -334,7 +334,6 @@ private:
     void searchOwnGrid(qint64 variableId, SScalarExtreme& extreme) const;
 
     ISelectable* m_pParent = nullptr;
-    bool m_bRegistered = true;
     QVector<ISelectable*> m_pPossibleParentList;
     QVector<ISelectable*> m_pChildList;
     QVector<ISelectable*> m_pDetachedChildList;
@@ -342,10 +341,11 @@ private:
     qint64 m_nViewId;
     qint64 m_nItemId;
     qint64 m_nSelectableId;
+    qint64 m_nMask;
+    bool m_bRegistered = true;
     bool m_bFlagB = false;
     bool m_bSelected = false;
     bool m_bHighlighted = false;
-    qint64 m_nMask;
     bool m_bDetachedFromParent = false;
     // Set while the destructor runs: links are undone without announcing this selectable.
     bool m_bDestroying = false;

@@ -342,3 +342,54 @@ TEST(CDataPack, LongNestedListsFindTheirPacksAfterEveryKindOfChange)
     list.setParameter("200.N", qint64(5), qint64(-1));
     EXPECT_EQ(list.getParameterInt("200.N", -1), 5);
 }
+
+TEST(CDataPack, ACopyChangedInAnyWayLeavesThePackItCameFrom)
+{
+    CDataPack source;
+    source.setParameter("S", "text", QString());
+    source.setParameter("I", 4LL, 0LL);
+    source.setParameter("D", 0.5, 0.0);
+    source.setParameter("C", QColor(1, 2, 3), QColor(Qt::black));
+    source.setParameter("N.V", 7LL, 0LL);
+    CDataPack loaded;
+    ASSERT_TRUE(loaded.loadFromByteArray(source.saveToByteArray(), 1.0));
+    CDataPack damaged;
+    damaged.setParameter("I", 9LL, 0LL);
+    damaged.setParameter("S", "other", QString());
+    const QByteArray cut = damaged.saveToByteArray().left(30);
+
+    struct SCase
+    {
+        const char* name;
+        std::function<void(CDataPack&)> change;
+    };
+    const QVector<SCase> cases = {
+        {"new entry", [](CDataPack& p) { p.setParameter("B", true, false); }},
+        {"new value", [](CDataPack& p) { p.setParameter("I", 5LL, 0LL); }},
+        {"back to the default", [](CDataPack& p) { p.setParameter("S", QString(), QString()); }},
+        {"same value", [](CDataPack& p) { p.setParameter("D", 0.5, 0.0); }},
+        {"nested value", [](CDataPack& p) { p.setParameter("N.V", 8LL, 0LL); }},
+        {"clamped", [](CDataPack& p) { p.clampParameter("I", 0LL, 2LL, 0LL); }},
+        {"other bytes", [](CDataPack& p) { ASSERT_TRUE(p.loadFromByteArray(CDataPack().saveToByteArray(), 1.0)); }},
+        {"salvaged", [&cut](CDataPack& p) { p.loadReadablePart(cut, 1.0); }},
+    };
+    for (const CDataPack* from : {&source, &loaded}) {
+        const QByteArray before = from->saveToByteArray();
+        for (const SCase& c : cases) {
+            SCOPED_TRACE(c.name);
+            // What the change makes of a pack of its own.
+            CDataPack own;
+            ASSERT_TRUE(own.loadFromByteArray(before, 1.0));
+            c.change(own);
+            CDataPack copy(*from);
+            CDataPack assigned;
+            assigned = *from;
+            c.change(copy);
+            c.change(assigned);
+            EXPECT_EQ(from->saveToByteArray(), before);
+            EXPECT_EQ(copy.saveToByteArray(), own.saveToByteArray());
+            EXPECT_EQ(assigned.saveToByteArray(), own.saveToByteArray());
+        }
+    }
+    EXPECT_EQ(loaded.getParameterColor("C", QColor()), QColor(1, 2, 3));
+}
