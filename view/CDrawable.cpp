@@ -96,10 +96,11 @@ public:
     }
 
 private:
+    // Never destroyed: drawables deleted while statics are destroyed at exit still reach it.
     static QHash<const CDrawable*, CDrawableDisposal*>& pending()
     {
-        static QHash<const CDrawable*, CDrawableDisposal*> disposals;
-        return disposals;
+        static auto* disposals = new QHash<const CDrawable*, CDrawableDisposal*>;
+        return *disposals;
     }
     CDrawable* m_pDrawable;
 };
@@ -112,10 +113,11 @@ public:
     explicit CDrawableToken(CDrawable* drawable) : m_pDrawable(drawable) {}
     CDrawable* m_pDrawable;
 
+    // Never destroyed, as the disposals' table.
     static QHash<const CDrawable*, CDrawableToken*>& made()
     {
-        static QHash<const CDrawable*, CDrawableToken*> tokens;
-        return tokens;
+        static auto* tokens = new QHash<const CDrawable*, CDrawableToken*>;
+        return *tokens;
     }
 };
 } // namespace
