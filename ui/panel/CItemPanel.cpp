@@ -16,7 +16,10 @@
 #include <QGuiApplication>
 #include <QTimer>
 
+#include <algorithm>
+#include <functional>
 #include <utility>
+#include <vector>
 
 namespace
 {
@@ -474,23 +477,47 @@ void CItemPanel::removeEntries(const QVector<QTreeWidgetItem*>& categoryEntries,
 {
     // The entries that are every child of their parent go in one step; the others one by one.
     // A tree item without parent stands for the tree's top level.
+    // The entries are taken by parent, the parents in the order they first come; the entries of
+    // one parent are found by sorting where each entry stands by its parent, with no table per parent.
     const auto removeChildless = [](const QVector<QTreeWidgetItem*>& entries, QTreeWidget* tree) {
-        QVector<QTreeWidgetItem*> parents;
-        QHash<QTreeWidgetItem*, QVector<QTreeWidgetItem*>> entriesOf;
-        for (QTreeWidgetItem* entry : entries) {
-            QVector<QTreeWidgetItem*>& under = entriesOf[entry->parent()];
-            if (under.isEmpty())
-                parents.append(entry->parent());
-            under.append(entry);
+        struct SPlace
+        {
+            QTreeWidgetItem* parent;
+            int at;
+        };
+        std::vector<SPlace> places;
+        places.reserve(size_t(entries.size()));
+        for (int at = 0; at < entries.size(); ++at)
+            places.push_back({entries.at(at)->parent(), at});
+        std::sort(places.begin(), places.end(), [](const SPlace& a, const SPlace& b) {
+            return a.parent != b.parent ? std::less<QTreeWidgetItem*>()(a.parent, b.parent) : a.at < b.at;
+        });
+        // Each parent's run of places, by where its first entry stands.
+        struct SRun
+        {
+            int first;
+            size_t begin;
+            size_t end;
+        };
+        std::vector<SRun> runs;
+        for (size_t begin = 0; begin < places.size();) {
+            size_t end = begin + 1;
+            while (end < places.size() && places[end].parent == places[begin].parent)
+                ++end;
+            runs.push_back({places[begin].at, begin, end});
+            begin = end;
         }
-        for (QTreeWidgetItem* parent : qAsConst(parents)) {
-            const QVector<QTreeWidgetItem*>& under = entriesOf[parent];
-            if (parent && under.size() == parent->childCount())
+        std::sort(runs.begin(), runs.end(), [](const SRun& a, const SRun& b) { return a.first < b.first; });
+        for (const SRun& run : runs) {
+            QTreeWidgetItem* parent = places[run.begin].parent;
+            const int count = int(run.end - run.begin);
+            if (parent && count == parent->childCount())
                 qDeleteAll(parent->takeChildren());
-            else if (!parent && under.size() == tree->topLevelItemCount())
+            else if (!parent && count == tree->topLevelItemCount())
                 tree->clear();
             else
-                qDeleteAll(under);
+                for (size_t place = run.begin; place < run.end; ++place)
+                    delete entries.at(places[place].at);
         }
     };
     removeChildless(categoryEntries, m_pUi->m_pCategoryTreeList);
@@ -500,6 +527,7 @@ void CItemPanel::removeEntries(const QVector<QTreeWidgetItem*>& categoryEntries,
     QVector<QTreeWidgetItem*> childless;
     QVector<QTreeWidgetItem*> parents;
     childless.reserve(hierarchyEntries.size());
+    parents.reserve(hierarchyEntries.size());
     for (QTreeWidgetItem* entry : hierarchyEntries)
         (entry->childCount() == 0 ? childless : parents).append(entry);
     for (QTreeWidgetItem* entry : qAsConst(childless))
