@@ -13,9 +13,11 @@
 #include "framework/ISelectable.h"
 #include "framework/ISimulation.h"
 #include "framework/IVariableService.h"
+#include "framework/SelectableDisposal.h"
 
 #include <QPointer>
 #include <QSet>
+#include <QThread>
 #include <QTimer>
 
 #include <algorithm>
@@ -75,6 +77,40 @@ template <typename T> void removePositions(QVector<T>& list, const std::vector<i
     list.resize(write);
 }
 } // namespace
+
+// Deletes the selectables it was given, in the order given, when the event loop takes its own
+// deferred delete: the selectables removed together cost one posted event. They are its children,
+// so that one deleted before leaves it.
+namespace
+{
+quint64 g_nLastDisposal = 0;
+quint64 g_nRunningDisposal = 0;
+} // namespace
+
+quint64 runningSelectableDisposal()
+{
+    return g_nRunningDisposal;
+}
+
+class CSelectableDisposal : public QObject
+{
+public:
+    explicit CSelectableDisposal(CSelectableManager* manager) : m_pManager(manager) {}
+    ~CSelectableDisposal() override
+    {
+        if (m_pManager && m_pManager->m_pOpenDisposal == this)
+            m_pManager->m_pOpenDisposal = nullptr;
+        const quint64 outer = g_nRunningDisposal;
+        g_nRunningDisposal = ++g_nLastDisposal;
+        // Before the base announces the disposal's end: by then every selectable is gone.
+        while (!children().isEmpty())
+            delete children().first();
+        g_nRunningDisposal = outer;
+    }
+
+private:
+    QPointer<CSelectableManager> m_pManager;
+};
 
 uint qHash(const CSelectableManager::SItemKey& key, uint seed)
 {
@@ -191,8 +227,10 @@ CSelectableManager::CEntryRemovals::CEntryRemovals()
 CSelectableManager::CEntryRemovals::~CEntryRemovals()
 {
     CSelectableManager* manager = SelectableManager();
-    if (--manager->m_nEntryRemovalDepth == 0)
+    if (--manager->m_nEntryRemovalDepth == 0) {
+        manager->m_pOpenDisposal = nullptr;
         letPanelsGo(manager->m_HeldPanels, &IItemPanel::holdEntryRemovals);
+    }
 }
 
 void CSelectableManager::letPanelsGo(QVector<QPointer<IItemPanel>>& panels, void (IItemPanel::*hold)(bool))
@@ -222,11 +260,8 @@ void CSelectableManager::removeSelectable(ISelectable* selectable, bool deleteLa
     }
     unregister(selectable);
 
-    if (deleteLater) {
-        selectable->setIsValid(false);
-        selectable->deleteLater();
-        countGoing({selectable});
-    }
+    if (deleteLater)
+        disposeLater({selectable});
 }
 
 void CSelectableManager::removeSelectables(const QVector<ISelectable*>& selectables, bool deleteLater)
@@ -248,22 +283,49 @@ void CSelectableManager::removeSelectables(const QVector<ISelectable*>& selectab
         taken.append(selectable);
     }
 
-    if (deleteLater) {
-        for (ISelectable* selectable : qAsConst(taken)) {
-            selectable->setIsValid(false);
-            selectable->deleteLater();
-        }
-        countGoing(taken);
-    }
+    if (deleteLater)
+        disposeLater(taken);
 }
 
-void CSelectableManager::countGoing(const QVector<ISelectable*>& going)
+void CSelectableManager::disposeLater(const QVector<ISelectable*>& going)
 {
     if (going.isEmpty())
         return;
-    m_nGoingCount += going.size();
-    // Deletions run in the order they were asked for: the last one asked goes last.
-    m_pLastGoing = going.last();
+    // One posted event for the selectables removed together: a disposal is posted with the first
+    // it takes and takes those that follow, until the removals that go together end or one is
+    // posted by itself (owned by another object, or of another thread), so that the selectables
+    // are deleted in the order of their removal.
+    const bool open = m_nEntryRemovalDepth > 0 || SelectableManager()->m_nEntryRemovalDepth > 0;
+    QObject* posted = nullptr;
+    for (ISelectable* selectable : going) {
+        selectable->setIsValid(false);
+        QObject* object = selectable;
+        if ((!open && going.size() == 1) || object->parent() || object->thread() != QThread::currentThread()) {
+            object->deleteLater();
+            posted = object;
+            m_pOpenDisposal = nullptr;
+            continue;
+        }
+        if (!m_pOpenDisposal) {
+            m_pOpenDisposal = new CSelectableDisposal(this);
+            m_pOpenDisposal->deleteLater();
+            posted = m_pOpenDisposal;
+        }
+        object->setParent(m_pOpenDisposal);
+    }
+    if (!open)
+        m_pOpenDisposal = nullptr;
+    countGoing(going.size(), posted);
+}
+
+void CSelectableManager::countGoing(int count, QObject* last)
+{
+    m_nGoingCount += count;
+    // Deletions run in the order they were posted: what was posted last goes last.
+    if (last)
+        m_pLastGoing = last;
+    else if (!m_pLastGoing)
+        m_pLastGoing = m_pOpenDisposal;
     if (m_bGoneCheckQueued)
         return;
     m_bGoneCheckQueued = true;
@@ -849,6 +911,7 @@ void CSelectableManager::reset()
     m_Unlisted.clear();
     m_nGoingCount = 0;
     m_pLastGoing.clear();
+    m_pOpenDisposal = nullptr;
 }
 
 CSelectableManager* SelectableManager()

@@ -201,9 +201,15 @@ private:
     QVector<QPointer<IItemPanel>> m_AddingPanels;
     // Unregistered selectables still in the view and simulation lists (never read through).
     QVector<const ISelectable*> m_Unlisted;
+    // Invalidates the selectables and deletes them later, in order; those removed while entry
+    // removals go together are deleted by one posted event.
+    void disposeLater(const QVector<ISelectable*>& going);
+    // What deletes the selectables removed together, while more may join it (null when none may).
+    QObject* m_pOpenDisposal = nullptr;
+    friend class CSelectableDisposal;
     // Counts selectables removed for deletion; once many went in one turn of the event loop,
-    // announces when the last of them is gone.
-    void countGoing(const QVector<ISelectable*>& going);
+    // announces when the last of them is gone (last: what was posted for deletion last).
+    void countGoing(int count, QObject* last);
     int m_nGoingCount = 0;
     QPointer<QObject> m_pLastGoing;
     bool m_bGoneCheckQueued = false;

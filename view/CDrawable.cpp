@@ -18,6 +18,7 @@
 #include "framework/CSimulationManager.h"
 #include "framework/ISelectable.h"
 #include "framework/ISimulation.h"
+#include "framework/SelectableDisposal.h"
 #include "view/CGLLine.h"
 #include "view/CGLPoint.h"
 #include "view/CGLTriangle.h"
@@ -75,34 +76,70 @@ bool sameBytes(const QMatrix4x4& a, const QMatrix4x4& b)
 
 qint64 g_nLiveDrawables = 0;
 
-// Owns a drawable whose deletion was started until the event loop takes the deferred delete, as a
-// drawable's own deleteLater would have it (the same loop level); forgets it when it goes first.
+// Owns drawables whose deletion was started until the event loop takes the deferred delete, as a
+// drawable's own deleteLater would have it (the same loop level); forgets one that goes first.
+// The drawables whose deletion starts while one selectable disposal runs go in one, in order.
 class CDrawableDisposal : public QObject
 {
 public:
-    explicit CDrawableDisposal(CDrawable* drawable) : m_pDrawable(drawable) { pending().insert(drawable, this); }
     ~CDrawableDisposal() override
     {
-        if (!m_pDrawable)
-            return;
-        pending().remove(m_pDrawable);
-        delete m_pDrawable;
+        if (open() == this)
+            open() = nullptr;
+        // Read each time: a drawable's deletion may delete one further on.
+        for (int at = 0; at < m_pDrawables.size(); ++at) {
+            CDrawable* drawable = m_pDrawables.at(at);
+            if (!drawable)
+                continue;
+            m_pDrawables[at] = nullptr;
+            pending().remove(drawable);
+            delete drawable;
+        }
+    }
+    // Deletes the drawable later.
+    static void add(CDrawable* drawable)
+    {
+        const quint64 group = runningSelectableDisposal();
+        CDrawableDisposal* disposal = open();
+        if (!group || !disposal || disposal->m_nGroup != group) {
+            disposal = new CDrawableDisposal(group);
+            disposal->deleteLater();
+            open() = group ? disposal : nullptr;
+        }
+        pending().insert(drawable, {disposal, disposal->m_pDrawables.size()});
+        disposal->m_pDrawables.append(drawable);
     }
     // A drawable deleted before its disposal is no longer the disposal's to delete.
     static void forget(const CDrawable* drawable)
     {
-        if (CDrawableDisposal* disposal = pending().take(drawable))
-            disposal->m_pDrawable = nullptr;
+        const auto found = pending().find(drawable);
+        if (found == pending().end())
+            return;
+        found->disposal->m_pDrawables[found->at] = nullptr;
+        pending().erase(found);
     }
 
 private:
-    // Never destroyed: drawables deleted while statics are destroyed at exit still reach it.
-    static QHash<const CDrawable*, CDrawableDisposal*>& pending()
+    explicit CDrawableDisposal(quint64 group) : m_nGroup(group) {}
+    struct SPlace
     {
-        static auto* disposals = new QHash<const CDrawable*, CDrawableDisposal*>;
+        CDrawableDisposal* disposal;
+        int at;
+    };
+    // Never destroyed: drawables deleted while statics are destroyed at exit still reach it.
+    static QHash<const CDrawable*, SPlace>& pending()
+    {
+        static auto* disposals = new QHash<const CDrawable*, SPlace>;
         return *disposals;
     }
-    CDrawable* m_pDrawable;
+    // The disposal that takes the drawables of the running selectable disposal, or null.
+    static CDrawableDisposal*& open()
+    {
+        static CDrawableDisposal* disposal = nullptr;
+        return disposal;
+    }
+    const quint64 m_nGroup;
+    QVector<CDrawable*> m_pDrawables;
 };
 
 // What getLifetimeToken gives: it knows its drawable. The tokens made, by drawable (a simulation's
@@ -173,7 +210,7 @@ void CDrawable::startDelete()
     if (m_bDeleteStarted)
         return;
     m_bDeleteStarted = true;
-    (new CDrawableDisposal(this))->deleteLater();
+    CDrawableDisposal::add(this);
 }
 
 qint64 CDrawable::getLiveCount()

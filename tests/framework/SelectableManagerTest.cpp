@@ -302,6 +302,41 @@ TEST_F(SelectableManagerTest, RemoveWithDeleteInvalidatesAndDeletesLater)
     EXPECT_TRUE(guard.isNull());
 }
 
+// Selectables removed for deletion while removals go together, one by one and in lists, are
+// deleted later in the order of their removal; one deleted meanwhile, or owned by another object,
+// is no trouble.
+TEST_F(SelectableManagerTest, SelectablesRemovedTogetherAreDeletedLaterInTheirOrder)
+{
+    QObject owner;
+    QStringList deleted;
+    QVector<ISelectable*> made;
+    for (qint64 id = 1; id <= 6; ++id) {
+        auto* selectable = new CTestSelectable(id, 1, 2);
+        if (id == 4)
+            selectable->QObject::setParent(&owner);
+        QObject::connect(selectable, &QObject::destroyed, [&deleted, id] { deleted << QString::number(id); });
+        SelectableManager()->addSelectable(selectable);
+        made.append(selectable);
+    }
+    {
+        const CSelectableManager::CEntryRemovals together;
+        SelectableManager()->removeSelectable(made.at(2), true);
+        SelectableManager()->removeSelectables({made.at(0), made.at(3), made.at(5)}, true);
+        SelectableManager()->removeSelectable(made.at(1), true);
+    }
+    SelectableManager()->removeSelectable(made.at(4), true);
+    for (ISelectable* selectable : made) {
+        EXPECT_FALSE(static_cast<CTestSelectable*>(selectable)->m_bValid);
+        EXPECT_FALSE(SelectableManager()->isFound(selectable));
+    }
+    EXPECT_TRUE(deleted.isEmpty());
+    delete made.at(5);
+    EXPECT_EQ(deleted, QStringList{"6"});
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    EXPECT_EQ(deleted, (QStringList{"6", "3", "1", "4", "2", "5"}));
+    EXPECT_TRUE(owner.children().isEmpty());
+}
+
 // Many selectables removed for deletion in one turn of the event loop are announced as gone once,
 // when the last of them is deleted; fewer, or as many in turns of their own, are not announced.
 TEST_F(SelectableManagerTest, ManySelectablesRemovedForDeletionAreAnnouncedOnceWhenTheLastIsGone)

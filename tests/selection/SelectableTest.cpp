@@ -8,6 +8,7 @@
 #include "core/CByteWriter.h"
 #include "common/CTestSimulation.h"
 
+#include <QPointer>
 #include <QSignalSpy>
 
 #include <memory>
@@ -184,6 +185,61 @@ TEST_F(SelectableTest, DestroyingAParentReleasesItsChildrenAndDrawables)
     }
     EXPECT_TRUE(survivor.getChildList().isEmpty());
     EXPECT_TRUE(ordinary.getChildList().isEmpty());
+}
+
+// The selectables removed together and their drawables are deleted later, the drawables in the
+// order of their selectables, also when one of them goes before its turn.
+TEST_F(SelectableTest, SelectablesRemovedTogetherTakeTheirDrawablesInOrder)
+{
+    // Logs its name when it goes.
+    class CLoggedDrawable : public CBareDrawable
+    {
+    public:
+        CLoggedDrawable(QStringList& log, const QString& name) : m_rLog(log), m_Name(name) {}
+        ~CLoggedDrawable() override { m_rLog << m_Name; }
+        QStringList& m_rLog;
+        QString m_Name;
+    };
+    // Deletes another's drawable that is waiting for deletion when it goes.
+    class CTakingSelectable : public CPlainSelectable
+    {
+    public:
+        using CPlainSelectable::CPlainSelectable;
+        ~CTakingSelectable() override { delete m_pTaken; }
+        CDrawable* m_pTaken = nullptr;
+        void own(CDrawable* drawable)
+        {
+            drawable->setSelectable(this);
+            m_pDrawableList.append(drawable);
+        }
+    };
+    const qint64 live = CDrawable::getLiveCount();
+    QStringList log;
+    QVector<ISelectable*> removed;
+    QVector<QPointer<QObject>> guards;
+    CDrawable* taken = nullptr;
+    for (int n = 0; n < 3; ++n) {
+        auto* selectable = new CTakingSelectable(1, 1, 1, -1, true);
+        for (const char* part : {"a", "b"}) {
+            auto* drawable = new CLoggedDrawable(log, QString("%1%2").arg(n).arg(part));
+            selectable->own(drawable);
+            if (n == 0 && QString(part) == "b")
+                taken = drawable;
+        }
+        if (n == 2)
+            selectable->m_pTaken = taken;
+        removed << selectable;
+        guards << selectable;
+    }
+    SelectableManager()->removeSelectables(removed, true);
+    EXPECT_EQ(DrawableManager()->getDrawableItems(1, 1).size(), 0);
+    EXPECT_TRUE(log.isEmpty());
+    flushDeletes();
+    flushDeletes();
+    for (const QPointer<QObject>& guard : guards)
+        EXPECT_TRUE(guard.isNull());
+    EXPECT_EQ(log, (QStringList{"0b", "0a", "1a", "1b", "2a", "2b"}));
+    EXPECT_EQ(CDrawable::getLiveCount(), live);
 }
 
 TEST_F(SelectableTest, MaskChangesAreAnnouncedOnlyWhenTheMaskDiffers)
