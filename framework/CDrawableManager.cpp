@@ -89,10 +89,12 @@ void CDrawableManager::addDrawable(qint64 nViewId, qint64 nSimulationId, IDrawab
         m_pSimulationDrawableList.append(QVector<QVector<IDrawable*>>());
         m_nSimulationDrawableIdList.append(QVector<QVector<qint64>>());
     }
-    if (!m_ViewDrawableSet.at(view).contains(pDrawable)) {
+    // One look-up: the set grows only for a drawable new to the view.
+    QSet<IDrawable*>& inView = m_ViewDrawableSet[view];
+    const int before = inView.size();
+    inView.insert(pDrawable);
+    if (inView.size() != before)
         m_pViewDrawableList[view].append(pDrawable);
-        m_ViewDrawableSet[view].insert(pDrawable);
-    }
     int simulation = simulationIndex(view, nSimulationId);
     if (simulation < 0) {
         simulation = m_nViewSimulationIdList.at(view).size();

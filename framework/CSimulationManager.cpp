@@ -310,8 +310,11 @@ bool CSimulationManager::restoreViewAside(qint64 nViewId)
             continue;
         }
         placed->pItemPanel = panel;
+        // Listed together, in the order listing each in turn gives.
+        panel->holdEntryAdditions(true);
         for (ISelectable* selectable : shown)
             panel->SlotSelectableCreated(selectable);
+        panel->holdEntryAdditions(false);
     }
     return true;
 }
