@@ -43,6 +43,18 @@ CByteWriter& CByteWriter::appendRaw(const char* data, int size)
     return *this;
 }
 
+void CByteWriter::endArray(int start)
+{
+    if (!ok() || start < int(sizeof(quint32)) || start > m_Bytes.size())
+        return;
+    quint32 size = quint32(m_Bytes.size() - start);
+    char* at = m_Bytes.data() + start - int(sizeof(quint32));
+    for (int i = int(sizeof(quint32)) - 1; i >= 0; --i) {
+        at[i] = char(size & 0xff);
+        size >>= 8;
+    }
+}
+
 CByteWriter& CByteWriter::operator<<(double value)
 {
     quint64 bits = 0;
@@ -74,10 +86,16 @@ CByteWriter& CByteWriter::operator<<(const QString& value)
         *m_pStream << value;
         return *this;
     }
-    appendNumber(quint32(count * 2));
+    // The length and the characters in one step.
     const int start = m_Bytes.size();
-    m_Bytes.resize(start + count * 2);
+    m_Bytes.resize(start + 4 + count * 2);
     char* out = m_Bytes.data() + start;
+    const quint32 length = quint32(count * 2);
+    out[0] = char(length >> 24);
+    out[1] = char((length >> 16) & 0xff);
+    out[2] = char((length >> 8) & 0xff);
+    out[3] = char(length & 0xff);
+    out += 4;
     const ushort* in = value.utf16();
     for (int i = 0; i < count; ++i) {
         out[2 * i] = char(in[i] >> 8);

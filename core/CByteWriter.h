@@ -63,6 +63,14 @@ public:
     bool ok() const { return !m_pStream || m_pStream->status() == QDataStream::Ok; }
     // Makes room for size bytes in all: writing up to that many allocates nothing more.
     void reserve(int size) { m_Bytes.reserve(size); }
+    // A byte array written in place, as operator<< writes a non-null one: beginArray makes room for its
+    // length and gives what endArray takes once its bytes are written.
+    int beginArray()
+    {
+        appendNumber(quint32(0));
+        return m_Bytes.size();
+    }
+    void endArray(int start);
     // The bytes written so far.
     const QByteArray& bytes() const { return m_Bytes; }
     // The parts as a qint64 count followed by each as a byte array, written into room made at once.

@@ -252,16 +252,86 @@ bool salvageTable(CByteReader& in, QStringList& names, QVector<T>& values, bool 
     return true;
 }
 
-template <class T> void writeCounted(QDataStream& out, const QStringList& names, const QVector<T>& values)
+// Each value as the pinned stream writes it, appended straight to the bytes.
+void writeValue(CByteWriter& out, const QString& value)
 {
-    out << names << values;
+    out << value;
+}
+void writeValue(CByteWriter& out, double value)
+{
+    out << value;
+}
+void writeValue(CByteWriter& out, long long value)
+{
+    out << qint64(value);
+}
+void writeValue(CByteWriter& out, bool value)
+{
+    out << value;
+}
+void writeValue(CByteWriter& out, const QPoint& value)
+{
+    out << qint32(value.x()) << qint32(value.y());
+}
+void writeValue(CByteWriter& out, const QPointF& value)
+{
+    out << double(value.x()) << double(value.y());
+}
+void writeValue(CByteWriter& out, const QColor& value)
+{
+    out << value;
+}
+void writeValue(CByteWriter& out, const QFont& value)
+{
+    out << value;
+}
+void writeValue(CByteWriter& out, const IVector3D& value)
+{
+    out << value;
+}
+void writeValue(CByteWriter& out, const DVector3D& value)
+{
+    out << value;
+}
+void writeValue(CByteWriter& out, const DMatrix4x4& value)
+{
+    for (int n = 0; n < 16; ++n)
+        out << value.data()[n];
+}
+// A transform as its matrix alone.
+void writeValue(CByteWriter& out, const CTransform& value)
+{
+    writeValue(out, value.m_Matrix);
+}
+void writeValue(CByteWriter& out, const QVector<long long>& value);
+void writeValue(CByteWriter& out, const QStringList& value);
+// A list as its count and its entries.
+template <class List> void writeList(CByteWriter& out, const List& values)
+{
+    out << quint32(values.size());
+    for (const auto& value : values)
+        writeValue(out, value);
+}
+void writeValue(CByteWriter& out, const QVector<long long>& value)
+{
+    writeList(out, value);
+}
+void writeValue(CByteWriter& out, const QStringList& value)
+{
+    writeList(out, value);
 }
 
-template <class T> void writeFixed(QDataStream& out, const QStringList& names, const QVector<T>& values)
+template <class T> void writeCounted(CByteWriter& out, const QStringList& names, const QVector<T>& values)
 {
-    out << names;
+    writeList(out, names);
+    writeList(out, values);
+}
+
+template <class T> void writeFixed(CByteWriter& out, const QStringList& names, const QVector<T>& values)
+{
+    writeList(out, names);
     for (const T& value : values)
-        out << value;
+        writeValue(out, value);
 }
 }
 
@@ -548,7 +618,12 @@ QVector<double> CDataPack::toDoubleList(const QVector<DVector3D>& list) const
 QByteArray CDataPack::saveToByteArray() const
 {
     CByteWriter writer;
-    QDataStream& out = writer.stream();
+    writeTables(writer);
+    return writer.bytes();
+}
+
+void CDataPack::writeTables(CByteWriter& out) const
+{
     const STables& t = tables();
     const SRareTables& r = rareTables();
     writeCounted(out, t.m_String.names, t.m_String.values);
@@ -564,13 +639,13 @@ QByteArray CDataPack::saveToByteArray() const
     writeFixed(out, r.m_IVector3D.names, r.m_IVector3D.values);
     writeFixed(out, r.m_DVector3D.names, r.m_DVector3D.values);
     writeFixed(out, r.m_Matrix4x4.names, r.m_Matrix4x4.values);
-    out << r.m_Transform.names;
-    for (const CTransform& transform : r.m_Transform.values)
-        out << transform.m_Matrix;
-    out << m_SubjectNameList;
-    for (const CDataPack& subject : m_SubjectList)
-        out << subject.saveToByteArray();
-    return writer.bytes();
+    writeFixed(out, r.m_Transform.names, r.m_Transform.values);
+    writeList(out, m_SubjectNameList);
+    for (const CDataPack& subject : m_SubjectList) {
+        const int start = out.beginArray();
+        subject.writeTables(out);
+        out.endArray(start);
+    }
 }
 
 bool CDataPack::loadFromByteArray(QByteArray array, double version)

@@ -22,6 +22,8 @@
 #include <functional>
 #include <type_traits>
 
+class CByteWriter;
+
 // What a damaged byte form of a pack still held, as CDataPack::loadReadablePart found it.
 struct SDataPackSalvage
 {
@@ -222,6 +224,8 @@ public:
     }
 
 protected:
+    // Appends this pack's own byte form (CDataPack::saveToByteArray's bytes).
+    void writeTables(CByteWriter& out) const;
     // Called after a setParameter of this pack stored (or dropped) the value
     // under the key, as the caller named it; base: nothing.
     virtual void parameterWritten(const QString& key) { Q_UNUSED(key); }

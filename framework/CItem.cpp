@@ -76,7 +76,9 @@ void CItem::copyData(const CDataPack* other)
 QByteArray CItem::saveToByteArray() const
 {
     CByteWriter writer;
-    writer << CDataPack::saveToByteArray();
+    const int pack = writer.beginArray();
+    writeTables(writer);
+    writer.endArray(pack);
     writer << m_nSimulationId << m_nId << m_nInnerId << m_nItemType << m_nItemKind << m_nMask;
     writer << qint32(m_sNameList.size());
     for (const QString& name : m_sNameList)

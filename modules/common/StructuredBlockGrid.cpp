@@ -107,6 +107,22 @@ QByteArray StructuredBlockGrid::completeIdentification(const CItem& item, QByteA
     return completeCache;
 }
 
+QString StructuredBlockGrid::relativeGridPath(const QString& simulationFile, const QString& absolute)
+{
+    thread_local QString lastSimulationFile;
+    thread_local QString lastAbsolute;
+    thread_local QString lastRelative;
+    // A relative simulation file name is taken from the working folder, which may change.
+    if (!QDir::isAbsolutePath(simulationFile))
+        return QDir(QFileInfo(simulationFile).absolutePath()).relativeFilePath(absolute);
+    if (lastRelative.isNull() || simulationFile != lastSimulationFile || absolute != lastAbsolute) {
+        lastRelative = QDir(QFileInfo(simulationFile).absolutePath()).relativeFilePath(absolute);
+        lastSimulationFile = simulationFile;
+        lastAbsolute = absolute;
+    }
+    return lastRelative;
+}
+
 QString StructuredBlockGrid::storedGridPath(const CItem& item)
 {
     const ISimulation* simulation = item.getSimulation();
@@ -115,7 +131,7 @@ QString StructuredBlockGrid::storedGridPath(const CItem& item)
     if (simulationFile.isEmpty())
         return absolute;
     if (!absolute.isEmpty())
-        return QDir(QFileInfo(simulationFile).absolutePath()).relativeFilePath(absolute);
+        return relativeGridPath(simulationFile, absolute);
     return item.getGridRelativeFileName();
 }
 

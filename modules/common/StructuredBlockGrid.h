@@ -34,6 +34,9 @@ qint64 cellCount(const CItem& item);
 // without a grid the caches are given back as they are.
 QByteArray entityIdentification(const CItem& item, QByteArray& entityCache);
 QByteArray completeIdentification(const CItem& item, QByteArray& entityCache, QByteArray& completeCache);
+// The absolute file name relative to the simulation file's folder; the last pair asked is kept
+// (a load or a save asks it of each item alike).
+QString relativeGridPath(const QString& simulationFile, const QString& absolute);
 // The grid path written with the item: the absolute grid file name while the simulation has
 // no file; else that name relative to the simulation file's folder, or the stored relative
 // name when there is no absolute one.

@@ -64,6 +64,28 @@ TEST(ByteWriterTest, WritesTheBytesOfAPinnedDataStream)
                << QRect(1, 2, 3, 4) << QStringList{"a", surrogates} << QVector<qint64>{1, 2, 3} << 0.5
                << QByteArray("tail");
          }},
+        {"arrays written in place, empty, nested and between streamed values", [](SBoth& b) {
+             const int empty = b.writer.beginArray();
+             b.writer.endArray(empty);
+             b.stream << QByteArray("");
+             b << qint32(7);
+             const int outer = b.writer.beginArray();
+             b.writer << QString("in") << QColor(1, 2, 3);
+             const int inner = b.writer.beginArray();
+             b.writer << qint64(-1);
+             b.writer.endArray(inner);
+             b.writer.endArray(outer);
+             QByteArray innerBytes;
+             QDataStream innerStream(&innerBytes, QIODevice::WriteOnly);
+             CByteWriter::pin(innerStream);
+             innerStream << qint64(-1);
+             QByteArray outerBytes;
+             QDataStream outerStream(&outerBytes, QIODevice::WriteOnly);
+             CByteWriter::pin(outerStream);
+             outerStream << QString("in") << QColor(1, 2, 3) << innerBytes;
+             b.stream << outerBytes;
+             b << QFont("Sans", 9);
+         }},
         {"a streamed value first, then points", [](SBoth& b) {
              b << QColor(1, 2, 3) << DVector3D(1.5, -0.0, 1e300) << qint32(9) << DVector3D();
          }},

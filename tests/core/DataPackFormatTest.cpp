@@ -1,10 +1,12 @@
 #include "core/CByteWriter.h"
 #include "core/CDataPack.h"
 
+#include <QDataStream>
 #include <QFile>
 
 #include <gtest/gtest.h>
 
+#include <limits>
 #include <set>
 
 namespace
@@ -44,6 +46,42 @@ CDataPack fullPack()
     pack.setParameter("BC.7.Deep.V", 2.0, 0.0);
     return pack;
 }
+
+// The byte form written field by field through a pinned data stream.
+class CStreamedPack : public CDataPack
+{
+public:
+    static QByteArray bytes(const CDataPack& pack)
+    {
+        QByteArray out;
+        QDataStream s(&out, QIODevice::WriteOnly);
+        CByteWriter::pin(s);
+        const auto& held = pack.*(&CStreamedPack::m_pTables);
+        const STables t = held ? *held : STables();
+        const SRareTables r = t.m_pRare ? *t.m_pRare : SRareTables();
+        s << t.m_String.names << t.m_String.values << t.m_Double.names << t.m_Double.values;
+        s << t.m_Int.names << t.m_Int.values << t.m_Bool.names << t.m_Bool.values;
+        s << r.m_QPoint.names << r.m_QPoint.values << r.m_QPointF.names << r.m_QPointF.values;
+        s << r.m_Color.names << r.m_Color.values << r.m_Font.names << r.m_Font.values;
+        s << r.m_IntList.names << r.m_IntList.values << r.m_StringList.names << r.m_StringList.values;
+        s << r.m_IVector3D.names;
+        for (const IVector3D& v : r.m_IVector3D.values)
+            s << v;
+        s << r.m_DVector3D.names;
+        for (const DVector3D& v : r.m_DVector3D.values)
+            s << v;
+        s << r.m_Matrix4x4.names;
+        for (const DMatrix4x4& m : r.m_Matrix4x4.values)
+            s << m;
+        s << r.m_Transform.names;
+        for (const CTransform& m : r.m_Transform.values)
+            s << m.m_Matrix;
+        s << pack.*(&CStreamedPack::m_SubjectNameList);
+        for (const CDataPack& subject : pack.*(&CStreamedPack::m_SubjectList))
+            s << bytes(subject);
+        return out;
+    }
+};
 
 QByteArray counts(int n)
 {
@@ -88,6 +126,40 @@ TEST(CDataPackFormat, StringListComesBeforeIndexTriples)
                                 QByteArray::fromHex("0000000000000001" "0000000000000002" "0000000000000003") +
                                 counts(4);
     EXPECT_EQ(pack.saveToByteArray(), expected);
+}
+
+TEST(CDataPackFormat, BytesAreThoseOfThePinnedStream)
+{
+    CDataPack many = fullPack();
+    DMatrix4x4 other;
+    other(0, 1) = std::numeric_limits<double>::quiet_NaN();
+    CTransform moved;
+    moved.setMatrix(other);
+    many.setParameter("S2", QString(""), QString("x"));
+    many.setParameter("D2", -std::numeric_limits<double>::infinity(), 0.0);
+    many.setParameter("D3", std::numeric_limits<double>::quiet_NaN(), 0.0);
+    many.setParameter("I2", std::numeric_limits<long long>::min(), 0LL);
+    many.setParameter("B2", false, true);
+    many.setParameter("P2", QPoint(-7, 1 << 30), QPoint());
+    many.setParameter("F2", QPointF(-1e300, 1e-300), QPointF());
+    many.setParameter("C2", QColor(1, 2, 3), QColor(Qt::black));
+    many.setParameter("C3", QColor(), QColor(Qt::black));
+    many.setParameter("C4", QColor::fromHsv(10, 20, 30, 40), QColor(Qt::black));
+    many.setParameter("Fo2", QFont("Sans", 11), QFont());
+    many.setParameter("IL2", QVector<long long>(), QVector<long long>{1});
+    many.setParameter("SL2", QStringList{QString(), QString("\u00e9\u4e2d")}, QStringList());
+    many.setParameter("IV2", IVector3D(-1, 0, std::numeric_limits<qint64>::max()), IVector3D());
+    many.setParameter("M2", other, DMatrix4x4());
+    many.setParameter("T2", moved, CTransform());
+    many.setParameter("BC.3.Inner.Deeper.S", QString("z"), QString());
+    many.addSubject("Empty");
+    for (const CDataPack& pack : {CDataPack(), fullPack(), many}) {
+        const QByteArray bytes = pack.saveToByteArray();
+        EXPECT_EQ(bytes, CStreamedPack::bytes(pack));
+        CDataPack loaded;
+        ASSERT_TRUE(loaded.loadFromByteArray(bytes, 1.7));
+        EXPECT_EQ(loaded.saveToByteArray(), bytes);
+    }
 }
 
 TEST(CDataPackFormat, SaveLoadSaveIsByteIdentical)

@@ -6,6 +6,7 @@
 #include <QVector>
 
 #include <algorithm>
+#include <utility>
 
 // Records kept by id in the order their ids came (the simulations of a
 // registry, the items of a simulation, the variables of an item), with the
@@ -19,28 +20,28 @@ public:
     // Position of the id's record, -1 when absent.
     int indexOf(qint64 id) const
     {
-        const auto number = m_Numbers.constFind(id);
-        if (number == m_Numbers.constEnd())
-            return -1;
-        const auto at = std::lower_bound(m_Order.constBegin(), m_Order.constEnd(), number.value());
-        return at == m_Order.constEnd() || *at != number.value() ? -1 : int(at - m_Order.constBegin());
+        compact();
+        return rawIndexOf(id);
     }
     // The id's record, or null.
     Record* find(qint64 id)
     {
-        const int index = indexOf(id);
+        const int index = rawIndexOf(id);
         return index < 0 ? nullptr : &m_Records[index];
     }
     const Record* find(qint64 id) const
     {
-        const int index = indexOf(id);
+        const int index = rawIndexOf(id);
         return index < 0 ? nullptr : &m_Records.at(index);
     }
     // The id's record, appended when absent.
     Record& get(qint64 id)
     {
-        int index = indexOf(id);
+        int index = rawIndexOf(id);
         if (index < 0) {
+            // Room of dropped records is given back once they outnumber the kept ones.
+            if (m_nDropped > m_Numbers.size())
+                compact();
             m_Numbers.insert(id, m_nNext);
             m_Order.append(m_nNext++);
             m_Ids.append(id);
@@ -49,16 +50,18 @@ public:
         }
         return m_Records[index];
     }
-    // Drops the record at a position (records declared movable move up as bytes); the last one
-    // gone, the lists give their room back.
+    // Drops the record at a position (kept as an empty slot until the records are next walked by
+    // position, so that dropping many one by one costs no shifting); the last one gone, the lists
+    // give their room back.
     void removeAt(int position)
     {
         m_Numbers.remove(m_Ids.at(position));
-        m_Order.remove(position);
-        m_Ids.remove(position);
-        m_Records.remove(position);
-        if (m_Ids.isEmpty())
+        if (m_Numbers.isEmpty()) {
             clear();
+            return;
+        }
+        m_Records[position] = Record();
+        ++m_nDropped;
     }
     // Drops every record and gives the lists' room back.
     void clear()
@@ -67,12 +70,25 @@ public:
         m_Order = QVector<quint64>();
         m_Ids = QVector<qint64>();
         m_Records = QVector<Record>();
+        m_nDropped = 0;
     }
 
-    int size() const { return m_Ids.size(); }
-    const QVector<qint64>& ids() const { return m_Ids; }
-    QVector<Record>& records() { return m_Records; }
-    const QVector<Record>& records() const { return m_Records; }
+    int size() const { return m_Numbers.size(); }
+    const QVector<qint64>& ids() const
+    {
+        compact();
+        return m_Ids;
+    }
+    QVector<Record>& records()
+    {
+        compact();
+        return m_Records;
+    }
+    const QVector<Record>& records() const
+    {
+        compact();
+        return m_Records;
+    }
 
     // The time the records of the id find together for a time: each finds
     // its own with find(record, same), folded as CTimeSeries::foldTime; -1
@@ -81,7 +97,9 @@ public:
     {
         same = true;
         double result = -1.0;
-        const int only = id == -1 ? -1 : indexOf(id);
+        if (id == -1)
+            compact();
+        const int only = id == -1 ? -1 : rawIndexOf(id);
         if (id != -1 && only < 0)
             return result;
         const int first = id == -1 ? 0 : only;
@@ -101,7 +119,9 @@ public:
     template <typename Take, typename Keep> QVector<qint64> takeFrom(qint64 id, Take take, Keep keep)
     {
         QVector<qint64> taken;
-        const int only = id == -1 ? -1 : indexOf(id);
+        if (id == -1)
+            compact();
+        const int only = id == -1 ? -1 : rawIndexOf(id);
         if (id != -1 && only < 0)
             return taken;
         const int last = id == -1 ? m_Records.size() - 1 : only;
@@ -119,6 +139,7 @@ public:
     // it; false when no record took it.
     template <typename Take, typename Keep> bool takeFirst(Take take, Keep keep)
     {
+        compact();
         for (int i = 0; i < m_Records.size(); ++i) {
             if (!take(m_Records[i]))
                 continue;
@@ -130,10 +151,46 @@ public:
     }
 
 private:
-    // The number each id was given, and the numbers in the records' order (ascending).
+    // Position of the id's record among the slots, dropped ones included.
+    int rawIndexOf(qint64 id) const
+    {
+        const auto number = m_Numbers.constFind(id);
+        if (number == m_Numbers.constEnd())
+            return -1;
+        const auto at = std::lower_bound(m_Order.constBegin(), m_Order.constEnd(), number.value());
+        return at == m_Order.constEnd() || *at != number.value() ? -1 : int(at - m_Order.constBegin());
+    }
+    // Closes the slots of dropped records, keeping the order of the others. A slot is kept while
+    // its id still has its number (an id dropped and given again has a later one).
+    void compact() const
+    {
+        if (m_nDropped == 0)
+            return;
+        int to = 0;
+        for (int from = 0; from < m_Ids.size(); ++from) {
+            const auto number = m_Numbers.constFind(m_Ids.at(from));
+            if (number == m_Numbers.constEnd() || number.value() != m_Order.at(from))
+                continue;
+            if (to != from) {
+                m_Order[to] = m_Order.at(from);
+                m_Ids[to] = m_Ids.at(from);
+                m_Records[to] = std::move(m_Records[from]);
+            }
+            ++to;
+        }
+        m_Order.resize(to);
+        m_Ids.resize(to);
+        m_Records.resize(to);
+        m_nDropped = 0;
+    }
+
+    // The number each id was given, and the numbers in the slots' order (ascending). Slots of
+    // dropped records stay in the lists (empty records) until compact() closes them; those
+    // lists change in const calls too, so the registries guard every call with their lock.
     QHash<qint64, quint64> m_Numbers;
-    QVector<quint64> m_Order;
+    mutable QVector<quint64> m_Order;
     quint64 m_nNext = 0;
-    QVector<qint64> m_Ids;
-    QVector<Record> m_Records;
+    mutable QVector<qint64> m_Ids;
+    mutable QVector<Record> m_Records;
+    mutable int m_nDropped = 0;
 };

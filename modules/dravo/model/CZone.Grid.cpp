@@ -49,26 +49,6 @@ QByteArray CZone::getCompleteIdentification()
 
 // ---------------------------------------------------------------- grid registration and placement
 
-namespace
-{
-// The folder's path to the file, kept for the last pair asked (a load asks it of each zone alike).
-QString relativePath(const QString& simulationFile, const QString& absolute)
-{
-    thread_local QString lastSimulationFile;
-    thread_local QString lastAbsolute;
-    thread_local QString lastRelative;
-    // A relative simulation file name is taken from the working folder, which may change.
-    if (!QDir::isAbsolutePath(simulationFile))
-        return QDir(QFileInfo(simulationFile).absolutePath()).relativeFilePath(absolute);
-    if (lastRelative.isNull() || simulationFile != lastSimulationFile || absolute != lastAbsolute) {
-        lastRelative = QDir(QFileInfo(simulationFile).absolutePath()).relativeFilePath(absolute);
-        lastSimulationFile = simulationFile;
-        lastAbsolute = absolute;
-    }
-    return lastRelative;
-}
-} // namespace
-
 void CZone::registerGrid()
 {
     const ISimulation* simulation = getSimulation();
@@ -96,7 +76,7 @@ void CZone::registerGrid()
     bool isFile = FileChecks::isFile(absolute);
     if (isFile) {
         if (!simulationFile.isEmpty()) {
-            const QString fromFolder = relativePath(simulationFile, absolute);
+            const QString fromFolder = StructuredBlockGrid::relativeGridPath(simulationFile, absolute);
             storeRelative = fromFolder != relative;
             relative = fromFolder;
         }

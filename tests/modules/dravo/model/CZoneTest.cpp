@@ -446,6 +446,15 @@ TEST_F(CZoneModel, ModelBytesCarryTheGridPath)
     EXPECT_EQ(pathIn(z->saveToByteArray()), "/data/runs/grids/wing.xyz");
     m_pSimulation->setFileName("/data/runs/case/wing.tavlo");
     EXPECT_EQ(pathIn(z->saveToByteArray()), "../grids/wing.xyz");
+    // The path follows the simulation file and the grid file, each moved alone.
+    m_pSimulation->setFileName("/data/runs/case/deeper/wing.tavlo");
+    EXPECT_EQ(pathIn(z->saveToByteArray()), "../../grids/wing.xyz");
+    z->setGridAbsoluteFileName("/data/runs/case/deeper/wing2.xyz");
+    EXPECT_EQ(pathIn(z->saveToByteArray()), "wing2.xyz");
+    m_pSimulation->setFileName("/data/runs/case/wing.tavlo");
+    EXPECT_EQ(pathIn(z->saveToByteArray()), "deeper/wing2.xyz");
+    z->setGridAbsoluteFileName("/data/runs/grids/wing.xyz");
+    EXPECT_EQ(pathIn(z->saveToByteArray()), "../grids/wing.xyz");
     z->setGridAbsoluteFileName(QString());
     EXPECT_EQ(pathIn(z->saveToByteArray()), "stale.xyz");
     z->setGridAbsoluteFileName("/data/runs/grids/wing.xyz");
