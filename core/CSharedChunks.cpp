@@ -240,18 +240,49 @@ QByteArray CSharedChunks::join() const
     if (m_Pieces.size() == 1 && m_Pieces.first().size() == m_Lengths.first())
         return m_Pieces.first();
     QByteArray bytes(int(m_nSize), Qt::Uninitialized);
-    CInflater inflater;
-    char* target = bytes.data();
-    for (int p = 0; p < m_Pieces.size(); ++p) {
-        const QByteArray& piece = m_Pieces.at(p);
-        const int length = m_Lengths.at(p);
-        if (piece.size() == length)
-            std::copy(piece.constBegin(), piece.constEnd(), target);
-        else if (!inflater.inflateTo(piece, target, length))
-            return QByteArray();
-        target += length;
+    char* const target = bytes.data();
+    // Pieces first..last - 1 inflated into their place, starting at the byte at.
+    const auto inflateStretch = [this, target](int first, int last, qint64 at) {
+        CInflater inflater;
+        for (int p = first; p < last; ++p) {
+            const QByteArray& piece = m_Pieces.at(p);
+            const int length = m_Lengths.at(p);
+            if (piece.size() == length)
+                std::copy(piece.constBegin(), piece.constEnd(), target + at);
+            else if (!inflater.inflateTo(piece, target + at, length))
+                return false;
+            at += length;
+        }
+        return true;
+    };
+    // Each piece inflates alone: many bytes are inflated in stretches at once.
+    const int threads = int(std::thread::hardware_concurrency() / 2);
+    const int count = m_nSize < g_nParallelBytes
+                          ? 1
+                          : std::max(1, std::min({threads, g_nMaximumStretches, int(m_Pieces.size())}));
+    std::vector<std::future<bool>> running;
+    bool whole = true;
+    int first = 0;
+    qint64 at = 0;
+    for (int s = 0; s < count; ++s) {
+        const int last = first + (m_Pieces.size() - first) / (count - s);
+        if (s + 1 == count) {
+            whole = inflateStretch(first, last, at) && whole;
+        } else {
+            try {
+                running.push_back(std::async(std::launch::async, inflateStretch, first, last, at));
+            } catch (const std::system_error&) {
+                // No thread to be had: this one inflates it.
+                whole = inflateStretch(first, last, at) && whole;
+            }
+        }
+        for (int p = first; p < last; ++p)
+            at += m_Lengths.at(p);
+        first = last;
     }
-    return bytes;
+    for (std::future<bool>& stretch : running)
+        whole = stretch.get() && whole;
+    return whole ? bytes : QByteArray();
 }
 
 bool CSharedChunks::isSameAs(const QByteArray& bytes) const

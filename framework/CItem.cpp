@@ -154,6 +154,11 @@ QByteArray CItem::saveDispToByteArray(qint64) const
     return QByteArray();
 }
 
+void CItem::writeDispTo(CByteWriter& writer, qint64 viewId) const
+{
+    writer << saveDispToByteArray(viewId);
+}
+
 bool CItem::loadDispFromByteArray(const QByteArray&, qint64, double)
 {
     return true;

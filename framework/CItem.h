@@ -10,6 +10,7 @@
 #include <QStringList>
 #include <QVector>
 
+class CByteWriter;
 class CTransform;
 class ISelectable;
 class ISimulation;
@@ -50,6 +51,8 @@ public:
     virtual bool getIsSimulationClosing() const;
     // Display state of the item in one view.
     virtual QByteArray saveDispToByteArray(qint64 viewId) const;
+    // The same bytes as a byte array field, as writer << saveDispToByteArray(viewId) writes them.
+    virtual void writeDispTo(CByteWriter& writer, qint64 viewId) const;
     virtual bool loadDispFromByteArray(const QByteArray& bytes, qint64 viewId, double version);
     virtual void setSimulationId(qint64 id) { m_nSimulationId = id; }
     virtual qint64 getSimulationId() const { return m_nSimulationId; }

@@ -40,6 +40,11 @@ QVector<const CBackgroundChunks*> sharingSteps(const QVector<const CBackgroundCh
 }
 }
 
+void ISimulation::writeDispTo(CByteWriter& writer, qint64 viewId) const
+{
+    writer << saveDispToByteArray(viewId);
+}
+
 QByteArray ISimulation::saveStateByteArray() const
 {
     // How often a drawable was drawn is no change of the state: a step that only drew is none.
@@ -51,25 +56,35 @@ QByteArray ISimulation::saveStateByteArray() const
     writer << qint32(views.size());
     for (qint64 viewId : views)
         writer << viewId;
+    // Where each display's field begins.
+    QVector<int> displayAt;
     for (qint64 viewId : views) {
-        const QByteArray display = saveDispToByteArray(viewId);
-        writer << display;
-        if (m_bKeepStateDisplays) {
-            m_KeptStateViews.append(viewId);
-            m_KeptStateDisplays.append(display);
-        }
+        displayAt.append(writer.bytes().size());
+        writeDispTo(writer, viewId);
     }
     // The time each view shows the display at, and whether it shows the time.
     for (qint64 viewId : views)
         writer << SimulationManager()->getSimulationTimeCode(viewId, getId(), true)
                << SimulationManager()->getSimulationEnableTransient(viewId, getId());
-    return writer.bytes();
+    const QByteArray& state = writer.bytes();
+    if (m_bKeepStateDisplays) {
+        m_KeptState = state;
+        for (int i = 0; i < views.size(); ++i) {
+            const char* field = m_KeptState.constData() + displayAt.at(i);
+            const quint32 length = qFromBigEndian<quint32>(field);
+            m_KeptStateViews.append(views.at(i));
+            m_KeptStateDisplays.append(length == 0xFFFFFFFFu ? QByteArray()
+                                                              : QByteArray::fromRawData(field + 4, int(length)));
+        }
+    }
+    return state;
 }
 
 QByteArray ISimulation::saveStateBeforeLoad()
 {
     m_KeptStateViews.clear();
     m_KeptStateDisplays.clear();
+    m_KeptState.clear();
     m_bKeepStateDisplays = true;
     const QByteArray state = saveStateByteArray();
     m_bKeepStateDisplays = false;
@@ -160,7 +175,9 @@ bool ISimulation::loadStateFromByteArray(const QByteArray& bytes)
 {
     // Compared as they were written: without draw counts.
     const DisplayComparison::CWithoutDrawCounts counts;
-    // The displays as they were before this load, when undo or redo just wrote them.
+    // The displays as they were before this load, when undo or redo just wrote them (views of
+    // the snapshot they were written in, held while they are).
+    const QByteArray keptState = std::exchange(m_KeptState, {});
     const QVector<qint64> keptViews = std::exchange(m_KeptStateViews, {});
     const QVector<QByteArray> keptDisplays = std::exchange(m_KeptStateDisplays, {});
     SState state;
@@ -349,6 +366,7 @@ void ISimulation::undoAction()
     loadStateFromByteArray(step.join());
     m_KeptStateViews.clear();
     m_KeptStateDisplays.clear();
+    m_KeptState.clear();
     m_NewFromLoad.clear();
     while (!m_UndoList.isEmpty() && isSameStep(*this, m_UndoList.last()))
         m_UndoList.removeLast();
@@ -365,6 +383,7 @@ void ISimulation::redoAction()
     loadStateFromByteArray(step.join());
     m_KeptStateViews.clear();
     m_KeptStateDisplays.clear();
+    m_KeptState.clear();
     m_NewFromLoad.clear();
     while (!m_RedoList.isEmpty() && isSameStep(*this, m_RedoList.last()))
         m_RedoList.removeLast();

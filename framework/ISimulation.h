@@ -12,6 +12,7 @@
 #include <QSet>
 #include <QVector>
 
+class CByteWriter;
 class CDataFilter;
 class CItem;
 class CTransform;
@@ -150,6 +151,9 @@ public:
     // Display state of the simulation in one view.
     virtual QByteArray saveDispToByteArray(qint64 viewId) const = 0;
     virtual bool loadDispFromByteArray(const QByteArray& bytes, qint64 viewId, double version) = 0;
+    // Writes the display bytes of the view as a byte array field, the same bytes as
+    // writer << saveDispToByteArray(viewId).
+    virtual void writeDispTo(CByteWriter& writer, qint64 viewId) const;
     virtual void backupDisplayToFile(qint64 viewId) const = 0;
     virtual bool restoreDisplayFromFile(qint64 viewId) = 0;
     // Redraws every view that shows the simulation: at once, or at the next turn of the event loop
@@ -422,7 +426,9 @@ private:
     QSet<const CItem*> m_NewFromLoad;
     bool m_bKeepStateDisplays = false;
     mutable QVector<qint64> m_KeptStateViews;
+    // Views of the display bytes in the kept snapshot, which they live no longer than.
     mutable QVector<QByteArray> m_KeptStateDisplays;
+    mutable QByteArray m_KeptState;
     // Whether the solver path or working directory came from loaded bytes, not from the user.
     bool m_bRunSettingsFromFile = false;
 };

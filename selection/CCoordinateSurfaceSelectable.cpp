@@ -49,6 +49,11 @@ CCoordinateSurfaceSelectable::~CCoordinateSurfaceSelectable()
     m_pPlaneIntersector = nullptr;
 }
 
+void CCoordinateSurfaceSelectable::writeDispTo(CByteWriter& writer) const
+{
+    writer << saveDispToByteArray();
+}
+
 QByteArray CCoordinateSurfaceSelectable::saveDispToByteArray() const
 {
     CByteWriter writer;

@@ -19,6 +19,7 @@ public:
 
     // The base display bytes, then the subjects' selection identification.
     QByteArray saveDispToByteArray() const override;
+    void writeDispTo(CByteWriter& writer) const override;
     // Loads the base bytes and then the subjects; bytes equal to the current ones change nothing.
     bool loadDispFromByteArray(const QByteArray& bytes, double version) override;
     // The base identification, then the plane's.

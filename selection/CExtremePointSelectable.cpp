@@ -202,6 +202,11 @@ QString CExtremePointSelectable::getStatusbarString() const
     return QString("%1 %2").arg(getColumnText(0), getColumnText(1));
 }
 
+void CExtremePointSelectable::writeDispTo(CByteWriter& writer) const
+{
+    writer << saveDispToByteArray();
+}
+
 QByteArray CExtremePointSelectable::saveDispToByteArray() const
 {
     const IVariable* variable = m_nVariableId == -1 ? nullptr : VariableManager()->getVariable(m_nVariableId);

@@ -36,6 +36,7 @@ public:
 
     // The base display bytes, the subjects' selection identification, the variable's identification, the operator.
     QByteArray saveDispToByteArray() const override;
+    void writeDispTo(CByteWriter& writer) const override;
     // Reads every field before anything changes; false for damaged bytes or refused base bytes.
     bool loadDispFromByteArray(const QByteArray& bytes, double version) override;
     // "<column 0> <column 1>".

@@ -118,6 +118,17 @@ QByteArray CSelectable::saveDispToByteArray() const
     return CByteWriter::countedParts(parts);
 }
 
+void CSelectable::writeDispTo(CByteWriter& writer) const
+{
+    const int at = writer.beginBytes();
+    writer << qint64(m_pDrawableList.size());
+    for (const CDrawable* drawable : m_pDrawableList)
+        writer << drawable->saveDispToByteArray();
+    writer.endBytes(at);
+    Q_ASSERT(!writer.ok() || QByteArray::fromRawData(writer.bytes().constData() + at + 4, writer.bytes().size() - at - 4) ==
+                                 saveDispToByteArray());
+}
+
 bool CSelectable::loadDispFromByteArray(const QByteArray& bytes, double version)
 {
     // Every entry is read before any drawable is touched; the count must be the

@@ -18,6 +18,7 @@
 #include <functional>
 
 class CAnnotationColormap;
+class CByteWriter;
 class DVector4D;
 class IGrid;
 class IVector3D;
@@ -51,6 +52,9 @@ public:
     void setIsValid(bool valid) override;
     // The count of own drawables, then each one's display bytes.
     virtual QByteArray saveDispToByteArray() const;
+    // The same bytes as a byte array field, as writer << saveDispToByteArray() writes them (a
+    // selectable that writes bytes of its own writes them so).
+    virtual void writeDispTo(CByteWriter& writer) const;
     // Hands each own drawable its bytes; false, with nothing changed, for damaged bytes or
     // another drawable count, and false after the first drawable that refuses its bytes.
     virtual bool loadDispFromByteArray(const QByteArray& bytes, double version);

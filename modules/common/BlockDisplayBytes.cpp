@@ -2,14 +2,41 @@
 
 #include "core/CByteReader.h"
 #include "core/CByteWriter.h"
+#include "selection/CSelectable.h"
 
 namespace
 {
+// The entry's display as a byte array field: its selectable's bytes when it names one.
+template <class Entry> void writeDisplay(CByteWriter& writer, const Entry& entry)
+{
+    if (entry.selectable)
+        entry.selectable->writeDispTo(writer);
+    else
+        writer << entry.display;
+}
+
 void writeKeyed(CByteWriter& writer, const QVector<SBlockDisplay::SKeyed>& entries)
 {
     writer << qint64(entries.size());
-    for (const SBlockDisplay::SKeyed& entry : entries)
-        writer << entry.key << entry.display;
+    for (const SBlockDisplay::SKeyed& entry : entries) {
+        writer << entry.key;
+        writeDisplay(writer, entry);
+    }
+}
+
+void writeFields(CByteWriter& writer, const SBlockDisplay& display, bool withConditionGroups)
+{
+    writer << display.dimension;
+    writeKeyed(writer, display.faces);
+    if (withConditionGroups) {
+        writeKeyed(writer, display.patches);
+        writeKeyed(writer, display.boxes);
+    }
+    writer << qint64(display.surfaces.size());
+    for (const SBlockDisplay::SSurface& surface : display.surfaces) {
+        writer << surface.direction << surface.value << surface.start << surface.end;
+        writeDisplay(writer, surface);
+    }
 }
 
 bool readKeyed(CByteReader& reader, QVector<SBlockDisplay::SKeyed>& entries)
@@ -39,16 +66,15 @@ QByteArray BlockDisplayBytes::write(const SBlockDisplay& display, bool withCondi
         size += int(10 * sizeof(qint64) + sizeof(quint32)) + surface.display.size();
     CByteWriter writer;
     writer.reserve(size);
-    writer << display.dimension;
-    writeKeyed(writer, display.faces);
-    if (withConditionGroups) {
-        writeKeyed(writer, display.patches);
-        writeKeyed(writer, display.boxes);
-    }
-    writer << qint64(display.surfaces.size());
-    for (const SBlockDisplay::SSurface& surface : display.surfaces)
-        writer << surface.direction << surface.value << surface.start << surface.end << surface.display;
+    writeFields(writer, display, withConditionGroups);
     return writer.bytes();
+}
+
+void BlockDisplayBytes::writeField(CByteWriter& writer, const SBlockDisplay& display, bool withConditionGroups)
+{
+    const int at = writer.beginBytes();
+    writeFields(writer, display, withConditionGroups);
+    writer.endBytes(at);
 }
 
 bool BlockDisplayBytes::read(const QByteArray& bytes, bool withConditionGroups, SBlockDisplay& display)

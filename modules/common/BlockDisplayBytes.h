@@ -5,6 +5,9 @@
 #include <QByteArray>
 #include <QVector>
 
+class CByteWriter;
+class CSelectable;
+
 // The display bytes of a structured block item in one view, as written and
 // read whole before any selectable changes:
 //   dimension             3 x int64 (the block's grid dimension when saved)
@@ -20,6 +23,8 @@ struct SBlockDisplay
     {
         qint64 key = -1;
         QByteArray display;
+        // When given, its display bytes are written in place of display.
+        const CSelectable* selectable = nullptr;
     };
     // One stored IJK surface.
     struct SSurface
@@ -29,6 +34,8 @@ struct SBlockDisplay
         IVector3D start;
         IVector3D end;
         QByteArray display;
+        // When given, its display bytes are written in place of display.
+        const CSelectable* selectable = nullptr;
     };
 
     IVector3D dimension;
@@ -42,6 +49,8 @@ namespace BlockDisplayBytes
 {
 // The bytes of the display; the patch and box groups only when asked.
 QByteArray write(const SBlockDisplay& display, bool withConditionGroups);
+// The same bytes written as a byte array field (their length, then them).
+void writeField(CByteWriter& writer, const SBlockDisplay& display, bool withConditionGroups);
 // Reads such bytes whole (counts bounded by the bytes left, directions 0 to 2);
 // false for damaged bytes, the display then holding nothing of use.
 bool read(const QByteArray& bytes, bool withConditionGroups, SBlockDisplay& display);

@@ -131,7 +131,7 @@ SViewDisplay CPostObjects::saveDisplay(qint64 viewId) const
     SViewDisplay display;
     for (qint64 type : m_Table.displayItemTypes)
         for (const CItem* item : m_Simulation.getItemList(type))
-            display.items.append({item->saveIdentification(), item->saveDispToByteArray(viewId)});
+            display.items.append({item->saveIdentification(), QByteArray(), item, viewId});
     const qint64 simulationId = m_Simulation.getId();
     CSelectableManager* manager = SelectableManager();
     for (ISelectable* selectable : manager->getSelectableList(viewId, simulationId, m_Table.coordinateSurfaceMask, false))

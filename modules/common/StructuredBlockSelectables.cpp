@@ -42,7 +42,7 @@ QVector<SBlockDisplay::SKeyed> StructuredBlockSelectables::faceEntries(const QVe
         SBlockDisplay::SKeyed entry;
         if (face) {
             entry.key = face->getFace();
-            entry.display = face->saveDispToByteArray();
+            entry.selectable = face;
         }
         entries.append(entry);
     }
@@ -61,7 +61,7 @@ QVector<SBlockDisplay::SSurface> StructuredBlockSelectables::surfaceEntries(cons
         entry.value = surface->getConstantValue();
         entry.start = surface->getIJKMin();
         entry.end = surface->getIJKMax();
-        entry.display = surface->saveDispToByteArray();
+        entry.selectable = surface;
         entries.append(entry);
     }
     return entries;

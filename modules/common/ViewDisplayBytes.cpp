@@ -2,6 +2,7 @@
 
 #include "core/CByteReader.h"
 #include "core/CByteWriter.h"
+#include "framework/CItem.h"
 
 #include <cmath>
 #include <limits>
@@ -41,18 +42,18 @@ bool readKindCount(CByteReader& reader, qint64 minBytes, qint64* count)
 }
 } // namespace
 
-QByteArray writeViewDisplay(const SViewDisplay& display, bool withStreamlines)
+namespace
 {
-    // Room for the items' bytes (the bulk of a display, with their lengths and the counts) at once.
-    qint64 size = 5 * qint64(sizeof(qint64));
-    for (const SViewItemDisplay& item : display.items)
-        size += 2 * qint64(sizeof(quint32)) + item.identification.size() + item.display.size();
-    CByteWriter writer;
-    if (size < std::numeric_limits<int>::max())
-        writer.reserve(int(size));
+void writeFields(const SViewDisplay& display, bool withStreamlines, CByteWriter& writer)
+{
     writer << qint64(display.items.size());
-    for (const SViewItemDisplay& item : display.items)
-        writer << item.identification << item.display;
+    for (const SViewItemDisplay& item : display.items) {
+        writer << item.identification;
+        if (item.item)
+            item.item->writeDispTo(writer, item.viewId);
+        else
+            writer << item.display;
+    }
     writer << qint64(display.planes.size());
     for (const SViewPlaneDisplay& plane : display.planes)
         writer << plane.normal << plane.value << plane.range << plane.display;
@@ -71,7 +72,27 @@ QByteArray writeViewDisplay(const SViewDisplay& display, bool withStreamlines)
     writer << qint64(display.extremePoints.size());
     for (const QByteArray& point : display.extremePoints)
         writer << point;
+}
+} // namespace
+
+QByteArray writeViewDisplay(const SViewDisplay& display, bool withStreamlines)
+{
+    // Room for the items' bytes given (with their lengths and the counts) at once.
+    qint64 size = 5 * qint64(sizeof(qint64));
+    for (const SViewItemDisplay& item : display.items)
+        size += 2 * qint64(sizeof(quint32)) + item.identification.size() + item.display.size();
+    CByteWriter writer;
+    if (size < std::numeric_limits<int>::max())
+        writer.reserve(int(size));
+    writeFields(display, withStreamlines, writer);
     return writer.bytes();
+}
+
+void writeViewDisplayField(const SViewDisplay& display, bool withStreamlines, CByteWriter& writer)
+{
+    const int at = writer.beginBytes();
+    writeFields(display, withStreamlines, writer);
+    writer.endBytes(at);
 }
 
 bool parseViewDisplay(const QByteArray& bytes, bool withStreamlines, SViewDisplay* display)

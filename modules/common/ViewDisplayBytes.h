@@ -14,11 +14,17 @@
 //     count, then QByteArrays) and its display;
 //   extreme-point count; per extreme point its display.
 
+class CByteWriter;
+class CItem;
+
 // One item's stored display.
 struct SViewItemDisplay
 {
     QByteArray identification;
     QByteArray display;
+    // When given, the item's display in the view is written in place of display.
+    const CItem* item = nullptr;
+    qint64 viewId = -1;
 };
 
 // One coordinate surface's stored plane and display.
@@ -48,6 +54,8 @@ struct SViewDisplay
 
 // The bytes of a display, the streamline section only when asked.
 QByteArray writeViewDisplay(const SViewDisplay& display, bool withStreamlines);
+// The same bytes written as a byte array field (their length, then them).
+void writeViewDisplayField(const SViewDisplay& display, bool withStreamlines, CByteWriter& writer);
 // Reads every field (the streamline section only when asked); kinds missing whole at the end
 // read as none. False for bytes cut inside an entry, counts beyond the bytes left or a plane
 // that is not finite.

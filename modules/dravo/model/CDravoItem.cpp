@@ -187,6 +187,24 @@ QByteArray CDravoItem::saveSelectablesDisp(qint64 viewId, qint64 mask) const
     return CByteWriter::countedParts(parts);
 }
 
+void CDravoItem::writeSelectablesDisp(CByteWriter& writer, qint64 viewId, qint64 mask) const
+{
+    if (viewId == -1) {
+        writer << QByteArray();
+        return;
+    }
+    const QVector<ISelectable*> list = SelectableManager()->getItemSelectableList(viewId, getSimulationId(), getId(), mask);
+    const int at = writer.beginBytes();
+    writer << qint64(list.size());
+    for (ISelectable* selectable : list) {
+        if (const auto* own = dynamic_cast<const CSelectable*>(selectable))
+            own->writeDispTo(writer);
+        else
+            writer << QByteArray();
+    }
+    writer.endBytes(at);
+}
+
 bool CDravoItem::loadSelectablesDisp(const QByteArray& bytes, qint64 viewId, double version, qint64 mask) const
 {
     const QVector<ISelectable*> list = SelectableManager()->getItemSelectableList(viewId, getSimulationId(), getId(), mask);

@@ -52,6 +52,8 @@ protected:
     // Display bytes of the item's selectables of a mask (-1: all) in a view: their count,
     // then each one's display bytes; empty for view -1.
     QByteArray saveSelectablesDisp(qint64 viewId, qint64 mask) const;
+    // The same bytes written as a byte array field.
+    void writeSelectablesDisp(CByteWriter& writer, qint64 viewId, qint64 mask) const;
     // Reads what saveSelectablesDisp wrote into the same list; false for another count,
     // damaged bytes or the first selectable that refuses its bytes.
     bool loadSelectablesDisp(const QByteArray& bytes, qint64 viewId, double version, qint64 mask) const;

@@ -2,6 +2,7 @@
 
 #include "modules/dravo/model/CDravoSimulation.h"
 
+#include "core/CByteWriter.h"
 #include "framework/CDebugger.h"
 #include "framework/CPreferences.h"
 #include "framework/CSelectableManager.h"
@@ -9,14 +10,30 @@
 #include "modules/common/ViewDisplayBytes.h"
 #include "modules/dravo/selection/CStreamlineSelectable.h"
 
+namespace
+{
+SViewDisplay viewDisplay(const CDravoSimulation& simulation, const CPostObjects& objects, qint64 viewId)
+{
+    SViewDisplay display = objects.saveDisplay(viewId);
+    for (const CStreamlineSelectable* streamline : simulation.getStreamlineList(viewId))
+        display.streamlines.append(streamline->saveDispToByteArray());
+    return display;
+}
+} // namespace
+
 QByteArray CDravoSimulation::saveDispToByteArray(qint64 viewId) const
 {
     if (viewId == -1)
         return getSavedDisplayByteArray();
-    SViewDisplay display = postObjects().saveDisplay(viewId);
-    for (const CStreamlineSelectable* streamline : getStreamlineList(viewId))
-        display.streamlines.append(streamline->saveDispToByteArray());
-    return writeViewDisplay(display, true);
+    return writeViewDisplay(viewDisplay(*this, postObjects(), viewId), true);
+}
+
+void CDravoSimulation::writeDispTo(CByteWriter& writer, qint64 viewId) const
+{
+    if (viewId == -1)
+        writer << getSavedDisplayByteArray();
+    else
+        writeViewDisplayField(viewDisplay(*this, postObjects(), viewId), true, writer);
 }
 
 bool CDravoSimulation::loadDispFromByteArray(const QByteArray& bytes, qint64 viewId, double version)

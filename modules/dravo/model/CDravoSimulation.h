@@ -108,6 +108,7 @@ public:
     // and vertex, then the post-processing objects (coordinate surfaces, streamlines,
     // iso-surfaces, extreme points). View -1: the bytes kept at the last open or save.
     QByteArray saveDispToByteArray(qint64 viewId) const override;
+    void writeDispTo(CByteWriter& writer, qint64 viewId) const override;
     // Applies display bytes to a view; fields missing at the end read as empty.
     bool loadDispFromByteArray(const QByteArray& bytes, qint64 viewId, double version) override;
     // Writes the display of a view and its pane's camera beside an analysed run opened

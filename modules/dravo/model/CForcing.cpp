@@ -401,6 +401,11 @@ QByteArray CForcing::saveDispToByteArray(qint64 viewId) const
     return saveSelectablesDisp(viewId, -1);
 }
 
+void CForcing::writeDispTo(CByteWriter& writer, qint64 viewId) const
+{
+    writeSelectablesDisp(writer, viewId, -1);
+}
+
 bool CForcing::loadDispFromByteArray(const QByteArray& bytes, qint64 viewId, double version)
 {
     return loadSelectablesDisp(bytes, viewId, version, -1);

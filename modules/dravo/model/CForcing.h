@@ -45,6 +45,7 @@ public:
     void clampData() override;
     // The count of the item's selectables in the view, then each one's display bytes.
     QByteArray saveDispToByteArray(qint64 viewId) const override;
+    void writeDispTo(CByteWriter& writer, qint64 viewId) const override;
     // Hands each selectable its bytes; false, with nothing changed, for another count or damaged bytes.
     bool loadDispFromByteArray(const QByteArray& bytes, qint64 viewId, double version) override;
     // Creates the force-overlap selectable in a view (-1: every view), or gives the existing one the sides.

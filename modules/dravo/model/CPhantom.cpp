@@ -585,6 +585,11 @@ QByteArray CPhantom::saveDispToByteArray(qint64 viewId) const
     return saveSelectablesDisp(viewId, 32);
 }
 
+void CPhantom::writeDispTo(CByteWriter& writer, qint64 viewId) const
+{
+    writeSelectablesDisp(writer, viewId, 32);
+}
+
 bool CPhantom::loadDispFromByteArray(const QByteArray& bytes, qint64 viewId, double version)
 {
     return loadSelectablesDisp(bytes, viewId, version, 32);

@@ -73,6 +73,7 @@ public:
     bool loadFromByteArray(QByteArray bytes, double version) override;
     // The count of the phantom's selectables (mask 32) in the view, then each one's display bytes; empty for view -1.
     QByteArray saveDispToByteArray(qint64 viewId) const override;
+    void writeDispTo(CByteWriter& writer, qint64 viewId) const override;
     // Hands each selectable its bytes; false for another count, damaged bytes or a refused load.
     bool loadDispFromByteArray(const QByteArray& bytes, qint64 viewId, double version) override;
     // The matrix of the effective transform.

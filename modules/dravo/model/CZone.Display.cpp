@@ -2,6 +2,7 @@
 
 #include "modules/dravo/model/CZone.h"
 
+#include "core/CByteWriter.h"
 #include "framework/CSelectableManager.h"
 #include "modules/common/BlockDisplayBytes.h"
 #include "modules/common/StructuredBlockSelectables.h"
@@ -22,10 +23,8 @@ const qint64 g_nBoundaryConditions = 16;
 const qint64 g_nFaces = 64;
 } // namespace
 
-QByteArray CZone::saveDispToByteArray(qint64 viewId) const
+SBlockDisplay CZone::displayEntries(qint64 viewId) const
 {
-    if (viewId == -1)
-        return QByteArray();
     CSelectableManager* manager = SelectableManager();
     const auto list = [&](qint64 mask) { return manager->getItemSelectableList(viewId, getSimulationId(), getId(), mask); };
     SBlockDisplay display;
@@ -33,14 +32,29 @@ QByteArray CZone::saveDispToByteArray(qint64 viewId) const
     display.faces = StructuredBlockSelectables::faceEntries(list(g_nFaces));
     for (ISelectable* selectable : list(g_nBoundaryConditions)) {
         const auto* patch = dynamic_cast<const CDravoBCSelectable*>(selectable);
-        display.patches.append({patch ? patch->getBCId() : -1, patch ? patch->saveDispToByteArray() : QByteArray()});
+        display.patches.append({patch ? patch->getBCId() : -1, QByteArray(), patch});
     }
     for (ISelectable* selectable : list(g_nEnvelopes)) {
         const auto* box = dynamic_cast<const CDravoEnvelopeSelectable*>(selectable);
-        display.boxes.append({box ? box->getEnvelopeId() : -1, box ? box->saveDispToByteArray() : QByteArray()});
+        display.boxes.append({box ? box->getEnvelopeId() : -1, QByteArray(), box});
     }
     display.surfaces = StructuredBlockSelectables::surfaceEntries(list(g_nSurfaces));
-    return BlockDisplayBytes::write(display, true);
+    return display;
+}
+
+QByteArray CZone::saveDispToByteArray(qint64 viewId) const
+{
+    if (viewId == -1)
+        return QByteArray();
+    return BlockDisplayBytes::write(displayEntries(viewId), true);
+}
+
+void CZone::writeDispTo(CByteWriter& writer, qint64 viewId) const
+{
+    if (viewId == -1)
+        writer << QByteArray();
+    else
+        BlockDisplayBytes::writeField(writer, displayEntries(viewId), true);
 }
 
 bool CZone::loadDispFromByteArray(const QByteArray& bytes, qint64 viewId, double version)

@@ -10,6 +10,7 @@
 #include <QVector>
 
 class CDravoBCSelectable;
+struct SBlockDisplay;
 class IGrid;
 class ISelectable;
 
@@ -43,6 +44,7 @@ public:
     // The display of the zone's selectables in a view: grid dimension, then faces,
     // boundary-condition patches, envelope boxes and grid surfaces; empty for view -1.
     QByteArray saveDispToByteArray(qint64 viewId) const override;
+    void writeDispTo(CByteWriter& writer, qint64 viewId) const override;
     // Applies such bytes to the view's selectables (surfaces made or removed to match, moved
     // to the zone's current dimension); false for view -1, damaged bytes, a face without
     // selectable or a refused load (what was loaded before stays).
@@ -362,6 +364,8 @@ public:
     QString findUnsafeText() const;
 
 private:
+    // The entries of the display bytes in the view, each naming the selectable that writes it.
+    SBlockDisplay displayEntries(qint64 viewId) const;
     // Limits stored under "<group>.<id>.IStart" ... "KEnd" (ends default to the grid dimension).
     IVector3D readStart(const QString& group, qint64 id) const;
     IVector3D readEnd(const QString& group, qint64 id) const;

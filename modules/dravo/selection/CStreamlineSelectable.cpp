@@ -140,6 +140,11 @@ bool CStreamlineSelectable::isMatchIdentification(const QByteArray& bytes) const
     return reader.read(inner) && CSelectable::isMatchIdentification(inner);
 }
 
+void CStreamlineSelectable::writeDispTo(CByteWriter& writer) const
+{
+    writer << saveDispToByteArray();
+}
+
 QByteArray CStreamlineSelectable::saveDispToByteArray() const
 {
     CByteWriter writer;

@@ -51,6 +51,7 @@ public:
     bool isMatchIdentification(const QByteArray& bytes) const override;
     // The two drawables' display bytes (the seeds' points among them), the seed switch and the integration direction.
     QByteArray saveDispToByteArray() const override;
+    void writeDispTo(CByteWriter& writer) const override;
     // Takes display bytes: the stored seeds replace the current ones, without polylines; bytes
     // without the direction (older files) leave it at both directions.
     bool loadDispFromByteArray(const QByteArray& bytes, double version) override;

@@ -4,12 +4,22 @@
 
 #include "modules/dravo/CDravoEditingFixture.h"
 
+#include "core/CByteReader.h"
+#include "core/CByteWriter.h"
+#include "core/DisplayComparison.h"
 #include "framework/CSelectableManager.h"
+#include "framework/CSimulationManager.h"
+#include "modules/common/BlockDisplayBytes.h"
 #include "modules/common/StructuredBlockGrid.h"
+#include "modules/common/ViewDisplayBytes.h"
 #include "modules/dravo/model/CForcing.h"
 #include "modules/dravo/module/DravoMasks.h"
+#include "modules/dravo/selection/CDravoBCSelectable.h"
+#include "selection/CFaceSelectable.h"
 
 #include <QFile>
+
+#include <functional>
 
 namespace
 {
@@ -143,4 +153,76 @@ TEST_F(CManyZoneUndoTest, CreateOfSuggestionsAndDeleteOfEveryZoneUndoAndRedoToTh
     expectDeleted("both redone");
     EXPECT_EQ(m_pSimulation->getUndoCount(), 2);
     EXPECT_EQ(m_pSimulation->getRedoCount(), 0);
+}
+
+TEST_F(CManyZoneUndoTest, AStateHoldsTheDisplayBytesEachItemAndSelectableWritesAlone)
+{
+    m_pSimulation->searchPossibleForcing(30.0, 0.01, {});
+    QVector<long long> positions;
+    for (int p = 0; p < Zones / 2; ++p)
+        positions.append(p);
+    ASSERT_TRUE(m_pSimulation->createPossibleForcing(positions, CDravoSimulation::PossibleForcingResolution,
+                                                     OverlapMethodProject));
+    const QByteArray state = m_pSimulation->saveStateByteArray();
+
+    // The state as its parts write it one after the other.
+    const DisplayComparison::CWithoutDrawCounts counts;
+    const QVector<qint64> views = SimulationManager()->getSimulationViewIdList(m_nSimulationId);
+    ASSERT_EQ(views, QVector<qint64>{1});
+    CByteWriter parts;
+    parts << m_pSimulation->saveToByteArray() << qint32(1) << qint64(1);
+    const QByteArray display = m_pSimulation->saveDispToByteArray(1);
+    parts << display << SimulationManager()->getSimulationTimeCode(1, m_nSimulationId, true)
+          << SimulationManager()->getSimulationEnableTransient(1, m_nSimulationId);
+    EXPECT_TRUE(state == parts.bytes());
+
+    // Read back, each item's entry is its own bytes, holding each selectable's own bytes.
+    SViewDisplay read;
+    ASSERT_TRUE(parseViewDisplay(display, true, &read));
+    int zones = 0;
+    int forcings = 0;
+    for (const SViewItemDisplay& entry : read.items) {
+        const CItem* item = m_pSimulation->getItem(m_pSimulation->searchItem(entry.identification), -1);
+        ASSERT_TRUE(item);
+        EXPECT_TRUE(entry.display == item->saveDispToByteArray(1));
+        const QVector<ISelectable*> own =
+            SelectableManager()->getItemSelectableList(1, m_nSimulationId, item->getId(), -1);
+        const auto bytesOf = [&](const std::function<bool(const ISelectable*)>& match) {
+            for (const ISelectable* selectable : own)
+                if (match(selectable))
+                    return dynamic_cast<const CSelectable*>(selectable)->saveDispToByteArray();
+            return QByteArray("none");
+        };
+        if (item->getItemType() == ItemTypeZone) {
+            ++zones;
+            SBlockDisplay block;
+            ASSERT_TRUE(BlockDisplayBytes::read(entry.display, true, block));
+            ASSERT_EQ(block.faces.size(), 6);
+            ASSERT_EQ(block.patches.size(), 1);
+            for (const SBlockDisplay::SKeyed& face : block.faces)
+                EXPECT_TRUE(face.display == bytesOf([&](const ISelectable* s) {
+                    const auto* surface = dynamic_cast<const CFaceSelectable*>(s);
+                    return surface && surface->getFace() == face.key;
+                }));
+            EXPECT_TRUE(block.patches.first().display == bytesOf([&](const ISelectable* s) {
+                const auto* patch = dynamic_cast<const CDravoBCSelectable*>(s);
+                return patch && patch->getBCId() == block.patches.first().key;
+            }));
+        } else if (item->getItemType() == ItemTypeForcing) {
+            ++forcings;
+            CByteReader reader(entry.display);
+            qint64 count = 0;
+            ASSERT_TRUE(reader.read(count));
+            ASSERT_EQ(count, own.size());
+            ASSERT_GT(count, 0);
+            for (const ISelectable* selectable : own) {
+                QByteArray bytes;
+                ASSERT_TRUE(reader.read(bytes));
+                EXPECT_TRUE(bytes == dynamic_cast<const CSelectable*>(selectable)->saveDispToByteArray());
+            }
+            EXPECT_TRUE(reader.atEnd());
+        }
+    }
+    EXPECT_EQ(zones, Zones);
+    EXPECT_EQ(forcings, Zones / 2);
 }
