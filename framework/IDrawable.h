@@ -6,6 +6,7 @@
 #include <QRunnable>
 #include <QVector>
 
+class CDrawable;
 class ISelectable;
 
 // A scene object of one 3-D view, as the layers below the view reach it: the
@@ -24,6 +25,8 @@ public:
 
     // Unregisters the drawable and deletes it once control returns to the event loop.
     virtual void startDelete() = 0;
+    // The drawable as the view library's CDrawable, or null (a view's walks ask it of every drawable).
+    virtual CDrawable* asDrawable() { return nullptr; }
     // Rebuilds whatever is out of date for drawing.
     virtual void prepareArrays() = 0;
 

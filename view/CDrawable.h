@@ -249,6 +249,7 @@ public:
     virtual Shader_e getShaderType() const;
     // Whether the view draws the drawable in the pass of a program kind.
     virtual bool takesPartInPass(Shader_e pass) const { return getShaderType() == pass; }
+    CDrawable* asDrawable() final { return this; }
     // The drawable as a surface frame (which the view draws in batches), or null.
     virtual CSurfaceFrame* asSurfaceFrame() { return nullptr; }
     // (minimum value, maximum value).

@@ -472,7 +472,7 @@ int COpenGLDrawer::getBatchedSurfaces() const
 
 CDrawable* COpenGLDrawer::viewDrawable(IDrawable* drawable)
 {
-    return dynamic_cast<CDrawable*>(drawable);
+    return drawable ? drawable->asDrawable() : nullptr;
 }
 
 void COpenGLDrawer::renderShader(Shader_e kind, bool markers)

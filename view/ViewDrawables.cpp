@@ -11,7 +11,7 @@ void prepareViewDrawables(qint64 viewId)
     const CGridFetchScope grids;
     for (qint64 simulationId : SimulationManager()->getSimulationsIdList(viewId)) {
         for (IDrawable* item : DrawableManager()->getDrawableItems(viewId, simulationId)) {
-            auto* drawable = dynamic_cast<CDrawable*>(item);
+            CDrawable* drawable = item ? item->asDrawable() : nullptr;
             if (drawable && (drawable->isDataRefresh() || (drawable->getVisible() && drawable->isPrepareArrays())))
                 drawable->prepareArrays();
         }
