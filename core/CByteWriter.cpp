@@ -76,25 +76,6 @@ CByteWriter& CByteWriter::operator<<(const QByteArray& value)
     return appendRaw(value.constData(), value.size());
 }
 
-int CByteWriter::beginBytes()
-{
-    const int at = m_Bytes.size();
-    appendNumber(quint32(0));
-    return at;
-}
-
-void CByteWriter::endBytes(int at)
-{
-    if (!ok() || at < 0 || qint64(at) + 4 > m_Bytes.size())
-        return;
-    quint32 length = quint32(m_Bytes.size() - at - 4);
-    char* out = m_Bytes.data() + at;
-    for (int i = 3; i >= 0; --i) {
-        out[i] = char(length & 0xff);
-        length >>= 8;
-    }
-}
-
 CByteWriter& CByteWriter::operator<<(const QString& value)
 {
     if (value.isNull())

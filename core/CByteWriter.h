@@ -58,12 +58,6 @@ public:
     CByteWriter& operator<<(const IVector3D& value);
     // An RGB colour equal to one written before takes that one's bytes.
     CByteWriter& operator<<(const QColor& value);
-    // A byte array field whose bytes are written through this writer, as << writes one:
-    // beginBytes makes room for its length and gives where, endBytes writes the length of
-    // what was written since.
-    int beginBytes();
-    void endBytes(int at);
-
     // True while every write succeeded.
     bool ok() const { return !m_pStream || m_pStream->status() == QDataStream::Ok; }
     // Makes room for size bytes in all: writing up to that many allocates nothing more.

@@ -120,12 +120,12 @@ QByteArray CSelectable::saveDispToByteArray() const
 
 void CSelectable::writeDispTo(CByteWriter& writer) const
 {
-    const int at = writer.beginBytes();
+    const int start = writer.beginArray();
     writer << qint64(m_pDrawableList.size());
     for (const CDrawable* drawable : m_pDrawableList)
         writer << drawable->saveDispToByteArray();
-    writer.endBytes(at);
-    Q_ASSERT(!writer.ok() || QByteArray::fromRawData(writer.bytes().constData() + at + 4, writer.bytes().size() - at - 4) ==
+    writer.endArray(start);
+    Q_ASSERT(!writer.ok() || QByteArray::fromRawData(writer.bytes().constData() + start, writer.bytes().size() - start) ==
                                  saveDispToByteArray());
 }
 

@@ -72,9 +72,9 @@ QByteArray BlockDisplayBytes::write(const SBlockDisplay& display, bool withCondi
 
 void BlockDisplayBytes::writeField(CByteWriter& writer, const SBlockDisplay& display, bool withConditionGroups)
 {
-    const int at = writer.beginBytes();
+    const int start = writer.beginArray();
     writeFields(writer, display, withConditionGroups);
-    writer.endBytes(at);
+    writer.endArray(start);
 }
 
 bool BlockDisplayBytes::read(const QByteArray& bytes, bool withConditionGroups, SBlockDisplay& display)

@@ -90,9 +90,9 @@ QByteArray writeViewDisplay(const SViewDisplay& display, bool withStreamlines)
 
 void writeViewDisplayField(const SViewDisplay& display, bool withStreamlines, CByteWriter& writer)
 {
-    const int at = writer.beginBytes();
+    const int start = writer.beginArray();
     writeFields(display, withStreamlines, writer);
-    writer.endBytes(at);
+    writer.endArray(start);
 }
 
 bool parseViewDisplay(const QByteArray& bytes, bool withStreamlines, SViewDisplay* display)

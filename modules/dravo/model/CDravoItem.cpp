@@ -194,7 +194,7 @@ void CDravoItem::writeSelectablesDisp(CByteWriter& writer, qint64 viewId, qint64
         return;
     }
     const QVector<ISelectable*> list = SelectableManager()->getItemSelectableList(viewId, getSimulationId(), getId(), mask);
-    const int at = writer.beginBytes();
+    const int start = writer.beginArray();
     writer << qint64(list.size());
     for (ISelectable* selectable : list) {
         if (const auto* own = dynamic_cast<const CSelectable*>(selectable))
@@ -202,7 +202,7 @@ void CDravoItem::writeSelectablesDisp(CByteWriter& writer, qint64 viewId, qint64
         else
             writer << QByteArray();
     }
-    writer.endBytes(at);
+    writer.endArray(start);
 }
 
 bool CDravoItem::loadSelectablesDisp(const QByteArray& bytes, qint64 viewId, double version, qint64 mask) const
