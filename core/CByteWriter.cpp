@@ -47,12 +47,7 @@ void CByteWriter::endArray(int start)
 {
     if (!ok() || start < int(sizeof(quint32)) || start > m_Bytes.size())
         return;
-    quint32 size = quint32(m_Bytes.size() - start);
-    char* at = m_Bytes.data() + start - int(sizeof(quint32));
-    for (int i = int(sizeof(quint32)) - 1; i >= 0; --i) {
-        at[i] = char(size & 0xff);
-        size >>= 8;
-    }
+    storeNumber(quint32(m_Bytes.size() - start), m_Bytes.data() + start - int(sizeof(quint32)));
 }
 
 CByteWriter& CByteWriter::operator<<(double value)
@@ -90,11 +85,7 @@ CByteWriter& CByteWriter::operator<<(const QString& value)
     const int start = m_Bytes.size();
     m_Bytes.resize(start + 4 + count * 2);
     char* out = m_Bytes.data() + start;
-    const quint32 length = quint32(count * 2);
-    out[0] = char(length >> 24);
-    out[1] = char((length >> 16) & 0xff);
-    out[2] = char((length >> 8) & 0xff);
-    out[3] = char(length & 0xff);
+    storeNumber(quint32(count * 2), out);
     out += 4;
     const ushort* in = value.utf16();
     for (int i = 0; i < count; ++i) {

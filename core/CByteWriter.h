@@ -84,13 +84,17 @@ public:
 
 private:
     // Big-endian, as the pinned stream writes numbers.
+    template <class U> static void storeNumber(U value, char* out)
+    {
+        for (int i = int(sizeof(U)) - 1; i >= 0; --i) {
+            out[i] = char(value & 0xff);
+            value = U(value >> 8);
+        }
+    }
     template <class U> CByteWriter& appendNumber(U value)
     {
         char bytes[sizeof(U)];
-        for (int i = int(sizeof(U)) - 1; i >= 0; --i) {
-            bytes[i] = char(value & 0xff);
-            value = U(value >> 8);
-        }
+        storeNumber(value, bytes);
         return appendRaw(bytes, int(sizeof(U)));
     }
     CByteWriter& appendRaw(const char* data, int size);
