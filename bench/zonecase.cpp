@@ -35,6 +35,7 @@
 #include "framework/IItemPanel.h"
 #include "framework/ISelectable.h"
 #include "modules/dravo/model/CDravoSimulation.h"
+#include "modules/dravo/model/CZone.h"
 #include "modules/dravo/module/DravoMasks.h"
 #include "modules/dravo/module/DravoServices.h"
 #include "selection/SelectionServices.h"
@@ -310,6 +311,19 @@ public:
         }
         return false;
     }
+    // Clicks the first entry of a category in the items panel, as a user selects one item.
+    bool clickFirstEntry(const QString& name) const
+    {
+        QTreeWidget* tree = categoryTree();
+        for (int row = 0; tree && row < tree->topLevelItemCount(); ++row) {
+            QTreeWidgetItem* header = tree->topLevelItem(row);
+            if ((header->text(0) != name && !header->text(0).startsWith(name + " (")) || header->childCount() == 0)
+                continue;
+            tree->setCurrentItem(header->child(0));
+            return true;
+        }
+        return false;
+    }
     template <class Widget> Widget* dock(const QString& name) const
     {
         for (QWidget* widget : QApplication::allWidgets())
@@ -397,6 +411,18 @@ int selectedZones(CZoneCaseBench& bench)
                                                         DravoMask::Zones)
                             .size()
                       : -1;
+}
+
+// The zones whose CFL factor is the given one.
+int zonesWithCFL(CZoneCaseBench& bench, double factor)
+{
+    const CDravoSimulation* simulation = bench.simulation();
+    int found = 0;
+    for (qint64 id : simulation ? simulation->getItemIdList(ItemTypeZone) : QVector<qint64>()) {
+        const auto* zone = dynamic_cast<const CZone*>(simulation->getItem(id, -1));
+        found += zone && zone->getCFLFactor() == factor ? 1 : 0;
+    }
+    return found;
 }
 
 // Removes the input file written into the bench's folder, split in two parts as the preferences
@@ -520,6 +546,29 @@ void BM_ZoneCase(benchmark::State& state)
             create->click();
             return true;
         }, [&] { return bench.simulation()->getItemIdList(ItemTypeForcing).size() == zones / 2; });
+        // One zone's setting changed in the full case, then undone and redone: what one edit costs.
+        untimed("select one zone", bench.clickFirstEntry("Zones") && selectedZones(bench) == 1);
+        untimed("open zone dock on one (Modify)", [&] {
+            QAction* modify = bench.moduleAction("Modify");
+            if (!modify || !modify->isEnabled())
+                return false;
+            modify->trigger();
+            return true;
+        }());
+        double oneZoneCFL = 0.0;
+        timed("set CFL factor on one zone", [&] {
+            auto* dock = bench.dock<QWidget>("CZoneDataDock");
+            auto* field = dock ? dock->findChild<QDoubleSpinBox*>("m_pCFLFactorE") : nullptr;
+            if (!field || !dock->isVisible())
+                return false;
+            oneZoneCFL = field->value() == 0.25 ? 0.3 : 0.25;
+            field->setValue(oneZoneCFL);
+            return true;
+        }, [&] { return zonesWithCFL(bench, oneZoneCFL) == 1; });
+        timed("undo set CFL factor on one zone", [&] { return bench.trigger({"Edit", "Undo"}); },
+              [&] { return zonesWithCFL(bench, oneZoneCFL) == 0; });
+        timed("redo set CFL factor on one zone", [&] { return bench.trigger({"Edit", "Redo"}); },
+              [&] { return zonesWithCFL(bench, oneZoneCFL) == 1; });
         timed("save as", [&] {
             bench.prompt().m_Files = QStringList{saved};
             return bench.trigger({"File", "Save As..."});

@@ -262,6 +262,7 @@ bool ISimulation::loadFromByteArray(QByteArray bytes, double version)
     }
     setSimulationLoadProblem(QString());
     m_NewFromLoad.clear();
+    m_UnchangedByLoad.clear();
 
     // What the load changes, in order, so that a failing item puts everything back.
     const QByteArray packBefore = importing ? QByteArray() : CDataPack::saveToByteArray();
@@ -289,7 +290,13 @@ bool ISimulation::loadFromByteArray(QByteArray bytes, double version)
         CItem* item = getItem(id, entry.innerId);
         const bool reused = item && item->getItemType() == entry.type && item->getItemKind() == entry.kind;
         if (reused) {
-            steps.append({SLoadStep::Reloaded, item, item->saveToByteArray(), -1});
+            // An item that already writes the bytes of an undo or redo (most of them) is left as it is.
+            QByteArray before = item->saveToByteArray();
+            if (version == -1 && before.isNull() == entry.bytes.isNull() && before == entry.bytes) {
+                m_UnchangedByLoad.insert(item);
+                continue;
+            }
+            steps.append({SLoadStep::Reloaded, item, std::move(before), -1});
         } else {
             // An item under the same ids but of another class is replaced (and deleted once all loaded).
             if (item) {
@@ -345,6 +352,20 @@ bool ISimulation::loadFromByteArray(QByteArray bytes, double version)
         if (step.kind == SLoadStep::Reloaded && step.item->saveToByteArray() != step.bytes)
             step.item->refreshSelectables();
     return true;
+}
+
+void ISimulation::createLoadedSelectables()
+{
+    const CSelectableManager::CEntryAdditions together;
+    for (qint64 view : SimulationManager()->getSimulationViewIdList(getId())) {
+        if (view == -1)
+            continue;
+        for (CItem* item : QVector<CItem*>(m_pItemList))
+            // An item the load left as it was keeps the selectables it has.
+            if (!m_UnchangedByLoad.contains(item) || !item->getMainSelectable(view))
+                item->createSelectable(view);
+    }
+    m_UnchangedByLoad.clear();
 }
 
 void ISimulation::undoLoad(const QVector<SLoadStep>& steps, const QByteArray& packBefore, bool runSettingsBefore)

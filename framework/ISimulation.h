@@ -177,6 +177,10 @@ public:
     // of what a comparison would find: loading bytes an item already shows changes nothing.
     bool getIsNewFromLoad(const CItem* item) const { return m_NewFromLoad.contains(item); }
     void forgetItemsNewFromLoad() { m_NewFromLoad.clear(); }
+    // Makes the selectables of the items in every view after a model load: those of the items it
+    // made or read; one it left as it was (already writing the bytes it was given) only when it
+    // has no main selectable there.
+    void createLoadedSelectables();
     // The question to ask before closing; empty when there is none.
     virtual QString startClosingSimulation() const { return QString(); }
     virtual void releaseMemory() {}
@@ -424,6 +428,9 @@ private:
     bool getIsStateNow(const QByteArray& bytes) const;
     // Items the last model load made (compared by address only, never followed).
     QSet<const CItem*> m_NewFromLoad;
+    // Items the last model load found already writing the bytes it was given, and left alone
+    // (compared by address only, until createLoadedSelectables).
+    QSet<const CItem*> m_UnchangedByLoad;
     bool m_bKeepStateDisplays = false;
     mutable QVector<qint64> m_KeptStateViews;
     // Views of the display bytes in the kept snapshot, which they live no longer than.

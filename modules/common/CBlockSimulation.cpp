@@ -81,7 +81,7 @@ bool CBlockSimulation::loadFromByteArray(QByteArray bytes, double version)
     }
     solverPack().setSimulationId(getId());
     resolveGridIssues(getId(), true);
-    ISimulation::createSelectable(-1, -1);
+    createLoadedSelectables();
     return true;
 }
 

@@ -16,6 +16,7 @@
 #include "modules/common/CResultFilePack.h"
 #include "modules/common/CSolverInputFile.h"
 #include "modules/common/ItemPlacement.h"
+#include "modules/common/StructuredBlockGrid.h"
 #include "selection/CSelectable.h"
 
 #include <QDir>
@@ -284,17 +285,20 @@ ISelectable* CUnstructuredBlock::getMainSelectable(qint64 viewId) const
 
 // ---------------------------------------------------------------- model and display bytes
 
-QByteArray CUnstructuredBlock::saveToByteArray() const
+QString CUnstructuredBlock::storedGridPath() const
 {
     const ISimulation* owner = simulation();
     const QString simulationFile = owner ? owner->getFileName() : QString();
     const QString absolute = getGridAbsoluteFileName();
-    QString path = absolute;
-    if (!simulationFile.isEmpty())
-        path = absolute.isEmpty() ? getGridRelativeFileName()
-                                  : QFileInfo(simulationFile).dir().relativeFilePath(absolute);
+    if (simulationFile.isEmpty())
+        return absolute;
+    return absolute.isEmpty() ? getGridRelativeFileName() : QFileInfo(simulationFile).dir().relativeFilePath(absolute);
+}
+
+QByteArray CUnstructuredBlock::saveToByteArray() const
+{
     CByteWriter writer;
-    writer << CItem::saveToByteArray() << path;
+    writer << CItem::saveToByteArray() << storedGridPath();
     return writer.bytes();
 }
 
@@ -307,7 +311,7 @@ bool CUnstructuredBlock::loadFromByteArray(QByteArray bytes, double version)
         return false;
     if (!CItem::loadFromByteArray(item, version))
         return false;
-    setGridRelativeFileName(path);
+    StructuredBlockGrid::readStoredGridPath(*this, path, storedGridPath());
     return true;
 }
 

@@ -135,6 +135,13 @@ QString StructuredBlockGrid::storedGridPath(const CItem& item)
     return item.getGridRelativeFileName();
 }
 
+void StructuredBlockGrid::readStoredGridPath(CItem& item, const QString& path, const QString& storedNow)
+{
+    if (path == storedNow && item.getGridRelativeFileName().isEmpty())
+        return;
+    item.setGridRelativeFileName(path);
+}
+
 CTransform StructuredBlockGrid::placement(const CTransform& transform, const DMatrix4x4& current, bool compose)
 {
     CTransform result = transform;

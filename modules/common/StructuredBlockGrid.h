@@ -41,6 +41,10 @@ QString relativeGridPath(const QString& simulationFile, const QString& absolute)
 // no file; else that name relative to the simulation file's folder, or the stored relative
 // name when there is no absolute one.
 QString storedGridPath(const CItem& item);
+// Takes the grid path read with the item's bytes as its relative grid file name, unless the item
+// already writes that path without one (as an unsaved case's items do): bytes read back, as an
+// undo reads them, then write as they were written.
+void readStoredGridPath(CItem& item, const QString& path, const QString& storedNow);
 // Makes the item stand for block blockIndex (from 0) of the grid file: its absolute grid file
 // name, "Grid.FileIndex", dimension and description "(i x j x k)"; the grid is registered at no
 // time when a file name is given.

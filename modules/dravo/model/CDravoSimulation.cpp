@@ -90,7 +90,7 @@ bool CDravoSimulation::loadFromByteArray(QByteArray bytes, double version)
     for (CItem* item : QVector<CItem*>(m_pItemList))
         item->clampData();
     m_Solver.clampData(-1);
-    ISimulation::createSelectable(-1, -1);
+    createLoadedSelectables();
     return true;
 }
 

@@ -67,7 +67,7 @@ bool CZone::loadFromByteArray(QByteArray bytes, double version)
         return false;
     if (!CDravoItem::loadFromByteArray(itemBytes, version))
         return false;
-    setGridRelativeFileName(path);
+    StructuredBlockGrid::readStoredGridPath(*this, path, StructuredBlockGrid::storedGridPath(*this));
     clearIdentification();
     return true;
 }

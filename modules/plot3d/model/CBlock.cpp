@@ -48,7 +48,7 @@ bool CBlock::loadFromByteArray(QByteArray bytes, double version)
         return false;
     if (!CItem::loadFromByteArray(itemBytes, version))
         return false;
-    setGridRelativeFileName(path);
+    StructuredBlockGrid::readStoredGridPath(*this, path, StructuredBlockGrid::storedGridPath(*this));
     clearIdentification();
     return true;
 }

@@ -64,7 +64,7 @@ bool CPlot3DSimulation::loadFromByteArray(QByteArray bytes, double version)
     setSimulationLoadProblem(QString());
     if (!reader.read(simulationBytes) || !ISimulation::loadFromByteArray(simulationBytes, version))
         return false;
-    ISimulation::createSelectable(-1, -1);
+    createLoadedSelectables();
     refreshComputationalDomain();
     return true;
 }

@@ -68,6 +68,16 @@ TEST_F(CCorvuUnsBlockTest, GridPathFollowsTheSimulationFile)
     m_pSimulation->setFileName("/a/b/s.tavlo");
     const QByteArray bytes = block->saveToByteArray();
     EXPECT_EQ(pathOf(bytes), "../c/g.vrt");
+    // Read back as an undo reads them, saved or not, the bytes write as they were written.
+    for (const QString& file : {QString("/a/b/s.tavlo"), QString()}) {
+        SCOPED_TRACE(file.toStdString());
+        m_pSimulation->setFileName(file);
+        const QByteArray written = block->saveToByteArray();
+        ASSERT_TRUE(block->loadFromByteArray(written, -1));
+        EXPECT_EQ(block->saveToByteArray(), written);
+        EXPECT_EQ(block->getGridRelativeFileName(), QString());
+    }
+    m_pSimulation->setFileName("/a/b/s.tavlo");
 
     // A load keeps the relative path; registration finds the file from it.
     const QString grid = writeGrid();

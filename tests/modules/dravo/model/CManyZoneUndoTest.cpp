@@ -10,7 +10,6 @@
 #include "framework/CSelectableManager.h"
 #include "framework/CSimulationManager.h"
 #include "modules/common/BlockDisplayBytes.h"
-#include "modules/common/StructuredBlockGrid.h"
 #include "modules/common/ViewDisplayBytes.h"
 #include "modules/dravo/model/CForcing.h"
 #include "modules/dravo/module/DravoMasks.h"
@@ -47,9 +46,6 @@ protected:
             ASSERT_TRUE(zone);
             zone->createBC(Face_Kmin, DravoBCWall, false);
             zone->createSelectable(-1);
-            // A zone read from bytes (an undo that makes it again) names its grid file by the
-            // stored path too: these zones do from the start.
-            zone->setGridRelativeFileName(StructuredBlockGrid::storedGridPath(*zone));
         }
     }
 

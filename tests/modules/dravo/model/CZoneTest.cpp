@@ -476,6 +476,39 @@ TEST_F(CZoneModel, ModelBytesCarryTheGridPath)
     }
 }
 
+// Bytes a zone wrote, read back as an undo reads them, write the same bytes again; a relative
+// name that the read path replaces is replaced.
+TEST_F(CZoneModel, BytesReadBackWriteAsTheyWereWrittenAndReplaceAStaleRelativeName)
+{
+    const struct
+    {
+        const char* what;
+        const char* simulationFile;
+        const char* relative;
+        const char* relativeAfter;
+    } cases[] = {
+        {"unsaved, no relative name", "", "", ""},
+        {"saved, no relative name", "/data/runs/case/wing.tavlo", "", ""},
+        {"saved, the relative name written", "/data/runs/case/wing.tavlo", "../grids/wing.xyz", "../grids/wing.xyz"},
+        {"saved, a stale relative name", "/data/runs/case/wing.tavlo", "old/wing.xyz", "../grids/wing.xyz"},
+        {"unsaved, a stale relative name", "", "old/wing.xyz", "/data/runs/grids/wing.xyz"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        CZone* z = zone(1);
+        z->setGridAbsoluteFileName("/data/runs/grids/wing.xyz");
+        if (*c.relative)
+            z->setGridRelativeFileName(c.relative);
+        m_pSimulation->setFileName(c.simulationFile);
+        const QByteArray written = z->saveToByteArray();
+        ASSERT_TRUE(z->loadFromByteArray(written, -1));
+        EXPECT_EQ(z->getGridRelativeFileName(), QString(c.relativeAfter));
+        if (QString(c.relative) == QString(c.relativeAfter))
+            EXPECT_EQ(z->saveToByteArray(), written);
+        m_pSimulation->removeItem(1, -1);
+    }
+}
+
 TEST_F(CZoneModel, SelectablesOfAViewAreKeptOnce)
 {
     CItemTestSelectable::install();

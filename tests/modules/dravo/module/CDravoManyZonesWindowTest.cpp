@@ -18,9 +18,15 @@
 #include "modules/dravo/module/DravoMasks.h"
 #include "modules/dravo/solver/DravoTables.h"
 #include "selection/CSelectable.h"
+#include "ui/docks/CDockWidget.h"
 #include "ui/widgets/CTabWidget.h"
+#include "view/CDrawable.h"
+#include "view/COglViewer.h"
+#include "view/COpenGLDrawer.h"
 
 #include <QDialog>
+#include <QLineEdit>
+#include <QMap>
 #include <QPushButton>
 #include <QRegularExpression>
 #include <QTest>
@@ -342,6 +348,70 @@ TEST_F(CDravoManyZonesWindowTest, HiddenZonesComeBackHiddenAndEveryChangeOfTheDi
     EXPECT_FALSE(m_pSimulation->getIsChangedSinceSaved());
     ASSERT_TRUE(trigger({"Edit", "Redo"}));
     EXPECT_TRUE(m_pSimulation->getIsModelChangedSinceSaved());
+}
+
+// One zone's tolerance typed in its dock after a Save As, undone and redone: after the undo the
+// case is the saved one, and the other zones are neither read again nor drawn anew.
+TEST_F(CDravoManyZonesWindowTest, UndoOfOneZonesEditLeavesTheOtherZonesAsTheyWereAndTheCaseAsSaved)
+{
+    if (!showAndImportPairs())
+        GTEST_SKIP() << "no display";
+    clickHeader("Zones");
+    ASSERT_TRUE(trigger({"Create", "Surface"}));
+    TestPrompt().answer(m_Folder.filePath("one"));
+    ASSERT_TRUE(trigger({"File", "Save As..."}));
+    ASSERT_FALSE(m_pSimulation->getIsChangedSinceSaved());
+    const qint64 viewId = m_pWindow->getActiveViewId();
+    COpenGLDrawer* drawer = m_pWindow->getOglViewerList().first()->getOpenGLDrawer();
+    const QVector<qint64> zones = m_pSimulation->getItemIdList(ItemTypeZone);
+    ASSERT_EQ(zones.size(), 40);
+    // Each drawable of every zone but the first, with the revision of the arrays it drew last.
+    const auto drawn = [&] {
+        drawer->grabFramebuffer();
+        QMap<const CDrawable*, qint64> revisions;
+        for (qint64 zone : zones.mid(1))
+            for (ISelectable* selectable :
+                 SelectableManager()->getItemSelectableList(viewId, m_pSimulation->getId(), zone, -1))
+                if (const auto* own = dynamic_cast<const CSelectable*>(selectable))
+                    for (const CDrawable* drawable : own->getDrawableList(true))
+                        revisions.insert(drawable, drawable->getArraysRevision());
+        return revisions;
+    };
+    const auto others = [&] {
+        QByteArray bytes;
+        for (qint64 zone : zones.mid(1))
+            bytes += m_pSimulation->getItem(zone, -1)->saveToByteArray();
+        return bytes;
+    };
+    const QMap<const CDrawable*, qint64> before = drawn();
+    ASSERT_FALSE(before.isEmpty());
+    const QByteArray othersBefore = others();
+
+    auto* first = dynamic_cast<CZone*>(m_pSimulation->getItem(zones.first(), -1));
+    ASSERT_TRUE(first);
+    first->getMainSelectable(viewId)->doubleClicked();
+    CDockWidget* zoneDock = nullptr;
+    for (CDockWidget* candidate : m_pWindow->getDockList())
+        if (candidate->objectName() == "CZoneDataDock")
+            zoneDock = candidate;
+    ASSERT_TRUE(zoneDock && zoneDock->isVisible());
+    auto* tolerance = zoneDock->findChild<QLineEdit*>("m_pToleranceE");
+    ASSERT_TRUE(tolerance);
+    QTest::keyClicks(tolerance, "0.5");
+    QTest::keyClick(tolerance, Qt::Key_Return);
+    ASSERT_EQ(first->getTolerance(), 0.5);
+    EXPECT_TRUE(m_pSimulation->getIsModelChangedSinceSaved());
+
+    ASSERT_TRUE(trigger({"Edit", "Undo"}));
+    EXPECT_EQ(first->getTolerance(), 999999.0);
+    EXPECT_FALSE(m_pSimulation->getIsChangedSinceSaved());
+    EXPECT_EQ(others(), othersBefore);
+    EXPECT_EQ(drawn(), before);
+    ASSERT_TRUE(trigger({"Edit", "Redo"}));
+    EXPECT_EQ(first->getTolerance(), 0.5);
+    EXPECT_TRUE(m_pSimulation->getIsModelChangedSinceSaved());
+    EXPECT_EQ(others(), othersBefore);
+    EXPECT_EQ(drawn(), before);
 }
 
 // Both trees of the items panel and every category header read right after each action, with
