@@ -67,7 +67,7 @@ QByteArray ISimulation::saveStateByteArray() const
         writer << SimulationManager()->getSimulationTimeCode(viewId, getId(), true)
                << SimulationManager()->getSimulationEnableTransient(viewId, getId());
     const QByteArray& state = writer.bytes();
-    if (m_bKeepStateDisplays) {
+    if (m_bKeepWrittenState) {
         m_KeptState = state;
         for (int i = 0; i < views.size(); ++i) {
             const char* field = m_KeptState.constData() + displayAt.at(i);
@@ -82,12 +82,13 @@ QByteArray ISimulation::saveStateByteArray() const
 
 QByteArray ISimulation::saveStateBeforeLoad()
 {
+    m_KeptItemBytes.clear();
     m_KeptStateViews.clear();
     m_KeptStateDisplays.clear();
     m_KeptState.clear();
-    m_bKeepStateDisplays = true;
+    m_bKeepWrittenState = true;
     const QByteArray state = saveStateByteArray();
-    m_bKeepStateDisplays = false;
+    m_bKeepWrittenState = false;
     return state;
 }
 
@@ -180,9 +181,12 @@ bool ISimulation::loadStateFromByteArray(const QByteArray& bytes)
     const QByteArray keptState = std::exchange(m_KeptState, {});
     const QVector<qint64> keptViews = std::exchange(m_KeptStateViews, {});
     const QVector<QByteArray> keptDisplays = std::exchange(m_KeptStateDisplays, {});
+    // The parts are views of the bytes, which live through this load.
     SState state;
-    if (!parseState(bytes, getIsDataInState(), &state))
+    if (!parseState(bytes, getIsDataInState(), &state, nullptr, true)) {
+        m_KeptItemBytes.clear();
         return false;
+    }
     // The name is in the model bytes: its tab and the filters naming it follow it back.
     const QString name = getName();
     // The run settings are no undoable step: they stay as they are.
@@ -190,6 +194,8 @@ bool ISimulation::loadStateFromByteArray(const QByteArray& bytes)
     // The items panels list what the model and the displays make together once both are loaded.
     const CSelectableManager::CEntryAdditions together;
     const bool loaded = getIsDataInState() ? loadFromByteArray(state.data, -1) : true;
+    // The item bytes written just before served the model load alone.
+    m_KeptItemBytes.clear();
     if (getIsDataInState())
         runSettings.restore(*this);
     if (getName() != name)
@@ -212,8 +218,10 @@ bool ISimulation::loadStateFromByteArray(const QByteArray& bytes)
         // loading the model changed it.
         const int kept = keptViews.indexOf(viewId);
         const bool changed = kept >= 0 && keptDisplays.at(kept) != state.displays.at(i);
-        if ((changed || saveDispToByteArray(viewId) != state.displays.at(i)) &&
-            !loadDispFromByteArray(state.displays.at(i), viewId, -1))
+        // Loaded from bytes of its own: what a display loads may outlive this load.
+        const QByteArray& display = state.displays.at(i);
+        if ((changed || saveDispToByteArray(viewId) != display) &&
+            !loadDispFromByteArray(QByteArray(display.constData(), display.size()), viewId, -1))
             return false;
     }
     return true;
@@ -367,6 +375,7 @@ void ISimulation::undoAction()
     m_KeptStateViews.clear();
     m_KeptStateDisplays.clear();
     m_KeptState.clear();
+    m_KeptItemBytes.clear();
     m_NewFromLoad.clear();
     while (!m_UndoList.isEmpty() && isSameStep(*this, m_UndoList.last()))
         m_UndoList.removeLast();
@@ -384,6 +393,7 @@ void ISimulation::redoAction()
     m_KeptStateViews.clear();
     m_KeptStateDisplays.clear();
     m_KeptState.clear();
+    m_KeptItemBytes.clear();
     m_NewFromLoad.clear();
     while (!m_RedoList.isEmpty() && isSameStep(*this, m_RedoList.last()))
         m_RedoList.removeLast();

@@ -213,9 +213,12 @@ QByteArray ISimulation::saveToByteArray() const
     CByteWriter writer;
     writer << CDataPack::saveToByteArray();
     writer << qint64(m_pItemList.size());
-    for (const CItem* item : m_pItemList)
-        writer << item->getId() << item->getInnerId() << item->getItemType() << item->getItemKind()
-               << item->saveToByteArray();
+    for (const CItem* item : m_pItemList) {
+        const QByteArray bytes = item->saveToByteArray();
+        writer << item->getId() << item->getInnerId() << item->getItemType() << item->getItemKind() << bytes;
+        if (m_bKeepWrittenState)
+            m_KeptItemBytes.insert(item, bytes);
+    }
     return writer.bytes();
 }
 
@@ -290,8 +293,11 @@ bool ISimulation::loadFromByteArray(QByteArray bytes, double version)
         CItem* item = getItem(id, entry.innerId);
         const bool reused = item && item->getItemType() == entry.type && item->getItemKind() == entry.kind;
         if (reused) {
-            // An item that already writes the bytes of an undo or redo (most of them) is left as it is.
-            QByteArray before = item->saveToByteArray();
+            // An item that already writes the bytes of an undo or redo (most of them) is left as it
+            // is. What it writes now was kept when the undo or redo wrote the state before it.
+            const auto kept = version == -1 ? m_KeptItemBytes.constFind(item) : m_KeptItemBytes.constEnd();
+            QByteArray before = kept != m_KeptItemBytes.constEnd() ? *kept : item->saveToByteArray();
+            Q_ASSERT(before == item->saveToByteArray());
             if (version == -1 && before.isNull() == entry.bytes.isNull() && before == entry.bytes) {
                 m_UnchangedByLoad.insert(item);
                 continue;

@@ -5,6 +5,7 @@
 #include "framework/CTimeLevels.h"
 
 #include <QByteArray>
+#include <QHash>
 #include <QPoint>
 #include <QPointF>
 #include <QString>
@@ -431,7 +432,12 @@ private:
     // Items the last model load found already writing the bytes it was given, and left alone
     // (compared by address only, until createLoadedSelectables).
     QSet<const CItem*> m_UnchangedByLoad;
-    bool m_bKeepStateDisplays = false;
+    // While saveStateBeforeLoad writes: the display of each view and the bytes of each item
+    // are kept as written.
+    bool m_bKeepWrittenState = false;
+    // The bytes each item wrote into the kept snapshot; the model load of an undo or redo finds
+    // in them what each item writes now, read before any item changes.
+    mutable QHash<const CItem*, QByteArray> m_KeptItemBytes;
     mutable QVector<qint64> m_KeptStateViews;
     // Views of the display bytes in the kept snapshot, which they live no longer than.
     mutable QVector<QByteArray> m_KeptStateDisplays;

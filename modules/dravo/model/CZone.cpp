@@ -100,13 +100,19 @@ void CZone::clampData()
 {
     const IVector3D dimension = getGridDimension();
     const qint64 maximum[3] = {dimension.i, dimension.j, dimension.k};
-    for (const char* group : {"BC", "Envelope"}) {
+    // "BC.*.IStart" ... "Envelope.*.KEnd", made once: a load clamps every zone.
+    static const QVector<QString> keys = [] {
+        QVector<QString> made;
+        for (const char* group : {"BC", "Envelope"})
+            for (const char* limit : g_sLimitNames)
+                made.append(QStringLiteral("%1.*.%2").arg(QLatin1String(group), QLatin1String(limit)));
+        return made;
+    }();
+    for (int group = 0; group < 2; ++group) {
         for (int d = 0; d < 3; ++d)
-            clampParameter(QStringLiteral("%1.*.%2").arg(QLatin1String(group), QLatin1String(g_sLimitNames[d])),
-                           qint64(1), maximum[d], qint64(1));
+            clampParameter(keys.at(6 * group + d), qint64(1), maximum[d], qint64(1));
         for (int d = 0; d < 3; ++d)
-            clampParameter(QStringLiteral("%1.*.%2").arg(QLatin1String(group), QLatin1String(g_sLimitNames[3 + d])),
-                           qint64(1), maximum[d], maximum[d]);
+            clampParameter(keys.at(6 * group + 3 + d), qint64(1), maximum[d], maximum[d]);
     }
 }
 
