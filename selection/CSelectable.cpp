@@ -123,7 +123,7 @@ void CSelectable::writeDispTo(CByteWriter& writer) const
     const int start = writer.beginArray();
     writer << qint64(m_pDrawableList.size());
     for (const CDrawable* drawable : m_pDrawableList)
-        writer << drawable->saveDispToByteArray();
+        drawable->writeDispTo(writer);
     writer.endArray(start);
     Q_ASSERT(!writer.ok() || QByteArray::fromRawData(writer.bytes().constData() + start, writer.bytes().size() - start) ==
                                  saveDispToByteArray());

@@ -1102,16 +1102,30 @@ void CDrawable::setPlainPickReport(const DVector3D& position, DVector3D& xyz, IV
 
 QByteArray CDrawable::saveDispToByteArray() const
 {
+    // Drawables write bytes of much the same size: room for those of the last one, written at once.
+    thread_local int lastSize = 0;
+    CByteWriter writer;
+    writer.reserve(lastSize);
+    writeDispFields(writer);
+    lastSize = writer.bytes().size();
+    return writer.bytes();
+}
+
+void CDrawable::writeDispTo(CByteWriter& writer) const
+{
+    const int start = writer.beginArray();
+    writeDispFields(writer);
+    writer.endArray(start);
+}
+
+void CDrawable::writeDispFields(CByteWriter& writer) const
+{
     auto identification = [](qint64 variableId) {
         const IVariable* variable = variableId == -1 ? nullptr : VariableManager()->getVariable(variableId);
         return variable ? variable->saveIdentification() : QByteArray();
     };
     const QPointF range = getColormapRange();
     const SSeldom& state = seldom();
-    // Drawables write bytes of much the same size: room for those of the last one, written at once.
-    thread_local int lastSize = 0;
-    CByteWriter writer;
-    writer.reserve(lastSize);
     writer << DisplayComparison::drawCount(m_nUpdateCount) << m_bVisible << m_bIsMasked << m_bNodeVisible
            << m_bDisplayOnNodes << qint64(m_eDisplayType) << m_bDrawWireframe << m_bDrawShaded << m_bDrawNodes
            << m_bDrawOutline << m_bShowHoles << m_bDrawContours << state.contourCount << m_bGeometricColor
@@ -1125,8 +1139,6 @@ QByteArray CDrawable::saveDispToByteArray() const
            << identification(state.thresholdVariable) << m_dTimeCode << DisplayComparison::drawnValue(m_dMinimumValue)
            << DisplayComparison::drawnPoint(m_MinimumLocation) << DisplayComparison::drawnValue(m_dMaximumValue)
            << DisplayComparison::drawnPoint(m_MaximumLocation);
-    lastSize = writer.bytes().size();
-    return writer.bytes();
 }
 
 bool CDrawable::loadDispFromByteArray(const QByteArray& bytes, double version)

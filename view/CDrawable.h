@@ -24,6 +24,7 @@
 #include <memory>
 #include <optional>
 
+class CByteWriter;
 class CDisposer;
 class CGLPoint;
 class IGrid;
@@ -90,6 +91,9 @@ public:
     void prepareArrays() override;
     // The display state as bytes.
     virtual QByteArray saveDispToByteArray() const;
+    // The same bytes as a byte array field, as writer << saveDispToByteArray() writes them;
+    // a drawable of the base bytes writes them in place.
+    virtual void writeDispTo(CByteWriter& writer) const;
     // Reads the display state; false when the bytes are damaged (nothing
     // changed) or when the legend refuses its bytes (the rest applied).
     virtual bool loadDispFromByteArray(const QByteArray& bytes, double version);
@@ -531,6 +535,8 @@ protected:
     }
 
 private:
+    // The fields of the base display bytes, in order.
+    void writeDispFields(CByteWriter& writer) const;
     // The selection (bit 0) and highlight (bit 1) of the owner or a selectable above it.
     int selectionBits() const;
     // Whether the simulation allows selection (Allow_Selection) or highlight (Allow_Highlight).

@@ -74,6 +74,11 @@ void CISOSurface::setISOValue(double value)
     setAllOutdated();
 }
 
+void CISOSurface::writeDispTo(CByteWriter& writer) const
+{
+    writer << saveDispToByteArray();
+}
+
 QByteArray CISOSurface::saveDispToByteArray() const
 {
     const IVariable* variable = m_nISOVariable == -1 ? nullptr : VariableManager()->getVariable(m_nISOVariable);

@@ -17,6 +17,7 @@ public:
     // The drawable's display bytes, the iso variable's identification (empty
     // for none or an unknown id) and the iso value.
     QByteArray saveDispToByteArray() const override;
+    void writeDispTo(CByteWriter& writer) const override;
     // Reads all three fields first; damaged or truncated bytes, a value that is
     // not finite or bytes the drawable refuses give false with nothing changed.
     bool loadDispFromByteArray(const QByteArray& bytes, double version) override;

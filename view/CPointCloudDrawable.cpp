@@ -132,6 +132,11 @@ void CPointCloudDrawable::getGLIdPoint(CGLPoint* item, DVector3D& position, IVec
     setPlainPickReport(item ? DVector3D(item->m_Position) : DVector3D(), position, ijk, name, value, text);
 }
 
+void CPointCloudDrawable::writeDispTo(CByteWriter& writer) const
+{
+    writer << saveDispToByteArray();
+}
+
 QByteArray CPointCloudDrawable::saveDispToByteArray() const
 {
     CByteWriter writer;

@@ -13,6 +13,7 @@ public:
     void prepareArrays() override;
     // The base display bytes nested, then the point count and the points.
     QByteArray saveDispToByteArray() const override;
+    void writeDispTo(CByteWriter& writer) const override;
     // Reads the base bytes, then (when the base accepts them) the points; false when the base refuses.
     bool loadDispFromByteArray(const QByteArray& bytes, double version) override;
     void Draw(bool depthTestOff) override;
