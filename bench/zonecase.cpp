@@ -285,6 +285,15 @@ public:
                 return action;
         return nullptr;
     }
+    // Triggers an enabled module action by its text; false when it is missing or disabled.
+    bool triggerModuleAction(const QString& text) const
+    {
+        QAction* action = moduleAction(text);
+        if (!action || !action->isEnabled())
+            return false;
+        action->trigger();
+        return true;
+    }
     CDravoSimulation* simulation() const
     {
         return dynamic_cast<CDravoSimulation*>(m_pWindow->getActiveSimulation(-1));
@@ -502,13 +511,7 @@ void BM_ZoneCase(benchmark::State& state)
         untimed("select all zones", bench.clickCategory("Zones") && selectedZones(bench) == zones);
         timed("hide", [&] { return bench.trigger({"Display", "Hide"}); });
         timed("show", [&] { return bench.trigger({"Display", "Show"}); });
-        timed("open zone dock on all (Modify)", [&] {
-            QAction* modify = bench.moduleAction("Modify");
-            if (!modify || !modify->isEnabled())
-                return false;
-            modify->trigger();
-            return true;
-        });
+        timed("open zone dock on all (Modify)", [&] { return bench.triggerModuleAction("Modify"); });
         timed("set CFL factor on all zones", [&] {
             auto* dock = bench.dock<QWidget>("CZoneDataDock");
             auto* field = dock ? dock->findChild<QDoubleSpinBox*>("m_pCFLFactorE") : nullptr;
@@ -548,13 +551,7 @@ void BM_ZoneCase(benchmark::State& state)
         }, [&] { return bench.simulation()->getItemIdList(ItemTypeForcing).size() == zones / 2; });
         // One zone's setting changed in the full case, then undone and redone: what one edit costs.
         untimed("select one zone", bench.clickFirstEntry("Zones") && selectedZones(bench) == 1);
-        untimed("open zone dock on one (Modify)", [&] {
-            QAction* modify = bench.moduleAction("Modify");
-            if (!modify || !modify->isEnabled())
-                return false;
-            modify->trigger();
-            return true;
-        }());
+        untimed("open zone dock on one (Modify)", bench.triggerModuleAction("Modify"));
         double oneZoneCFL = 0.0;
         timed("set CFL factor on one zone", [&] {
             auto* dock = bench.dock<QWidget>("CZoneDataDock");
