@@ -268,14 +268,7 @@ public:
         return found;
     }
     // Triggers an enabled action of a menu path; false when it is missing or disabled.
-    bool trigger(const QStringList& path) const
-    {
-        QAction* action = menuAction(path);
-        if (!action || !action->isEnabled())
-            return false;
-        action->trigger();
-        return true;
-    }
+    bool trigger(const QStringList& path) const { return triggerEnabled(menuAction(path)); }
     // A module action by its text (those outside the menu bar, as "Modify" of the view's menu).
     QAction* moduleAction(const QString& text) const
     {
@@ -286,14 +279,7 @@ public:
         return nullptr;
     }
     // Triggers an enabled module action by its text; false when it is missing or disabled.
-    bool triggerModuleAction(const QString& text) const
-    {
-        QAction* action = moduleAction(text);
-        if (!action || !action->isEnabled())
-            return false;
-        action->trigger();
-        return true;
-    }
+    bool triggerModuleAction(const QString& text) const { return triggerEnabled(moduleAction(text)); }
     CDravoSimulation* simulation() const
     {
         return dynamic_cast<CDravoSimulation*>(m_pWindow->getActiveSimulation(-1));
@@ -383,6 +369,14 @@ private:
         m_pWindow.reset();
         shutdownServices();
         setPrompt(nullptr);
+    }
+
+    static bool triggerEnabled(QAction* action)
+    {
+        if (!action || !action->isEnabled())
+            return false;
+        action->trigger();
+        return true;
     }
 
     QTemporaryDir m_Folder;
