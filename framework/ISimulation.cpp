@@ -297,7 +297,7 @@ bool ISimulation::loadFromByteArray(QByteArray bytes, double version)
             // is. What it writes now was kept when the undo or redo wrote the state before it.
             const auto kept = version == -1 ? m_KeptItemBytes.constFind(item) : m_KeptItemBytes.constEnd();
             QByteArray before = kept != m_KeptItemBytes.constEnd() ? *kept : item->saveToByteArray();
-            Q_ASSERT(before == item->saveToByteArray());
+            Q_ASSERT(kept == m_KeptItemBytes.constEnd() || before == item->saveToByteArray());
             if (version == -1 && before.isNull() == entry.bytes.isNull() && before == entry.bytes) {
                 m_UnchangedByLoad.insert(item);
                 continue;

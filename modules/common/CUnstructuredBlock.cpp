@@ -285,20 +285,10 @@ ISelectable* CUnstructuredBlock::getMainSelectable(qint64 viewId) const
 
 // ---------------------------------------------------------------- model and display bytes
 
-QString CUnstructuredBlock::storedGridPath() const
-{
-    const ISimulation* owner = simulation();
-    const QString simulationFile = owner ? owner->getFileName() : QString();
-    const QString absolute = getGridAbsoluteFileName();
-    if (simulationFile.isEmpty())
-        return absolute;
-    return absolute.isEmpty() ? getGridRelativeFileName() : QFileInfo(simulationFile).dir().relativeFilePath(absolute);
-}
-
 QByteArray CUnstructuredBlock::saveToByteArray() const
 {
     CByteWriter writer;
-    writer << CItem::saveToByteArray() << storedGridPath();
+    writer << CItem::saveToByteArray() << StructuredBlockGrid::storedGridPath(*this);
     return writer.bytes();
 }
 
@@ -311,7 +301,7 @@ bool CUnstructuredBlock::loadFromByteArray(QByteArray bytes, double version)
         return false;
     if (!CItem::loadFromByteArray(item, version))
         return false;
-    StructuredBlockGrid::readStoredGridPath(*this, path, storedGridPath());
+    StructuredBlockGrid::readStoredGridPath(*this, path, StructuredBlockGrid::storedGridPath(*this));
     return true;
 }
 

@@ -109,10 +109,6 @@ protected:
     static QString bcKey(qint64 id, const QString& key);
 
 private:
-    // The grid path written with the item: the absolute grid file name while the simulation has
-    // no file; else that name relative to the simulation file's folder, or the stored relative
-    // name when there is no absolute one.
-    QString storedGridPath() const;
     // The condition's id of one of the block's selectables, -1 for another kind.
     static qint64 bcIdOf(const ISelectable* selectable);
     // The block's condition selectables in a view (-1: every view).

@@ -6,6 +6,7 @@
 #include "data/io/DataIOServices.h"
 #include "data/solution/CSolutionDoublePrecision.h"
 #include "data/solution/CSolutionSinglePrecision.h"
+#include "framework/CItem.h"
 #include "framework/CModuleInterface.h"
 #include "framework/CSimulationManager.h"
 #include "framework/ISimulation.h"
@@ -160,6 +161,13 @@ void readDravoHelpLists()
         return true;
     }();
     (void)read;
+}
+
+void checkItemsFindable(const ISimulation& simulation)
+{
+    for (CItem* item : simulation.getItemList(-1))
+        if (simulation.getItem(item->getId(), item->getInnerId()) != item)
+            fail("an item that its own ids no longer find");
 }
 
 void fail(const char* what)

@@ -69,4 +69,6 @@ ISimulation* openSimulationFile(const CModuleInterface& module, const QByteArray
 void writeInputFile(ISimulation* simulation);
 // Reads the Dravo solver's help lists, once.
 void readDravoHelpLists();
+// Fails unless the simulation's own ids find each of its items.
+void checkItemsFindable(const ISimulation& simulation);
 }

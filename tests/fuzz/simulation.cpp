@@ -9,17 +9,6 @@
 
 #include "common/CTestSimulation.h"
 
-namespace
-{
-void checkFindable(const CTestSimulation& simulation)
-{
-    for (CItem* item : simulation.getItemList(-1)) {
-        if (simulation.getItem(item->getId(), item->getInnerId()) != item)
-            Fuzz::fail("an item that its own ids no longer find");
-    }
-}
-}
-
 TAVLO_FUZZ_TARGET(simulation)
 {
     Fuzz::setUp();
@@ -45,13 +34,13 @@ TAVLO_FUZZ_TARGET(simulation)
     simulation.setIsImporting(false);
     if (!loaded && simulation.saveToByteArray() != before)
         Fuzz::fail("a failed load changed the simulation");
-    checkFindable(simulation);
+    Fuzz::checkItemsFindable(simulation);
     if (loaded) {
         // What loaded saves to bytes that load again.
         CTestSimulation again;
         if (!again.loadFromByteArray(simulation.saveToByteArray(), -1))
             Fuzz::fail("saved bytes of a loaded simulation do not load");
-        checkFindable(again);
+        Fuzz::checkItemsFindable(again);
         simulation.generateItemId();
     }
     SimulationManager()->reset();
