@@ -1,6 +1,6 @@
 // Undo and redo of a simulation: whole-state snapshots of its model bytes and of the display
 // of each view it shows, with the time that view shows it at; a kept step shares the pieces it
-// has in common with the step beside it.
+// has in common with the step beside it. An action on given items alone keeps their pieces only.
 
 #include "framework/ISimulation.h"
 
@@ -8,6 +8,7 @@
 #include "core/CByteWriter.h"
 #include "core/DisplayComparison.h"
 #include "framework/CDebugger.h"
+#include "framework/CItem.h"
 #include "framework/CKeptRunSettings.h"
 #include "framework/CSelectableManager.h"
 #include "framework/CSimulationManager.h"
@@ -28,14 +29,14 @@ const int g_nMaxUndoSteps = 100;
 const int g_nSharingSteps = 8;
 
 // The given steps, then the last ones of each list, nearest first.
+template <class Step>
 QVector<const CBackgroundChunks*> sharingSteps(const QVector<const CBackgroundChunks*>& given,
-                                               const QVector<CBackgroundChunks>& first,
-                                               const QVector<CBackgroundChunks>& second)
+                                               const QVector<Step>& first, const QVector<Step>& second)
 {
     QVector<const CBackgroundChunks*> steps = given;
-    for (const QVector<CBackgroundChunks>* list : {&first, &second})
+    for (const QVector<Step>* list : {&first, &second})
         for (int s = list->size() - 1; s >= 0 && s >= list->size() - g_nSharingSteps; --s)
-            steps.append(&list->at(s));
+            steps.append(&list->at(s).state);
     return steps;
 }
 }
@@ -311,9 +312,9 @@ bool beginsWithBytes(const CSharedChunks& chunks, const QByteArray& bytes)
     return same && reached;
 }
 
-// getIsSameStateByteArray of a kept step: a model now of other bytes than the step's is seen
+// getIsSameStateByteArray of a kept state: a model now of other bytes than the state's is seen
 // against its pieces as kept, without joining them.
-bool isSameStep(const ISimulation& simulation, const CBackgroundChunks& step)
+bool isSameState(const ISimulation& simulation, const CBackgroundChunks& step)
 {
     // A state with model bytes begins with them (written as saveStateByteArray writes it).
     if (simulation.getIsDataInState()) {
@@ -333,9 +334,170 @@ void ISimulation::startAction()
 {
     if (m_nStartActionCount == 0) {
         m_NewFromLoad.clear();
+        m_PendingItems.clear();
         m_baPendingState = saveStateByteArray();
     }
     ++m_nStartActionCount;
+}
+
+void ISimulation::startItemsAction(const QVector<const CItem*>& items)
+{
+    if (m_nStartActionCount != 0 || items.isEmpty() || !getIsDataInState()) {
+        startAction();
+        return;
+    }
+    QVector<QPair<qint64, qint64>> ids;
+    QSet<QPair<qint64, qint64>> seen;
+    for (const CItem* item : items) {
+        const QPair<qint64, qint64> pair(item->getId(), item->getInnerId());
+        if (getItem(pair.first, pair.second) == item && !seen.contains(pair)) {
+            seen.insert(pair);
+            ids.append(pair);
+        }
+    }
+    if (ids.isEmpty()) {
+        startAction();
+        return;
+    }
+    m_NewFromLoad.clear();
+    m_baPendingState.clear();
+    m_PendingItems = writeItemPieces(ids);
+#ifndef QT_NO_DEBUG
+    m_baPendingCheckState = saveStateByteArray();
+#endif
+    ++m_nStartActionCount;
+}
+
+QVector<QPair<qint64, qint64>> ISimulation::pieceIds(const QVector<SItemPiece>& pieces)
+{
+    QVector<QPair<qint64, qint64>> ids;
+    for (const SItemPiece& piece : pieces)
+        ids.append(qMakePair(piece.id, piece.innerId));
+    return ids;
+}
+
+QByteArray ISimulation::itemPiecesBytes(const QVector<SItemPiece>& pieces)
+{
+    CByteWriter writer;
+    writer << qint64(pieces.size());
+    for (const SItemPiece& piece : pieces) {
+        writer << piece.id << piece.innerId << piece.type << piece.kind << piece.bytes << qint32(piece.views.size());
+        for (int i = 0; i < piece.views.size(); ++i)
+            writer << piece.views.at(i) << piece.displays.at(i);
+    }
+    return writer.bytes();
+}
+
+bool ISimulation::readItemPieces(const QByteArray& bytes, QVector<SItemPiece>* pieces)
+{
+    pieces->clear();
+    CByteReader reader(bytes);
+    qint64 count = 0;
+    // A piece holds at least its four ids, a byte-array length and a view count.
+    if (!reader.readCount(count, 4 * 8 + 4 + 4))
+        return false;
+    for (qint64 n = 0; n < count; ++n) {
+        SItemPiece piece;
+        qint32 views = 0;
+        if (!reader.read(piece.id) || !reader.read(piece.innerId) || !reader.read(piece.type) ||
+            !reader.read(piece.kind) || !reader.read(piece.bytes) || !reader.readCount(views, 8 + 4))
+            return false;
+        for (qint32 i = 0; i < views; ++i) {
+            qint64 viewId = -1;
+            QByteArray display;
+            if (!reader.read(viewId) || !reader.read(display))
+                return false;
+            piece.views.append(viewId);
+            piece.displays.append(display);
+        }
+        pieces->append(piece);
+    }
+    return reader.atEnd();
+}
+
+QVector<ISimulation::SItemPiece> ISimulation::writeItemPieces(const QVector<QPair<qint64, qint64>>& ids) const
+{
+    // Written as the whole state writes them: without draw counts.
+    const DisplayComparison::CWithoutDrawCounts counts;
+    const QVector<qint64> views = SimulationManager()->getSimulationViewIdList(getId());
+    QVector<SItemPiece> pieces;
+    for (const QPair<qint64, qint64>& id : ids) {
+        const CItem* item = getItem(id.first, id.second);
+        if (!item)
+            continue;
+        SItemPiece piece;
+        piece.id = id.first;
+        piece.innerId = id.second;
+        piece.type = item->getItemType();
+        piece.kind = item->getItemKind();
+        piece.bytes = item->saveToByteArray();
+        piece.views = views;
+        for (qint64 viewId : views)
+            piece.displays.append(item->saveDispToByteArray(viewId));
+        pieces.append(piece);
+    }
+    return pieces;
+}
+
+bool ISimulation::getIsPiecesNow(const QVector<SItemPiece>& pieces) const
+{
+    const DisplayComparison::CWithoutDrawCounts counts;
+    const QVector<qint64> views = SimulationManager()->getSimulationViewIdList(getId());
+    for (const SItemPiece& piece : pieces) {
+        const CItem* item = getItem(piece.id, piece.innerId);
+        if (!item || item->getItemType() != piece.type || item->getItemKind() != piece.kind ||
+            !sameBytes(item->saveToByteArray(), piece.bytes))
+            return false;
+        for (int i = 0; i < piece.views.size(); ++i)
+            if (views.contains(piece.views.at(i)) &&
+                !sameBytes(item->saveDispToByteArray(piece.views.at(i)), piece.displays.at(i)))
+                return false;
+    }
+    return true;
+}
+
+void ISimulation::loadItemPieces(const QVector<SItemPiece>& pieces)
+{
+    const DisplayComparison::CWithoutDrawCounts counts;
+    const CReadScope scope(getId());
+    const CSelectableManager::CEntryAdditions together;
+    QVector<CItem*> reloaded;
+    for (const SItemPiece& piece : pieces) {
+        CItem* item = getItem(piece.id, piece.innerId);
+        // Only a later whole step can take an item away or make it anew, and it is undone first.
+        if (!item || item->getItemType() != piece.type || item->getItemKind() != piece.kind) {
+            Debugger()->Debug(QString("Simulation %1: item %2 of an undo step is gone").arg(getId()).arg(piece.id));
+            continue;
+        }
+        if (sameBytes(item->saveToByteArray(), piece.bytes))
+            continue;
+        if (!item->loadFromByteArray(piece.bytes, -1) || item->getId() != piece.id ||
+            item->getInnerId() != piece.innerId) {
+            Debugger()->Debug(QString("Simulation %1: item %2 could not read its undo bytes").arg(getId()).arg(piece.id));
+            continue;
+        }
+        item->setSimulationId(getId());
+        item->registerGrid();
+        reloaded.append(item);
+    }
+    // As after a whole load: the drawings of an item that took other bytes are rebuilt, then it
+    // is kept within its limits.
+    for (CItem* item : reloaded)
+        item->refreshSelectables();
+    for (CItem* item : reloaded)
+        item->clampData();
+    const QVector<qint64> views = SimulationManager()->getSimulationViewIdList(getId());
+    for (const SItemPiece& piece : pieces) {
+        CItem* item = getItem(piece.id, piece.innerId);
+        if (!item)
+            continue;
+        for (int i = 0; i < piece.views.size(); ++i) {
+            const qint64 viewId = piece.views.at(i);
+            const QByteArray& display = piece.displays.at(i);
+            if (views.contains(viewId) && !sameBytes(item->saveDispToByteArray(viewId), display))
+                item->loadDispFromByteArray(display, viewId, -1);
+        }
+    }
 }
 
 void ISimulation::endAction(bool cancel)
@@ -345,57 +507,108 @@ void ISimulation::endAction(bool cancel)
         Debugger()->Debug(QString("Simulation %1: endAction without startAction").arg(getId()));
         return;
     }
-    if (--m_nStartActionCount != 0 || m_baPendingState.isEmpty())
+    if (--m_nStartActionCount != 0)
         return;
-    // The state now is written only up to the first piece that differs (the model, most often).
-    if (cancel || getIsStateNow(m_baPendingState)) {
+    SUndoStep step;
+    if (!m_PendingItems.isEmpty()) {
+        const QVector<SItemPiece> before = std::exchange(m_PendingItems, {});
+        const QByteArray checkBefore = std::exchange(m_baPendingCheckState, {});
+        if (cancel || getIsPiecesNow(before))
+            return;
+#ifndef QT_NO_DEBUG
+        // The items alone changed: their pieces take the whole state back and forth.
+        const QVector<SItemPiece> after = writeItemPieces(pieceIds(before));
+        const QByteArray checkAfter = saveStateByteArray();
+        loadItemPieces(before);
+        Q_ASSERT(saveStateByteArray() == checkBefore);
+        loadItemPieces(after);
+        Q_ASSERT(saveStateByteArray() == checkAfter);
+#else
+        Q_UNUSED(checkBefore);
+#endif
+        step.items = true;
+        step.state.take(itemPiecesBytes(before), sharingSteps({}, m_UndoList, QVector<SUndoStep>()));
+    } else {
+        if (m_baPendingState.isEmpty())
+            return;
+        // The state now is written only up to the first piece that differs (the model, most often).
+        if (cancel || getIsStateNow(m_baPendingState)) {
+            m_baPendingState.clear();
+            return;
+        }
+        step.state.take(m_baPendingState, sharingSteps({}, m_UndoList, QVector<SUndoStep>()));
         m_baPendingState.clear();
-        return;
     }
     m_RedoList.clear();
-    CBackgroundChunks step;
-    step.take(m_baPendingState, sharingSteps({}, m_UndoList, {}));
+    m_bRedoTopUnchecked = false;
     m_UndoList.append(step);
-    m_baPendingState.clear();
+    m_bUndoTopUnchecked = false;
     if (m_UndoList.size() > g_nMaxUndoSteps)
         m_UndoList.removeFirst();
     if (auto* window = dynamic_cast<IMainWindowUndo*>(WidgetManager()->getWidget(WidgetMainWindow)))
         window->refreshUndoRedoActions();
 }
 
+bool ISimulation::isSameStep(const SUndoStep& step) const
+{
+    if (!step.isItems())
+        return isSameState(*this, step.state);
+    QVector<SItemPiece> pieces;
+    return readItemPieces(step.state.join(), &pieces) && getIsPiecesNow(pieces);
+}
+
+ISimulation::SUndoStep ISimulation::loadStep(const SUndoStep& step, const QVector<SUndoStep>& towards,
+                                             const QVector<SUndoStep>& from)
+{
+    SUndoStep back;
+    back.items = step.isItems();
+    if (step.isItems()) {
+        QVector<SItemPiece> pieces;
+        if (!readItemPieces(step.state.join(), &pieces))
+            Debugger()->Debug(QString("Simulation %1: an undo step of items does not read").arg(getId()));
+        back.state.take(itemPiecesBytes(writeItemPieces(pieceIds(pieces))), sharingSteps({&step.state}, towards, from));
+        loadItemPieces(pieces);
+    } else {
+        back.state.take(saveStateBeforeLoad(), sharingSteps({&step.state}, towards, from));
+        loadStateFromByteArray(step.state.join());
+        m_KeptStateViews.clear();
+        m_KeptStateDisplays.clear();
+        m_KeptState.clear();
+        m_KeptItemBytes.clear();
+    }
+    m_NewFromLoad.clear();
+    return back;
+}
+
+void ISimulation::dropStepsLikeNow(QVector<SUndoStep>& list, bool& wholeUnchecked, bool afterItems)
+{
+    // A step that would change nothing is no step. A whole state is compared with the state now
+    // once a whole load wrote it anyway; after an items step, when it is about to be loaded.
+    while (!list.isEmpty() && (list.last().isItems() || !afterItems) && isSameStep(list.last()))
+        list.removeLast();
+    wholeUnchecked = afterItems && !list.isEmpty() && !list.last().isItems();
+}
+
 void ISimulation::undoAction()
 {
+    if (m_bUndoTopUnchecked)
+        dropStepsLikeNow(m_UndoList, m_bUndoTopUnchecked, false);
     if (m_UndoList.isEmpty())
         return;
-    const CBackgroundChunks step = m_UndoList.takeLast();
-    CBackgroundChunks back;
-    back.take(saveStateBeforeLoad(), sharingSteps({&step}, m_RedoList, m_UndoList));
-    m_RedoList.append(back);
-    loadStateFromByteArray(step.join());
-    m_KeptStateViews.clear();
-    m_KeptStateDisplays.clear();
-    m_KeptState.clear();
-    m_KeptItemBytes.clear();
-    m_NewFromLoad.clear();
-    while (!m_UndoList.isEmpty() && isSameStep(*this, m_UndoList.last()))
-        m_UndoList.removeLast();
+    const SUndoStep step = m_UndoList.takeLast();
+    m_RedoList.append(loadStep(step, m_RedoList, m_UndoList));
+    m_bRedoTopUnchecked = false;
+    dropStepsLikeNow(m_UndoList, m_bUndoTopUnchecked, step.isItems());
 }
 
 void ISimulation::redoAction()
 {
+    if (m_bRedoTopUnchecked)
+        dropStepsLikeNow(m_RedoList, m_bRedoTopUnchecked, false);
     if (m_RedoList.isEmpty())
         return;
-    const CBackgroundChunks step = m_RedoList.takeLast();
-    CBackgroundChunks back;
-    back.take(saveStateBeforeLoad(), sharingSteps({&step}, m_UndoList, m_RedoList));
-    m_UndoList.append(back);
-    loadStateFromByteArray(step.join());
-    m_KeptStateViews.clear();
-    m_KeptStateDisplays.clear();
-    m_KeptState.clear();
-    m_KeptItemBytes.clear();
-    m_NewFromLoad.clear();
-    while (!m_RedoList.isEmpty() && isSameStep(*this, m_RedoList.last()))
-        m_RedoList.removeLast();
+    const SUndoStep step = m_RedoList.takeLast();
+    m_UndoList.append(loadStep(step, m_UndoList, m_RedoList));
+    m_bUndoTopUnchecked = false;
+    dropStepsLikeNow(m_RedoList, m_bRedoTopUnchecked, step.isItems());
 }
-

@@ -318,6 +318,11 @@ public:
 
     // Undo and redo: every edit is bracketed by startAction and endAction.
     void startAction();
+    // Starts an action that changes the given items alone: their bytes and their displays, nothing
+    // else of the state. Its step keeps and restores only theirs (with assertions on, the action
+    // is checked to undo and redo to the whole states before and after it). Inside another action
+    // it adds nothing; without items or without model bytes in the state it is startAction.
+    void startItemsAction(const QVector<const CItem*>& items);
     // Closes an action; the outermost one records a step unless cancelled or nothing changed.
     void endAction(bool cancel);
     void undoAction();
@@ -417,9 +422,49 @@ private:
     CTimeLevels m_TimeLevels;
     qint64 m_nStartActionCount = 0;
     QByteArray m_baPendingState;
+    // What an item wrote into a step of its own: its bytes, and its display in each view.
+    struct SItemPiece
+    {
+        qint64 id = -1;
+        qint64 innerId = -1;
+        qint64 type = -1;
+        qint64 kind = -1;
+        QByteArray bytes;
+        QVector<qint64> views;
+        QVector<QByteArray> displays;
+    };
+    // An undo or redo step: the whole state, or the pieces of the items an items action changed
+    // (as itemPiecesBytes writes them), either kept as shared chunks.
+    struct SUndoStep
+    {
+        CBackgroundChunks state;
+        bool items = false;
+        bool isItems() const { return items; }
+    };
+    static QByteArray itemPiecesBytes(const QVector<SItemPiece>& pieces);
+    static bool readItemPieces(const QByteArray& bytes, QVector<SItemPiece>* pieces);
+    // The pieces the items write now, named by their ids; items no longer there are left out.
+    QVector<SItemPiece> writeItemPieces(const QVector<QPair<qint64, qint64>>& ids) const;
+    static QVector<QPair<qint64, qint64>> pieceIds(const QVector<SItemPiece>& pieces);
+    // Whether the items write the pieces now.
+    bool getIsPiecesNow(const QVector<SItemPiece>& pieces) const;
+    // Loads the pieces into their items: an item that writes other bytes reads its own and is
+    // refreshed, a display that differs is loaded.
+    void loadItemPieces(const QVector<SItemPiece>& pieces);
+    // Undoes or redoes a step, keeping the state before it as the step going the other way.
+    SUndoStep loadStep(const SUndoStep& step, const QVector<SUndoStep>& towards, const QVector<SUndoStep>& from);
+    bool isSameStep(const SUndoStep& step) const;
+    // Drops the steps at the top of the list that the state now makes no change; sets whether
+    // a whole state at the top is left to compare before it is loaded.
+    void dropStepsLikeNow(QVector<SUndoStep>& list, bool& wholeUnchecked, bool afterItems);
+    bool m_bUndoTopUnchecked = false;
+    bool m_bRedoTopUnchecked = false;
+    // The pieces an items action began with; with assertions on, the whole state too.
+    QVector<SItemPiece> m_PendingItems;
+    QByteArray m_baPendingCheckState;
     // The steps share the bytes they have in common with the step next to them.
-    QVector<CBackgroundChunks> m_UndoList;
-    QVector<CBackgroundChunks> m_RedoList;
+    QVector<SUndoStep> m_UndoList;
+    QVector<SUndoStep> m_RedoList;
     // The snapshot undo and redo take before they load a step; it keeps the display bytes of
     // each view it wrote, so that a view whose display the step changes loads it without
     // writing its display again to compare.

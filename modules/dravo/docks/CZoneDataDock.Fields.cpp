@@ -18,14 +18,18 @@ bool CZoneDataDock::editZones(bool linked, const std::function<void(CZone*)>& wr
     CDravoSimulation* simulation = getSimulation();
     if (!simulation)
         return false;
-    simulation->startAction();
+    QVector<CZone*> zones;
     for (qint64 id : getSelectedItemIds()) {
-        const QVector<CItem*> zones =
+        const QVector<CItem*> items =
             linked ? simulation->getItemOccurrencesList(id, true) : QVector<CItem*>{simulation->getItem(id, -1)};
-        for (CItem* item : zones)
+        for (CItem* item : items)
             if (auto* zone = dynamic_cast<CZone*>(item))
-                write(zone);
+                zones.append(zone);
     }
+    // The step keeps the zones written to, not the whole case.
+    simulation->startItemsAction(QVector<const CItem*>(zones.cbegin(), zones.cend()));
+    for (CZone* zone : zones)
+        write(zone);
     simulation->endAction(false);
     return true;
 }

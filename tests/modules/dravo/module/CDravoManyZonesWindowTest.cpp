@@ -414,6 +414,73 @@ TEST_F(CDravoManyZonesWindowTest, UndoOfOneZonesEditLeavesTheOtherZonesAsTheyWer
     EXPECT_EQ(drawn(), before);
 }
 
+// A zone's setting typed into its dock between two steps of the whole case: each Undo and Redo
+// goes back or forth one step, with the input file as it was after that step, and a new edit
+// after the undos leaves nothing to redo.
+TEST_F(CDravoManyZonesWindowTest, ADockEditBetweenStepsOfTheWholeCaseIsUndoneAndRedoneInTurn)
+{
+    if (!showAndImportPairs())
+        GTEST_SKIP() << "no display";
+    const qint64 viewId = m_pWindow->getActiveViewId();
+    const QStringList imported = inputFile();
+    clickHeader("Zones");
+    ASSERT_TRUE(trigger({"Create", "Surface"}));
+    const QStringList surfaced = inputFile();
+    const QVector<qint64> zones = m_pSimulation->getItemIdList(ItemTypeZone);
+    ASSERT_EQ(zones.size(), 40);
+    auto* first = dynamic_cast<CZone*>(m_pSimulation->getItem(zones.first(), -1));
+    ASSERT_TRUE(first);
+    first->getMainSelectable(viewId)->doubleClicked();
+    QLineEdit* tolerance = nullptr;
+    for (CDockWidget* dock : m_pWindow->getDockList())
+        if (dock->objectName() == "CZoneDataDock" && dock->isVisible())
+            tolerance = dock->findChild<QLineEdit*>("m_pToleranceE");
+    ASSERT_TRUE(tolerance);
+    const auto type = [&](const QString& text) {
+        tolerance->clear();
+        QTest::keyClicks(tolerance, text);
+        QTest::keyClick(tolerance, Qt::Key_Return);
+    };
+    type("0.5");
+    ASSERT_EQ(first->getTolerance(), 0.5);
+    const QStringList edited = inputFile();
+    ASSERT_NE(edited, surfaced);
+    SelectableManager()->selectOnly(viewId, m_pSimulation->getId(), QVector<qint64>{zones.last()});
+    TestPrompt().answer(int(PromptButton::Yes));
+    ASSERT_TRUE(trigger({"Edit", "Delete"}));
+    ASSERT_EQ(count(DravoMask::Zones), 39);
+    const QStringList deleted = inputFile();
+    ASSERT_EQ(m_pSimulation->getUndoCount(), 4);
+
+    // Back step by step: the delete, the edit, the surfaces.
+    const QVector<QStringList> back{edited, surfaced, imported};
+    for (int step = 0; step < back.size(); ++step) {
+        ASSERT_TRUE(trigger({"Edit", "Undo"}));
+        EXPECT_EQ(inputFile(), back.at(step)) << step;
+        EXPECT_EQ(count(DravoMask::Zones), 40) << step;
+        EXPECT_EQ(first->getTolerance(), step == 0 ? 0.5 : 999999.0) << step;
+    }
+    EXPECT_EQ(count(DravoMask::Surfaces), 0);
+    const QVector<QStringList> forth{surfaced, edited, deleted};
+    for (int step = 0; step < forth.size(); ++step) {
+        ASSERT_TRUE(trigger({"Edit", "Redo"}));
+        EXPECT_EQ(inputFile(), forth.at(step)) << step;
+    }
+    EXPECT_EQ(count(DravoMask::Zones), 39);
+    EXPECT_EQ(m_pSimulation->getRedoCount(), 0);
+
+    ASSERT_TRUE(trigger({"Edit", "Undo"}));
+    ASSERT_TRUE(trigger({"Edit", "Undo"}));
+    EXPECT_EQ(inputFile(), surfaced);
+    EXPECT_EQ(m_pSimulation->getRedoCount(), 2);
+    first->getMainSelectable(viewId)->doubleClicked();
+    type("0.7");
+    EXPECT_EQ(first->getTolerance(), 0.7);
+    EXPECT_EQ(m_pSimulation->getRedoCount(), 0);
+    ASSERT_TRUE(trigger({"Edit", "Undo"}));
+    EXPECT_EQ(inputFile(), surfaced);
+}
+
 // Both trees of the items panel and every category header read right after each action, with
 // no event handled in between: a delete of every other zone and of all of them takes the zones
 // with the surface and wall under each, Undo brings them back in their places, and a reopen of the
