@@ -442,12 +442,16 @@ QVector<ISimulation::SItemPiece> ISimulation::writeItemPieces(const QVector<QPai
 bool ISimulation::getIsPiecesNow(const QVector<SItemPiece>& pieces) const
 {
     const DisplayComparison::CWithoutDrawCounts counts;
-    const QVector<qint64> views = SimulationManager()->getSimulationViewIdList(getId());
+    // The items' bytes first: an edit changes them most often, and then no display is written.
     for (const SItemPiece& piece : pieces) {
         const CItem* item = getItem(piece.id, piece.innerId);
         if (!item || item->getItemType() != piece.type || item->getItemKind() != piece.kind ||
             !sameBytes(item->saveToByteArray(), piece.bytes))
             return false;
+    }
+    const QVector<qint64> views = SimulationManager()->getSimulationViewIdList(getId());
+    for (const SItemPiece& piece : pieces) {
+        const CItem* item = getItem(piece.id, piece.innerId);
         for (int i = 0; i < piece.views.size(); ++i)
             if (views.contains(piece.views.at(i)) &&
                 !sameBytes(item->saveDispToByteArray(piece.views.at(i)), piece.displays.at(i)))
@@ -456,20 +460,30 @@ bool ISimulation::getIsPiecesNow(const QVector<SItemPiece>& pieces) const
     return true;
 }
 
-void ISimulation::loadItemPieces(const QVector<SItemPiece>& pieces)
+void ISimulation::loadItemPieces(const QVector<SItemPiece>& pieces, const QVector<SItemPiece>& now)
 {
     const DisplayComparison::CWithoutDrawCounts counts;
     const CReadScope scope(getId());
     const CSelectableManager::CEntryAdditions together;
+    // What the item of piece i wrote just before, when now holds it.
+    const auto written = [&](int i) {
+        return i < now.size() && now.at(i).id == pieces.at(i).id && now.at(i).innerId == pieces.at(i).innerId &&
+                       now.at(i).views == pieces.at(i).views
+                   ? &now.at(i)
+                   : nullptr;
+    };
     QVector<CItem*> reloaded;
-    for (const SItemPiece& piece : pieces) {
+    for (int p = 0; p < pieces.size(); ++p) {
+        const SItemPiece& piece = pieces.at(p);
         CItem* item = getItem(piece.id, piece.innerId);
         // Only a later whole step can take an item away or make it anew, and it is undone first.
         if (!item || item->getItemType() != piece.type || item->getItemKind() != piece.kind) {
             Debugger()->Debug(QString("Simulation %1: item %2 of an undo step is gone").arg(getId()).arg(piece.id));
             continue;
         }
-        if (sameBytes(item->saveToByteArray(), piece.bytes))
+        const SItemPiece* before = written(p);
+        Q_ASSERT(!before || sameBytes(before->bytes, item->saveToByteArray()));
+        if (sameBytes(before ? before->bytes : item->saveToByteArray(), piece.bytes))
             continue;
         if (!item->loadFromByteArray(piece.bytes, -1) || item->getId() != piece.id ||
             item->getInnerId() != piece.innerId) {
@@ -480,21 +494,30 @@ void ISimulation::loadItemPieces(const QVector<SItemPiece>& pieces)
         item->registerGrid();
         reloaded.append(item);
     }
-    // As after a whole load: the drawings of an item that took other bytes are rebuilt, then it
-    // is kept within its limits.
+    // As after a whole load: the drawings of an item that took other bytes are rebuilt, it is
+    // kept within its limits, and its selectables in each view are made again from what it holds.
     for (CItem* item : reloaded)
         item->refreshSelectables();
     for (CItem* item : reloaded)
         item->clampData();
     const QVector<qint64> views = SimulationManager()->getSimulationViewIdList(getId());
-    for (const SItemPiece& piece : pieces) {
+    for (qint64 view : views)
+        if (view != -1)
+            for (CItem* item : reloaded)
+                item->createSelectable(view);
+    // A display the step changes is loaded; one it kept as it was is loaded only when loading
+    // the item's bytes changed it.
+    for (int p = 0; p < pieces.size(); ++p) {
+        const SItemPiece& piece = pieces.at(p);
         CItem* item = getItem(piece.id, piece.innerId);
         if (!item)
             continue;
+        const SItemPiece* before = written(p);
         for (int i = 0; i < piece.views.size(); ++i) {
             const qint64 viewId = piece.views.at(i);
             const QByteArray& display = piece.displays.at(i);
-            if (views.contains(viewId) && !sameBytes(item->saveDispToByteArray(viewId), display))
+            if (views.contains(viewId) && ((before && !sameBytes(before->displays.at(i), display)) ||
+                                           !sameBytes(item->saveDispToByteArray(viewId), display)))
                 item->loadDispFromByteArray(display, viewId, -1);
         }
     }
@@ -519,9 +542,9 @@ void ISimulation::endAction(bool cancel)
         // The items alone changed: their pieces take the whole state back and forth.
         const QVector<SItemPiece> after = writeItemPieces(pieceIds(before));
         const QByteArray checkAfter = saveStateByteArray();
-        loadItemPieces(before);
+        loadItemPieces(before, after);
         Q_ASSERT(saveStateByteArray() == checkBefore);
-        loadItemPieces(after);
+        loadItemPieces(after, before);
         Q_ASSERT(saveStateByteArray() == checkAfter);
 #else
         Q_UNUSED(checkBefore);
@@ -566,8 +589,9 @@ ISimulation::SUndoStep ISimulation::loadStep(const SUndoStep& step, const QVecto
         QVector<SItemPiece> pieces;
         if (!readItemPieces(step.state.join(), &pieces))
             Debugger()->Debug(QString("Simulation %1: an undo step of items does not read").arg(getId()));
-        back.state.take(itemPiecesBytes(writeItemPieces(pieceIds(pieces))), sharingSteps({&step.state}, towards, from));
-        loadItemPieces(pieces);
+        const QVector<SItemPiece> now = writeItemPieces(pieceIds(pieces));
+        back.state.take(itemPiecesBytes(now), sharingSteps({&step.state}, towards, from));
+        loadItemPieces(pieces, now);
     } else {
         back.state.take(saveStateBeforeLoad(), sharingSteps({&step.state}, towards, from));
         loadStateFromByteArray(step.state.join());

@@ -449,8 +449,8 @@ private:
     // Whether the items write the pieces now.
     bool getIsPiecesNow(const QVector<SItemPiece>& pieces) const;
     // Loads the pieces into their items: an item that writes other bytes reads its own and is
-    // refreshed, a display that differs is loaded.
-    void loadItemPieces(const QVector<SItemPiece>& pieces);
+    // refreshed, a display that differs is loaded. now holds what the items wrote just before.
+    void loadItemPieces(const QVector<SItemPiece>& pieces, const QVector<SItemPiece>& now);
     // Undoes or redoes a step, keeping the state before it as the step going the other way.
     SUndoStep loadStep(const SUndoStep& step, const QVector<SUndoStep>& towards, const QVector<SUndoStep>& from);
     bool isSameStep(const SUndoStep& step) const;

@@ -243,11 +243,18 @@ bool CBCDataDock::editConditions(const std::function<void(CZone*, qint64)>& writ
     CDravoSimulation* simulation = getSimulation();
     if (!simulation)
         return false;
-    simulation->startAction();
+    // The conditions live in their zones: the step keeps those zones, not the whole case.
+    QVector<QPair<CZone*, qint64>> conditions;
+    QVector<const CItem*> zones;
     for (const SDockObject& object : getSelection())
         for (CItem* item : simulation->getItemOccurrencesList(object.itemId, true))
-            if (auto* zone = dynamic_cast<CZone*>(item))
-                write(zone, object.partId);
+            if (auto* zone = dynamic_cast<CZone*>(item)) {
+                conditions.append({zone, object.partId});
+                zones.append(zone);
+            }
+    simulation->startItemsAction(zones);
+    for (const QPair<CZone*, qint64>& condition : conditions)
+        write(condition.first, condition.second);
     simulation->endAction(false);
     return true;
 }
