@@ -38,6 +38,7 @@
 #include "modules/dravo/model/CZone.h"
 #include "modules/dravo/module/DravoMasks.h"
 #include "modules/dravo/module/DravoServices.h"
+#include "selection/CSelectable.h"
 #include "selection/SelectionServices.h"
 #include "ui/window/CMainWindow.h"
 #include "ui/window/UiServices.h"
@@ -428,6 +429,21 @@ int zonesWithCFL(CZoneCaseBench& bench, double factor)
     return found;
 }
 
+// The zones hidden in the active view.
+int hiddenZones(CZoneCaseBench& bench)
+{
+    const ISimulation* simulation = bench.simulation();
+    int hidden = 0;
+    for (ISelectable* selectable :
+         simulation ? SelectableManager()->getSelectableList(bench.window()->getActiveViewId(), simulation->getId(),
+                                                             DravoMask::Zones, false)
+                    : QVector<ISelectable*>()) {
+        const auto* zone = dynamic_cast<const CSelectable*>(selectable);
+        hidden += zone && !zone->getVisible(false) ? 1 : 0;
+    }
+    return hidden;
+}
+
 // Removes the input file written into the bench's folder, split in two parts as the preferences
 // have it by default; false when a part is missing.
 bool removeInputFiles(CZoneCaseBench& bench)
@@ -560,6 +576,10 @@ void BM_ZoneCase(benchmark::State& state)
               [&] { return zonesWithCFL(bench, oneZoneCFL) == 0; });
         timed("redo set CFL factor on one zone", [&] { return bench.trigger({"Edit", "Redo"}); },
               [&] { return zonesWithCFL(bench, oneZoneCFL) == 1; });
+        timed("hide one zone", [&] { return bench.trigger({"Display", "Hide"}); },
+              [&] { return hiddenZones(bench) == 1; });
+        timed("undo hide one zone", [&] { return bench.trigger({"Edit", "Undo"}); },
+              [&] { return hiddenZones(bench) == 0; });
         timed("save as", [&] {
             bench.prompt().m_Files = QStringList{saved};
             return bench.trigger({"File", "Save As..."});

@@ -368,6 +368,23 @@ void ISimulation::startItemsAction(const QVector<const CItem*>& items)
     ++m_nStartActionCount;
 }
 
+void ISimulation::startItemsAction(const QVector<qint64>& itemIds)
+{
+    QVector<const CItem*> items;
+    for (qint64 id : itemIds) {
+        qint64 position = getItemIndex(id, -1);
+        if (position < 0) {
+            startAction();
+            return;
+        }
+        while (position > 0 && m_pItemList.at(int(position) - 1)->getId() == id)
+            --position;
+        for (; position < m_pItemList.size() && m_pItemList.at(int(position))->getId() == id; ++position)
+            items.append(m_pItemList.at(int(position)));
+    }
+    startItemsAction(items);
+}
+
 QVector<QPair<qint64, qint64>> ISimulation::pieceIds(const QVector<SItemPiece>& pieces)
 {
     QVector<QPair<qint64, qint64>> ids;
@@ -494,12 +511,11 @@ void ISimulation::loadItemPieces(const QVector<SItemPiece>& pieces, const QVecto
         item->registerGrid();
         reloaded.append(item);
     }
-    // As after a whole load: the drawings of an item that took other bytes are rebuilt, it is
-    // kept within its limits, and its selectables in each view are made again from what it holds.
+    // As after a whole load: the drawings of an item that took other bytes are rebuilt, and its
+    // selectables in each view are made again from what it holds. It is not clamped: it takes
+    // the bytes it wrote itself beside the same other items, which a clamp could change.
     for (CItem* item : reloaded)
         item->refreshSelectables();
-    for (CItem* item : reloaded)
-        item->clampData();
     const QVector<qint64> views = SimulationManager()->getSimulationViewIdList(getId());
     for (qint64 view : views)
         if (view != -1)

@@ -323,6 +323,9 @@ public:
     // is checked to undo and redo to the whole states before and after it). Inside another action
     // it adds nothing; without items or without model bytes in the state it is startAction.
     void startItemsAction(const QVector<const CItem*>& items);
+    // The same for every item of the given ids (all their inner ids); an id without an item makes
+    // it startAction, since what changes then is not known to be any item's.
+    void startItemsAction(const QVector<qint64>& itemIds);
     // Closes an action; the outermost one records a step unless cancelled or nothing changed.
     void endAction(bool cancel);
     void undoAction();

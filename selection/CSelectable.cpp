@@ -325,15 +325,23 @@ QVector<ISelectable*> CSelectable::getSelectableAbove(qint64 mask, bool force)
 
 QVector<CDrawable*> CSelectable::getDrawableList(bool withDetached) const
 {
-    QVector<CDrawable*> list = m_pDrawableList;
+    QVector<CDrawable*> list;
+    for (const CSelectable* selectable : getReachedSelectables(withDetached))
+        list += selectable->m_pDrawableList;
+    return list;
+}
+
+QVector<const CSelectable*> CSelectable::getReachedSelectables(bool withDetached) const
+{
+    QVector<const CSelectable*> list{this};
     for (ISelectable* child : m_pChildList) {
         if (const CSelectable* own = selectableOf(child))
-            list += own->getDrawableList(withDetached);
+            list += own->getReachedSelectables(withDetached);
     }
     if (withDetached) {
         for (ISelectable* child : m_pDetachedChildList) {
             if (const CSelectable* own = selectableOf(child))
-                list += own->getDrawableList(true);
+                list += own->getReachedSelectables(true);
         }
     }
     return list;

@@ -97,6 +97,8 @@ public:
     QVector<ISelectable*> getSelectableAbove(qint64 mask, bool force) override;
     // The own drawables, then those of the children (and of the detached children when asked).
     QVector<CDrawable*> getDrawableList(bool withDetached) const override;
+    // This selectable, then its children's walks in the same order: whose drawables that list holds.
+    QVector<const CSelectable*> getReachedSelectables(bool withDetached) const;
 
     // Flags and texts.
     bool getIsMainSelectable() const override;

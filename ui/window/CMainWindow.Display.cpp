@@ -16,6 +16,7 @@
 #include <QApplication>
 #include <QCheckBox>
 #include <QLineEdit>
+#include <QSet>
 
 #include <algorithm>
 #include <cmath>
@@ -97,9 +98,34 @@ void CMainWindow::applyToSelection(bool undoStep, bool closeBeforeRedraw,
     QApplication::setOverrideCursor(Qt::WaitCursor);
     QCoreApplication::processEvents();
     ISimulation* simulation = undoStep ? getActiveSimulation(-1) : nullptr;
-    if (simulation)
-        simulation->startAction();
     const bool withDetached = getApplyToChildren();
+    if (simulation) {
+        // The step keeps the items whose selectables the setters reach, when each is an item's.
+        QVector<qint64> ids;
+        QSet<qint64> seen;
+        bool itemsAlone = true;
+        for (ISelectable* s : selection) {
+            const CSelectable* selected = asSelectable(s);
+            if (!selected) {
+                itemsAlone = false;
+                break;
+            }
+            for (const CSelectable* reached : selected->getReachedSelectables(withDetached)) {
+                const qint64 id = reached->getItemId();
+                itemsAlone = itemsAlone && id != -1 && reached->getSimulationId() == simulation->getId();
+                if (itemsAlone && !seen.contains(id)) {
+                    seen.insert(id);
+                    ids.append(id);
+                }
+            }
+            if (!itemsAlone)
+                break;
+        }
+        if (itemsAlone)
+            simulation->startItemsAction(ids);
+        else
+            simulation->startAction();
+    }
     for (ISelectable* selectable : selection)
         setter(selectable, withDetached);
     if (closeBeforeRedraw && simulation)

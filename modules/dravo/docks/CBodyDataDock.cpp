@@ -284,10 +284,13 @@ void CBodyDataDock::setSwitch(const QString& key, bool value, bool def)
     CDravoSimulation* simulation = getSimulation();
     if (getIsLoading() || !simulation)
         return;
-    simulation->startAction();
+    QVector<CItem*> bodies;
     for (qint64 id : getSelectedItemIds())
-        for (CItem* occurrence : simulation->getItemOccurrencesList(id, true))
-            occurrence->setParameter(key, value, def);
+        bodies += simulation->getItemOccurrencesList(id, true);
+    // The step keeps the bodies written to, not the whole case.
+    simulation->startItemsAction(QVector<const CItem*>(bodies.cbegin(), bodies.cend()));
+    for (CItem* occurrence : bodies)
+        occurrence->setParameter(key, value, def);
     simulation->endAction(false);
 }
 

@@ -361,7 +361,7 @@ void CForcingDataDock::changeLimit(qint64 side, bool isM, bool isMin, qint64 val
             startBox->setRange(startBox->minimum(), int(value));
         }
     }
-    simulation->startAction();
+    simulation->startItemsAction(QVector<const CItem*>{single});
     single->setLimit(side, start, end);
     simulation->endAction(false);
     simulation->refreshViews();
@@ -482,7 +482,11 @@ void CForcingDataDock::changeZone(qint64 side)
         SlotRefreshZones();
         return;
     }
-    simulation->startAction();
+    // The zones keep which overlaps depend on them: the one left and the one taken change too.
+    QVector<const CItem*> changed{single, zone};
+    if (const CItem* left = simulation->getItem(single->getZoneId(side), -1))
+        changed.append(left);
+    simulation->startItemsAction(changed);
     single->setLimit(side, IVector3D(1, 1, 1), zone->getGridDimension());
     single->setZoneId(side, zone->getId());
     simulation->endAction(false);
@@ -497,7 +501,7 @@ void CForcingDataDock::changeFace(qint64 side, Face_e face)
     CForcing* single = getSingleForcing();
     if (getIsLoading() || !simulation || !single || face < 0 || face > 5 || single->getFace(side) == face)
         return;
-    simulation->startAction();
+    simulation->startItemsAction(QVector<const CItem*>{single});
     single->setFace(side, face);
     simulation->endAction(false);
     refreshRange(side);
@@ -533,10 +537,14 @@ void CForcingDataDock::editForcings(const std::function<void(CForcing*)>& write)
     CDravoSimulation* simulation = getSimulation();
     if (!simulation)
         return;
-    simulation->startAction();
+    QVector<CForcing*> forcings;
     for (qint64 id : getSelectedItemIds())
         if (auto* forcing = dynamic_cast<CForcing*>(simulation->getItem(id, -1)))
-            write(forcing);
+            forcings.append(forcing);
+    // The step keeps the overlaps written to, not the whole case.
+    simulation->startItemsAction(QVector<const CItem*>(forcings.cbegin(), forcings.cend()));
+    for (CForcing* forcing : forcings)
+        write(forcing);
     simulation->endAction(false);
 }
 
@@ -593,7 +601,7 @@ void CForcingDataDock::on_m_pSwapB_clicked()
     CForcing* single = getSingleForcing();
     if (getIsLoading() || !simulation || !single)
         return;
-    simulation->startAction();
+    simulation->startItemsAction(QVector<const CItem*>{single});
     single->swapZones();
     simulation->endAction(false);
     updateData();
@@ -616,7 +624,7 @@ void CForcingDataDock::changeColor(qint64 side)
     QColor color;
     if (!Prompt().color(nullptr, QColor(), QString(), false, &color) || !color.isValid())
         return;
-    simulation->startAction();
+    simulation->startItemsAction(QVector<const CItem*>{single});
     selectable->setForcingColor(side, color);
     simulation->endAction(false);
     simulation->refreshViews();
@@ -632,7 +640,7 @@ void CForcingDataDock::changeDisplay(qint64 side, DisplayType_e type)
         dynamic_cast<CDravoForcingSelectable*>(single->getMainSelectable(WidgetManager()->getActiveViewId()));
     if (!selectable)
         return;
-    simulation->startAction();
+    simulation->startItemsAction(QVector<const CItem*>{single});
     selectable->setForcingDisplay(side, type);
     simulation->endAction(false);
     simulation->refreshViews();

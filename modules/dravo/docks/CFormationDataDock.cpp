@@ -234,10 +234,13 @@ void CFormationDataDock::on_m_pRefAreaE_editingFinished()
     CDravoSimulation* simulation = getSimulation();
     if (!simulation)
         return;
-    simulation->startAction();
+    QVector<CFormation*> formations;
     for (qint64 id : getSelectedItemIds())
         if (auto* formation = dynamic_cast<CFormation*>(simulation->getItem(id, -1)))
-            formation->setParameter(QStringLiteral("1D.RefArea"), value, NotSet);
+            formations.append(formation);
+    simulation->startItemsAction(QVector<const CItem*>(formations.cbegin(), formations.cend()));
+    for (CFormation* formation : formations)
+        formation->setParameter(QStringLiteral("1D.RefArea"), value, NotSet);
     simulation->endAction(false);
 }
 

@@ -332,7 +332,7 @@ void CIntegratorDataDock::changeLimit(bool isM, bool isStart, qint64 value)
             startBox->setRange(startBox->minimum(), stored);
         }
     }
-    simulation->startAction();
+    simulation->startItemsAction(QVector<const CItem*>{integrator});
     integrator->setSubjectLimit(subject, start, end);
     simulation->endAction(false);
     refreshSubjectList();
@@ -387,7 +387,7 @@ void CIntegratorDataDock::on_m_pFaceCB_currentIndexChanged(int index)
     const qint64 subject = getCurrentSubject();
     if (!simulation || !integrator || subject == -1 || integrator->getSubjectFace(subject) == index)
         return;
-    simulation->startAction();
+    simulation->startItemsAction(QVector<const CItem*>{integrator});
     integrator->setSubjectFace(subject, index);
     simulation->endAction(false);
     refreshSubjectList();
@@ -415,7 +415,7 @@ void CIntegratorDataDock::on_m_pTypeCB_currentIndexChanged(int index)
     CIntegrator* integrator = getIntegrator();
     if (!simulation || !integrator || integrator->getParameterInt(TypeKey, 0) == index)
         return;
-    simulation->startAction();
+    simulation->startItemsAction(QVector<const CItem*>{integrator});
     integrator->setParameter(TypeKey, (long long)index, 0LL);
     showSubType(index);
     simulation->endAction(false);
@@ -429,7 +429,7 @@ void CIntegratorDataDock::on_m_pSubTypeCB_currentIndexChanged(int index)
     CIntegrator* integrator = getIntegrator();
     if (!simulation || !integrator || integrator->getParameterInt(SubTypeKey, 2) == index)
         return;
-    simulation->startAction();
+    simulation->startItemsAction(QVector<const CItem*>{integrator});
     integrator->setParameter(SubTypeKey, (long long)index, 2LL);
     simulation->endAction(false);
 }

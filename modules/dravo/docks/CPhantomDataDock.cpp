@@ -271,7 +271,7 @@ void CPhantomDataDock::on_m_pExternalCB_currentIndexChanged(int index)
     CPhantom* phantom = getPhantom();
     if (getIsLoading() || !phantom || index < 0)
         return;
-    simulation->startAction();
+    simulation->startItemsAction(QVector<const CItem*>{phantom});
     phantom->setParameter(QStringLiteral("External"), index == 1, false);
     simulation->endAction(false);
 }
@@ -283,7 +283,7 @@ void CPhantomDataDock::on_m_pInitialParameterCB_clicked(bool checked)
     CPhantom* phantom = getPhantom();
     if (getIsLoading() || !phantom)
         return;
-    simulation->startAction();
+    simulation->startItemsAction(QVector<const CItem*>{phantom});
     phantom->setParameter(QStringLiteral("IsShape"), checked, false);
     simulation->endAction(false);
 }
@@ -300,7 +300,7 @@ void CPhantomDataDock::changeParameter(const QString& name, const QString& text)
         return;
     if (read == FiniteTextEmpty)
         value = g_dNotSet;
-    simulation->startAction();
+    simulation->startItemsAction(QVector<const CItem*>{phantom});
     phantom->setParameter(name, value);
     simulation->endAction(false);
 }

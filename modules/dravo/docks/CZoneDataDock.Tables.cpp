@@ -131,15 +131,17 @@ int CZoneDataDock::getExclusiveItem(qint64 bodyId) const
     return common == -1 ? Qt::Unchecked : common;
 }
 
-void CZoneDataDock::setExclusiveItem(qint64 bodyId, Qt::CheckState state)
+void CZoneDataDock::setExclusiveItems(const QVector<qint64>& bodyIds, Qt::CheckState state)
 {
     if (state == Qt::PartiallyChecked || getSelection().isEmpty())
         return;
     editZones(false, [&](CZone* zone) {
-        if (state == Qt::Checked)
-            zone->addExclusiveBody(bodyId);
-        else
-            zone->removeExclusiveBody(bodyId);
+        for (qint64 bodyId : bodyIds) {
+            if (state == Qt::Checked)
+                zone->addExclusiveBody(bodyId);
+            else
+                zone->removeExclusiveBody(bodyId);
+        }
     });
 }
 
@@ -148,7 +150,7 @@ void CZoneDataDock::on_m_pCutByBodiesTable_itemChanged(QTableWidgetItem* item)
     const int row = m_ExclusiveRows.indexOf(item);
     if (getIsLoading() || row < 0)
         return;
-    setExclusiveItem(m_ExclusiveIds.at(row), Qt::CheckState(item->data(Qt::CheckStateRole).toInt()));
+    setExclusiveItems({m_ExclusiveIds.at(row)}, Qt::CheckState(item->data(Qt::CheckStateRole).toInt()));
 }
 
 bool CZoneDataDock::getIsPassFilter(QTableWidgetItem* item, const QString& filter) const
@@ -206,15 +208,16 @@ void CZoneDataDock::on_actionModify_Exclusive_Items_triggered()
     const QVector<qint64> chosen = simulation->getItemIdFromSelectableIdList(dialog.getResultIds(), viewId);
     m_pUi->m_pCutByBodiesTable->clearSelection();
     const qint64 zoneId = zone->getId();
-    simulation->startAction();
     if (auto* target = dynamic_cast<CZone*>(simulation->getItem(zoneId, -1))) {
+        // The step keeps the one zone, not the whole case.
+        simulation->startItemsAction(QVector<const CItem*>{target});
         for (qint64 body : m_ExclusiveIds)
             if (!chosen.contains(body))
                 target->removeExclusiveBody(body);
         for (qint64 body : chosen)
             target->addExclusiveBody(body);
+        simulation->endAction(false);
     }
-    simulation->endAction(false);
     refreshExclusiveList();
 }
 
@@ -265,16 +268,17 @@ void CZoneDataDock::on_m_pInterpolationPriorityTable_itemChanged(QTableWidgetIte
     const int position = m_InterpolationCells.indexOf(item);
     if (!ok || position < 0 || m_InterpolationIds.at(position) == -1)
         return;
-    setInterpolationPriority(m_InterpolationIds.at(position), priority);
+    setInterpolationPriority({m_InterpolationIds.at(position)}, priority);
 }
 
-void CZoneDataDock::setInterpolationPriority(qint64 itemId, qint64 priority)
+void CZoneDataDock::setInterpolationPriority(const QVector<qint64>& itemIds, qint64 priority)
 {
     if (getSelection().isEmpty())
         return;
     editZones(false, [&](CZone* zone) {
-        if (zone->getId() != itemId)
-            zone->setInterpolationPriority(itemId, priority);
+        for (qint64 itemId : itemIds)
+            if (zone->getId() != itemId)
+                zone->setInterpolationPriority(itemId, priority);
     });
 }
 
@@ -289,10 +293,7 @@ void CZoneDataDock::SlotDeleteTableItem(QList<QTableWidgetItem*> items, qint64)
         if (position >= 0)
             ids.append(m_InterpolationIds.at(position));
     }
-    simulation->startAction();
-    for (qint64 id : ids)
-        setInterpolationPriority(id, 999999);
-    simulation->endAction(false);
+    setInterpolationPriority(ids, 999999);
     refreshInterpolationPriorityList();
 }
 
@@ -339,13 +340,14 @@ void CZoneDataDock::refreshSurfaceCutList()
     }
 }
 
-void CZoneDataDock::setSurfaceCut(qint64 itemId, SurfaceCut_e mode)
+void CZoneDataDock::setSurfaceCut(const QVector<qint64>& itemIds, SurfaceCut_e mode)
 {
     if (getSelection().isEmpty())
         return;
     editZones(false, [&](CZone* zone) {
-        if (zone->getId() != itemId)
-            zone->setSurfaceCutOfItem(itemId, mode);
+        for (qint64 itemId : itemIds)
+            if (zone->getId() != itemId)
+                zone->setSurfaceCutOfItem(itemId, mode);
     });
 }
 
@@ -360,10 +362,7 @@ void CZoneDataDock::SlotDeleteTreeItem(QList<QTreeWidgetItem*> items, qint64)
         if (position >= 0)
             ids.append(m_SurfaceCutIds.at(position));
     }
-    simulation->startAction();
-    for (qint64 id : ids)
-        setSurfaceCut(id, SurfaceCutDefault);
-    simulation->endAction(false);
+    setSurfaceCut(ids, SurfaceCutDefault);
     refreshSurfaceCutList();
 }
 
@@ -414,20 +413,12 @@ void CZoneDataDock::handleMimeData(qint64 id, const QMimeData* mime)
     };
     switch (id) {
     case ZoneListExcludedBodies: {
-        const QVector<qint64> ids = taken([](qint64 mask) { return mask == g_nBodyMask; });
-        simulation->startAction();
-        for (qint64 body : ids)
-            setExclusiveItem(body, Qt::Checked);
-        simulation->endAction(false);
+        setExclusiveItems(taken([](qint64 mask) { return mask == g_nBodyMask; }), Qt::Checked);
         refreshExclusiveList();
         break;
     }
     case ZoneListInterpolation: {
-        const QVector<qint64> ids = taken(isTargetMask);
-        simulation->startAction();
-        for (qint64 item : ids)
-            setInterpolationPriority(item, 1);
-        simulation->endAction(false);
+        setInterpolationPriority(taken(isTargetMask), 1);
         refreshInterpolationPriorityList();
         break;
     }
@@ -438,11 +429,7 @@ void CZoneDataDock::handleMimeData(qint64 id, const QMimeData* mime)
             group = m_SurfaceCutGroups.indexOf(target->parent());
         if (group < 0)
             return;
-        const QVector<qint64> ids = taken(isTargetMask);
-        simulation->startAction();
-        for (qint64 item : ids)
-            setSurfaceCut(item, SurfaceCut_e(group));
-        simulation->endAction(false);
+        setSurfaceCut(taken(isTargetMask), SurfaceCut_e(group));
         refreshSurfaceCutList();
         break;
     }

@@ -67,10 +67,10 @@ public:
     // The check state of a body over the selected zones (partial when they differ).
     int getExclusiveItem(qint64 bodyId) const;
     // Excludes (checked) or admits (unchecked) a body on every selected zone; partial stores nothing.
-    void setExclusiveItem(qint64 bodyId, Qt::CheckState state);
+    void setExclusiveItems(const QVector<qint64>& bodyIds, Qt::CheckState state);
     // Stores a priority, or a surface cut, towards an item on every selected zone but the item itself.
-    void setInterpolationPriority(qint64 itemId, qint64 priority);
-    void setSurfaceCut(qint64 itemId, SurfaceCut_e mode);
+    void setInterpolationPriority(const QVector<qint64>& itemIds, qint64 priority);
+    void setSurfaceCut(const QVector<qint64>& itemIds, SurfaceCut_e mode);
     // Whether a row of the excluded-bodies table passes the filter text.
     bool getIsPassFilter(QTableWidgetItem* item, const QString& filter) const;
     // The drag data of surface-cut rows (source 0, the active view).

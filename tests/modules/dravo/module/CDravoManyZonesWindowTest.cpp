@@ -24,7 +24,9 @@
 #include "view/COglViewer.h"
 #include "view/COpenGLDrawer.h"
 
+#include <QApplication>
 #include <QDialog>
+#include <QImage>
 #include <QLineEdit>
 #include <QMap>
 #include <QPushButton>
@@ -479,6 +481,79 @@ TEST_F(CDravoManyZonesWindowTest, ADockEditBetweenStepsOfTheWholeCaseIsUndoneAnd
     EXPECT_EQ(m_pSimulation->getRedoCount(), 0);
     ASSERT_TRUE(trigger({"Edit", "Undo"}));
     EXPECT_EQ(inputFile(), surfaced);
+}
+
+// Display commands on a few zones' surfaces among many, between steps of the whole case: Hide of
+// one surface, then of two more together, then Delete of a zone, each undone and redone in turn,
+// gives back the picture and the display bytes as they were after each step.
+TEST_F(CDravoManyZonesWindowTest, DisplayCommandsOnSomeSurfacesBetweenWholeStepsGiveBackEachPicture)
+{
+    if (!showAndImportPairs())
+        GTEST_SKIP() << "no display";
+    const qint64 viewId = m_pWindow->getActiveViewId();
+    COpenGLDrawer* drawer = m_pWindow->getOglViewerList().first()->getOpenGLDrawer();
+    // The picture with nothing selected, so that no highlight tells the steps apart.
+    const auto picture = [&] {
+        SelectableManager()->deselectAll(viewId, m_pSimulation->getId());
+        m_pWindow->refreshView(viewId, true, true);
+        QApplication::processEvents();
+        return drawer->grabFramebuffer();
+    };
+    const auto display = [&] { return m_pSimulation->saveDispToByteArray(viewId); };
+    const auto listed = [&](qint64 mask) {
+        return SelectableManager()->getSelectableList(viewId, m_pSimulation->getId(), mask, false);
+    };
+    clickHeader("Zones");
+    ASSERT_TRUE(trigger({"Create", "Surface"}));
+    const QVector<ISelectable*> zones = listed(DravoMask::Zones);
+    const QVector<ISelectable*> surfaces = listed(DravoMask::Surfaces);
+    ASSERT_EQ(zones.size(), 40);
+    ASSERT_EQ(surfaces.size(), 40);
+    const QImage surfaced = picture();
+    const QByteArray surfacedDisplay = display();
+
+    SelectableManager()->selectOnly(viewId, m_pSimulation->getId(), surfaces.at(4));
+    ASSERT_TRUE(trigger({"Display", "Hide"}));
+    EXPECT_FALSE(dynamic_cast<CSelectable*>(surfaces.at(4))->getVisible(false));
+    const QImage hidden = picture();
+    const QByteArray hiddenDisplay = display();
+    EXPECT_NE(hidden, surfaced);
+    SelectableManager()->selectOnly(viewId, m_pSimulation->getId(),
+                                    QVector<ISelectable*>{surfaces.at(8), surfaces.at(12)});
+    ASSERT_TRUE(trigger({"Display", "Hide"}));
+    EXPECT_FALSE(dynamic_cast<CSelectable*>(surfaces.at(12))->getVisible(false));
+    const QImage hiddenMore = picture();
+    const QByteArray hiddenMoreDisplay = display();
+    EXPECT_NE(hiddenMore, hidden);
+    SelectableManager()->selectOnly(viewId, m_pSimulation->getId(), zones.last());
+    TestPrompt().answer(int(PromptButton::Yes));
+    ASSERT_TRUE(trigger({"Edit", "Delete"}));
+    ASSERT_EQ(listed(DravoMask::Zones).size(), 39);
+    const QImage deleted = picture();
+    const QByteArray deletedDisplay = display();
+    const qint64 steps = m_pSimulation->getUndoCount();
+
+    // Back step by step, then forth: each picture and display as it was after that step.
+    const QVector<QImage> pictures{surfaced, hidden, hiddenMore, deleted};
+    const QVector<QByteArray> displays{surfacedDisplay, hiddenDisplay, hiddenMoreDisplay, deletedDisplay};
+    for (int step = 2; step >= 0; --step) {
+        ASSERT_TRUE(trigger({"Edit", "Undo"}));
+        EXPECT_TRUE(picture() == pictures.at(step)) << step;
+        EXPECT_TRUE(DisplayComparison::isSameButDrawCounts(displays.at(step), display)) << step;
+    }
+    EXPECT_EQ(m_pSimulation->getUndoCount(), steps - 3);
+    EXPECT_TRUE(dynamic_cast<CSelectable*>(listed(DravoMask::Surfaces).at(4))->getVisible(false));
+    for (int step = 1; step <= 3; ++step) {
+        ASSERT_TRUE(trigger({"Edit", "Redo"}));
+        EXPECT_TRUE(picture() == pictures.at(step)) << step;
+        EXPECT_TRUE(DisplayComparison::isSameButDrawCounts(displays.at(step), display)) << step;
+    }
+    EXPECT_EQ(m_pSimulation->getRedoCount(), 0);
+
+    // Hide again of what is hidden changes nothing and leaves no step.
+    SelectableManager()->selectOnly(viewId, m_pSimulation->getId(), listed(DravoMask::Surfaces).at(4));
+    ASSERT_TRUE(trigger({"Display", "Hide"}));
+    EXPECT_EQ(m_pSimulation->getUndoCount(), steps);
 }
 
 // Both trees of the items panel and every category header read right after each action, with
