@@ -1,6 +1,7 @@
 #include "FuzzSupport.h"
 
 #include "common/CScriptedPrompt.h"
+#include "common/CTestSimulation.h"
 
 #include "data/io/CSolutionIO.h"
 #include "data/io/DataIOServices.h"
@@ -168,6 +169,12 @@ void checkItemsFindable(const ISimulation& simulation)
     for (CItem* item : simulation.getItemList(-1))
         if (simulation.getItem(item->getId(), item->getInnerId()) != item)
             fail("an item that its own ids no longer find");
+}
+
+void addNamedItems(CTestSimulation& simulation)
+{
+    for (qint64 type : {0, 1, 1, 2})
+        simulation.add(type)->setName(QString("item%1").arg(type), 0);
 }
 
 void fail(const char* what)

@@ -19,6 +19,7 @@ using FuzzEntry = int (*)(const uint8_t* data, size_t size);
 
 class CModuleInterface;
 class ISimulation;
+class CTestSimulation;
 
 // Enters a target in the replay program's table; gives true.
 bool registerFuzzTarget(const char* name, FuzzEntry entry);
@@ -71,4 +72,6 @@ void writeInputFile(ISimulation* simulation);
 void readDravoHelpLists();
 // Fails unless the simulation's own ids find each of its items.
 void checkItemsFindable(const ISimulation& simulation);
+// Adds four items, of types 0, 1, 1 and 2, each named "item<type>".
+void addNamedItems(CTestSimulation& simulation);
 }

@@ -19,8 +19,7 @@ TAVLO_FUZZ_TARGET(simulation)
     SRegisteredSimulation registered;
     CTestSimulation& simulation = *registered.simulation;
     if (way != 0) {
-        for (qint64 type : {0, 1, 1, 2})
-            simulation.add(type)->setName(QString("item%1").arg(type), 0);
+        Fuzz::addNamedItems(simulation);
         simulation.getItem(1, 0)->setParameter("#ChildIdList", QVector<long long>{2, 3}, QVector<long long>());
         simulation.setName("Existing");
     }

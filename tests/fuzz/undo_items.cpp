@@ -12,8 +12,7 @@ TAVLO_FUZZ_TARGET(undo_items)
     Fuzz::setUp();
     SRegisteredSimulation registered;
     CTestSimulation& simulation = *registered.simulation;
-    for (qint64 type : {0, 1, 1, 2})
-        simulation.add(type)->setName(QString("item%1").arg(type), 0);
+    Fuzz::addNamedItems(simulation);
     const QVector<CItem*> items = simulation.getItemList(-1);
     CItem* edited = items.at(1);
     edited->loadDispFromByteArray("shown", 1, -1);

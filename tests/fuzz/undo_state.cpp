@@ -13,8 +13,7 @@ TAVLO_FUZZ_TARGET(undo_state)
     Fuzz::setUp();
     SRegisteredSimulation registered;
     CTestSimulation& simulation = *registered.simulation;
-    for (qint64 type : {0, 1, 1, 2})
-        simulation.add(type)->setName(QString("item%1").arg(type), 0);
+    Fuzz::addNamedItems(simulation);
     simulation.loadDispFromByteArray("shown", 1, -1);
     const QByteArray bytes = Fuzz::bytes(data, size);
     simulation.getIsSameStateByteArray(bytes);
