@@ -243,20 +243,34 @@ bool CBCDataDock::editConditions(const std::function<void(CZone*, qint64)>& writ
     CDravoSimulation* simulation = getSimulation();
     if (!simulation)
         return false;
-    // The conditions live in their zones: the step keeps those zones, not the whole case.
-    QVector<QPair<CZone*, qint64>> conditions;
-    QVector<const CItem*> zones;
-    for (const SDockObject& object : getSelection())
-        for (CItem* item : simulation->getItemOccurrencesList(object.itemId, true))
-            if (auto* zone = dynamic_cast<CZone*>(item)) {
-                conditions.append({zone, object.partId});
-                zones.append(zone);
-            }
-    simulation->startItemsAction(zones);
+    const QVector<QPair<CZone*, qint64>> conditions = selectedConditions();
+    startConditionsAction();
     for (const QPair<CZone*, qint64>& condition : conditions)
         write(condition.first, condition.second);
     simulation->endAction(false);
     return true;
+}
+
+QVector<QPair<CZone*, qint64>> CBCDataDock::selectedConditions() const
+{
+    QVector<QPair<CZone*, qint64>> conditions;
+    CDravoSimulation* simulation = getSimulation();
+    if (!simulation)
+        return conditions;
+    for (const SDockObject& object : getSelection())
+        for (CItem* item : simulation->getItemOccurrencesList(object.itemId, true))
+            if (auto* zone = dynamic_cast<CZone*>(item))
+                conditions.append({zone, object.partId});
+    return conditions;
+}
+
+void CBCDataDock::startConditionsAction() const
+{
+    // The conditions live in their zones.
+    QVector<const CItem*> zones;
+    for (const QPair<CZone*, qint64>& condition : selectedConditions())
+        zones.append(condition.first);
+    getSimulation()->startItemsAction(zones);
 }
 
 CZone* CBCDataDock::firstZone(qint64* bcId) const
@@ -419,7 +433,7 @@ void CBCDataDock::on_m_pFaceCB_currentIndexChanged(int face)
     if (face == old)
         return;
     const qint64 zoneId = zone->getId();
-    simulation->startAction();
+    startConditionsAction();
     for (CItem* item : simulation->getItemOccurrencesList(zoneId, true))
         if (auto* copy = dynamic_cast<CZone*>(item))
             copy->setBCFace(bcId, face);
@@ -441,7 +455,7 @@ void CBCDataDock::on_m_pPriorityE_valueChanged(int priority)
     CDravoSimulation* simulation = getSimulation();
     if (!zone || !simulation || zone->getBCPriority(bcId) == priority)
         return;
-    simulation->startAction();
+    startConditionsAction();
     for (CItem* item : simulation->getItemOccurrencesList(zone->getId(), true))
         if (auto* copy = dynamic_cast<CZone*>(item))
             copy->setBCPriority(bcId, priority);
@@ -453,7 +467,7 @@ void CBCDataDock::on_m_pTypeCB_currentIndexChanged(int type)
     CDravoSimulation* simulation = getSimulation();
     if (getIsLoading() || !simulation || type < 0 || getBCType() == type)
         return;
-    simulation->startAction();
+    startConditionsAction();
     editConditions([type](CZone* zone, qint64 bcId) { zone->setBCType(bcId, type); });
     refreshSubType(true);
     simulation->refreshViews();

@@ -165,6 +165,11 @@ private:
     // Writes into every selected condition of every zone linked with its zone, in one undo step;
     // false (no step) without the dock's simulation.
     bool editConditions(const std::function<void(CZone*, qint64)>& write);
+    // The selected conditions, each in every zone linked with its zone; none without the dock's simulation.
+    QVector<QPair<CZone*, qint64>> selectedConditions() const;
+    // Opens the undo step of an edit of the selected conditions: it keeps their zones, not the
+    // whole case. Needs the dock's simulation.
+    void startConditionsAction() const;
     // The zone of the first selected condition, and the condition's id; null when missing.
     CZone* firstZone(qint64* bcId) const;
     // Shows the rows of the wall type, the advanced state and the solver's chimera features.
