@@ -556,6 +556,77 @@ TEST_F(CDravoManyZonesWindowTest, DisplayCommandsOnSomeSurfacesBetweenWholeSteps
     EXPECT_EQ(m_pSimulation->getUndoCount(), steps);
 }
 
+// The case shown in two views: a Hide in one changes that view's display and picture alone, a
+// Hide in the other is a step of its own, and Undo and Redo bring back each view as it was.
+TEST_F(CDravoManyZonesWindowTest, AHideInOneOfTwoViewsOfTheCaseIsUndoneThereAndLeavesTheOtherAsItWas)
+{
+    if (!showAndImportPairs())
+        GTEST_SKIP() << "no display";
+    clickHeader("Zones");
+    ASSERT_TRUE(trigger({"Create", "Surface"}));
+    m_pWindow->SlotViewerSplit(m_pWindow->getOglViewerList().first()->getPaneId(), Qt::Horizontal, ViewSplitCopy, 0);
+    QApplication::processEvents();
+    ASSERT_EQ(m_pWindow->getOglViewerList().size(), 2);
+    const COglViewer* firstViewer = m_pWindow->getOglViewerList().at(0);
+    const COglViewer* secondViewer = m_pWindow->getOglViewerList().at(1);
+    const qint64 first = firstViewer->getId();
+    const qint64 second = secondViewer->getId();
+    const QVector<qint64> views = SimulationManager()->getSimulationViewIdList(m_pSimulation->getId());
+    ASSERT_TRUE(views.contains(first) && views.contains(second));
+    const auto display = [&](qint64 view) { return m_pSimulation->saveDispToByteArray(view); };
+    const auto shows = [&](qint64 view, const QByteArray& bytes) {
+        return DisplayComparison::isSameButDrawCounts(bytes, [&] { return display(view); });
+    };
+    // The second view's picture with nothing selected in it.
+    const auto secondPicture = [&] {
+        SelectableManager()->deselectAll(second, m_pSimulation->getId());
+        m_pWindow->refreshView(second, true, false);
+        QApplication::processEvents();
+        return secondViewer->getOpenGLDrawer()->grabFramebuffer();
+    };
+    // A Hide of the first half of the surfaces in the view of the pane, made the active one.
+    const auto hideIn = [&](const COglViewer* viewer) {
+        m_pWindow->SlotViewerActivated(viewer->getPaneId());
+        const qint64 view = m_pWindow->getActiveViewId();
+        const QVector<ISelectable*> surfaces =
+            SelectableManager()->getSelectableList(view, m_pSimulation->getId(), DravoMask::Surfaces, false);
+        if (view != viewer->getId() || surfaces.size() != 40)
+            return false;
+        SelectableManager()->selectOnly(view, m_pSimulation->getId(), surfaces.mid(0, 20));
+        return trigger({"Display", "Hide"});
+    };
+    const QByteArray firstBefore = display(first);
+    const QByteArray secondBefore = display(second);
+    const QImage secondShown = secondPicture();
+    const qint64 steps = m_pSimulation->getUndoCount();
+
+    ASSERT_TRUE(hideIn(firstViewer));
+    const QByteArray firstHidden = display(first);
+    EXPECT_FALSE(shows(first, firstBefore));
+    EXPECT_TRUE(shows(second, secondBefore));
+    EXPECT_TRUE(secondPicture() == secondShown);
+    ASSERT_TRUE(hideIn(secondViewer));
+    const QByteArray secondHidden = display(second);
+    EXPECT_FALSE(shows(second, secondBefore));
+    EXPECT_TRUE(shows(first, firstHidden));
+    const QImage secondWithout = secondPicture();
+    EXPECT_FALSE(secondWithout == secondShown);
+    EXPECT_EQ(m_pSimulation->getUndoCount(), steps + 2);
+
+    ASSERT_TRUE(trigger({"Edit", "Undo"}));
+    EXPECT_TRUE(shows(second, secondBefore));
+    EXPECT_TRUE(shows(first, firstHidden));
+    EXPECT_TRUE(secondPicture() == secondShown);
+    ASSERT_TRUE(trigger({"Edit", "Undo"}));
+    EXPECT_TRUE(shows(first, firstBefore));
+    EXPECT_TRUE(shows(second, secondBefore));
+    ASSERT_TRUE(trigger({"Edit", "Redo"}));
+    ASSERT_TRUE(trigger({"Edit", "Redo"}));
+    EXPECT_TRUE(shows(first, firstHidden));
+    EXPECT_TRUE(shows(second, secondHidden));
+    EXPECT_TRUE(secondPicture() == secondWithout);
+}
+
 // Both trees of the items panel and every category header read right after each action, with
 // no event handled in between: a delete of every other zone and of all of them takes the zones
 // with the surface and wall under each, Undo brings them back in their places, and a reopen of the
