@@ -323,6 +323,12 @@ public:
     // is checked to undo and redo to the whole states before and after it). Inside another action
     // it adds nothing; without items or without model bytes in the state it is startAction.
     void startItemsAction(const QVector<const CItem*>& items);
+    // The same for a list of items of one class.
+    template <class Item>
+    void startItemsAction(const QVector<Item*>& items)
+    {
+        startItemsAction(QVector<const CItem*>(items.cbegin(), items.cend()));
+    }
     // The same for every item of the given ids (all their inner ids); an id without an item makes
     // it startAction, since what changes then is not known to be any item's.
     void startItemsAction(const QVector<qint64>& itemIds);

@@ -288,7 +288,7 @@ void CBodyDataDock::setSwitch(const QString& key, bool value, bool def)
     for (qint64 id : getSelectedItemIds())
         bodies += simulation->getItemOccurrencesList(id, true);
     // The step keeps the bodies written to, not the whole case.
-    simulation->startItemsAction(QVector<const CItem*>(bodies.cbegin(), bodies.cend()));
+    simulation->startItemsAction(bodies);
     for (CItem* occurrence : bodies)
         occurrence->setParameter(key, value, def);
     simulation->endAction(false);

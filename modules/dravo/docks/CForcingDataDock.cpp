@@ -542,7 +542,7 @@ void CForcingDataDock::editForcings(const std::function<void(CForcing*)>& write)
         if (auto* forcing = dynamic_cast<CForcing*>(simulation->getItem(id, -1)))
             forcings.append(forcing);
     // The step keeps the overlaps written to, not the whole case.
-    simulation->startItemsAction(QVector<const CItem*>(forcings.cbegin(), forcings.cend()));
+    simulation->startItemsAction(forcings);
     for (CForcing* forcing : forcings)
         write(forcing);
     simulation->endAction(false);

@@ -238,7 +238,7 @@ void CFormationDataDock::on_m_pRefAreaE_editingFinished()
     for (qint64 id : getSelectedItemIds())
         if (auto* formation = dynamic_cast<CFormation*>(simulation->getItem(id, -1)))
             formations.append(formation);
-    simulation->startItemsAction(QVector<const CItem*>(formations.cbegin(), formations.cend()));
+    simulation->startItemsAction(formations);
     for (CFormation* formation : formations)
         formation->setParameter(QStringLiteral("1D.RefArea"), value, NotSet);
     simulation->endAction(false);

@@ -27,7 +27,7 @@ bool CZoneDataDock::editZones(bool linked, const std::function<void(CZone*)>& wr
                 zones.append(zone);
     }
     // The step keeps the zones written to, not the whole case.
-    simulation->startItemsAction(QVector<const CItem*>(zones.cbegin(), zones.cend()));
+    simulation->startItemsAction(zones);
     for (CZone* zone : zones)
         write(zone);
     simulation->endAction(false);
