@@ -95,6 +95,14 @@ void CSelectionEditing::removeSelectedSelectables(qint64 viewId) const
 
 void CSelectionEditing::deleteSelected(qint64 viewId) const
 {
+    // One undo step whoever calls (the window's command, the panel's or the view's Delete key);
+    // inside a caller's own step this adds nothing.
+    m_Simulation.startAction();
+    struct CStep
+    {
+        ISimulation& simulation;
+        ~CStep() { simulation.endAction(false); }
+    } const step{m_Simulation};
     if (viewId == -1) {
         for (qint64 view : SimulationManager()->getSimulationViewIdList(m_Simulation.getId()))
             if (view != -1)

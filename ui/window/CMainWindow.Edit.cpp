@@ -47,7 +47,9 @@ void CMainWindow::SlotDuplicate()
 
 void CMainWindow::SlotDelete()
 {
-    editOnView(getActiveSimulation(-1), getActiveViewId(), &ISimulation::deleteSelected);
+    // Each module's delete is one undo step of its own, whichever path asks for it.
+    if (ISimulation* simulation = getActiveSimulation(-1))
+        simulation->deleteSelected(getActiveViewId());
 }
 
 void CMainWindow::showTransformDock(int dock)

@@ -345,10 +345,16 @@ TEST_F(CCorvuSimulationTest, SelectionEditing)
     EXPECT_EQ(TestPrompt().lastCall().text,
               "Would you like to delete the selected items from the simulation? [3 items selected]");
     EXPECT_EQ(m_pSimulation->getItemCount(), 4);
+    const qint64 steps = m_pSimulation->getUndoCount();
     TestPrompt().answer(PromptButton::Yes);
     m_pSimulation->deleteSelected(1);
     EXPECT_EQ(m_pSimulation->getItemCount(), 1);
     EXPECT_TRUE(m_pSimulation->getSolver().getOutputFileParameterList(0).isEmpty());
+    // Asked for as the items panel's and the view's Delete key ask, it is one undo step of its own.
+    ASSERT_EQ(m_pSimulation->getUndoCount(), steps + 1);
+    m_pSimulation->undoAction();
+    EXPECT_EQ(m_pSimulation->getItemCount(), 4);
+    EXPECT_EQ(m_pSimulation->getSolver().getOutputFileParameterList(0), QStringList{"cl"});
 }
 
 TEST_F(CCorvuSimulationTest, EditAnnouncesASingleSelectableAndDeleteCoversEveryView)
