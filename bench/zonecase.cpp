@@ -580,6 +580,10 @@ void BM_ZoneCase(benchmark::State& state)
               [&] { return hiddenZones(bench) == 1; });
         timed("undo hide one zone", [&] { return bench.trigger({"Edit", "Undo"}); },
               [&] { return hiddenZones(bench) == 0; });
+        timed("delete one zone", [&] { return bench.trigger({"Edit", "Delete"}); },
+              [&] { return count(bench.simulation(), DravoMask::Zones) == zones - 1; });
+        timed("undo delete one zone", [&] { return bench.trigger({"Edit", "Undo"}); },
+              [&] { return count(bench.simulation(), DravoMask::Zones) == zones; });
         timed("save as", [&] {
             bench.prompt().m_Files = QStringList{saved};
             return bench.trigger({"File", "Save As..."});

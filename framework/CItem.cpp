@@ -546,6 +546,19 @@ void CItem::itemIdsDeleted(const QVector<qint64>& ids, const QSet<qint64>&)
         itemIdDeleted(id);
 }
 
+bool CItem::getIsNamingAnyOf(const QSet<qint64>& idSet) const
+{
+    if (idSet.contains(getParentId()))
+        return true;
+    for (qint64 child : getParameterIntList(g_sChildIdListKey, QVector<long long>()))
+        if (idSet.contains(child))
+            return true;
+    for (qint64 depended : getDependedItemIdList())
+        if (idSet.contains(depended))
+            return true;
+    return false;
+}
+
 void CItem::forgetItemIds(const QSet<qint64>& idSet)
 {
     for (qint64 child : getParameterIntList(g_sChildIdListKey, QVector<long long>()))

@@ -159,6 +159,10 @@ public:
     // forgets each; base: itemIdDeleted for each id. An item that keeps ids of others may read
     // them once against the set instead.
     virtual void itemIdsDeleted(const QVector<qint64>& ids, const QSet<qint64>& idSet);
+    // Whether the item names one of the ids, so that itemIdsDeleted of them may change it; it
+    // may answer true for an item it leaves as it was, never false for one it changes. An item
+    // that overrides itemIdsDeleted overrides this as well. Base: its children, parent and dependants.
+    virtual bool getIsNamingAnyOf(const QSet<qint64>& idSet) const;
     // Shifts the item's own id and every id it stores.
     virtual void applyIdOffset(qint64 offset);
     // Whether every id applyIdOffset shifts stays a 64-bit number.

@@ -18,7 +18,9 @@
 #include <QWidget>
 #include <QtEndian>
 
+#include <algorithm>
 #include <cstring>
+#include <functional>
 #include <utility>
 
 namespace
@@ -330,15 +332,47 @@ bool isSameState(const ISimulation& simulation, const CBackgroundChunks& step)
 }
 } // namespace
 
+namespace
+{
+#ifndef QT_NO_DEBUG
+// The whole state as the check of an items step compares it: without draw counts, and without
+// the values drawing found (a paint while the action ran finds them anew for items it kept not).
+QByteArray checkState(const ISimulation& simulation)
+{
+    return DisplayComparison::writeWithDrawCount(0, [&simulation] { return simulation.saveStateByteArray(); });
+}
+#endif
+} // namespace
+
 void ISimulation::startAction()
 {
     if (m_nStartActionCount == 0) {
         m_NewFromLoad.clear();
-        m_PendingItems.clear();
+        m_PendingItems = SItemPieces();
+        m_bPendingStructure = false;
+        m_PendingPieceIds.clear();
         m_baPendingState = saveStateByteArray();
     }
     ++m_nStartActionCount;
 }
+
+namespace
+{
+// The (id, inner id) pairs of the items that are the simulation's own, each once, in order.
+QVector<QPair<qint64, qint64>> ownItemIds(const ISimulation& simulation, const QVector<const CItem*>& items)
+{
+    QVector<QPair<qint64, qint64>> ids;
+    QSet<QPair<qint64, qint64>> seen;
+    for (const CItem* item : items) {
+        const QPair<qint64, qint64> pair(item->getId(), item->getInnerId());
+        if (simulation.getItem(pair.first, pair.second) == item && !seen.contains(pair)) {
+            seen.insert(pair);
+            ids.append(pair);
+        }
+    }
+    return ids;
+}
+} // namespace
 
 void ISimulation::startItemsAction(const QVector<const CItem*>& items)
 {
@@ -346,24 +380,36 @@ void ISimulation::startItemsAction(const QVector<const CItem*>& items)
         startAction();
         return;
     }
-    QVector<QPair<qint64, qint64>> ids;
-    QSet<QPair<qint64, qint64>> seen;
-    for (const CItem* item : items) {
-        const QPair<qint64, qint64> pair(item->getId(), item->getInnerId());
-        if (getItem(pair.first, pair.second) == item && !seen.contains(pair)) {
-            seen.insert(pair);
-            ids.append(pair);
-        }
-    }
+    const QVector<QPair<qint64, qint64>> ids = ownItemIds(*this, items);
     if (ids.isEmpty()) {
         startAction();
         return;
     }
     m_NewFromLoad.clear();
     m_baPendingState.clear();
-    m_PendingItems = writeItemPieces(ids);
+    m_bPendingStructure = false;
+    m_PendingPieceIds.clear();
+    m_PendingItems = writeItemPieces(ids, false);
 #ifndef QT_NO_DEBUG
-    m_baPendingCheckState = saveStateByteArray();
+    m_baPendingCheckState = checkState(*this);
+#endif
+    ++m_nStartActionCount;
+}
+
+void ISimulation::startStructureAction(const QVector<const CItem*>& items)
+{
+    if (m_nStartActionCount != 0 || !getIsDataInState()) {
+        startAction();
+        return;
+    }
+    const QVector<QPair<qint64, qint64>> ids = ownItemIds(*this, items);
+    m_NewFromLoad.clear();
+    m_baPendingState.clear();
+    m_PendingItems = writeItemPieces(ids, true);
+    m_PendingPieceIds = QSet<QPair<qint64, qint64>>(ids.cbegin(), ids.cend());
+    m_bPendingStructure = true;
+#ifndef QT_NO_DEBUG
+    m_baPendingCheckState = checkState(*this);
 #endif
     ++m_nStartActionCount;
 }
@@ -385,6 +431,50 @@ void ISimulation::startItemsAction(const QVector<qint64>& itemIds)
     startItemsAction(items);
 }
 
+void ISimulation::notePendingItem(const CItem* item, int position, bool absent)
+{
+    const QPair<qint64, qint64> pair(item->getId(), item->getInnerId());
+    if (!m_bPendingStructure || m_PendingPieceIds.contains(pair))
+        return;
+    m_PendingPieceIds.insert(pair);
+    if (absent) {
+        SItemPiece piece;
+        piece.id = pair.first;
+        piece.innerId = pair.second;
+        piece.present = false;
+        m_PendingItems.pieces.append(piece);
+        return;
+    }
+    const DisplayComparison::CWithoutDrawCounts counts;
+    m_PendingItems.pieces.append(
+        writeItemPiece(item, position, SimulationManager()->getSimulationViewIdList(getId())));
+}
+
+void ISimulation::notePendingNamers(const QSet<qint64>& ids)
+{
+    if (!m_bPendingStructure || ids.isEmpty())
+        return;
+    for (int position = 0; position < m_pItemList.size(); ++position) {
+        const CItem* item = m_pItemList.at(position);
+        if (item->getIsNamingAnyOf(ids))
+            notePendingItem(item, position, false);
+    }
+}
+
+QByteArray ISimulation::saveOwnToByteArray() const
+{
+    return CDataPack::saveToByteArray();
+}
+
+bool ISimulation::loadOwnFromByteArray(const QByteArray& bytes)
+{
+    CDataPack probe;
+    if (!probe.loadFromByteArray(bytes, -1))
+        return false;
+    CDataPack::loadFromByteArray(bytes, -1);
+    return true;
+}
+
 QVector<QPair<qint64, qint64>> ISimulation::pieceIds(const QVector<SItemPiece>& pieces)
 {
     QVector<QPair<qint64, qint64>> ids;
@@ -393,31 +483,33 @@ QVector<QPair<qint64, qint64>> ISimulation::pieceIds(const QVector<SItemPiece>& 
     return ids;
 }
 
-QByteArray ISimulation::itemPiecesBytes(const QVector<SItemPiece>& pieces)
+QByteArray ISimulation::itemPiecesBytes(const SItemPieces& pieces)
 {
     CByteWriter writer;
-    writer << qint64(pieces.size());
-    for (const SItemPiece& piece : pieces) {
-        writer << piece.id << piece.innerId << piece.type << piece.kind << piece.bytes << qint32(piece.views.size());
+    writer << pieces.own << qint64(pieces.pieces.size());
+    for (const SItemPiece& piece : pieces.pieces) {
+        writer << piece.id << piece.innerId << piece.present << piece.position << piece.type << piece.kind
+               << piece.bytes << qint32(piece.views.size());
         for (int i = 0; i < piece.views.size(); ++i)
             writer << piece.views.at(i) << piece.displays.at(i);
     }
     return writer.bytes();
 }
 
-bool ISimulation::readItemPieces(const QByteArray& bytes, QVector<SItemPiece>* pieces)
+bool ISimulation::readItemPieces(const QByteArray& bytes, SItemPieces* pieces)
 {
-    pieces->clear();
+    pieces->pieces.clear();
     CByteReader reader(bytes);
     qint64 count = 0;
-    // A piece holds at least its four ids, a byte-array length and a view count.
-    if (!reader.readCount(count, 4 * 8 + 4 + 4))
+    // A piece holds at least its five ids and numbers, its flag, a byte-array length and a view count.
+    if (!reader.read(pieces->own) || !reader.readCount(count, 5 * 8 + 1 + 4 + 4))
         return false;
     for (qint64 n = 0; n < count; ++n) {
         SItemPiece piece;
         qint32 views = 0;
-        if (!reader.read(piece.id) || !reader.read(piece.innerId) || !reader.read(piece.type) ||
-            !reader.read(piece.kind) || !reader.read(piece.bytes) || !reader.readCount(views, 8 + 4))
+        if (!reader.read(piece.id) || !reader.read(piece.innerId) || !reader.read(piece.present) ||
+            !reader.read(piece.position) || !reader.read(piece.type) || !reader.read(piece.kind) ||
+            !reader.read(piece.bytes) || !reader.readCount(views, 8 + 4))
             return false;
         for (qint32 i = 0; i < views; ++i) {
             qint64 viewId = -1;
@@ -427,49 +519,71 @@ bool ISimulation::readItemPieces(const QByteArray& bytes, QVector<SItemPiece>* p
             piece.views.append(viewId);
             piece.displays.append(display);
         }
-        pieces->append(piece);
+        pieces->pieces.append(piece);
     }
     return reader.atEnd();
 }
 
-QVector<ISimulation::SItemPiece> ISimulation::writeItemPieces(const QVector<QPair<qint64, qint64>>& ids) const
+ISimulation::SItemPiece ISimulation::writeItemPiece(const CItem* item, int position,
+                                                    const QVector<qint64>& views) const
+{
+    SItemPiece piece;
+    piece.id = item->getId();
+    piece.innerId = item->getInnerId();
+    piece.position = position;
+    piece.type = item->getItemType();
+    piece.kind = item->getItemKind();
+    piece.bytes = item->saveToByteArray();
+    piece.views = views;
+    for (qint64 viewId : views)
+        piece.displays.append(item->saveDispToByteArray(viewId));
+    return piece;
+}
+
+ISimulation::SItemPieces ISimulation::writeItemPieces(const QVector<QPair<qint64, qint64>>& ids, bool withOwn) const
 {
     // Written as the whole state writes them: without draw counts.
     const DisplayComparison::CWithoutDrawCounts counts;
     const QVector<qint64> views = SimulationManager()->getSimulationViewIdList(getId());
-    QVector<SItemPiece> pieces;
+    SItemPieces pieces;
+    if (withOwn)
+        pieces.own = saveOwnToByteArray();
     for (const QPair<qint64, qint64>& id : ids) {
-        const CItem* item = getItem(id.first, id.second);
-        if (!item)
+        const qint64 position = getItemIndex(id.first, id.second);
+        if (position >= 0) {
+            pieces.pieces.append(writeItemPiece(m_pItemList.at(int(position)), int(position), views));
             continue;
+        }
         SItemPiece piece;
         piece.id = id.first;
         piece.innerId = id.second;
-        piece.type = item->getItemType();
-        piece.kind = item->getItemKind();
-        piece.bytes = item->saveToByteArray();
-        piece.views = views;
-        for (qint64 viewId : views)
-            piece.displays.append(item->saveDispToByteArray(viewId));
-        pieces.append(piece);
+        piece.present = false;
+        pieces.pieces.append(piece);
     }
     return pieces;
 }
 
-bool ISimulation::getIsPiecesNow(const QVector<SItemPiece>& pieces) const
+bool ISimulation::getIsPiecesNow(const SItemPieces& pieces) const
 {
     const DisplayComparison::CWithoutDrawCounts counts;
     // The items' bytes first: an edit changes them most often, and then no display is written.
-    for (const SItemPiece& piece : pieces) {
+    for (const SItemPiece& piece : pieces.pieces) {
         const CItem* item = getItem(piece.id, piece.innerId);
+        if (!piece.present) {
+            if (item)
+                return false;
+            continue;
+        }
         if (!item || item->getItemType() != piece.type || item->getItemKind() != piece.kind ||
             !sameBytes(item->saveToByteArray(), piece.bytes))
             return false;
     }
+    if (!pieces.own.isNull() && !sameBytes(saveOwnToByteArray(), pieces.own))
+        return false;
     const QVector<qint64> views = SimulationManager()->getSimulationViewIdList(getId());
-    for (const SItemPiece& piece : pieces) {
+    for (const SItemPiece& piece : pieces.pieces) {
         const CItem* item = getItem(piece.id, piece.innerId);
-        for (int i = 0; i < piece.views.size(); ++i)
+        for (int i = 0; item && i < piece.views.size(); ++i)
             if (views.contains(piece.views.at(i)) &&
                 !sameBytes(item->saveDispToByteArray(piece.views.at(i)), piece.displays.at(i)))
                 return false;
@@ -477,27 +591,82 @@ bool ISimulation::getIsPiecesNow(const QVector<SItemPiece>& pieces) const
     return true;
 }
 
-void ISimulation::loadItemPieces(const QVector<SItemPiece>& pieces, const QVector<SItemPiece>& now)
+void ISimulation::loadItemPieces(const SItemPieces& step, const SItemPieces& now)
 {
     const DisplayComparison::CWithoutDrawCounts counts;
     const CReadScope scope(getId());
     const CSelectableManager::CEntryAdditions together;
+    const QVector<SItemPiece>& pieces = step.pieces;
     // What the item of piece i wrote just before, when now holds it.
     const auto written = [&](int i) {
-        return i < now.size() && now.at(i).id == pieces.at(i).id && now.at(i).innerId == pieces.at(i).innerId &&
-                       now.at(i).views == pieces.at(i).views
-                   ? &now.at(i)
+        return i < now.pieces.size() && now.pieces.at(i).present && now.pieces.at(i).id == pieces.at(i).id &&
+                       now.pieces.at(i).innerId == pieces.at(i).innerId && now.pieces.at(i).views == pieces.at(i).views
+                   ? &now.pieces.at(i)
                    : nullptr;
     };
+    if (!step.own.isNull() && !sameBytes(step.own, now.own.isNull() ? saveOwnToByteArray() : now.own)) {
+        // The run settings are no undoable step: they stay as they are.
+        const CKeptRunSettings runSettings(*this);
+        if (!loadOwnFromByteArray(step.own))
+            Debugger()->Debug(QString("Simulation %1: its own undo bytes do not read").arg(getId()));
+        runSettings.restore(*this);
+    }
+    // The items the step has not, or has of another class, go first (from the end of the list),
+    // without telling the others: their pieces bring back what they name.
+    {
+        const CSelectableManager::CEntryRemovals removals;
+        QVector<int> gone;
+        for (const SItemPiece& piece : pieces) {
+            const qint64 position = getItemIndex(piece.id, piece.innerId);
+            if (position < 0)
+                continue;
+            const CItem* item = m_pItemList.at(int(position));
+            if (!piece.present || item->getItemType() != piece.type || item->getItemKind() != piece.kind)
+                gone.append(int(position));
+        }
+        std::sort(gone.begin(), gone.end(), std::greater<int>());
+        for (int position : gone)
+            deleteItemAt(position);
+    }
+    // Then the items it has that are not there are made at their places, in list order.
+    QVector<const SItemPiece*> missing;
+    for (const SItemPiece& piece : pieces)
+        if (piece.present && !getItem(piece.id, piece.innerId))
+            missing.append(&piece);
+    std::stable_sort(missing.begin(), missing.end(),
+                     [](const SItemPiece* a, const SItemPiece* b) { return a->position < b->position; });
+    QSet<const CItem*> made;
     QVector<CItem*> reloaded;
-    for (int p = 0; p < pieces.size(); ++p) {
-        const SItemPiece& piece = pieces.at(p);
-        CItem* item = getItem(piece.id, piece.innerId);
-        // Only a later whole step can take an item away or make it anew, and it is undone first.
-        if (!item || item->getItemType() != piece.type || item->getItemKind() != piece.kind) {
-            Debugger()->Debug(QString("Simulation %1: item %2 of an undo step is gone").arg(getId()).arg(piece.id));
+    for (const SItemPiece* piece : missing) {
+        // Where it stood, unless the items beside it went or came after it was kept: then
+        // among the ids as the list orders them.
+        createItem(piece->type, piece->kind, false, orderedPosition(piece->id, piece->position), piece->id,
+                   piece->innerId);
+        CItem* item = getItem(piece->id, piece->innerId);
+        if (!item) {
+            Debugger()->Debug(QString("Simulation %1: item %2 of an undo step cannot be made").arg(getId()).arg(piece->id));
             continue;
         }
+        made.insert(item);
+        if (!item->loadFromByteArray(piece->bytes, -1) || item->getId() != piece->id ||
+            item->getInnerId() != piece->innerId) {
+            Debugger()->Debug(QString("Simulation %1: item %2 could not read its undo bytes").arg(getId()).arg(piece->id));
+            item->setId(piece->id);
+            item->setInnerId(piece->innerId);
+        }
+        item->setSimulationId(getId());
+        item->registerGrid();
+        // Registering its grid anew may note where the grid lies in other words than the bytes
+        // kept (relative to the simulation's file): the item takes its own bytes back.
+        if (!sameBytes(item->saveToByteArray(), piece->bytes))
+            item->loadFromByteArray(piece->bytes, -1);
+        reloaded.append(item);
+    }
+    for (int p = 0; p < pieces.size(); ++p) {
+        const SItemPiece& piece = pieces.at(p);
+        CItem* item = piece.present ? getItem(piece.id, piece.innerId) : nullptr;
+        if (!item || made.contains(item))
+            continue;
         const SItemPiece* before = written(p);
         Q_ASSERT(!before || sameBytes(before->bytes, item->saveToByteArray()));
         if (sameBytes(before ? before->bytes : item->saveToByteArray(), piece.bytes))
@@ -512,10 +681,15 @@ void ISimulation::loadItemPieces(const QVector<SItemPiece>& pieces, const QVecto
         reloaded.append(item);
     }
     // As after a whole load: the drawings of an item that took other bytes are rebuilt, and its
-    // selectables in each view are made again from what it holds. It is not clamped: it takes
-    // the bytes it wrote itself beside the same other items, which a clamp could change.
+    // selectables in each view are made again from what it holds, in list order (a parent
+    // before its children). It is not clamped: it takes the bytes it wrote itself beside the
+    // same other items, which a clamp could change.
+    std::sort(reloaded.begin(), reloaded.end(), [this](const CItem* a, const CItem* b) {
+        return getItemIndex(a->getId(), a->getInnerId()) < getItemIndex(b->getId(), b->getInnerId());
+    });
     for (CItem* item : reloaded)
-        item->refreshSelectables();
+        if (!made.contains(item))
+            item->refreshSelectables();
     const QVector<qint64> views = SimulationManager()->getSimulationViewIdList(getId());
     for (qint64 view : views)
         if (view != -1)
@@ -525,10 +699,10 @@ void ISimulation::loadItemPieces(const QVector<SItemPiece>& pieces, const QVecto
     // the item's bytes changed it.
     for (int p = 0; p < pieces.size(); ++p) {
         const SItemPiece& piece = pieces.at(p);
-        CItem* item = getItem(piece.id, piece.innerId);
+        CItem* item = piece.present ? getItem(piece.id, piece.innerId) : nullptr;
         if (!item)
             continue;
-        const SItemPiece* before = written(p);
+        const SItemPiece* before = made.contains(item) ? nullptr : written(p);
         for (int i = 0; i < piece.views.size(); ++i) {
             const qint64 viewId = piece.views.at(i);
             const QByteArray& display = piece.displays.at(i);
@@ -549,19 +723,21 @@ void ISimulation::endAction(bool cancel)
     if (--m_nStartActionCount != 0)
         return;
     SUndoStep step;
-    if (!m_PendingItems.isEmpty()) {
-        const QVector<SItemPiece> before = std::exchange(m_PendingItems, {});
+    const bool structure = std::exchange(m_bPendingStructure, false);
+    m_PendingPieceIds.clear();
+    if (structure || !m_PendingItems.pieces.isEmpty()) {
+        const SItemPieces before = std::exchange(m_PendingItems, {});
         const QByteArray checkBefore = std::exchange(m_baPendingCheckState, {});
         if (cancel || getIsPiecesNow(before))
             return;
 #ifndef QT_NO_DEBUG
         // The items alone changed: their pieces take the whole state back and forth.
-        const QVector<SItemPiece> after = writeItemPieces(pieceIds(before));
-        const QByteArray checkAfter = saveStateByteArray();
+        const SItemPieces after = writeItemPieces(pieceIds(before.pieces), !before.own.isNull());
+        const QByteArray checkAfter = checkState(*this);
         loadItemPieces(before, after);
-        Q_ASSERT(saveStateByteArray() == checkBefore);
+        Q_ASSERT(checkState(*this) == checkBefore);
         loadItemPieces(after, before);
-        Q_ASSERT(saveStateByteArray() == checkAfter);
+        Q_ASSERT(checkState(*this) == checkAfter);
 #else
         Q_UNUSED(checkBefore);
 #endif
@@ -592,7 +768,7 @@ bool ISimulation::isSameStep(const SUndoStep& step) const
 {
     if (!step.isItems())
         return isSameState(*this, step.state);
-    QVector<SItemPiece> pieces;
+    SItemPieces pieces;
     return readItemPieces(step.state.join(), &pieces) && getIsPiecesNow(pieces);
 }
 
@@ -602,10 +778,10 @@ ISimulation::SUndoStep ISimulation::loadStep(const SUndoStep& step, const QVecto
     SUndoStep back;
     back.items = step.isItems();
     if (step.isItems()) {
-        QVector<SItemPiece> pieces;
+        SItemPieces pieces;
         if (!readItemPieces(step.state.join(), &pieces))
             Debugger()->Debug(QString("Simulation %1: an undo step of items does not read").arg(getId()));
-        const QVector<SItemPiece> now = writeItemPieces(pieceIds(pieces));
+        const SItemPieces now = writeItemPieces(pieceIds(pieces.pieces), !pieces.own.isNull());
         back.state.take(itemPiecesBytes(now), sharingSteps({&step.state}, towards, from));
         loadItemPieces(pieces, now);
     } else {

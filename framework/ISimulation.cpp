@@ -542,11 +542,20 @@ void ISimulation::deleteItemAt(int index)
 {
     if (index < 0 || index >= m_pItemList.size())
         return;
+    if (m_bPendingStructure)
+        notePendingItem(m_pItemList.at(index), index, false);
     delete m_pItemList.takeAt(index);
 }
 
 void ISimulation::clearItemList(qint64 type)
 {
+    if (m_bPendingStructure) {
+        QSet<qint64> ids;
+        for (const CItem* item : qAsConst(m_pItemList))
+            if (type == -1 || item->getItemType() == type)
+                ids.insert(item->getId());
+        notePendingNamers(ids);
+    }
     QVector<qint64> deleted;
     for (int position = m_pItemList.size() - 1; position >= 0; --position) {
         if (type != -1 && m_pItemList.at(position)->getItemType() != type)
@@ -572,6 +581,13 @@ void ISimulation::removeItems(const QVector<QPair<qint64, qint64>>& pairs)
     QSet<qint64> goneSet;
     // The items panels take the entries of every removed item out of their trees together.
     const CSelectableManager::CEntryRemovals together;
+    // A structure action keeps the items that will be told, before anything is deleted.
+    if (m_bPendingStructure) {
+        QSet<qint64> ids;
+        for (const QPair<qint64, qint64>& pair : pairs)
+            ids.insert(pair.first);
+        notePendingNamers(ids);
+    }
     for (const QPair<qint64, qint64>& pair : pairs) {
         const qint64 position = getItemIndex(pair.first, pair.second);
         if (position < 0)
@@ -591,7 +607,15 @@ void ISimulation::removeItems(const QVector<QPair<qint64, qint64>>& pairs)
         if (!present.contains(item))
             continue;
         const int before = m_pItemList.size();
+#ifndef QT_NO_DEBUG
+        // An item that names none of them is left as it was: a structure action did not keep it.
+        const bool named = !m_bPendingStructure || item->getIsNamingAnyOf(goneSet);
+        const QByteArray bytes = named ? QByteArray() : item->saveToByteArray();
+#endif
         item->itemIdsDeleted(gone, goneSet);
+#ifndef QT_NO_DEBUG
+        Q_ASSERT(named || item->saveToByteArray() == bytes);
+#endif
         if (m_pItemList.size() != before)
             present = QSet<CItem*>(m_pItemList.begin(), m_pItemList.end());
     }
@@ -637,6 +661,8 @@ qint64 ISimulation::orderedPosition(qint64 id, qint64 preferred) const
 
 void ISimulation::insertItem(CItem* item, qint64 position)
 {
+    if (m_bPendingStructure)
+        notePendingItem(item, -1, true);
     if (position < 0 || position > m_pItemList.size())
         m_pItemList.append(item);
     else

@@ -182,6 +182,10 @@ public:
     // made or read; one it left as it was (already writing the bytes it was given) only when it
     // has no main selectable there.
     void createLoadedSelectables();
+    // The model bytes that belong to no item, and their load (base: the simulation's own pack).
+    // A module that keeps more of the model beside its items writes and reads it here too.
+    virtual QByteArray saveOwnToByteArray() const;
+    virtual bool loadOwnFromByteArray(const QByteArray& bytes);
     // The question to ask before closing; empty when there is none.
     virtual QString startClosingSimulation() const { return QString(); }
     virtual void releaseMemory() {}
@@ -332,6 +336,12 @@ public:
     // The same for every item of the given ids (all their inner ids); an id without an item makes
     // it startAction, since what changes then is not known to be any item's.
     void startItemsAction(const QVector<qint64>& itemIds);
+    // Starts an action that changes the given items and may delete items or make new ones. Its
+    // step keeps the given items, every item it deletes or makes, every item that a deletion
+    // tells of ids it names (getIsNamingAnyOf), and the model bytes of no item (saveOwnToByteArray);
+    // undo and redo delete and make them again at their places. Inside another action it adds
+    // nothing; without model bytes in the state it is startAction.
+    void startStructureAction(const QVector<const CItem*>& items);
     // Closes an action; the outermost one records a step unless cancelled or nothing changed.
     void endAction(bool cancel);
     void undoAction();
@@ -431,16 +441,25 @@ private:
     CTimeLevels m_TimeLevels;
     qint64 m_nStartActionCount = 0;
     QByteArray m_baPendingState;
-    // What an item wrote into a step of its own: its bytes, and its display in each view.
+    // What an item wrote into a step of its own: its bytes, and its display in each view, with
+    // its place in the item list; or that no item of its ids was there.
     struct SItemPiece
     {
         qint64 id = -1;
         qint64 innerId = -1;
+        bool present = true;
+        qint64 position = -1;
         qint64 type = -1;
         qint64 kind = -1;
         QByteArray bytes;
         QVector<qint64> views;
         QVector<QByteArray> displays;
+    };
+    // The pieces of an items step, and the model bytes of no item when the step keeps them (null: not).
+    struct SItemPieces
+    {
+        QVector<SItemPiece> pieces;
+        QByteArray own;
     };
     // An undo or redo step: the whole state, or the pieces of the items an items action changed
     // (as itemPiecesBytes writes them), either kept as shared chunks.
@@ -450,16 +469,25 @@ private:
         bool items = false;
         bool isItems() const { return items; }
     };
-    static QByteArray itemPiecesBytes(const QVector<SItemPiece>& pieces);
-    static bool readItemPieces(const QByteArray& bytes, QVector<SItemPiece>* pieces);
-    // The pieces the items write now, named by their ids; items no longer there are left out.
-    QVector<SItemPiece> writeItemPieces(const QVector<QPair<qint64, qint64>>& ids) const;
+    static QByteArray itemPiecesBytes(const SItemPieces& pieces);
+    static bool readItemPieces(const QByteArray& bytes, SItemPieces* pieces);
+    // The pieces the items write now, named by their ids (an absent one for ids of no item), with
+    // the model bytes of no item when withOwn.
+    SItemPieces writeItemPieces(const QVector<QPair<qint64, qint64>>& ids, bool withOwn) const;
+    SItemPiece writeItemPiece(const CItem* item, int position, const QVector<qint64>& views) const;
     static QVector<QPair<qint64, qint64>> pieceIds(const QVector<SItemPiece>& pieces);
     // Whether the items write the pieces now.
-    bool getIsPiecesNow(const QVector<SItemPiece>& pieces) const;
+    bool getIsPiecesNow(const SItemPieces& pieces) const;
     // Loads the pieces into their items: an item that writes other bytes reads its own and is
-    // refreshed, a display that differs is loaded. now holds what the items wrote just before.
-    void loadItemPieces(const QVector<SItemPiece>& pieces, const QVector<SItemPiece>& now);
+    // refreshed, a display that differs is loaded; an item of an absent piece is deleted and
+    // one of a present piece without an item is made at its place. now holds what the items
+    // wrote just before.
+    void loadItemPieces(const SItemPieces& pieces, const SItemPieces& now);
+    // While a structure action records: keeps the item's piece as it is now, or that it was not
+    // there yet, unless the step keeps one of its ids already.
+    void notePendingItem(const CItem* item, int position, bool absent);
+    // While a structure action records: keeps the items that name one of the ids as they are now.
+    void notePendingNamers(const QSet<qint64>& ids);
     // Undoes or redoes a step, keeping the state before it as the step going the other way.
     SUndoStep loadStep(const SUndoStep& step, const QVector<SUndoStep>& towards, const QVector<SUndoStep>& from);
     bool isSameStep(const SUndoStep& step) const;
@@ -469,7 +497,10 @@ private:
     bool m_bUndoTopUnchecked = false;
     bool m_bRedoTopUnchecked = false;
     // The pieces an items action began with; with assertions on, the whole state too.
-    QVector<SItemPiece> m_PendingItems;
+    SItemPieces m_PendingItems;
+    // Whether a structure action records, and the ids of the pieces it keeps.
+    bool m_bPendingStructure = false;
+    QSet<QPair<qint64, qint64>> m_PendingPieceIds;
     QByteArray m_baPendingCheckState;
     // The steps share the bytes they have in common with the step next to them.
     QVector<SUndoStep> m_UndoList;

@@ -159,9 +159,13 @@ void CDravoSimulation::deleteSelected(qint64 viewId)
     }
     if (!canDeleteSelected(viewId))
         return;
-    // One undo step whoever calls; inside a caller's own step this adds nothing.
-    startAction();
     QVector<ISelectable*> list = getSelectedItemsSelectables(viewId);
+    // One undo step whoever calls; inside a caller's own step this adds nothing. A deletion of
+    // items keeps what it changes: the items it deletes, those that name them and the solver.
+    if (!list.isEmpty() && m_eOpenSimulation == OpenSimulationEdit)
+        startStructureAction({});
+    else
+        startAction();
     if (!list.isEmpty()) {
         const int answer = Prompt().message(
             nullptr, PromptWarning, QCoreApplication::translate("Dravo", "Delete Items"),

@@ -94,6 +94,27 @@ bool CDravoSimulation::loadFromByteArray(QByteArray bytes, double version)
     return true;
 }
 
+QByteArray CDravoSimulation::saveOwnToByteArray() const
+{
+    CByteWriter writer;
+    writer << ISimulation::saveOwnToByteArray() << m_Solver.saveToByteArray();
+    return writer.bytes();
+}
+
+bool CDravoSimulation::loadOwnFromByteArray(const QByteArray& bytes)
+{
+    CByteReader reader(bytes);
+    QByteArray pack;
+    QByteArray solverBytes;
+    CSolver probe;
+    if (!reader.read(pack) || !reader.read(solverBytes) || !reader.atEnd() ||
+        !probe.loadFromByteArray(solverBytes, -1) || !ISimulation::loadOwnFromByteArray(pack))
+        return false;
+    m_Solver.loadFromByteArray(solverBytes, -1);
+    m_Solver.setSimulationId(getId());
+    return true;
+}
+
 void CDravoSimulation::resolveGridIssues() const
 {
     // Dravo items always keep their grids shown: no continuing without them. Issues of

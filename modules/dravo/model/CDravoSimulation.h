@@ -96,6 +96,9 @@ public:
     // grid-file issues, clamps the items and creates their selectables. An analysed
     // run takes nothing; false, with nothing changed, when the bytes are damaged.
     bool loadFromByteArray(QByteArray bytes, double version) override;
+    // The simulation's own pack and the solver.
+    QByteArray saveOwnToByteArray() const override;
+    bool loadOwnFromByteArray(const QByteArray& bytes) override;
     // Sets the id and mirrors it into the solver settings.
     void setId(qint64 id) override;
     // The analyse icon for an analysed run, else the edit icon.

@@ -282,6 +282,11 @@ void CForcing::itemIdsDeleted(const QVector<qint64>& ids, const QSet<qint64>& id
     CDravoItem::itemIdsDeleted(ids, idSet);
 }
 
+bool CForcing::getIsNamingAnyOf(const QSet<qint64>& idSet) const
+{
+    return idSet.contains(getZoneId(0)) || idSet.contains(getZoneId(1)) || CDravoItem::getIsNamingAnyOf(idSet);
+}
+
 void CForcing::depandedChanged(qint64 itemId, DependChange_e change)
 {
     switch (change)

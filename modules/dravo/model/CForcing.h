@@ -53,6 +53,7 @@ public:
     // Forgets a deleted zone (the side falls back to no zone), then as any item.
     void itemIdDeleted(qint64 id) override;
     void itemIdsDeleted(const QVector<qint64>& ids, const QSet<qint64>& idSet) override;
+    bool getIsNamingAnyOf(const QSet<qint64>& idSet) const override;
     // Reacts to a change of a zone it depends on.
     void depandedChanged(qint64 itemId, DependChange_e change) override;
     // Shifts the sides' zone ids with the item's own ids.

@@ -164,6 +164,18 @@ void CPhantom::itemIdDeleted(qint64 id)
     CDravoItem::itemIdDeleted(id);
 }
 
+bool CPhantom::getIsNamingAnyOf(const QSet<qint64>& idSet) const
+{
+    // Every name under a subject list, read as a 64-bit id.
+    for (qint64 list : {qint64(PhantomActionKill), qint64(PhantomActionRevive)})
+        for (const QString& name : getSubParameterNameList(QStringLiteral("Subject.%1").arg(list))) {
+            bool ok = false;
+            if (idSet.contains(name.toLongLong(&ok)) && ok)
+                return true;
+        }
+    return CDravoItem::getIsNamingAnyOf(idSet);
+}
+
 void CPhantom::itemIdsDeleted(const QVector<qint64>& ids, const QSet<qint64>& idSet)
 {
     for (qint64 id : ids) {

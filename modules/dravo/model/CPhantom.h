@@ -85,6 +85,7 @@ public:
     // Forgets a deleted item in both subject lists, as child, parent and dependant.
     void itemIdDeleted(qint64 id) override;
     void itemIdsDeleted(const QVector<qint64>& ids, const QSet<qint64>& idSet) override;
+    bool getIsNamingAnyOf(const QSet<qint64>& idSet) const override;
     // Shifts the ids of both subject lists and of the item.
     void applyIdOffset(qint64 offset) override;
     // The comment line, the vertices once, then a block per subject list and one for the initial values.

@@ -136,6 +136,22 @@ void CZone::itemIdsDeleted(const QVector<qint64>& ids, const QSet<qint64>& idSet
     CDravoItem::itemIdsDeleted(ids, idSet);
 }
 
+bool CZone::getIsNamingAnyOf(const QSet<qint64>& idSet) const
+{
+    // The packs under each group of the path that itemIdsDeleted clears, by their names.
+    const auto names = [this, &idSet](const QString& path, const QString& inner) {
+        for (const QString& group : getSubParameterNameList(path))
+            for (const QString& name : getSubParameterNameList(path + '.' + group + inner)) {
+                bool ok = false;
+                if (idSet.contains(name.toLongLong(&ok)) && ok)
+                    return true;
+            }
+        return false;
+    };
+    return names(QStringLiteral("2D"), QString()) || names(QStringLiteral("Envelope"), QStringLiteral(".SubjectIdList")) ||
+           CDravoItem::getIsNamingAnyOf(idSet);
+}
+
 void CZone::applyIdOffset(qint64 offset)
 {
     if (offset != 0) {

@@ -52,6 +52,7 @@ public:
     // Forgets a deleted item in the "2D" packs, the envelope subjects, the children and the parent.
     void itemIdDeleted(qint64 id) override;
     void itemIdsDeleted(const QVector<qint64>& ids, const QSet<qint64>& idSet) override;
+    bool getIsNamingAnyOf(const QSet<qint64>& idSet) const override;
     // Shifts the item ids named in the "2D" packs and the envelope subjects, then the item's own ids.
     void applyIdOffset(qint64 offset) override;
 

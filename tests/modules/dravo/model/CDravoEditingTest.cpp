@@ -4,6 +4,7 @@
 #include "modules/dravo/CDravoEditingFixture.h"
 
 #include "modules/dravo/model/CForcing.h"
+#include "modules/dravo/model/CPhantom.h"
 
 #include "core/CTransform.h"
 #include "framework/CSelectableManager.h"
@@ -129,6 +130,59 @@ TEST_F(CDravoEditingTest, DeletingAFormationAsksAndTakesItsChildrenWhenTold)
         EXPECT_EQ(m_pSimulation->saveToByteArray(), before);
         m_pSimulation->createSelectable(-1, -1);
         select(m_pSimulation->getItem(1, -1));
+    }
+}
+
+// A deleted zone is forgotten by the body, overlap, phantom and solver output that named it;
+// undo makes it again in its place and gives those their ids back, redo forgets them again,
+// and the items that named nothing stay the very items they were.
+TEST_F(CDravoEditingTest, DeletingAZoneIsUndoneAndRedoneWithWhatNamedIt)
+{
+    auto* zone = add<CZone>(ItemTypeZone, 1, "Z");
+    auto* other = add<CZone>(ItemTypeZone, 2, "Other");
+    auto* body = add(ItemTypeBody, 3, "B");
+    auto* overlap = add<CForcing>(ItemTypeForcing, 4, "O");
+    auto* phantom = add<CPhantom>(ItemTypePhantom, 5, "P");
+    auto* apart = add<CZone>(ItemTypeZone, 6, "Apart");
+    body->addChild(1, false);
+    overlap->setZoneId(0, 1);
+    overlap->setZoneId(1, 2);
+    phantom->addSubjectData(1, PhantomActionKill);
+    CSolver& solver = m_pSimulation->getSolver();
+    const int file = solver.addOutputFile(false);
+    solver.setOutputFileDataScopeId(file, solver.addOutputFileData(file), 1);
+    m_pSimulation->createSelectable(-1, -1);
+    select(zone);
+    const QByteArray before = m_pSimulation->saveToByteArray();
+
+    TestPrompt().answer(PromptButton::Yes);
+    m_pSimulation->deleteSelected(1);
+    ASSERT_EQ(m_pSimulation->getItemIdList(-1), QVector<qint64>({2, 3, 4, 5, 6}));
+    EXPECT_TRUE(body->getChildIdList(-1, false).isEmpty());
+    EXPECT_EQ(overlap->getZoneId(0), -1);
+    EXPECT_EQ(overlap->getZoneId(1), 2);
+    EXPECT_TRUE(phantom->getSubjectItemIdList(PhantomActionKill).isEmpty());
+    EXPECT_EQ(solver.getOutputFileDataCount(file), 0);
+    ASSERT_EQ(m_pSimulation->getUndoCount(), 1);
+    const QByteArray after = m_pSimulation->saveToByteArray();
+
+    for (int round = 0; round < 2; ++round) {
+        SCOPED_TRACE(round);
+        m_pSimulation->undoAction();
+        EXPECT_EQ(m_pSimulation->saveToByteArray(), before);
+        ASSERT_EQ(m_pSimulation->getItemIdList(-1), QVector<qint64>({1, 2, 3, 4, 5, 6}));
+        EXPECT_EQ(m_pSimulation->getItem(1, -1)->getParentId(), 3);
+        EXPECT_TRUE(m_pSimulation->getItem(1, -1)->getMainSelectable(1));
+        EXPECT_EQ(body->getChildIdList(-1, false), QVector<qint64>{1});
+        EXPECT_EQ(overlap->getZoneId(0), 1);
+        EXPECT_EQ(solver.getOutputFileDataScopeId(file, 0), 1);
+        EXPECT_EQ(m_pSimulation->getItem(2, -1), other);
+        EXPECT_EQ(m_pSimulation->getItem(6, -1), apart);
+        m_pSimulation->redoAction();
+        EXPECT_EQ(m_pSimulation->saveToByteArray(), after);
+        EXPECT_FALSE(m_pSimulation->getItem(1, -1));
+        EXPECT_EQ(overlap->getZoneId(0), -1);
+        EXPECT_EQ(m_pSimulation->getItem(6, -1), apart);
     }
 }
 
