@@ -584,6 +584,11 @@ void BM_ZoneCase(benchmark::State& state)
               [&] { return count(bench.simulation(), DravoMask::Zones) == zones - 1; });
         timed("undo delete one zone", [&] { return bench.trigger({"Edit", "Undo"}); },
               [&] { return count(bench.simulation(), DravoMask::Zones) == zones; });
+        untimed("select one zone", bench.clickFirstEntry("Zones") && selectedZones(bench) == 1);
+        timed("create wall on one zone", [&] { return bench.trigger({"Create", "Boundary Condition", "Wall"}); },
+              [&] { return count(bench.simulation(), DravoMask::BoundaryConditions) == zones + 1; });
+        timed("undo create wall on one zone", [&] { return bench.trigger({"Edit", "Undo"}); },
+              [&] { return count(bench.simulation(), DravoMask::BoundaryConditions) == zones; });
         timed("save as", [&] {
             bench.prompt().m_Files = QStringList{saved};
             return bench.trigger({"File", "Save As..."});

@@ -597,9 +597,11 @@ void ISimulation::loadItemPieces(const SItemPieces& step, const SItemPieces& now
     const CReadScope scope(getId());
     const CSelectableManager::CEntryAdditions together;
     const QVector<SItemPiece>& pieces = step.pieces;
-    // What the item of piece i wrote just before, when now holds it.
+    // What the item of piece i wrote just before, when now holds it and no item went or came
+    // since (an item deleted or made may change those beside it).
+    bool listChanged = false;
     const auto written = [&](int i) {
-        return i < now.pieces.size() && now.pieces.at(i).present && now.pieces.at(i).id == pieces.at(i).id &&
+        return !listChanged && i < now.pieces.size() && now.pieces.at(i).present && now.pieces.at(i).id == pieces.at(i).id &&
                        now.pieces.at(i).innerId == pieces.at(i).innerId && now.pieces.at(i).views == pieces.at(i).views
                    ? &now.pieces.at(i)
                    : nullptr;
@@ -627,12 +629,14 @@ void ISimulation::loadItemPieces(const SItemPieces& step, const SItemPieces& now
         std::sort(gone.begin(), gone.end(), std::greater<int>());
         for (int position : gone)
             deleteItemAt(position);
+        listChanged = !gone.isEmpty();
     }
     // Then the items it has that are not there are made at their places, in list order.
     QVector<const SItemPiece*> missing;
     for (const SItemPiece& piece : pieces)
         if (piece.present && !getItem(piece.id, piece.innerId))
             missing.append(&piece);
+    listChanged = listChanged || !missing.isEmpty();
     std::stable_sort(missing.begin(), missing.end(),
                      [](const SItemPiece* a, const SItemPiece* b) { return a->position < b->position; });
     QSet<const CItem*> made;
@@ -731,13 +735,9 @@ void ISimulation::endAction(bool cancel)
         if (cancel || getIsPiecesNow(before))
             return;
 #ifndef QT_NO_DEBUG
-        // The items alone changed: their pieces take the whole state back and forth.
-        const SItemPieces after = writeItemPieces(pieceIds(before.pieces), !before.own.isNull());
-        const QByteArray checkAfter = checkState(*this);
-        loadItemPieces(before, after);
-        Q_ASSERT(checkState(*this) == checkBefore);
-        loadItemPieces(after, before);
-        Q_ASSERT(checkState(*this) == checkAfter);
+        // Whether the items alone changed is checked when the step is undone.
+        step.checkTo = checkBefore;
+        step.checkFrom = checkState(*this);
 #else
         Q_UNUSED(checkBefore);
 #endif
@@ -783,7 +783,18 @@ ISimulation::SUndoStep ISimulation::loadStep(const SUndoStep& step, const QVecto
             Debugger()->Debug(QString("Simulation %1: an undo step of items does not read").arg(getId()));
         const SItemPieces now = writeItemPieces(pieceIds(pieces.pieces), !pieces.own.isNull());
         back.state.take(itemPiecesBytes(now), sharingSteps({&step.state}, towards, from));
+#ifndef QT_NO_DEBUG
+        // From the state the step was made in, its pieces take the whole state to the other one
+        // (after other changes outside any step, only the items are known).
+        const QByteArray here = checkState(*this);
+        const bool checked = !step.checkFrom.isNull() && here == step.checkFrom;
+        back.checkTo = here;
+        back.checkFrom = step.checkTo;
+#endif
         loadItemPieces(pieces, now);
+#ifndef QT_NO_DEBUG
+        Q_ASSERT(!checked || checkState(*this) == step.checkTo);
+#endif
     } else {
         back.state.take(saveStateBeforeLoad(), sharingSteps({&step.state}, towards, from));
         loadStateFromByteArray(step.state.join());

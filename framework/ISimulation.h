@@ -468,6 +468,12 @@ private:
         CBackgroundChunks state;
         bool items = false;
         bool isItems() const { return items; }
+#ifndef QT_NO_DEBUG
+        // With assertions on, an items step's whole states: the one it takes the simulation
+        // to, and the one it was made in (checked when undone or redone from that state).
+        QByteArray checkTo;
+        QByteArray checkFrom;
+#endif
     };
     static QByteArray itemPiecesBytes(const SItemPieces& pieces);
     static bool readItemPieces(const QByteArray& bytes, SItemPieces* pieces);

@@ -295,8 +295,14 @@ void CPossibleForceOverlapDock::on_m_pCreateB_clicked()
     if (positions.isEmpty())
         return;
     // One undo step, and each new force overlap drawn in every view. Refused (the suggestions
-    // dropped) when the zones or walls changed since the search.
-    simulation->startAction();
+    // dropped) when the zones or walls changed since the search. The step keeps the new
+    // overlaps and the zones they come to depend on.
+    QVector<const CItem*> zones;
+    for (const CForcing* forcing : qAsConst(made))
+        for (qint64 side = 0; forcing && side < 2; ++side)
+            if (const CItem* zone = simulation->getItem(forcing->getZoneId(side), -1))
+                zones.append(zone);
+    simulation->startStructureAction(zones);
     const bool current =
         simulation->createPossibleForcing(positions, CDravoSimulation::PossibleForcingResolution, OverlapMethodProject);
     if (current)

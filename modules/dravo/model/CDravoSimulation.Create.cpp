@@ -71,6 +71,24 @@ QVector<SFaceChoice> wholeFaceChoice(qint64 viewId, qint64 simulationId)
 }
 } // namespace
 
+QVector<qint64> CDravoSimulation::getCreateZoneIdList(qint64 viewId) const
+{
+    QVector<qint64> ids;
+    QSet<qint64> seen;
+    const auto add = [&](qint64 id) {
+        if (!seen.contains(id)) {
+            seen.insert(id);
+            ids.append(id);
+        }
+    };
+    for (const SFaceChoice& entry : wholeFaceChoice(viewId, getId()))
+        add(entry.zoneId);
+    for (ISelectable* patch :
+         SelectableManager()->getSelectedSelectableList(viewId, getId(), DravoMask::BoundaryConditions))
+        add(patch->getItemId());
+    return ids;
+}
+
 void CDravoSimulation::createSurface(qint64 viewId)
 {
     QVector<SFaceChoice> choice = wholeFaceChoice(viewId, getId());

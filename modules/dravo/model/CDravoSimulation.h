@@ -231,6 +231,9 @@ public:
     void createBC(qint64 viewId, DravoBCType_e type);
     // An envelope over the whole of each selected zone.
     void createEnvelope(qint64 viewId);
+    // The ids of the zones those three make something on: the selected zones, and the zones of
+    // the selected faces and boundary-condition patches.
+    QVector<qint64> getCreateZoneIdList(qint64 viewId) const;
 
     // --- Post-processing objects of a view (interactive: set up from the selection, opened
     // and selected alone); each gives the new selectable's id.

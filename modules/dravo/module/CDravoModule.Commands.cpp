@@ -33,13 +33,23 @@ void inStep(ISimulation* simulation, Work work)
     work();
     simulation->endAction(false);
 }
+
+// The same for work that changes the zones the selection of the view names alone: its step
+// keeps those zones.
+template <class Work>
+void inZonesStep(CDravoSimulation* simulation, qint64 viewId, Work work)
+{
+    simulation->startItemsAction(simulation->getCreateZoneIdList(viewId));
+    work();
+    simulation->endAction(false);
+}
 } // namespace
 
 void CDravoModule::SlotCreateSurface()
 {
     const qint64 viewId = getActiveViewId();
     if (CDravoSimulation* simulation = activeSimulation())
-        inStep(simulation, [simulation, viewId] { simulation->createSurface(viewId); });
+        inZonesStep(simulation, viewId, [simulation, viewId] { simulation->createSurface(viewId); });
 }
 
 void CDravoModule::SlotCreateCoordinateSurface()
@@ -74,7 +84,7 @@ void CDravoModule::SlotCreateEnvelope()
 {
     const qint64 viewId = getActiveViewId();
     if (CDravoSimulation* simulation = activeSimulation())
-        inStep(simulation, [simulation, viewId] { simulation->createEnvelope(viewId); });
+        inZonesStep(simulation, viewId, [simulation, viewId] { simulation->createEnvelope(viewId); });
 }
 
 void CDravoModule::SlotCreateForceOverlap()
@@ -95,7 +105,7 @@ void CDravoModule::SlotCreateBC()
     if (value < 0 || !simulation)
         return;
     const qint64 viewId = getActiveViewId();
-    inStep(simulation, [simulation, viewId, value] { simulation->createBC(viewId, DravoBCType_e(value)); });
+    inZonesStep(simulation, viewId, [simulation, viewId, value] { simulation->createBC(viewId, DravoBCType_e(value)); });
 }
 
 void CDravoModule::SlotImportPlot3D()
