@@ -706,11 +706,14 @@ void ISimulation::loadItemPieces(const SItemPieces& step, const SItemPieces& now
         CItem* item = piece.present ? getItem(piece.id, piece.innerId) : nullptr;
         if (!item)
             continue;
-        const SItemPiece* before = made.contains(item) ? nullptr : written(p);
+        // An item the step made shows a new item's display, which the kept one hardly ever
+        // equals: it is loaded without writing that to compare (a load of what it shows changes nothing).
+        const bool isMade = made.contains(item);
+        const SItemPiece* before = isMade ? nullptr : written(p);
         for (int i = 0; i < piece.views.size(); ++i) {
             const qint64 viewId = piece.views.at(i);
             const QByteArray& display = piece.displays.at(i);
-            if (views.contains(viewId) && ((before && !sameBytes(before->displays.at(i), display)) ||
+            if (views.contains(viewId) && (isMade || (before && !sameBytes(before->displays.at(i), display)) ||
                                            !sameBytes(item->saveDispToByteArray(viewId), display)))
                 item->loadDispFromByteArray(display, viewId, -1);
         }
