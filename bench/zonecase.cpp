@@ -25,6 +25,7 @@
 #include "analysis/AnalysisServices.h"
 #include "data/DataServices.h"
 #include "data/io/DataIOServices.h"
+#include "core/DMatrix4x4.h"
 #include "data/memory/CMemoryManager.h"
 #include "framework/CConsolePrompt.h"
 #include "framework/CDrawableManager.h"
@@ -52,6 +53,7 @@
 #include <QDoubleSpinBox>
 #include <QElapsedTimer>
 #include <QFile>
+#include <QLineEdit>
 #include <QMap>
 #include <QMenu>
 #include <QMenuBar>
@@ -429,6 +431,16 @@ int zonesWithCFL(CZoneCaseBench& bench, double factor)
     return found;
 }
 
+// The zones placed other than where their grids lie.
+int movedZones(CZoneCaseBench& bench)
+{
+    const CDravoSimulation* simulation = bench.simulation();
+    int moved = 0;
+    for (const CItem* zone : simulation ? simulation->getItemList(ItemTypeZone) : QVector<CItem*>())
+        moved += zone->getGridTransform().isIdentity() ? 0 : 1;
+    return moved;
+}
+
 // The zones hidden in the active view.
 int hiddenZones(CZoneCaseBench& bench)
 {
@@ -589,6 +601,21 @@ void BM_ZoneCase(benchmark::State& state)
               [&] { return count(bench.simulation(), DravoMask::BoundaryConditions) == zones + 1; });
         timed("undo create wall on one zone", [&] { return bench.trigger({"Edit", "Undo"}); },
               [&] { return count(bench.simulation(), DravoMask::BoundaryConditions) == zones; });
+        untimed("select one zone", bench.clickFirstEntry("Zones") && selectedZones(bench) == 1);
+        untimed("open the translate dock", bench.trigger({"Edit", "Transform", "Translate..."}));
+        timed("translate one zone", [&] {
+            auto* dock = bench.dock<QWidget>("CTranslateDataDock");
+            auto* offset = dock ? dock->findChild<QLineEdit*>("m_pOffsetE") : nullptr;
+            auto* apply = dock ? dock->findChild<QPushButton*>("m_pApplyB") : nullptr;
+            if (!offset || !apply || !dock->isVisible())
+                return false;
+            offset->setText("0 3 0");
+            emit offset->editingFinished();
+            apply->click();
+            return true;
+        }, [&] { return movedZones(bench) == 1; });
+        timed("undo translate one zone", [&] { return bench.trigger({"Edit", "Undo"}); },
+              [&] { return movedZones(bench) == 0; });
         timed("save as", [&] {
             bench.prompt().m_Files = QStringList{saved};
             return bench.trigger({"File", "Save As..."});

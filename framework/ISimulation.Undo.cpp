@@ -10,6 +10,7 @@
 #include "framework/CDebugger.h"
 #include "framework/CItem.h"
 #include "framework/CKeptRunSettings.h"
+#include "framework/FileChecks.h"
 #include "framework/CSelectableManager.h"
 #include "framework/CSimulationManager.h"
 #include "framework/CWidgetManager.h"
@@ -595,8 +596,15 @@ void ISimulation::loadItemPieces(const SItemPieces& step, const SItemPieces& now
 {
     const DisplayComparison::CWithoutDrawCounts counts;
     const CReadScope scope(getId());
+    // Items naming the same grid file look it up on disk once.
+    const FileChecks::CScope files;
     const CSelectableManager::CEntryAdditions together;
     const QVector<SItemPiece>& pieces = step.pieces;
+    // The remote grid file a start-run dialog gave an item is no undoable step: each item keeps its own.
+    QHash<QPair<qint64, qint64>, QString> remoteGrids;
+    for (const SItemPiece& piece : pieces)
+        if (const CItem* item = getItem(piece.id, piece.innerId))
+            remoteGrids.insert(qMakePair(piece.id, piece.innerId), item->getGridRemoteFileName());
     // What the item of piece i wrote just before, when now holds it and no item went or came
     // since (an item deleted or made may change those beside it).
     bool listChanged = false;
@@ -682,6 +690,9 @@ void ISimulation::loadItemPieces(const SItemPieces& step, const SItemPieces& now
         }
         item->setSimulationId(getId());
         item->registerGrid();
+        const auto remote = remoteGrids.constFind(qMakePair(piece.id, piece.innerId));
+        if (remote != remoteGrids.constEnd() && item->getGridRemoteFileName() != *remote)
+            item->setGridRemoteFileName(*remote);
         reloaded.append(item);
     }
     // As after a whole load: the drawings of an item that took other bytes are rebuilt, and its

@@ -2,6 +2,7 @@
 
 #include "core/CTransform.h"
 #include "core/DVector3D.h"
+#include "framework/CItem.h"
 #include "framework/CPreferences.h"
 #include "framework/CSelectableManager.h"
 #include "framework/CSimulationManager.h"
@@ -138,8 +139,14 @@ bool CTransformDataDock::applyTransform()
     // The pending events may have deleted selectables or the simulation.
     if (ISimulation* simulation = selectionSimulation())
     {
-        simulation->startAction();
-        simulation->transformSelected(selectableList(), transform, true);
+        // The step keeps the items moved: those selected and every item under them.
+        const QVector<ISelectable*> selectables = selectableList();
+        QVector<qint64> moved;
+        for (qint64 id : simulation->getCompactItemIdList(selectables))
+            if (const CItem* item = simulation->getItem(id, -1))
+                moved += item->getChildIdList(-1, true);
+        simulation->startItemsAction(moved);
+        simulation->transformSelected(selectables, transform, true);
         simulation->endAction(false);
     }
     QGuiApplication::restoreOverrideCursor();

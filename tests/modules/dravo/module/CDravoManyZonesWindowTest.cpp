@@ -625,6 +625,24 @@ TEST_F(CDravoManyZonesWindowTest, AHideInOneOfTwoViewsOfTheCaseIsUndoneThereAndL
     EXPECT_TRUE(shows(first, firstHidden));
     EXPECT_TRUE(shows(second, secondHidden));
     EXPECT_TRUE(secondPicture() == secondWithout);
+
+    // A zone hidden otherwise in each view, deleted in the first: Undo makes it again with the
+    // display of each view, Redo takes it from both.
+    m_pWindow->SlotViewerActivated(firstViewer->getPaneId());
+    const qint64 zone = m_pSimulation->getItemIdList(ItemTypeZone).first();
+    SelectableManager()->selectOnly(first, m_pSimulation->getId(), QVector<qint64>{zone});
+    TestPrompt().answer(int(PromptButton::Yes));
+    ASSERT_TRUE(trigger({"Edit", "Delete"}));
+    ASSERT_FALSE(m_pSimulation->getItem(zone, -1));
+    EXPECT_FALSE(secondPicture() == secondWithout);
+    ASSERT_TRUE(trigger({"Edit", "Undo"}));
+    ASSERT_TRUE(m_pSimulation->getItem(zone, -1));
+    EXPECT_TRUE(shows(first, firstHidden));
+    EXPECT_TRUE(shows(second, secondHidden));
+    EXPECT_TRUE(secondPicture() == secondWithout);
+    ASSERT_TRUE(trigger({"Edit", "Redo"}));
+    EXPECT_FALSE(m_pSimulation->getItem(zone, -1));
+    EXPECT_EQ(SelectableManager()->getItemSelectableList(second, m_pSimulation->getId(), zone, -1).size(), 0);
 }
 
 // Both trees of the items panel and every category header read right after each action, with
