@@ -31,6 +31,14 @@ QString otherItemKey(const char* group, qint64 itemId)
 {
     return QStringLiteral("2D.%1.%2.Data").arg(QLatin1String(group)).arg(itemId);
 }
+
+// Whether a pack's name names one of the ids as itemIdDeleted names it: the id's number as written.
+bool namesDeletedId(const QString& name, const QSet<qint64>& idSet)
+{
+    bool ok = false;
+    const qint64 id = name.toLongLong(&ok);
+    return ok && idSet.contains(id) && QString::number(id) == name;
+}
 } // namespace
 
 CZone::CZone()
@@ -125,12 +133,7 @@ void CZone::itemIdDeleted(qint64 id)
 
 void CZone::itemIdsDeleted(const QVector<qint64>& ids, const QSet<qint64>& idSet)
 {
-    // The packs named by the ids as itemIdDeleted names them: their numbers as written.
-    const auto named = [&idSet](const QString& name) {
-        bool ok = false;
-        const qint64 id = name.toLongLong(&ok);
-        return ok && idSet.contains(id) && QString::number(id) == name;
-    };
+    const auto named = [&idSet](const QString& name) { return namesDeletedId(name, idSet); };
     clearSubParameters(QStringLiteral("2D.*"), named);
     clearSubParameters(QStringLiteral("Envelope.*.SubjectIdList"), named);
     CDravoItem::itemIdsDeleted(ids, idSet);
@@ -141,11 +144,9 @@ bool CZone::getIsNamingAnyOf(const QSet<qint64>& idSet) const
     // The packs under each group of the path that itemIdsDeleted clears, by their names.
     const auto names = [this, &idSet](const QString& path, const QString& inner) {
         for (const QString& group : getSubParameterNameList(path))
-            for (const QString& name : getSubParameterNameList(path + '.' + group + inner)) {
-                bool ok = false;
-                if (idSet.contains(name.toLongLong(&ok)) && ok)
+            for (const QString& name : getSubParameterNameList(path + '.' + group + inner))
+                if (namesDeletedId(name, idSet))
                     return true;
-            }
         return false;
     };
     return names(QStringLiteral("2D"), QString()) || names(QStringLiteral("Envelope"), QStringLiteral(".SubjectIdList")) ||
