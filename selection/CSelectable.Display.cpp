@@ -303,6 +303,17 @@ void CSelectable::setTransformPreview(const CTransform& transform)
         drawable->setTransformPreview(transform);
 }
 
+bool CSelectable::getIsTransformPreview(bool show, const CTransform& transform) const
+{
+    for (const CDrawable* drawable : getDrawableList(false)) {
+        if (drawable->getShowTransformPreview() != show)
+            return false;
+        if (show && !(drawable->getTransformPreview().m_Matrix == transform.m_Matrix))
+            return false;
+    }
+    return true;
+}
+
 qint64 CSelectable::getScalarVariable(const QVector<ISelectable*>& selectables)
 {
     return commonOfSelectables<qint64>(selectables, [](const CSelectable* s) { return s->getScalarVariable(); },

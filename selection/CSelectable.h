@@ -241,6 +241,9 @@ public:
     QPointF getColormapRange(bool dataRange) const override;
     virtual void setShowTransformPreview(bool show, bool withDetached);
     virtual void setTransformPreview(const CTransform& transform);
+    // Whether each of its drawables shows the preview as asked: withdrawn, or shown with
+    // this transform.
+    bool getIsTransformPreview(bool show, const CTransform& transform) const;
     // The first drawable's colour legend, null without drawables.
     virtual CAnnotationColormap* getAnnotationColormap() const;
     virtual bool getIsSupportAnnotationColormap() const;

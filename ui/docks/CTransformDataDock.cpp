@@ -7,6 +7,7 @@
 #include "framework/CSelectableManager.h"
 #include "framework/CSimulationManager.h"
 #include "framework/CStateSaver.h"
+#include "framework/CWidgetManager.h"
 #include "framework/IPrompt.h"
 #include "framework/ISimulation.h"
 #include "selection/CSelectable.h"
@@ -17,6 +18,7 @@
 
 #include <QCoreApplication>
 #include <QGuiApplication>
+#include <QSet>
 
 CTransformDataDock::CTransformDataDock(QWidget* parent) : CDockWidget(parent)
 {
@@ -90,25 +92,41 @@ ISimulation* CTransformDataDock::selectionSimulation() const
 
 void CTransformDataDock::showTransform(bool show)
 {
-    const QVector<ISelectable*> list = selectableList();
-    if (list.isEmpty())
-        return;
-    if (show && !hasTransform())
+    if (setPreview(show && hasTransform()))
+        redrawSelection();
+}
+
+void CTransformDataDock::redrawSelection() const
+{
+    if (ISimulation* simulation = selectionSimulation())
     {
-        showTransform(false);
+        simulation->refreshViews();
         return;
     }
+    QSet<qint64> views;
+    for (const SEntry& entry : m_Entries)
+        views.insert(entry.viewId);
+    for (qint64 view : qAsConst(views))
+        WidgetManager()->refreshView(view, true, true);
+}
+
+bool CTransformDataDock::setPreview(bool show)
+{
+    const QVector<ISelectable*> list = selectableList();
+    if (list.isEmpty())
+        return false;
     const CTransform transform = buildTransform();
+    bool changed = false;
     for (ISelectable* item : list)
     {
         if (auto* selectable = dynamic_cast<CSelectable*>(item))
         {
+            changed = changed || !selectable->getIsTransformPreview(show, transform);
             selectable->setShowTransformPreview(show, false);
             selectable->setTransformPreview(transform);
         }
     }
-    if (ISimulation* simulation = selectionSimulation())
-        simulation->refreshViews();
+    return changed;
 }
 
 bool CTransformDataDock::takeTypedFields()
@@ -128,11 +146,14 @@ bool CTransformDataDock::takeTypedFields()
 
 bool CTransformDataDock::applyTransform()
 {
-    showTransform(false);
-    if (!selectionSimulation())
-        return false;
-    if (!hasTransform())
-        return true;
+    // The move's own drawing shows the preview withdrawn; without a move it is drawn here.
+    const bool previewed = setPreview(false);
+    if (!selectionSimulation() || !hasTransform())
+    {
+        if (previewed)
+            redrawSelection();
+        return selectionSimulation() != nullptr;
+    }
     const CTransform transform = buildTransform();
     QGuiApplication::setOverrideCursor(Qt::WaitCursor);
     QCoreApplication::processEvents();
@@ -148,6 +169,10 @@ bool CTransformDataDock::applyTransform()
         simulation->startItemsAction(moved);
         simulation->transformSelected(selectables, transform, true);
         simulation->endAction(false);
+    }
+    else if (previewed)
+    {
+        redrawSelection();
     }
     QGuiApplication::restoreOverrideCursor();
     return true;

@@ -33,7 +33,8 @@ public:
     // Any change of the active view or simulation closes the dock.
     void setViewSimulationId(qint64 viewId, qint64 simulationId) override;
 
-    // Shows (true) or withdraws (false) the dock's transform on the selectables.
+    // Shows (true) or withdraws (false) the dock's transform on the selectables; the views
+    // are drawn again only when that changes what they show.
     void showTransform(bool show);
     // Inputs and form back to their defaults, then the stored inputs.
     virtual void initializeData() = 0;
@@ -75,6 +76,11 @@ protected:
     // The inputs stored under the key in the state saver at the dock's last closing in the run;
     // false when none are stored (then the dock keeps its defaults).
     static bool storedInputs(qint64 key, QByteArray* bytes);
+
+    // Sets the preview on the selectables without drawing; true when it changed what they show.
+    bool setPreview(bool show);
+    // Draws the views of the selection again.
+    void redrawSelection() const;
 
     // The guard: the form's handlers do nothing while it is set.
     bool m_bIsUpdating = false;

@@ -24,6 +24,7 @@
 #include "ui/window/CMainWindow.h"
 #include "view/COglViewer.h"
 #include "selection/CSurfaceSelectable.h"
+#include "view/CDrawable.h"
 #include "view/COpenGLDrawer.h"
 
 #include <QApplication>
@@ -133,6 +134,29 @@ protected:
         action("Zoom To Fit")->trigger();
         return picture();
     }
+
+    // What the view's paints drew: their count, and at the last one whether the zone to move
+    // showed a preview and whether it stood moved.
+    struct SPaints : QObject
+    {
+        std::function<const CItem*()> zone;
+        int count = 0;
+        bool preview = false;
+        bool moved = false;
+        bool eventFilter(QObject*, QEvent* event) override
+        {
+            if (event->type() != QEvent::Paint || !zone || !zone())
+                return false;
+            ++count;
+            preview = false;
+            for (ISelectable* selectable : SelectableManager()->getItemSelectableList(-1, zone()->getSimulationId(), zone()->getId(), -1))
+                if (const auto* own = dynamic_cast<const CSelectable*>(selectable))
+                    for (const CDrawable* drawable : own->getDrawableList(false))
+                        preview = preview || drawable->getShowTransformPreview();
+            moved = !zone()->getGridTransform().isIdentity();
+            return false;
+        }
+    };
 
     QTemporaryDir m_Folder;
     QString m_sFile;
@@ -317,7 +341,17 @@ TEST_F(CTransformUndoRedoWindowTest, TheTranslateDockShowsItsLastOffsetWithItsPr
         const QImage shown = picture();
         EXPECT_NE(shown, still);
         const qint64 steps = m_pOpened->getUndoCount();
+        // The screen shows the end at once: the click's last paint drew no preview, and the
+        // zone moved when applied.
+        SPaints paints;
+        paints.zone = [&] { return m_pOpened->getItem(m_pOpened->getItemIdList(-1).first(), -1); };
+        COpenGLDrawer* drawer = m_pWindow->getOglViewer(m_pWindow->getActiveViewIndex())->getOpenGLDrawer();
+        drawer->installEventFilter(&paints);
         dock->findChild<QPushButton*>(each.apply ? "m_pApplyB" : "m_pCancelB")->click();
+        drawer->removeEventFilter(&paints);
+        EXPECT_GE(paints.count, 1);
+        EXPECT_FALSE(paints.preview);
+        EXPECT_EQ(paints.moved, each.apply);
         EXPECT_FALSE(dock->isVisible());
         EXPECT_EQ(m_pOpened->getUndoCount(), steps + (each.apply ? 1 : 0));
         // Applied, the zone stays moved; cancelled, it is drawn where it was.
