@@ -49,6 +49,7 @@
 
 #include <QAbstractSpinBox>
 #include <QApplication>
+#include <QCheckBox>
 #include <QDialog>
 #include <QDoubleSpinBox>
 #include <QElapsedTimer>
@@ -441,6 +442,35 @@ int movedZones(CZoneCaseBench& bench)
     return moved;
 }
 
+// The envelopes of the zones with the usage (-1: any).
+int envelopes(CZoneCaseBench& bench, qint64 usage)
+{
+    const CDravoSimulation* simulation = bench.simulation();
+    int found = 0;
+    for (const CItem* item : simulation ? simulation->getItemList(ItemTypeZone) : QVector<CItem*>())
+        if (const auto* zone = dynamic_cast<const CZone*>(item))
+            for (qint64 id : zone->getEnvelopeIdList())
+                found += usage == -1 || zone->getEnvelopeUsage(id) == usage ? 1 : 0;
+    return found;
+}
+
+// Opens the envelope dock by a double-click on the first envelope's box in the active view.
+bool openEnvelopeDock(CZoneCaseBench& bench)
+{
+    const CDravoSimulation* simulation = bench.simulation();
+    for (const CItem* item : simulation ? simulation->getItemList(ItemTypeZone) : QVector<CItem*>())
+        if (const auto* zone = dynamic_cast<const CZone*>(item))
+            for (qint64 id : zone->getEnvelopeIdList()) {
+                const QVector<ISelectable*> boxes = zone->getEnvelopeSelectable(bench.window()->getActiveViewId(), id);
+                if (boxes.isEmpty())
+                    return false;
+                boxes.first()->doubleClicked();
+                const QWidget* dock = bench.dock<QWidget>("CEnvelopeDataDock");
+                return dock && dock->isVisible();
+            }
+    return false;
+}
+
 // The zones hidden in the active view.
 int hiddenZones(CZoneCaseBench& bench)
 {
@@ -601,6 +631,22 @@ void BM_ZoneCase(benchmark::State& state)
               [&] { return count(bench.simulation(), DravoMask::BoundaryConditions) == zones + 1; });
         timed("undo create wall on one zone", [&] { return bench.trigger({"Edit", "Undo"}); },
               [&] { return count(bench.simulation(), DravoMask::BoundaryConditions) == zones; });
+        // An envelope made on one zone, its kill region set in its dock and undone; then the
+        // envelope goes again, leaving the case as it was.
+        untimed("select one zone", bench.clickFirstEntry("Zones") && selectedZones(bench) == 1);
+        untimed("create an envelope on one zone",
+                bench.trigger({"Create", "Envelope"}) && envelopes(bench, -1) == 1 && openEnvelopeDock(bench));
+        timed("set envelope kill on one zone", [&] {
+            auto* dock = bench.dock<QWidget>("CEnvelopeDataDock");
+            auto* kill = dock ? dock->findChild<QCheckBox*>("m_pKillRegionCB") : nullptr;
+            if (!kill || !dock->isVisible())
+                return false;
+            kill->click();
+            return true;
+        }, [&] { return envelopes(bench, 1) == 1; });
+        timed("undo envelope kill on one zone", [&] { return bench.trigger({"Edit", "Undo"}); },
+              [&] { return envelopes(bench, 1) == 0 && envelopes(bench, -1) == 1; });
+        untimed("undo the envelope", bench.trigger({"Edit", "Undo"}) && envelopes(bench, -1) == 0);
         untimed("select one zone", bench.clickFirstEntry("Zones") && selectedZones(bench) == 1);
         untimed("open the translate dock", bench.trigger({"Edit", "Transform", "Translate..."}));
         timed("translate one zone", [&] {

@@ -229,7 +229,7 @@ void CBodyDataDock::on_m_pNameE_editingFinished()
     CDravoSimulation* simulation = getSimulation();
     if (getIsLoading() || text.isEmpty() || (ids.size() != 1 && text == g_sMultiple) || !simulation)
         return;
-    simulation->startAction();
+    simulation->startItemsAction(ids);
     for (qint64 id : ids) {
         CItem* body = simulation->getItem(id, -1);
         if (body && body->getName(0) != text) {
@@ -260,7 +260,7 @@ void CBodyDataDock::on_m_pPositionE_editingFinished()
     CDravoSimulation* simulation = getSimulation();
     if (getIsLoading() || (ids.size() != 1 && text == g_sMultiple) || !simulation)
         return;
-    simulation->startAction();
+    simulation->startItemsAction(ids);
     for (qint64 id : ids) {
         auto* body = dynamic_cast<CDravoItem*>(simulation->getItem(id, -1));
         if (body && body->getPositionName() != text) {

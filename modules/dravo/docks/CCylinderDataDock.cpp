@@ -127,7 +127,7 @@ void CCylinderDataDock::changeRadius(double value, bool isFace1, bool isInner, b
         radii.setX(value);
     else
         radii.setY(value);
-    simulation->startAction();
+    simulation->startItemsAction(QVector<const CItem*>{cylinder});
     const bool stored = isFace1 ? cylinder->setR0(radii, showMessage) : cylinder->setR1(radii, showMessage);
     simulation->endAction(false);
     if (!stored)

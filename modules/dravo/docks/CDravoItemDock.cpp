@@ -218,7 +218,7 @@ bool CDravoItemDock::renameItem(CItem* item, const QString& text)
     CDravoSimulation* simulation = getSimulation();
     if (!simulation || !item || text.isEmpty() || item->getName(0) == text)
         return false;
-    simulation->startAction();
+    simulation->startItemsAction(QVector<const CItem*>{item});
     item->setName(text, 0);
     simulation->endAction(false);
     if (item->getName(0) != text) {

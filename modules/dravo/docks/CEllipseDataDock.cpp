@@ -112,7 +112,7 @@ void CEllipseDataDock::changeValue(Value_e which)
     const double def = which == ValueB ? 0.25 : which == ValueAngle ? 0 : 1;
     if (ellipse->getParameterDouble(key, def) == value)
         return;
-    simulation->startAction();
+    simulation->startItemsAction(QVector<const CItem*>{ellipse});
     if (which == ValueB)
         ellipse->setB(value);
     else if (which == ValueAngle)

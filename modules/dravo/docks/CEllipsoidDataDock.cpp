@@ -98,7 +98,7 @@ void CEllipsoidDataDock::changeB()
     auto* ellipsoid = dynamic_cast<CEllipsoidPhantom*>(getPhantom());
     if (!ellipsoid || ellipsoid->getParameterDouble("B", 0.25) == value)
         return;
-    simulation->startAction();
+    simulation->startItemsAction(QVector<const CItem*>{ellipsoid});
     ellipsoid->setB(value);
     simulation->endAction(false);
     {

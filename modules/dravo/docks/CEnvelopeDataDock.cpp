@@ -183,7 +183,7 @@ void CEnvelopeDataDock::changeLimit(int direction, bool isStart, qint64 value)
         // The end box's range keeps it at or above the start.
         end[direction] = value;
     }
-    simulation->startAction();
+    simulation->startItemsAction(QVector<const CItem*>{zone});
     zone->setEnvelopeLimits(getEnvelopeId(), start, end);
     simulation->endAction(false);
     QSpinBox* starts[3] = {m_pUi->m_pISE, m_pUi->m_pJSE, m_pUi->m_pKSE};
@@ -263,7 +263,7 @@ void CEnvelopeDataDock::changeUsage(EnvelopeUsage_e usage)
     if (!zone || !simulation)
         return;
     CLoadingGuard guard(this);
-    simulation->startAction();
+    simulation->startItemsAction(QVector<const CItem*>{zone});
     zone->setEnvelopeUsage(getEnvelopeId(), usage);
     simulation->endAction(false);
     m_pUi->m_pKillRegionCB->setChecked(usage == EnvelopeUsageKill);
@@ -306,7 +306,7 @@ void CEnvelopeDataDock::handleMimeData(qint64, const QMimeData* mime)
         return;
     if (data.source != CDragData::SourceItemPanel || data.simulationId != getSimulationId() || data.itemIds.isEmpty())
         return;
-    simulation->startAction();
+    simulation->startItemsAction(QVector<const CItem*>{zone});
     for (int i = 0; i < data.itemIds.size() && i < data.masks.size(); ++i) {
         const qint64 id = data.itemIds.at(i);
         const CItem* item = simulation->getItem(id, -1);
@@ -326,7 +326,7 @@ void CEnvelopeDataDock::SlotDeleteCutItem(QList<QTableWidgetItem*> items, qint64
     if (!zone || !simulation)
         return;
     m_pUi->m_pCutHolesTable->clearSelection();
-    simulation->startAction();
+    simulation->startItemsAction(QVector<const CItem*>{zone});
     for (QTableWidgetItem* cell : items) {
         const int index = m_CutCells.indexOf(cell);
         if (index >= 0)
@@ -388,7 +388,7 @@ void CEnvelopeDataDock::on_actionModify_Cutted_Items_triggered()
     const QVector<qint64> chosen = simulation->getItemIdFromSelectableIdList(dialog.getResultIds(), viewId);
     m_pUi->m_pCutHolesTable->clearSelection();
     const QVector<qint64> listed = m_CutIds;
-    simulation->startAction();
+    simulation->startItemsAction(QVector<const CItem*>{zone});
     for (qint64 id : listed)
         if (!chosen.contains(id))
             zone->removeEnvelopeSubject(getEnvelopeId(), id);

@@ -207,7 +207,7 @@ void CFanDataDock::on_m_pPointAddB_clicked()
     if (count < 1)
         return;
     const DVector3D last = fan->getPoint(count - 1);
-    simulation->startAction();
+    simulation->startItemsAction(QVector<const CItem*>{fan});
     fan->addPoint(last);
     simulation->endAction(false);
     const int now = fan->getBasePointList().size();
@@ -231,7 +231,7 @@ void CFanDataDock::on_m_pPointRemoveB_clicked()
     if (count < 4)
         return;
     const int value = m_pUi->m_pPointSB->value();
-    simulation->startAction();
+    simulation->startItemsAction(QVector<const CItem*>{fan});
     fan->removePoint(value - 1);
     simulation->endAction(false);
     const int now = fan->getBasePointList().size();
@@ -251,7 +251,7 @@ void CFanDataDock::on_m_pSpanE_editingFinished()
     const double value = m_pUi->m_pSpanE->value();
     if (getIsLoading() || !fan || value == fan->getSpan())
         return;
-    simulation->startAction();
+    simulation->startItemsAction(QVector<const CItem*>{fan});
     fan->setSpan(value);
     simulation->endAction(false);
     setSpanStep(value);
@@ -273,7 +273,7 @@ void CFanDataDock::on_m_pImportB_clicked()
     CFanPhantom* fan = getFan();
     if (points.isEmpty() || !fan)
         return;
-    simulation->startAction();
+    simulation->startItemsAction(QVector<const CItem*>{fan});
     fan->setPointList(points);
     simulation->endAction(false);
     updateData();

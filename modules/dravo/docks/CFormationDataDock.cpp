@@ -201,7 +201,7 @@ void CFormationDataDock::on_m_pPositionE_editingFinished()
     if (!simulation)
         return;
     const QString text = m_pUi->m_pPositionE->text();
-    simulation->startAction();
+    simulation->startItemsAction(getSelectedItemIds());
     for (qint64 id : getSelectedItemIds()) {
         auto* formation = dynamic_cast<CFormation*>(simulation->getItem(id, -1));
         if (!formation || formation->getPositionName() == text)
@@ -272,7 +272,7 @@ void CFormationDataDock::storeVector(qint64 target)
     CDravoSimulation* simulation = getSimulation();
     if (!ok || !simulation)
         return;
-    simulation->startAction();
+    simulation->startItemsAction(getSelectedItemIds());
     for (qint64 id : getSelectedItemIds()) {
         auto* formation = dynamic_cast<CFormation*>(simulation->getItem(id, -1));
         if (!formation)
@@ -356,7 +356,7 @@ void CFormationDataDock::on_m_pStageAddB_clicked()
     CFormation* formation = getFormation();
     if (!simulation || !formation)
         return;
-    simulation->startAction();
+    simulation->startItemsAction(QVector<const CItem*>{formation});
     formation->createStage();
     simulation->endAction(false);
     showStageCount(formation->getStageCount(), true);
@@ -373,7 +373,7 @@ void CFormationDataDock::on_m_pStageRemoveB_clicked()
     const qint64 stage = formation->getStageId(value - 1);
     if (stage == -1)
         return;
-    simulation->startAction();
+    simulation->startItemsAction(QVector<const CItem*>{formation});
     formation->deleteStage(stage);
     simulation->endAction(false);
     showStageCount(formation->getStageCount(), false);
@@ -399,7 +399,7 @@ void CFormationDataDock::storeSpan(bool isStart)
     const qint64 stage = formation->getStageId(m_pUi->m_pStagesE->value() - 1);
     if (stage == -1)
         return;
-    simulation->startAction();
+    simulation->startItemsAction(QVector<const CItem*>{formation});
     if (isStart)
         formation->setStageSpanMin(stage, value);
     else

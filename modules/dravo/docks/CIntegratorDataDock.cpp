@@ -451,7 +451,7 @@ void CIntegratorDataDock::on_actionAdd_Zones_triggered()
         return;
     const QVector<qint64> zones = simulation->getItemIdFromSelectableIdList(dialog.getResultIds(), viewId);
     m_pUi->m_pSubjectTable->clearSelection();
-    simulation->startAction();
+    simulation->startItemsAction(QVector<const CItem*>{integrator});
     for (qint64 zone : zones)
         integrator->setSubjectZoneId(integrator->createSubject(), zone);
     simulation->endAction(false);
@@ -470,7 +470,7 @@ void CIntegratorDataDock::SlotDeleteItem(QList<QTableWidgetItem*> items, qint64)
         if (index >= 0 && !subjects.contains(m_CellSubjects.at(index)))
             subjects.append(m_CellSubjects.at(index));
     }
-    simulation->startAction();
+    simulation->startItemsAction(QVector<const CItem*>{integrator});
     m_pUi->m_pSubjectTable->clearSelection();
     for (qint64 subject : subjects)
         integrator->deleteSubject(subject);

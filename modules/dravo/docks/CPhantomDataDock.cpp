@@ -253,7 +253,7 @@ void CPhantomDataDock::on_m_pPosNameE_editingFinished()
     const QString text = m_W.posNameE->text();
     if (getIsLoading() || !phantom || text == phantom->getPositionName())
         return;
-    simulation->startAction();
+    simulation->startItemsAction(QVector<const CItem*>{phantom});
     phantom->setPositionName(text);
     phantom->updateSelectableInItemPanel(-1);
     simulation->endAction(false);
@@ -392,7 +392,7 @@ void CPhantomDataDock::changePoint(qint64 target, const DVector3D& point)
     const DVector3D current = getPoint(phantom, target);
     if (current.x == point.x && current.y == point.y && current.z == point.z)
         return;
-    simulation->startAction();
+    simulation->startItemsAction(QVector<const CItem*>{phantom});
     setPoint(phantom, target, point);
     simulation->endAction(false);
     {
@@ -453,7 +453,7 @@ void CPhantomDataDock::handleMimeData(qint64 list, const QMimeData* data)
     if (drag.source < CDragData::SourceItemPanel || drag.source > ReviveTable ||
         drag.simulationId != getSimulationId() || drag.itemIds.isEmpty())
         return;
-    simulation->startAction();
+    simulation->startItemsAction(QVector<const CItem*>{phantom});
     for (int i = 0; i < drag.itemIds.size(); ++i) {
         // The item itself must be of the kind the record claims.
         const CItem* item = simulation->getItem(drag.itemIds.at(i), -1);
@@ -502,7 +502,7 @@ void CPhantomDataDock::SlotDeleteItem(QList<QTableWidgetItem*> items, qint64 lis
             gone.append(getTableItemIds(list).at(row));
     }
     table(list)->clearSelection();
-    simulation->startAction();
+    simulation->startItemsAction(QVector<const CItem*>{phantom});
     for (qint64 id : gone) {
         phantom->clearSubjectData(id, ReviveTable);
         phantom->clearSubjectData(id, KillTable);
@@ -560,7 +560,7 @@ void CPhantomDataDock::modifyTableItems(qint64 list)
     table(list)->clearSelection();
     const qint64 phantomId = phantom->getId();
     const QVector<qint64> listed = getTableItemIds(list);
-    simulation->startAction();
+    simulation->startItemsAction(QVector<qint64>{phantomId});
     if (auto* target = dynamic_cast<CPhantom*>(simulation->getItem(phantomId, -1))) {
         for (qint64 id : listed) {
             if (offered.contains(id) && !chosen.contains(id)) {

@@ -129,7 +129,7 @@ void CRegionDataDock::updatePhantomGeometry()
         point = DVector3D(readComponent(edits.at(0), point.x), readComponent(edits.at(1), point.y),
                           readComponent(edits.at(2), point.z));
     }
-    simulation->startAction();
+    simulation->startItemsAction(QVector<const CItem*>{region});
     region->setStartPoint(corners[PickStart]);
     region->setEndPoint(corners[PickEnd]);
     simulation->endAction(false);

@@ -106,7 +106,7 @@ void CVertexDataDock::changeName(qint64 index, const QString& text)
     const QString stored = index == 0 ? vertex->getName(0) : vertex->getPositionName();
     if (stored == text)
         return;
-    simulation->startAction();
+    simulation->startItemsAction(QVector<const CItem*>{vertex});
     if (index == 0)
         vertex->setName(text, 0);
     else
@@ -149,7 +149,7 @@ void CVertexDataDock::updateCoordinate()
         xyz.y = value;
     if (readFiniteNumber(m_pUi->m_pZE->text(), &value) == FiniteTextNumber)
         xyz.z = value;
-    simulation->startAction();
+    simulation->startItemsAction(QVector<const CItem*>{vertex});
     vertex->setXYZ(xyz);
     simulation->endAction(false);
 }

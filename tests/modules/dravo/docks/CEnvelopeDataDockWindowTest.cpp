@@ -72,6 +72,9 @@ protected:
 
 TEST_F(CEnvelopeDataDockWindowTest, AKillRegionIsWrittenAndUndoneAndReviveClearsKill)
 {
+    const CZone* beside = addZone("Beside", {IVector3D(3, 3, 3)}, 0, "beside.x");
+    const qint64 besideId = beside->getId();
+    const ISelectable* besideShown = beside->getMainSelectable(m_nViewId);
     open(addZone("Wing", {IVector3D(6, 7, 8)}));
     EXPECT_TRUE(m_pDock->isVisible());
     EXPECT_EQ(m_pDock->windowTitle(), QString("Envelope: [Zone Wing]"));
@@ -84,6 +87,15 @@ TEST_F(CEnvelopeDataDockWindowTest, AKillRegionIsWrittenAndUndoneAndReviveClears
     ASSERT_TRUE(trigger("Undo"));
     EXPECT_TRUE(killLine().isEmpty());
     EXPECT_EQ(usage(), 0);
+    ASSERT_TRUE(trigger("Redo"));
+    EXPECT_TRUE(killLine().startsWith("-zone chimera kill i = ")) << killLine().toStdString();
+    ASSERT_TRUE(trigger("Undo"));
+    EXPECT_EQ(usage(), 0);
+    // Undo and Redo put back the envelope's zone alone: the zone beside it is the same item
+    // with the same selectable.
+    const CItem* besideNow = m_pSimulation->getItem(besideId, -1);
+    EXPECT_EQ(besideNow, beside);
+    EXPECT_EQ(besideNow ? besideNow->getMainSelectable(m_nViewId) : nullptr, besideShown);
 
     w<QCheckBox>("m_pKillRegionCB")->click();
     w<QCheckBox>("m_pReviveRegionCB")->click();

@@ -332,6 +332,20 @@ TEST_F(CFormationDataDockWindowTest, StagesAreAddedRemovedAndTheirSpansStored)
     ASSERT_TRUE(formation);
     EXPECT_EQ(formation->getStageCount(), 1);
     EXPECT_EQ(stages()->value(), 1);
+    // The removals come back one by one, and Redo takes them again.
+    const auto count = [&] {
+        const auto* now = dynamic_cast<const CFormation*>(m_pSimulation->getItem(formationId, -1));
+        return now ? now->getStageCount() : -1;
+    };
+    ASSERT_TRUE(trigger("Undo"));
+    EXPECT_EQ(count(), 2);
+    ASSERT_TRUE(trigger("Undo"));
+    EXPECT_EQ(count(), 3);
+    EXPECT_EQ(stages()->maximum(), 3);
+    for (int step = 0; step < 3; ++step)
+        ASSERT_TRUE(trigger("Redo"));
+    EXPECT_EQ(count(), 0);
+    EXPECT_EQ(stages()->value(), 0);
 }
 
 TEST_F(CFormationDataDockWindowTest, DropsTakeOnlyItemsThatMayGoInsideInOneStep)
