@@ -699,9 +699,17 @@ void ISimulation::loadItemPieces(const SItemPieces& step, const SItemPieces& now
     // selectables in each view are made again from what it holds, in list order (a parent
     // before its children). It is not clamped: it takes the bytes it wrote itself beside the
     // same other items, which a clamp could change.
-    std::sort(reloaded.begin(), reloaded.end(), [this](const CItem* a, const CItem* b) {
-        return getItemIndex(a->getId(), a->getInnerId()) < getItemIndex(b->getId(), b->getInnerId());
-    });
+    {
+        // Each item's place is looked up once.
+        QVector<QPair<qint64, CItem*>> placed;
+        placed.reserve(reloaded.size());
+        for (CItem* item : qAsConst(reloaded))
+            placed.append(qMakePair(getItemIndex(item->getId(), item->getInnerId()), item));
+        std::sort(placed.begin(), placed.end(),
+                  [](const QPair<qint64, CItem*>& a, const QPair<qint64, CItem*>& b) { return a.first < b.first; });
+        for (int i = 0; i < placed.size(); ++i)
+            reloaded[i] = placed.at(i).second;
+    }
     for (CItem* item : reloaded)
         if (!made.contains(item))
             item->refreshSelectables();
