@@ -60,6 +60,7 @@
 #include <QMenuBar>
 #include <QProcess>
 #include <QPushButton>
+#include <QSpinBox>
 #include <QTemporaryDir>
 #include <QTest>
 #include <QThreadPool>
@@ -442,6 +443,13 @@ int movedZones(CZoneCaseBench& bench)
     return moved;
 }
 
+// The solver's load threads.
+qint64 loadThreads(CZoneCaseBench& bench)
+{
+    const CDravoSimulation* simulation = bench.simulation();
+    return simulation ? simulation->getSolver().getParameterInt("Exec.ThreadLimit", 0) : -1;
+}
+
 // The envelopes of the zones with the usage (-1: any).
 int envelopes(CZoneCaseBench& bench, qint64 usage)
 {
@@ -647,6 +655,18 @@ void BM_ZoneCase(benchmark::State& state)
         timed("undo envelope kill on one zone", [&] { return bench.trigger({"Edit", "Undo"}); },
               [&] { return envelopes(bench, 1) == 0 && envelopes(bench, -1) == 1; });
         untimed("undo the envelope", bench.trigger({"Edit", "Undo"}) && envelopes(bench, -1) == 0);
+        // A solver setting typed in its dock and undone.
+        untimed("open the solver dock", bench.triggerModuleAction("Solver..."));
+        timed("set a solver setting", [&] {
+            auto* dock = bench.dock<QWidget>("CSolverDataDock");
+            auto* threads = dock ? dock->findChild<QSpinBox*>("m_pLoadThreadsE") : nullptr;
+            if (!threads || !dock->isVisible())
+                return false;
+            threads->setValue(threads->value() == 8 ? 7 : 8);
+            return true;
+        }, [&] { return bench.simulation()->getUndoCount() > 0 && loadThreads(bench) == 8; });
+        timed("undo a solver setting", [&] { return bench.trigger({"Edit", "Undo"}); },
+              [&] { return loadThreads(bench) != 8; });
         untimed("select one zone", bench.clickFirstEntry("Zones") && selectedZones(bench) == 1);
         untimed("open the translate dock", bench.trigger({"Edit", "Transform", "Translate..."}));
         timed("translate one zone", [&] {

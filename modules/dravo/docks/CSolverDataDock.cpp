@@ -277,7 +277,12 @@ bool CSolverDataDock::editSolver(const std::function<void(CSolver&)>& change)
     CDravoSimulation* simulation = boundSimulation();
     if (!simulation)
         return false;
-    simulation->startAction();
+    // A setting changes the solver alone: the step keeps the model bytes of no item, which
+    // hold it (an analysed run's whole state is kept whole).
+    if (simulation->getOpenSimulation() == OpenSimulationEdit)
+        simulation->startStructureAction({});
+    else
+        simulation->startAction();
     change(simulation->getSolver());
     simulation->endAction(false);
     return true;
