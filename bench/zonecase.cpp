@@ -331,6 +331,12 @@ public:
                 return qobject_cast<Widget*>(widget);
         return nullptr;
     }
+    // A field of a dock on show, or null.
+    template <class Field> Field* shownField(const QString& dockName, const QString& name) const
+    {
+        const QWidget* shown = dock<QWidget>(dockName);
+        return shown && shown->isVisible() ? shown->findChild<Field*>(name) : nullptr;
+    }
     // Closes the window's simulations, going on without saving their changes.
     void closeAll()
     {
@@ -573,9 +579,8 @@ void BM_ZoneCase(benchmark::State& state)
         timed("show", [&] { return bench.trigger({"Display", "Show"}); });
         timed("open zone dock on all (Modify)", [&] { return bench.triggerModuleAction("Modify"); });
         timed("set CFL factor on all zones", [&] {
-            auto* dock = bench.dock<QWidget>("CZoneDataDock");
-            auto* field = dock ? dock->findChild<QDoubleSpinBox*>("m_pCFLFactorE") : nullptr;
-            if (!field || !dock->isVisible())
+            auto* field = bench.shownField<QDoubleSpinBox>("CZoneDataDock", "m_pCFLFactorE");
+            if (!field)
                 return false;
             field->setValue(field->value() == 0.5 ? 0.75 : 0.5);
             return true;
@@ -614,9 +619,8 @@ void BM_ZoneCase(benchmark::State& state)
         untimed("open zone dock on one (Modify)", bench.triggerModuleAction("Modify"));
         double oneZoneCFL = 0.0;
         timed("set CFL factor on one zone", [&] {
-            auto* dock = bench.dock<QWidget>("CZoneDataDock");
-            auto* field = dock ? dock->findChild<QDoubleSpinBox*>("m_pCFLFactorE") : nullptr;
-            if (!field || !dock->isVisible())
+            auto* field = bench.shownField<QDoubleSpinBox>("CZoneDataDock", "m_pCFLFactorE");
+            if (!field)
                 return false;
             oneZoneCFL = field->value() == 0.25 ? 0.3 : 0.25;
             field->setValue(oneZoneCFL);
@@ -645,9 +649,8 @@ void BM_ZoneCase(benchmark::State& state)
         untimed("create an envelope on one zone",
                 bench.trigger({"Create", "Envelope"}) && envelopes(bench, -1) == 1 && openEnvelopeDock(bench));
         timed("set envelope kill on one zone", [&] {
-            auto* dock = bench.dock<QWidget>("CEnvelopeDataDock");
-            auto* kill = dock ? dock->findChild<QCheckBox*>("m_pKillRegionCB") : nullptr;
-            if (!kill || !dock->isVisible())
+            auto* kill = bench.shownField<QCheckBox>("CEnvelopeDataDock", "m_pKillRegionCB");
+            if (!kill)
                 return false;
             kill->click();
             return true;
@@ -658,9 +661,8 @@ void BM_ZoneCase(benchmark::State& state)
         // A solver setting typed in its dock and undone.
         untimed("open the solver dock", bench.triggerModuleAction("Solver..."));
         timed("set a solver setting", [&] {
-            auto* dock = bench.dock<QWidget>("CSolverDataDock");
-            auto* threads = dock ? dock->findChild<QSpinBox*>("m_pLoadThreadsE") : nullptr;
-            if (!threads || !dock->isVisible())
+            auto* threads = bench.shownField<QSpinBox>("CSolverDataDock", "m_pLoadThreadsE");
+            if (!threads)
                 return false;
             threads->setValue(threads->value() == 8 ? 7 : 8);
             return true;
