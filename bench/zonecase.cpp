@@ -456,6 +456,16 @@ qint64 loadThreads(CZoneCaseBench& bench)
     return simulation ? simulation->getSolver().getParameterInt("Exec.ThreadLimit", 0) : -1;
 }
 
+// The zones inside a body.
+int bodiedZones(CZoneCaseBench& bench)
+{
+    const CDravoSimulation* simulation = bench.simulation();
+    int inside = 0;
+    for (const CItem* body : simulation ? simulation->getItemList(ItemTypeBody) : QVector<CItem*>())
+        inside += body->getChildIdList(ItemTypeZone, false).size();
+    return inside;
+}
+
 // The envelopes of the zones with the usage (-1: any).
 int envelopes(CZoneCaseBench& bench, qint64 usage)
 {
@@ -669,6 +679,12 @@ void BM_ZoneCase(benchmark::State& state)
         }, [&] { return bench.simulation()->getUndoCount() > 0 && loadThreads(bench) == 8; });
         timed("undo a solver setting", [&] { return bench.trigger({"Edit", "Undo"}); },
               [&] { return loadThreads(bench) != 8; });
+        // A body made of one zone (its dock opens), and undone.
+        untimed("select one zone", bench.clickFirstEntry("Zones") && selectedZones(bench) == 1);
+        timed("create a body of one zone", [&] { return bench.trigger({"Create", "Body"}); },
+              [&] { return bodiedZones(bench) == 1; });
+        timed("undo create a body of one zone", [&] { return bench.trigger({"Edit", "Undo"}); },
+              [&] { return bodiedZones(bench) == 0 && bench.simulation()->getItemList(ItemTypeBody).isEmpty(); });
         untimed("select one zone", bench.clickFirstEntry("Zones") && selectedZones(bench) == 1);
         untimed("open the translate dock", bench.trigger({"Edit", "Transform", "Translate..."}));
         timed("translate one zone", [&] {

@@ -415,21 +415,59 @@ void ISimulation::startStructureAction(const QVector<const CItem*>& items)
     ++m_nStartActionCount;
 }
 
+namespace
+{
+// Every item of the ids (all their inner ids), in list order per id; false when an id has none.
+bool itemsOfIds(const ISimulation& simulation, const QVector<CItem*>& list, const QVector<qint64>& itemIds,
+                QVector<const CItem*>* items)
+{
+    for (qint64 id : itemIds) {
+        qint64 position = simulation.getItemIndex(id, -1);
+        if (position < 0)
+            return false;
+        while (position > 0 && list.at(int(position) - 1)->getId() == id)
+            --position;
+        for (; position < list.size() && list.at(int(position))->getId() == id; ++position)
+            items->append(list.at(int(position)));
+    }
+    return true;
+}
+} // namespace
+
 void ISimulation::startItemsAction(const QVector<qint64>& itemIds)
 {
     QVector<const CItem*> items;
-    for (qint64 id : itemIds) {
-        qint64 position = getItemIndex(id, -1);
-        if (position < 0) {
-            startAction();
-            return;
+    if (itemsOfIds(*this, m_pItemList, itemIds, &items))
+        startItemsAction(items);
+    else
+        startAction();
+}
+
+void ISimulation::startStructureAction(const QVector<qint64>& itemIds)
+{
+    QVector<const CItem*> items;
+    if (itemsOfIds(*this, m_pItemList, itemIds, &items))
+        startStructureAction(items);
+    else
+        startAction();
+}
+
+QVector<qint64> ISimulation::getWithParentIdList(const QVector<qint64>& ids) const
+{
+    QVector<qint64> result;
+    QSet<qint64> seen;
+    const auto add = [&](qint64 id) {
+        if (id != -1 && !seen.contains(id)) {
+            seen.insert(id);
+            result.append(id);
         }
-        while (position > 0 && m_pItemList.at(int(position) - 1)->getId() == id)
-            --position;
-        for (; position < m_pItemList.size() && m_pItemList.at(int(position))->getId() == id; ++position)
-            items.append(m_pItemList.at(int(position)));
+    };
+    for (qint64 id : ids) {
+        add(id);
+        if (const CItem* item = getItem(id, -1))
+            add(item->getParentId());
     }
-    startItemsAction(items);
+    return result;
 }
 
 void ISimulation::notePendingItem(const CItem* item, int position, bool absent)

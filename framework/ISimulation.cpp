@@ -570,6 +570,18 @@ void ISimulation::clearItemList(qint64 type)
                 item->itemIdDeleted(id);
 }
 
+void ISimulation::setItemInnerId(CItem* item, qint64 innerId)
+{
+    const qint64 position = getItemIndex(item->getId(), item->getInnerId());
+    if (position < 0 || m_pItemList.at(int(position)) != item || item->getInnerId() == innerId)
+        return;
+    if (m_bPendingStructure)
+        notePendingItem(item, int(position), false);
+    item->setInnerId(innerId);
+    if (m_bPendingStructure)
+        notePendingItem(item, -1, true);
+}
+
 void ISimulation::removeItem(qint64 id, qint64 innerId)
 {
     removeItems({qMakePair(id, innerId)});
@@ -995,11 +1007,12 @@ void ISimulation::unlinkOrUnifyItems(const QVector<qint64>& ids)
         if (const CItem* item = getItem(id, -1))
             if (item->getIsLinked())
                 linked.append(id);
-    if (linkItems(linked, true))
-        return;
+    // They leave their group before the question, so that unifying takes the group's data into
+    // them or theirs into the group; cancelled, they stay out of it.
     for (qint64 id : linked)
         if (CItem* item = getItem(id, -1))
             item->setIsLinked(false);
+    linkItems(linked, true);
 }
 
 void ISimulation::unlinkOrUnifyItems()

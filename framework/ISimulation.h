@@ -229,6 +229,9 @@ public:
     virtual QVector<QPoint> getItemIdDataList(qint64 type) const;
     // Deletes the items of a type (-1: all).
     virtual void clearItemList(qint64 type);
+    // Gives the item another inner id (another grid of the same item). A structure action keeps
+    // the item as it was and no item of the new inner id before it.
+    void setItemInnerId(CItem* item, qint64 innerId);
     // Deletes one item; the others forget its id when none with that id is left.
     void removeItem(qint64 id, qint64 innerId);
     // Deletes the items of the (id, inner id) pairs in order, as removeItem deletes each; the items
@@ -342,6 +345,12 @@ public:
     // undo and redo delete and make them again at their places. Inside another action it adds
     // nothing; without model bytes in the state it is startAction.
     void startStructureAction(const QVector<const CItem*>& items);
+    // The same for every item of the given ids (all their inner ids); an id without an item makes
+    // it startAction.
+    void startStructureAction(const QVector<qint64>& itemIds);
+    // The given ids, each followed by its item's parent when it has one, each id once: the items
+    // a change of the given items' parents reaches.
+    QVector<qint64> getWithParentIdList(const QVector<qint64>& ids) const;
     // Closes an action; the outermost one records a step unless cancelled or nothing changed.
     void endAction(bool cancel);
     void undoAction();

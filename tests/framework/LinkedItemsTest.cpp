@@ -105,3 +105,31 @@ TEST_F(LinkedItemsTest, UnifyAllAndRecheckingGroups)
     EXPECT_EQ(TestPrompt().calls().size(), 1);
     EXPECT_FALSE(a->getIsLinked() || b->getIsLinked());
 }
+
+TEST_F(LinkedItemsTest, AChangedLinkedItemUnifiesWithItsGroupEitherWay)
+{
+    struct SCase
+    {
+        const char* answer;
+        const char* data;
+    };
+    for (const SCase& c : {SCase{"Unify group to items", "B"}, SCase{"Unify items to group", "A"}}) {
+        SCOPED_TRACE(c.answer);
+        CTestItem* a = occurrence("A");
+        CTestItem* b = occurrence("A");
+        CTestItem* third = occurrence("A");
+        a->setIsLinked(true);
+        b->setIsLinked(true);
+        third->setIsLinked(true);
+        b->setParameter("Data", QString("B"), QString());
+        TestPrompt().answer(QString(c.answer));
+        sim->unlinkOrUnifyItems({b->getId()});
+        EXPECT_EQ(TestPrompt().lastCall().kind, QString("chooseOption"));
+        EXPECT_EQ(data(a), QString(c.data));
+        EXPECT_EQ(data(b), QString(c.data));
+        EXPECT_EQ(data(third), QString(c.data));
+        EXPECT_TRUE(a->getIsLinked() && b->getIsLinked() && third->getIsLinked());
+        for (CTestItem* item : {a, b, third})
+            sim->removeItem(item->getId(), -1);
+    }
+}

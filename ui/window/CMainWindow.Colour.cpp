@@ -72,7 +72,7 @@ void CMainWindow::SlotRainbowColor()
     QCoreApplication::processEvents();
     ISimulation* simulation = getActiveSimulation(-1);
     if (simulation)
-        simulation->startAction();
+        startSelectionAction(simulation, selection, false);
     // Evenly spaced colours of the default table; children keep their own.
     const CColormap colormap;
     const int count = selection.size();

@@ -89,6 +89,32 @@ void CMainWindow::setBlockViewDrawing(qint64 viewId, bool block)
     }
 }
 
+void CMainWindow::startSelectionAction(ISimulation* simulation, const QVector<ISelectable*>& selection,
+                                       bool withDetached)
+{
+    QVector<qint64> ids;
+    QSet<qint64> seen;
+    for (ISelectable* s : selection) {
+        const CSelectable* selected = asSelectable(s);
+        if (!selected) {
+            simulation->startAction();
+            return;
+        }
+        for (const CSelectable* reached : selected->getReachedSelectables(withDetached)) {
+            const qint64 id = reached->getItemId();
+            if (id == -1 || reached->getSimulationId() != simulation->getId()) {
+                simulation->startAction();
+                return;
+            }
+            if (!seen.contains(id)) {
+                seen.insert(id);
+                ids.append(id);
+            }
+        }
+    }
+    simulation->startItemsAction(ids);
+}
+
 void CMainWindow::applyToSelection(bool undoStep, bool closeBeforeRedraw,
                                    const std::function<void(ISelectable*, bool)>& setter)
 {
@@ -99,33 +125,8 @@ void CMainWindow::applyToSelection(bool undoStep, bool closeBeforeRedraw,
     QCoreApplication::processEvents();
     ISimulation* simulation = undoStep ? getActiveSimulation(-1) : nullptr;
     const bool withDetached = getApplyToChildren();
-    if (simulation) {
-        // The step keeps the items whose selectables the setters reach, when each is an item's.
-        QVector<qint64> ids;
-        QSet<qint64> seen;
-        bool itemsAlone = true;
-        for (ISelectable* s : selection) {
-            const CSelectable* selected = asSelectable(s);
-            if (!selected) {
-                itemsAlone = false;
-                break;
-            }
-            for (const CSelectable* reached : selected->getReachedSelectables(withDetached)) {
-                const qint64 id = reached->getItemId();
-                itemsAlone = itemsAlone && id != -1 && reached->getSimulationId() == simulation->getId();
-                if (itemsAlone && !seen.contains(id)) {
-                    seen.insert(id);
-                    ids.append(id);
-                }
-            }
-            if (!itemsAlone)
-                break;
-        }
-        if (itemsAlone)
-            simulation->startItemsAction(ids);
-        else
-            simulation->startAction();
-    }
+    if (simulation)
+        startSelectionAction(simulation, selection, withDetached);
     for (ISelectable* selectable : selection)
         setter(selectable, withDetached);
     if (closeBeforeRedraw && simulation)

@@ -362,6 +362,10 @@ private:
     // Runs a display command: the selection, a wait cursor, an undo step when asked,
     // the setter on each selectable, redraw and close in the given order.
     void applyToSelection(bool undoStep, bool closeBeforeRedraw, const std::function<void(ISelectable*, bool)>& setter);
+    // Starts the step of a display command on the selection: it keeps the items whose
+    // selectables the command reaches when each is an item's of the simulation, else the whole state.
+    static void startSelectionAction(ISimulation* simulation, const QVector<ISelectable*>& selection,
+                                     bool withDetached);
     // Stores the window geometry and state in the settings store.
     void saveWindowSettings() const;
     // What closing the window and "Exit" both do before the window goes: asks every simulation

@@ -323,9 +323,8 @@ void CBodyDataDock::handleMimeData(qint64 tableId, const QMimeData* data)
         return;
     if (drag.source != CDragData::SourceItemPanel || drag.simulationId != getSimulationId() || drag.itemIds.isEmpty())
         return;
-    simulation->startAction();
-    if (tableId == 0) {
-        QVector<qint64> zones;
+    QVector<qint64> zones;
+    if (tableId == 0)
         for (int i = 0; i < drag.itemIds.size(); ++i) {
             const qint64 id = drag.itemIds.at(i);
             // The item itself must be a zone, whatever the record claims.
@@ -334,11 +333,12 @@ void CBodyDataDock::handleMimeData(qint64 tableId, const QMimeData* data)
                 !m_RowIds.contains(id) && !zones.contains(id))
                 zones.append(id);
         }
-        for (qint64 id : zones)
-            body->addChild(id, false);
-        if (!zones.isEmpty())
-            refreshItemsInside();
-    }
+    // The step keeps the body, the zones and the parents they leave.
+    simulation->startItemsAction(simulation->getWithParentIdList(QVector<qint64>{body->getId()} + zones));
+    for (qint64 id : zones)
+        body->addChild(id, false);
+    if (!zones.isEmpty())
+        refreshItemsInside();
     simulation->endAction(false);
     refreshItemsInside();
 }
@@ -350,20 +350,20 @@ void CBodyDataDock::SlotDeleteItem(QList<QTableWidgetItem*> items, qint64 tableI
     CItem* body = simulation && !ids.isEmpty() ? simulation->getItem(ids.first(), -1) : nullptr;
     if (!body || openMode() != 0)
         return;
-    simulation->startAction();
-    if (tableId == 0) {
-        m_pUi->m_pItemsInsideTable->clearSelection();
-        QVector<qint64> gone;
-        for (QTableWidgetItem* cell : items) {
-            const int row = m_RowItems.indexOf(cell);
-            if (row >= 0)
-                gone.append(m_RowIds.at(row));
-        }
-        for (qint64 id : gone)
-            body->removeChild(id);
-        if (!gone.isEmpty())
-            refreshItemsInside();
+    if (tableId != 0)
+        return;
+    QVector<qint64> gone;
+    for (QTableWidgetItem* cell : items) {
+        const int row = m_RowItems.indexOf(cell);
+        if (row >= 0)
+            gone.append(m_RowIds.at(row));
     }
+    m_pUi->m_pItemsInsideTable->clearSelection();
+    simulation->startItemsAction(QVector<qint64>{body->getId()} + gone);
+    for (qint64 id : gone)
+        body->removeChild(id);
+    if (!gone.isEmpty())
+        refreshItemsInside();
     simulation->endAction(false);
 }
 
@@ -414,15 +414,26 @@ void CBodyDataDock::on_actionModify_Zones_Inside_triggered()
     m_pUi->m_pItemsInsideTable->clearSelection();
     const qint64 bodyId = body->getId();
     const QVector<qint64> rows = m_RowIds;
-    simulation->startAction();
-    if (CItem* target = simulation->getItem(bodyId, -1)) {
-        for (qint64 id : rows)
-            if (offered.contains(id) && !chosen.contains(id))
-                target->removeChild(id);
-        for (qint64 id : chosen)
-            if (!rows.contains(id))
-                target->addChild(id, false);
+    CItem* target = simulation->getItem(bodyId, -1);
+    if (!target) {
+        refreshItemsInside();
+        return;
     }
+    QVector<qint64> changed{bodyId};
+    for (qint64 id : rows)
+        if (offered.contains(id) && !chosen.contains(id))
+            changed.append(id);
+    for (qint64 id : chosen)
+        if (!rows.contains(id))
+            changed.append(id);
+    // The step keeps the body, the zones going out or in and the parents those leave.
+    simulation->startItemsAction(simulation->getWithParentIdList(changed));
+    for (qint64 id : rows)
+        if (offered.contains(id) && !chosen.contains(id))
+            target->removeChild(id);
+    for (qint64 id : chosen)
+        if (!rows.contains(id))
+            target->addChild(id, false);
     simulation->endAction(false);
     refreshItemsInside();
 }

@@ -441,22 +441,24 @@ void CFormationDataDock::handleMimeData(qint64 id, const QMimeData* data)
         return;
     if (drag.source != CDragData::SourceItemPanel || drag.simulationId != getSimulationId() || drag.itemIds.isEmpty())
         return;
-    simulation->startAction();
-    if (id == 0) {
-        bool passed = false;
-        for (int i = 0; i < drag.itemIds.size(); ++i) {
-            const qint64 itemId = drag.itemIds.at(i);
-            const qint64 mask = drag.masks.at(i);
-            const CItem* item = simulation->getItem(itemId, -1);
-            // Only an item of this simulation of a kind that goes inside, as its own mask says.
-            if (!item || !isInsideMask(mask) || item->getMask() != mask || m_RowIds.contains(itemId))
-                continue;
-            formation->addChild(itemId, false);
-            passed = true;
-        }
-        if (passed)
-            refreshItemsInside();
+    if (id != 0)
+        return;
+    QVector<qint64> inside;
+    for (int i = 0; i < drag.itemIds.size(); ++i) {
+        const qint64 itemId = drag.itemIds.at(i);
+        const qint64 mask = drag.masks.at(i);
+        const CItem* item = simulation->getItem(itemId, -1);
+        // Only an item of this simulation of a kind that goes inside, as its own mask says.
+        if (item && isInsideMask(mask) && item->getMask() == mask && !m_RowIds.contains(itemId) &&
+            !inside.contains(itemId))
+            inside.append(itemId);
     }
+    // The step keeps the formation, the items coming in and the parents they leave.
+    simulation->startItemsAction(simulation->getWithParentIdList(QVector<qint64>{formation->getId()} + inside));
+    for (qint64 itemId : inside)
+        formation->addChild(itemId, false);
+    if (!inside.isEmpty())
+        refreshItemsInside();
     simulation->endAction(false);
 }
 
@@ -479,18 +481,18 @@ void CFormationDataDock::SlotDeleteItem(QList<QTableWidgetItem*> items, qint64 i
     CItem* formation = simulation->getItem(getSelection().first().itemId, -1);
     if (!formation)
         return;
-    simulation->startAction();
-    if (id == 0) {
-        m_pUi->m_pItemsInsideTable->clearSelection();
-        QVector<qint64> ids;
+    QVector<qint64> ids;
+    if (id == 0)
         for (QTableWidgetItem* cell : items) {
             const int index = m_RowItems.indexOf(cell);
             if (index >= 0)
                 ids.append(m_RowIds.at(index));
         }
-        for (qint64 child : ids)
-            formation->removeChild(child);
-    }
+    if (id == 0)
+        m_pUi->m_pItemsInsideTable->clearSelection();
+    simulation->startItemsAction(QVector<qint64>{formation->getId()} + ids);
+    for (qint64 child : ids)
+        formation->removeChild(child);
     updateData();
     simulation->endAction(false);
 }
@@ -539,7 +541,15 @@ void CFormationDataDock::on_actionModify_Items_Inside_triggered()
     const QVector<qint64> chosen = simulation->getItemIdFromSelectableIdList(dialog.getResultIds(), viewId);
     m_pUi->m_pItemsInsideTable->clearSelection();
     const QVector<qint64> rows = m_RowIds;
-    simulation->startAction();
+    QVector<qint64> changed{formation->getId()};
+    for (qint64 id : rows)
+        if (shown.contains(id) && !chosen.contains(id))
+            changed.append(id);
+    for (qint64 id : chosen)
+        if (!rows.contains(id))
+            changed.append(id);
+    // The step keeps the formation, the items going out or in and the parents those leave.
+    simulation->startItemsAction(simulation->getWithParentIdList(changed));
     for (qint64 id : rows)
         if (shown.contains(id) && !chosen.contains(id))
             formation->removeChild(id);

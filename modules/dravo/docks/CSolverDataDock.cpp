@@ -280,7 +280,7 @@ bool CSolverDataDock::editSolver(const std::function<void(CSolver&)>& change)
     // A setting changes the solver alone: the step keeps the model bytes of no item, which
     // hold it (an analysed run's whole state is kept whole).
     if (simulation->getOpenSimulation() == OpenSimulationEdit)
-        simulation->startStructureAction({});
+        simulation->startStructureAction(QVector<qint64>());
     else
         simulation->startAction();
     change(simulation->getSolver());

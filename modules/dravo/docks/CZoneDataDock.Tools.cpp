@@ -81,9 +81,19 @@ void CZoneDataDock::on_m_pChangeGridB_clicked()
 
     const qint64 simulationId = getSimulationId();
     const qint64 zoneId = zone->getId();
-    simulation->startAction();
+    // The step keeps the zone, the force overlaps on it and the solver. A linked zone may be
+    // unified with the zones of its new grid, not known before: its step keeps the whole state.
+    QVector<const CItem*> changed{zone};
+    for (const CItem* item : simulation->getItemList(ItemTypeForcing))
+        if (const auto* forcing = dynamic_cast<const CForcing*>(item))
+            if (forcing->getZoneId(0) == zoneId || forcing->getZoneId(1) == zoneId)
+                changed.append(forcing);
+    if (zone->getIsLinked())
+        simulation->startAction();
+    else
+        simulation->startStructureAction(changed);
     const qint64 oldInnerId = zone->getInnerId();
-    zone->setInnerId(oldInnerId + 1);
+    simulation->setItemInnerId(zone, oldInnerId + 1);
     zone->setGridAbsoluteFileName(path);
     zone->setGridFileIndex(block);
     zone->setGridDimension(dimension);
@@ -145,7 +155,12 @@ void CZoneDataDock::on_m_pCopyDataB_clicked()
     if (!source || !target)
         return;
 
-    simulation->startAction();
+    // The step keeps the zone and the zones of its grid, which a link may unify with it.
+    QVector<qint64> changed{targetId};
+    for (const CItem* occurrence : simulation->getItemOccurrencesList(targetId, false))
+        if (!changed.contains(occurrence->getId()))
+            changed.append(occurrence->getId());
+    simulation->startItemsAction(changed);
     const QString name = target->getName(0);
     target->copyItemData(source);
     // The conditions' gas fractions go with the conditions.

@@ -163,7 +163,7 @@ void CDravoSimulation::deleteSelected(qint64 viewId)
     // One undo step whoever calls; inside a caller's own step this adds nothing. A deletion of
     // items keeps what it changes: the items it deletes, those that name them and the solver.
     if (!list.isEmpty() && m_eOpenSimulation == OpenSimulationEdit)
-        startStructureAction({});
+        startStructureAction(QVector<qint64>());
     else
         startAction();
     if (!list.isEmpty()) {

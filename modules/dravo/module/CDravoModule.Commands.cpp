@@ -17,6 +17,7 @@
 #include "modules/dravo/docks/CPossibleForceOverlapDock.h"
 #include "modules/dravo/model/CDravoSimulation.h"
 #include "modules/dravo/module/DravoDocks.h"
+#include "modules/dravo/module/DravoMasks.h"
 #include "ui/dialogs/CFileBrowser.h"
 
 #include <QAction>
@@ -42,6 +43,26 @@ void inZonesStep(CDravoSimulation* simulation, qint64 viewId, Work work)
     simulation->startItemsAction(simulation->getCreateZoneIdList(viewId));
     work();
     simulation->endAction(false);
+}
+
+// The same for work that makes items and changes the given ones besides: its step keeps those,
+// the items made and the simulation's own bytes.
+template <class Work>
+void inMakeStep(ISimulation* simulation, const QVector<qint64>& changed, Work work)
+{
+    simulation->startStructureAction(changed);
+    work();
+    simulation->endAction(false);
+}
+
+// The items of the selectables selected in the view.
+QVector<qint64> selectedItemIds(const ISimulation* simulation, qint64 viewId, qint64 mask)
+{
+    QVector<qint64> ids;
+    for (ISelectable* selectable : SelectableManager()->getSelectedSelectableList(viewId, simulation->getId(), mask))
+        if (!ids.contains(selectable->getItemId()))
+            ids.append(selectable->getItemId());
+    return ids;
 }
 } // namespace
 
@@ -91,7 +112,9 @@ void CDravoModule::SlotCreateForceOverlap()
 {
     const qint64 viewId = getActiveViewId();
     if (CDravoSimulation* simulation = activeSimulation())
-        inStep(simulation, [simulation, viewId] { simulation->createForcing(viewId); });
+        // The overlap's two zones come to depend on it.
+        inMakeStep(simulation, selectedItemIds(simulation, viewId, -1),
+                   [simulation, viewId] { simulation->createForcing(viewId); });
 }
 
 void CDravoModule::SlotCreateBC()
@@ -139,7 +162,8 @@ void CDravoModule::SlotExportSimulation()
 void CDravoModule::SlotCreateVertex()
 {
     if (CDravoSimulation* simulation = activeSimulation())
-        inStep(simulation, [simulation] { simulation->createItem(ItemTypeVertex, -1, true, -1, -1, 0); });
+        inMakeStep(simulation, QVector<qint64>(),
+                   [simulation] { simulation->createItem(ItemTypeVertex, -1, true, -1, -1, 0); });
 }
 
 void CDravoModule::createOpenedItem(qint64 type, qint64 kind, bool withSelectedZones)
@@ -148,17 +172,18 @@ void CDravoModule::createOpenedItem(qint64 type, qint64 kind, bool withSelectedZ
     if (!simulation)
         return;
     const qint64 viewId = getActiveViewId();
-    inStep(simulation, [&] {
+    const QVector<qint64> zones =
+        withSelectedZones ? selectedItemIds(simulation, viewId, DravoMask::Zones) : QVector<qint64>();
+    // The zones leave the parents they had for the new item.
+    inMakeStep(simulation, simulation->getWithParentIdList(zones), [&] {
         if (kind == -2)
             return;
         const qint64 id = simulation->createItem(type, kind, true, -1, -1, 0);
         CItem* item = id == -1 ? nullptr : simulation->getItem(id, -1);
         if (!item)
             return;
-        if (withSelectedZones)
-            for (ISelectable* zone :
-                 SelectableManager()->getSelectedSelectableList(viewId, simulation->getId(), 128))
-                item->addChild(zone->getItemId(), false);
+        for (qint64 zone : zones)
+            item->addChild(zone, false);
         if (ISelectable* selectable = item->getMainSelectable(viewId)) {
             selectable->doubleClicked();
             SelectableManager()->selectOnly(viewId, simulation->getId(), selectable);

@@ -8,6 +8,7 @@
 #include "modules/dravo/docks/CBodyDataDock.h"
 #include "modules/dravo/docks/CCylinderDataDock.h"
 #include "modules/dravo/model/CBody.h"
+#include "framework/CSelectableManager.h"
 #include "modules/dravo/model/CPhantom.h"
 #include "ui/panel/CDragData.h"
 #include "ui/widgets/CTableWidget.h"
@@ -228,4 +229,78 @@ TEST_F(CBodyDataDockTest, ZonesAreDroppedDeletedAndChosenInOneStepEach)
     EXPECT_FALSE(w<QComboBox>("m_pExternalCB")->isEnabled());
     emit list->SignalDeleteItem({list->item(0, 0)}, 0);
     EXPECT_EQ(rows().size(), 2);
+}
+
+TEST_F(CBodyDataDockTest, AZoneDroppedFromAnotherBodyGoesBackOnUndoAndAgainOnRedo)
+{
+    CZone* z1 = addZone("Z1");
+    CZone* z2 = addZone("Z2");
+    CBody* tail = body("Tail");
+    CBody* wing = body("Wing");
+    ASSERT_TRUE(z1 && z2 && tail && wing);
+    tail->addChild(z1->getId(), false);
+    const qint64 zoneId = z1->getId();
+    const qint64 tailId = tail->getId();
+    const qint64 wingId = wing->getId();
+    const ISelectable* beside = z2->getMainSelectable(m_nViewId);
+    const QString before = exportInputFile();
+    ASSERT_TRUE(before.contains("-body new Tail external \n# Zone: Z1"));
+
+    doubleClick(wing);
+    auto drop = payload({zoneId}, {128});
+    m_pDock->handleMimeData(0, drop.get());
+    EXPECT_EQ(rows(), QStringList({"Z1"}));
+    const QString moved = exportInputFile();
+    EXPECT_TRUE(moved.contains("-body new Wing external \n# Zone: Z1")) << moved.toStdString();
+    EXPECT_TRUE(moved.contains("-body new Tail external \n\n")) << moved.toStdString();
+
+    ASSERT_TRUE(trigger("Undo"));
+    EXPECT_EQ(exportInputFile(), before);
+    EXPECT_EQ(m_pSimulation->getItem(zoneId, -1)->getParentId(), tailId);
+    EXPECT_EQ(m_pSimulation->getItem(tailId, -1)->getChildIdList(-1, false), QVector<qint64>({zoneId}));
+    EXPECT_TRUE(m_pSimulation->getItem(wingId, -1)->getChildIdList(-1, false).isEmpty());
+    EXPECT_TRUE(rows().isEmpty());
+    // The zone beside is the same item with the same selectable.
+    EXPECT_EQ(m_pSimulation->getItem(z2->getId(), -1), z2);
+    EXPECT_EQ(z2->getMainSelectable(m_nViewId), beside);
+
+    ASSERT_TRUE(trigger("Redo"));
+    EXPECT_EQ(exportInputFile(), moved);
+    EXPECT_EQ(rows(), QStringList({"Z1"}));
+    ASSERT_TRUE(trigger("Undo"));
+    EXPECT_EQ(exportInputFile(), before);
+}
+
+TEST_F(CBodyDataDockTest, CreateBodyTakesTheSelectedZoneFromItsBodyAndUndoGivesItBack)
+{
+    CZone* z1 = addZone("Z1");
+    CZone* z2 = addZone("Z2");
+    CBody* tail = body("Tail");
+    ASSERT_TRUE(z1 && z2 && tail);
+    tail->addChild(z1->getId(), false);
+    const qint64 zoneId = z1->getId();
+    const qint64 tailId = tail->getId();
+    const QString before = exportInputFile();
+    SelectableManager()->selectOnly(m_nViewId, m_pSimulation->getId(), z1->getMainSelectable(m_nViewId));
+    QAction* create = moduleAction("Body");
+    ASSERT_TRUE(create);
+    create->trigger();
+    const QVector<CItem*> bodies = m_pSimulation->getItemList(ItemTypeBody);
+    ASSERT_EQ(bodies.size(), 2);
+    const qint64 madeId = bodies.at(1)->getId();
+    EXPECT_EQ(m_pSimulation->getItem(zoneId, -1)->getParentId(), madeId);
+    EXPECT_TRUE(m_pDock->isVisible());
+    EXPECT_EQ(rows(), QStringList({"Z1"}));
+    const QString made = exportInputFile();
+    EXPECT_TRUE(made.contains("-body new Tail external \n\n")) << made.toStdString();
+
+    ASSERT_TRUE(trigger("Undo"));
+    EXPECT_EQ(exportInputFile(), before);
+    EXPECT_EQ(m_pSimulation->getItemList(ItemTypeBody).size(), 1);
+    EXPECT_EQ(m_pSimulation->getItem(zoneId, -1)->getParentId(), tailId);
+    EXPECT_EQ(m_pSimulation->getItem(z2->getId(), -1), z2);
+    ASSERT_TRUE(trigger("Redo"));
+    EXPECT_EQ(exportInputFile(), made);
+    ASSERT_TRUE(m_pSimulation->getItem(madeId, -1));
+    EXPECT_EQ(m_pSimulation->getItem(madeId, -1)->getChildIdList(-1, false), QVector<qint64>({zoneId}));
 }

@@ -361,6 +361,7 @@ TEST_F(CFormationDataDockWindowTest, DropsTakeOnlyItemsThatMayGoInsideInOneStep)
     CFormation* outer = makeFormation();
     outer->addChild(formation->getId(), false);
     const qint64 before = undo();
+    const QByteArray start = m_pSimulation->saveToByteArray();
 
     // Nothing: an empty list, another simulation, an integrator, a false mask, the formation
     // itself or one holding it, a truncated record, bytes of another layout.
@@ -394,6 +395,22 @@ TEST_F(CFormationDataDockWindowTest, DropsTakeOnlyItemsThatMayGoInsideInOneStep)
     EXPECT_EQ(formation->getChildIdList(-1, false), QVector<qint64>({body->getId(), vertex}));
     EXPECT_EQ(table()->rowCount(), 2);
     EXPECT_EQ(undo(), before + 2);
+
+    // Undo puts the flap back into its body; Redo takes it out again.
+    const QByteArray end = m_pSimulation->saveToByteArray();
+    const qint64 bodyId = body->getId();
+    const qint64 flapId = flap->getId();
+    ASSERT_TRUE(trigger("Undo"));
+    EXPECT_EQ(table()->rowCount(), 4);
+    ASSERT_TRUE(trigger("Undo"));
+    EXPECT_EQ(m_pSimulation->saveToByteArray(), start);
+    EXPECT_EQ(m_pSimulation->getItem(bodyId, -1)->getChildIdList(-1, false), QVector<qint64>{flapId});
+    EXPECT_EQ(m_pSimulation->getItem(flapId, -1)->getParentId(), bodyId);
+    EXPECT_EQ(table()->rowCount(), 0);
+    ASSERT_TRUE(trigger("Redo"));
+    ASSERT_TRUE(trigger("Redo"));
+    EXPECT_EQ(m_pSimulation->saveToByteArray(), end);
+    EXPECT_EQ(table()->rowCount(), 2);
 }
 
 TEST_F(CFormationDataDockWindowTest, TheCheckListChangesOnlyWhatItOffered)

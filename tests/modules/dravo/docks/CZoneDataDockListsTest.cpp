@@ -305,9 +305,11 @@ TEST_F(CZoneDataDockListsTest, AGridChangeTakesTheChosenBlockAndClampsWhatNamesT
     open({z});
     const qint64 innerBefore = z->getInnerId();
     const qint64 steps = undo();
+    const QByteArray modelBefore = m_pSimulation->saveToByteArray();
     TestPrompt().answer(three);
     TestPrompt().answerDialog(chooseListRow(1));
     m_pDock->on_m_pChangeGridB_clicked();
+    const QByteArray modelAfter = m_pSimulation->saveToByteArray();
     EXPECT_EQ(undo(), steps + 1);
     EXPECT_EQ(z->getGridFileIndex(), 1);
     EXPECT_EQ(z->getInnerId(), innerBefore + 1);
@@ -337,10 +339,19 @@ TEST_F(CZoneDataDockListsTest, AGridChangeTakesTheChosenBlockAndClampsWhatNamesT
     ASSERT_TRUE(back);
     EXPECT_EQ(back->getInnerId(), innerBefore);
     EXPECT_EQ(back->getGridDimension(), IVector3D(100, 50, 20));
+    EXPECT_EQ(m_pSimulation->saveToByteArray(), modelBefore);
+    EXPECT_EQ(m_pSimulation->getItem(other->getId(), -1), other);
+    {
+        CDisposer disposer;
+        IGrid* gone = GridManager()->getGrid(m_nSimulationId, zoneId, innerBefore + 1, -1.0);
+        disposer.append(gone);
+        EXPECT_FALSE(gone);
+    }
     m_pSimulation->redoAction();
     auto* again = dynamic_cast<CZone*>(m_pSimulation->getItem(zoneId, -1));
     ASSERT_TRUE(again);
     EXPECT_EQ(again->getGridDimension(), IVector3D(60, 50, 20));
+    EXPECT_EQ(m_pSimulation->saveToByteArray(), modelAfter);
     CDisposer disposer;
     IGrid* grid = GridManager()->getGrid(m_nSimulationId, again->getId(), again->getInnerId(), -1.0);
     disposer.append(grid);

@@ -43,3 +43,38 @@ TEST_F(CZoneDataDockToolsWindowTest, CopyingAZoneBringsItsConditionsIntoTheInput
     ASSERT_TRUE(trigger("Undo"));
     EXPECT_EQ(exportInputFile(), before);
 }
+
+TEST_F(CZoneDataDockToolsWindowTest, ACopyUnifiedToTheLinkedTwinIsUndoneAndRedoneForBoth)
+{
+    CZone* source = addZone("source", {IVector3D(4, 4, 4)}, 0, "source.x");
+    CZone* target = addZone("target");
+    CZone* twin = addZone("twin");
+    source->createBC(Face_Kmax, DravoBCSymmetry, true);
+    target->setIsLinked(true);
+    twin->setIsLinked(true);
+    m_pWindow->show();
+    doubleClick(target);
+    auto* zoneDock = dock<CZoneDataDock>();
+    ASSERT_TRUE(zoneDock);
+    const QString before = exportInputFile();
+    EXPECT_EQ(before.count("-bc kmax symmetry"), 1);
+
+    QStringList offered;
+    TestPrompt().answerDialog(chooseListRow(0, &offered));
+    TestPrompt().answer(QStringLiteral("Unify group to items"));
+    auto* copy = zoneDock->findChild<QPushButton*>("m_pCopyDataB");
+    ASSERT_TRUE(copy);
+    copy->click();
+    EXPECT_EQ(offered, QStringList({"source", "twin"}));
+    EXPECT_EQ(TestPrompt().lastCall().kind, QString("chooseOption"));
+    const QString after = exportInputFile();
+    EXPECT_EQ(after.count("-bc kmax symmetry"), 3);
+    EXPECT_EQ(twin->getBCCount(), 1);
+
+    ASSERT_TRUE(trigger("Undo"));
+    EXPECT_EQ(exportInputFile(), before);
+    ASSERT_TRUE(trigger("Redo"));
+    EXPECT_EQ(exportInputFile(), after);
+    ASSERT_TRUE(trigger("Undo"));
+    EXPECT_EQ(exportInputFile(), before);
+}

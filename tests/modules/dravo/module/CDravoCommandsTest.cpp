@@ -91,6 +91,39 @@ TEST_F(CDravoCommandsTest, SelectionCommandsAreOneStepOnTheSelectedZones)
     Preferences()->setParameter("Data.DefaultFace", qint64(4), qint64(4));
 }
 
+TEST_F(CDravoCommandsTest, MadeItemsGoOnUndoWithWhatTheyChangedAndComeBackOnRedo)
+{
+    CZone* first = addGridZone(IVector3D(4, 3, 2));
+    CZone* second = addGridZone(IVector3D(4, 3, 2));
+    CZone* beside = addGridZone(IVector3D(4, 3, 2));
+    const qint64 firstId = first->getId();
+    for (const char* name : {"Force Overlap", "Vertex"}) {
+        SCOPED_TRACE(name);
+        selectOnly({first, second});
+        const QByteArray before = m_pSimulation->saveToByteArray();
+        const qint64 undo = m_pSimulation->getUndoCount();
+        action(name)->trigger();
+        ASSERT_EQ(m_pSimulation->getUndoCount(), undo + 1);
+        const QByteArray after = m_pSimulation->saveToByteArray();
+        ASSERT_NE(after, before);
+        m_pSimulation->undoAction();
+        EXPECT_EQ(m_pSimulation->saveToByteArray(), before);
+        m_pSimulation->redoAction();
+        EXPECT_EQ(m_pSimulation->saveToByteArray(), after);
+        // A zone the command did not reach is the same item.
+        EXPECT_EQ(m_pSimulation->getItem(beside->getId(), -1), beside);
+    }
+    // The overlap's zones depend on it, and not once it is undone.
+    const QVector<CItem*> overlaps = m_pSimulation->getItemList(ItemTypeForcing);
+    ASSERT_EQ(overlaps.size(), 1);
+    EXPECT_EQ(m_pSimulation->getItem(firstId, -1)->getDependedItemIdList(), QVector<qint64>{overlaps.first()->getId()});
+    m_pSimulation->undoAction();
+    m_pSimulation->undoAction();
+    EXPECT_TRUE(m_pSimulation->getItemList(ItemTypeForcing).isEmpty());
+    EXPECT_TRUE(m_pSimulation->getItemList(ItemTypeVertex).isEmpty());
+    EXPECT_TRUE(m_pSimulation->getItem(firstId, -1)->getDependedItemIdList().isEmpty());
+}
+
 TEST_F(CDravoCommandsTest, Plot3DImportIsOneStepAndExportWritesTheChosenFile)
 {
     const QString a = path("a.x");

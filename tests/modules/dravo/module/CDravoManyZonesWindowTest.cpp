@@ -20,6 +20,7 @@
 #include "selection/CSelectable.h"
 #include "ui/docks/CDockWidget.h"
 #include "ui/widgets/CTabWidget.h"
+#include "view/CColormap.h"
 #include "view/CDrawable.h"
 #include "view/COglViewer.h"
 #include "view/COpenGLDrawer.h"
@@ -554,6 +555,49 @@ TEST_F(CDravoManyZonesWindowTest, DisplayCommandsOnSomeSurfacesBetweenWholeSteps
     SelectableManager()->selectOnly(viewId, m_pSimulation->getId(), listed(DravoMask::Surfaces).at(4));
     ASSERT_TRUE(trigger({"Display", "Hide"}));
     EXPECT_EQ(m_pSimulation->getUndoCount(), steps);
+}
+
+TEST_F(CDravoManyZonesWindowTest, RainbowColoursOnSomeSurfacesAreUndoneAndRedoneToTheirPictures)
+{
+    if (!showAndImportPairs())
+        GTEST_SKIP() << "no display";
+    const qint64 viewId = m_pWindow->getActiveViewId();
+    COpenGLDrawer* drawer = m_pWindow->getOglViewerList().first()->getOpenGLDrawer();
+    const auto picture = [&] {
+        SelectableManager()->deselectAll(viewId, m_pSimulation->getId());
+        m_pWindow->refreshView(viewId, true, true);
+        QApplication::processEvents();
+        return drawer->grabFramebuffer();
+    };
+    clickHeader("Zones");
+    ASSERT_TRUE(trigger({"Create", "Surface"}));
+    const QVector<ISelectable*> surfaces =
+        SelectableManager()->getSelectableList(viewId, m_pSimulation->getId(), DravoMask::Surfaces, false);
+    ASSERT_EQ(surfaces.size(), 40);
+    const QImage plain = picture();
+    const QByteArray plainDisplay = m_pSimulation->saveDispToByteArray(viewId);
+    const QColor before = dynamic_cast<CSelectable*>(surfaces.at(3))->getShadeColor();
+
+    SelectableManager()->selectOnly(viewId, m_pSimulation->getId(),
+                                    QVector<ISelectable*>{surfaces.at(3), surfaces.at(4), surfaces.at(5)});
+    ASSERT_TRUE(trigger({"Display", "Rainbow Color"}));
+    const CColormap table;
+    EXPECT_EQ(dynamic_cast<CSelectable*>(surfaces.at(4))->getShadeColor(), table.getColor(1.0 / 3.0));
+    const QImage coloured = picture();
+    EXPECT_NE(coloured, plain);
+
+    ASSERT_TRUE(trigger({"Edit", "Undo"}));
+    EXPECT_TRUE(picture() == plain);
+    EXPECT_TRUE(DisplayComparison::isSameButDrawCounts(
+        plainDisplay, [&] { return m_pSimulation->saveDispToByteArray(viewId); }));
+    const QVector<ISelectable*> back =
+        SelectableManager()->getSelectableList(viewId, m_pSimulation->getId(), DravoMask::Surfaces, false);
+    ASSERT_EQ(back.size(), 40);
+    EXPECT_EQ(dynamic_cast<CSelectable*>(back.at(3))->getShadeColor(), before);
+    // A surface the colours did not reach keeps its selectable.
+    EXPECT_EQ(back.at(20), surfaces.at(20));
+    ASSERT_TRUE(trigger({"Edit", "Redo"}));
+    EXPECT_TRUE(picture() == coloured);
 }
 
 // The case shown in two views: a Hide in one changes that view's display and picture alone, a
