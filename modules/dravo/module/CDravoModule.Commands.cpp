@@ -137,7 +137,8 @@ void CDravoModule::SlotImportPlot3D()
     if (!simulation)
         return;
     const CImportViewFit fit(getActiveViewId());
-    inStep(simulation, [simulation] { simulation->importPlot3D(); });
+    // The import makes zones and changes none of the others.
+    inMakeStep(simulation, QVector<qint64>(), [simulation] { simulation->importPlot3D(); });
 }
 
 void CDravoModule::SlotExportPlot3D()

@@ -137,6 +137,21 @@ TEST_F(CDravoCommandsTest, Plot3DImportIsOneStepAndExportWritesTheChosenFile)
         descriptions << zone->getDescription();
     EXPECT_EQ(descriptions, (QStringList{"(2 x 2 x 2)", "(3 x 2 x 2)"}));
 
+    // A second import beside the zones is undone and redone alone.
+    CItem* first = m_pSimulation->getItemList(ItemTypeZone).first();
+    const QByteArray before = m_pSimulation->saveToByteArray();
+    TestPrompt().answer(QStringList{a, path("b.x")});
+    m_Module.getImportActionList().first()->trigger();
+    ASSERT_EQ(m_pSimulation->getUndoCount(), 2);
+    ASSERT_EQ(m_pSimulation->getItemList(ItemTypeZone).size(), 4);
+    const QByteArray after = m_pSimulation->saveToByteArray();
+    m_pSimulation->undoAction();
+    EXPECT_EQ(m_pSimulation->saveToByteArray(), before);
+    EXPECT_EQ(m_pSimulation->getItemList(ItemTypeZone).first(), first);
+    m_pSimulation->redoAction();
+    EXPECT_EQ(m_pSimulation->saveToByteArray(), after);
+    m_pSimulation->undoAction();
+
     // Only the selected zone is written, to the file the user names (the suffix added).
     m_pSimulation->getItemList(ItemTypeZone).last()->createSelectable(-1);
     selectOnly({m_pSimulation->getItemList(ItemTypeZone).last()});
