@@ -261,7 +261,14 @@ void CDravoModule::SlotUnifyData()
     if (answer == PromptButton::No)
         return;
     const qint64 id = item->getId();
-    inStep(simulation, [simulation, id] { simulation->unifyAllToItem(id); });
+    // The step keeps the item's occurrences, which take its data.
+    QVector<qint64> reached;
+    for (const CItem* occurrence : simulation->getItemOccurrencesList(id, false))
+        if (!reached.contains(occurrence->getId()))
+            reached.append(occurrence->getId());
+    simulation->startItemsAction(reached);
+    simulation->unifyAllToItem(id);
+    simulation->endAction(false);
     simulation->refreshViews();
     if (auto* window = dynamic_cast<IMainWindow*>(WidgetManager()->getWidget(WidgetMainWindow)))
         window->refreshDockWidgets();

@@ -1,9 +1,12 @@
-// The zone dock's data copy in the real main window: the copied boundary
-// conditions reach the input file, and the window's Undo takes them back.
+// The zone dock's data copy and the module's Unify item data in the real main
+// window: the copied boundary conditions reach the input file, and the
+// window's Undo and Redo take them back and bring them again.
 
 #include "modules/dravo/CDravoItemDockWindowFixture.h"
 #include "modules/dravo/DravoDockHelpers.h"
 
+#include "framework/CSelectableManager.h"
+#include "framework/IPrompt.h"
 #include "modules/dravo/docks/CZoneDataDock.h"
 
 #include <QPushButton>
@@ -77,4 +80,33 @@ TEST_F(CZoneDataDockToolsWindowTest, ACopyUnifiedToTheLinkedTwinIsUndoneAndRedon
     EXPECT_EQ(exportInputFile(), after);
     ASSERT_TRUE(trigger("Undo"));
     EXPECT_EQ(exportInputFile(), before);
+}
+
+TEST_F(CZoneDataDockToolsWindowTest, UnifiedDataReachesTheZonesOfTheGridAloneAndIsUndoneAndRedone)
+{
+    CZone* source = addZone("source");
+    CZone* twin = addZone("twin");
+    CZone* apart = addZone("apart", {IVector3D(4, 4, 4)}, 0, "apart.x");
+    source->createBC(Face_Kmax, DravoBCSymmetry, true);
+    m_pWindow->show();
+    const QString before = exportInputFile();
+    EXPECT_EQ(before.count("-bc kmax symmetry"), 1);
+    const ISelectable* beside = apart->getMainSelectable(m_nViewId);
+    SelectableManager()->selectOnly(m_nViewId, m_pSimulation->getId(), source->getMainSelectable(m_nViewId));
+    TestPrompt().answer(int(PromptButton::Yes));
+    QAction* unify = moduleAction("Unify item data");
+    ASSERT_TRUE(unify);
+    unify->trigger();
+    EXPECT_EQ(TestPrompt().lastCall().text,
+              QString("Would you like to unify the data of '%1' with its 1 occurrence(s)?").arg(source->getFullName()));
+    EXPECT_EQ(twin->getBCCount(), 1);
+    const QString after = exportInputFile();
+    EXPECT_EQ(after.count("-bc kmax symmetry"), 2);
+
+    ASSERT_TRUE(trigger("Undo"));
+    EXPECT_EQ(exportInputFile(), before);
+    EXPECT_EQ(m_pSimulation->getItem(apart->getId(), -1), apart);
+    EXPECT_EQ(apart->getMainSelectable(m_nViewId), beside);
+    ASSERT_TRUE(trigger("Redo"));
+    EXPECT_EQ(exportInputFile(), after);
 }
