@@ -412,28 +412,7 @@ void CBodyDataDock::on_actionModify_Zones_Inside_triggered()
         return;
     const QVector<qint64> chosen = simulation->getItemIdFromSelectableIdList(dialog.getResultIds(), viewId);
     m_pUi->m_pItemsInsideTable->clearSelection();
-    const qint64 bodyId = body->getId();
-    const QVector<qint64> rows = m_RowIds;
-    CItem* target = simulation->getItem(bodyId, -1);
-    if (!target) {
-        refreshItemsInside();
-        return;
-    }
-    QVector<qint64> changed{bodyId};
-    for (qint64 id : rows)
-        if (offered.contains(id) && !chosen.contains(id))
-            changed.append(id);
-    for (qint64 id : chosen)
-        if (!rows.contains(id))
-            changed.append(id);
-    // The step keeps the body, the zones going out or in and the parents those leave.
-    simulation->startItemsAction(simulation->getWithParentIdList(changed));
-    for (qint64 id : rows)
-        if (offered.contains(id) && !chosen.contains(id))
-            target->removeChild(id);
-    for (qint64 id : chosen)
-        if (!rows.contains(id))
-            target->addChild(id, false);
-    simulation->endAction(false);
+    if (CItem* target = simulation->getItem(body->getId(), -1))
+        changeItemsInside(simulation, target, m_RowIds, offered, chosen);
     refreshItemsInside();
 }

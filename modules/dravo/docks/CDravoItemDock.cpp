@@ -253,6 +253,25 @@ void CDravoItemDock::fillItemTable(QTableWidget* table, const CDravoSimulation* 
     table->setRowCount(row);
 }
 
+void CDravoItemDock::changeItemsInside(CDravoSimulation* simulation, CItem* container, const QVector<qint64>& inside,
+                                       const QVector<qint64>& offered, const QVector<qint64>& chosen)
+{
+    QVector<qint64> out;
+    for (qint64 id : inside)
+        if (offered.contains(id) && !chosen.contains(id))
+            out.append(id);
+    QVector<qint64> in;
+    for (qint64 id : chosen)
+        if (!inside.contains(id))
+            in.append(id);
+    simulation->startItemsAction(simulation->getWithParentIdList(QVector<qint64>{container->getId()} + out + in));
+    for (qint64 id : out)
+        container->removeChild(id);
+    for (qint64 id : in)
+        container->addChild(id, false);
+    simulation->endAction(false);
+}
+
 void CDravoItemDock::forgetSimulation(qint64 simulationId)
 {
     if (simulationId != m_nSimulationId)

@@ -144,6 +144,11 @@ protected:
     static void fillItemTable(QTableWidget* table, const CDravoSimulation* simulation, const QVector<qint64>& ids,
                               QVector<qint64>* shownIds, QList<QTableWidgetItem*>* cells,
                               Qt::ItemFlags flags = Qt::ItemFlags());
+    // Takes the items inside the container that a check list offered and that are not chosen out
+    // of it, and puts the chosen ones not inside in, in one undo step that keeps the container,
+    // those items and the parents they leave.
+    static void changeItemsInside(CDravoSimulation* simulation, CItem* container, const QVector<qint64>& inside,
+                                  const QVector<qint64>& offered, const QVector<qint64>& chosen);
 
 private:
     // Makes the objects the simulation's stored selection and shows them, loaded when they differ.

@@ -482,14 +482,14 @@ void CFormationDataDock::SlotDeleteItem(QList<QTableWidgetItem*> items, qint64 i
     if (!formation)
         return;
     QVector<qint64> ids;
-    if (id == 0)
+    if (id == 0) {
         for (QTableWidgetItem* cell : items) {
             const int index = m_RowItems.indexOf(cell);
             if (index >= 0)
                 ids.append(m_RowIds.at(index));
         }
-    if (id == 0)
         m_pUi->m_pItemsInsideTable->clearSelection();
+    }
     simulation->startItemsAction(QVector<qint64>{formation->getId()} + ids);
     for (qint64 child : ids)
         formation->removeChild(child);
@@ -540,24 +540,8 @@ void CFormationDataDock::on_actionModify_Items_Inside_triggered()
         return;
     const QVector<qint64> chosen = simulation->getItemIdFromSelectableIdList(dialog.getResultIds(), viewId);
     m_pUi->m_pItemsInsideTable->clearSelection();
-    const QVector<qint64> rows = m_RowIds;
-    QVector<qint64> changed{formation->getId()};
-    for (qint64 id : rows)
-        if (shown.contains(id) && !chosen.contains(id))
-            changed.append(id);
-    for (qint64 id : chosen)
-        if (!rows.contains(id))
-            changed.append(id);
-    // The step keeps the formation, the items going out or in and the parents those leave.
-    simulation->startItemsAction(simulation->getWithParentIdList(changed));
-    for (qint64 id : rows)
-        if (shown.contains(id) && !chosen.contains(id))
-            formation->removeChild(id);
-    for (qint64 id : chosen)
-        if (!rows.contains(id))
-            formation->addChild(id, false);
+    changeItemsInside(simulation, formation, m_RowIds, shown, chosen);
     refreshItemsInside();
-    simulation->endAction(false);
 }
 
 // ---------------------------------------------------------------- frame

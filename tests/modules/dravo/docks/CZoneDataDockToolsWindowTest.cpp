@@ -15,6 +15,21 @@ namespace
 {
 class CZoneDataDockToolsWindowTest : public CDravoItemDockWindowFixture
 {
+protected:
+    // Opens the zone dock on the target and clicks its data copy, the first zone offered chosen
+    // (and the next question given the answer, when there is one).
+    void copyFirstOffered(const CZone* target, QStringList* offered, const QVariant& next = QVariant())
+    {
+        doubleClick(target);
+        auto* zoneDock = dock<CZoneDataDock>();
+        ASSERT_TRUE(zoneDock);
+        auto* copy = zoneDock->findChild<QPushButton*>("m_pCopyDataB");
+        ASSERT_TRUE(copy);
+        TestPrompt().answerDialog(chooseListRow(0, offered));
+        if (next.isValid())
+            TestPrompt().answer(next);
+        copy->click();
+    }
 };
 } // namespace
 
@@ -25,17 +40,11 @@ TEST_F(CZoneDataDockToolsWindowTest, CopyingAZoneBringsItsConditionsIntoTheInput
     source->createBC(Face_Imin, DravoBCWall, true);
     source->createBC(Face_Kmax, DravoBCSymmetry, true);
     m_pWindow->show();
-    doubleClick(target);
-    auto* zoneDock = dock<CZoneDataDock>();
-    ASSERT_TRUE(zoneDock);
     const QString before = exportInputFile();
     EXPECT_EQ(before.count("-bc kmax symmetry"), 1);
 
     QStringList offered;
-    TestPrompt().answerDialog(chooseListRow(0, &offered));
-    auto* copy = zoneDock->findChild<QPushButton*>("m_pCopyDataB");
-    ASSERT_TRUE(copy);
-    copy->click();
+    copyFirstOffered(target, &offered);
     EXPECT_EQ(offered, QStringList({"source"}));
     EXPECT_EQ(target->getBCCount(), 2);
     EXPECT_EQ(target->getName(0), QString("target"));
@@ -56,18 +65,11 @@ TEST_F(CZoneDataDockToolsWindowTest, ACopyUnifiedToTheLinkedTwinIsUndoneAndRedon
     target->setIsLinked(true);
     twin->setIsLinked(true);
     m_pWindow->show();
-    doubleClick(target);
-    auto* zoneDock = dock<CZoneDataDock>();
-    ASSERT_TRUE(zoneDock);
     const QString before = exportInputFile();
     EXPECT_EQ(before.count("-bc kmax symmetry"), 1);
 
     QStringList offered;
-    TestPrompt().answerDialog(chooseListRow(0, &offered));
-    TestPrompt().answer(QStringLiteral("Unify group to items"));
-    auto* copy = zoneDock->findChild<QPushButton*>("m_pCopyDataB");
-    ASSERT_TRUE(copy);
-    copy->click();
+    copyFirstOffered(target, &offered, QStringLiteral("Unify group to items"));
     EXPECT_EQ(offered, QStringList({"source", "twin"}));
     EXPECT_EQ(TestPrompt().lastCall().kind, QString("chooseOption"));
     const QString after = exportInputFile();

@@ -110,6 +110,15 @@ protected:
     }
     QStringList categoryRows() const { return treeRows("m_pCategoryTreeList"); }
     QStringList hierarchyRows() const { return treeRows("m_pHierarchyTreeList"); }
+    // The active view's picture with nothing selected, so that no highlight tells steps apart.
+    QImage picture() const
+    {
+        const qint64 viewId = m_pWindow->getActiveViewId();
+        SelectableManager()->deselectAll(viewId, m_pSimulation->getId());
+        m_pWindow->refreshView(viewId, true, true);
+        QApplication::processEvents();
+        return m_pWindow->getOglViewerList().first()->getOpenGLDrawer()->grabFramebuffer();
+    }
     // The header texts of the category tree.
     QStringList headers() const { return categoryRows().filter(QRegularExpression("^\\S")); }
     // The same with the counts of selected entries left out.
@@ -492,14 +501,6 @@ TEST_F(CDravoManyZonesWindowTest, DisplayCommandsOnSomeSurfacesBetweenWholeSteps
     if (!showAndImportPairs())
         GTEST_SKIP() << "no display";
     const qint64 viewId = m_pWindow->getActiveViewId();
-    COpenGLDrawer* drawer = m_pWindow->getOglViewerList().first()->getOpenGLDrawer();
-    // The picture with nothing selected, so that no highlight tells the steps apart.
-    const auto picture = [&] {
-        SelectableManager()->deselectAll(viewId, m_pSimulation->getId());
-        m_pWindow->refreshView(viewId, true, true);
-        QApplication::processEvents();
-        return drawer->grabFramebuffer();
-    };
     const auto display = [&] { return m_pSimulation->saveDispToByteArray(viewId); };
     const auto listed = [&](qint64 mask) {
         return SelectableManager()->getSelectableList(viewId, m_pSimulation->getId(), mask, false);
@@ -562,13 +563,6 @@ TEST_F(CDravoManyZonesWindowTest, RainbowColoursOnSomeSurfacesAreUndoneAndRedone
     if (!showAndImportPairs())
         GTEST_SKIP() << "no display";
     const qint64 viewId = m_pWindow->getActiveViewId();
-    COpenGLDrawer* drawer = m_pWindow->getOglViewerList().first()->getOpenGLDrawer();
-    const auto picture = [&] {
-        SelectableManager()->deselectAll(viewId, m_pSimulation->getId());
-        m_pWindow->refreshView(viewId, true, true);
-        QApplication::processEvents();
-        return drawer->grabFramebuffer();
-    };
     clickHeader("Zones");
     ASSERT_TRUE(trigger({"Create", "Surface"}));
     const QVector<ISelectable*> surfaces =
