@@ -5,6 +5,7 @@
 
 #include "core/CTransform.h"
 #include "framework/IPrompt.h"
+#include "framework/ISelectable.h"
 #include "framework/ISimulation.h"
 #include "ui/dialogs/CAboutDialog.h"
 #include "ui/dialogs/CAngleLimitDialog.h"
@@ -28,21 +29,22 @@ void runStep(ISimulation* simulation, const std::function<void()>& edit)
     simulation->endAction(false);
     QApplication::restoreOverrideCursor();
 }
-
-// One undoable step of a simulation's edit of its selection in a view; nothing without a simulation.
-void editOnView(ISimulation* simulation, qint64 viewId, void (ISimulation::*edit)(qint64))
-{
-    if (!simulation)
-        return;
-    simulation->startAction();
-    (simulation->*edit)(viewId);
-    simulation->endAction(false);
-}
 } // namespace
 
 void CMainWindow::SlotDuplicate()
 {
-    editOnView(getActiveSimulation(-1), getActiveViewId(), &ISimulation::duplicateSelected);
+    ISimulation* simulation = getActiveSimulation(-1);
+    if (!simulation)
+        return;
+    // A duplicate makes items, or selectables of the selected ones: its step keeps the items of
+    // the selection and what it makes (a selectable of no item makes it whole).
+    QVector<qint64> ids;
+    for (const ISelectable* selectable : getSelectedSelectable(-1, -1))
+        if (!ids.contains(selectable->getItemId()))
+            ids.append(selectable->getItemId());
+    simulation->startStructureAction(ids);
+    simulation->duplicateSelected(getActiveViewId());
+    simulation->endAction(false);
 }
 
 void CMainWindow::SlotDelete()

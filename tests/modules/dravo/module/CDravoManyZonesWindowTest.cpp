@@ -594,6 +594,52 @@ TEST_F(CDravoManyZonesWindowTest, RainbowColoursOnSomeSurfacesAreUndoneAndRedone
     EXPECT_TRUE(picture() == coloured);
 }
 
+TEST_F(CDravoManyZonesWindowTest, ADuplicatedZoneOrEnvelopeGoesOnUndoAndComesBackOnRedo)
+{
+    if (!showAndImportPairs())
+        GTEST_SKIP() << "no display";
+    const qint64 viewId = m_pWindow->getActiveViewId();
+    const auto zones = [&] {
+        return SelectableManager()->getSelectableList(viewId, m_pSimulation->getId(), DravoMask::Zones, false);
+    };
+    ASSERT_EQ(zones().size(), 40);
+    ISelectable* beside = zones().at(20);
+    const QByteArray before = m_pSimulation->saveToByteArray();
+    const QStringList rowsBefore = totals(categoryRows());
+    SelectableManager()->selectOnly(viewId, m_pSimulation->getId(), zones().first());
+    ASSERT_TRUE(trigger({"Edit", "Duplicate"}));
+    ASSERT_EQ(zones().size(), 41);
+    const QByteArray after = m_pSimulation->saveToByteArray();
+    const QStringList rowsAfter = totals(categoryRows());
+    EXPECT_NE(rowsAfter, rowsBefore);
+    ASSERT_TRUE(trigger({"Edit", "Undo"}));
+    EXPECT_EQ(m_pSimulation->saveToByteArray(), before);
+    EXPECT_EQ(totals(categoryRows()), rowsBefore);
+    // A zone the duplicate did not reach keeps its selectable.
+    EXPECT_EQ(zones().at(20), beside);
+    ASSERT_TRUE(trigger({"Edit", "Redo"}));
+    EXPECT_EQ(m_pSimulation->saveToByteArray(), after);
+    EXPECT_EQ(totals(categoryRows()), rowsAfter);
+
+    // An envelope is copied in its own zone.
+    auto* zone = dynamic_cast<CZone*>(m_pSimulation->getItem(zones().first()->getItemId(), -1));
+    ASSERT_TRUE(zone);
+    SelectableManager()->selectOnly(viewId, m_pSimulation->getId(), zones().first());
+    ASSERT_TRUE(trigger({"Create", "Envelope"}));
+    ASSERT_EQ(zone->getEnvelopeIdList().size(), 1);
+    const QByteArray one = m_pSimulation->saveToByteArray();
+    SelectableManager()->selectOnly(viewId, m_pSimulation->getId(),
+                                    zone->getEnvelopeSelectable(viewId, zone->getEnvelopeIdList().first()));
+    ASSERT_TRUE(trigger({"Edit", "Duplicate"}));
+    ASSERT_EQ(zone->getEnvelopeIdList().size(), 2);
+    const QByteArray two = m_pSimulation->saveToByteArray();
+    ASSERT_TRUE(trigger({"Edit", "Undo"}));
+    EXPECT_EQ(m_pSimulation->saveToByteArray(), one);
+    EXPECT_EQ(zone->getEnvelopeIdList().size(), 1);
+    ASSERT_TRUE(trigger({"Edit", "Redo"}));
+    EXPECT_EQ(m_pSimulation->saveToByteArray(), two);
+}
+
 // The case shown in two views: a Hide in one changes that view's display and picture alone, a
 // Hide in the other is a step of its own, and Undo and Redo bring back each view as it was.
 TEST_F(CDravoManyZonesWindowTest, AHideInOneOfTwoViewsOfTheCaseIsUndoneThereAndLeavesTheOtherAsItWas)
