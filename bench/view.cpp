@@ -689,7 +689,7 @@ struct SShownFace
     static double repaintFrame(COpenGLDrawer* view)
     {
         const auto start = std::chrono::steady_clock::now();
-        view->repaint();
+        view->Redraw(true);
         view->makeCurrent();
         view->context()->functions()->glFinish();
         return seconds(start);

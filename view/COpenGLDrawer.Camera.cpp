@@ -55,7 +55,7 @@ void COpenGLDrawer::updateProjection()
     m_projectionMatrix.setToIdentity();
     m_projectionMatrix.ortho(float(m_dLeft), float(m_dRight), float(m_dBottom), float(m_dTop), float(m_dNear),
                              float(m_dFar));
-    update();
+    Redraw(false);
 }
 
 QVector3D COpenGLDrawer::viewRow(int row) const
@@ -88,7 +88,7 @@ void COpenGLDrawer::SlotCameraChange(CameraOperator_e operation, const SCameraOp
     switch (operation) {
     case CameraMatrix:
         m_viewMatrix = cameraOperator.m_matrix;
-        update();
+        Redraw(false);
         break;
     case CameraPan: {
         const double dx = w * cameraOperator.m_delta.x() * s * 0.1;
@@ -100,7 +100,7 @@ void COpenGLDrawer::SlotCameraChange(CameraOperator_e operation, const SCameraOp
         const QVector3D axis =
             float(cameraOperator.m_delta.x()) * viewRow(1) + float(cameraOperator.m_delta.y()) * viewRow(0);
         turnView(axis, cameraOperator.m_dAngle, cameraOperator.m_center);
-        update();
+        Redraw(false);
         break;
     }
     case CameraRotateAxis:
@@ -121,7 +121,7 @@ void COpenGLDrawer::SlotCameraChange(CameraOperator_e operation, const SCameraOp
     case CameraRotateScreen:
         if (cameraOperator.m_nScreenAxis >= 0 && cameraOperator.m_nScreenAxis <= 2)
             turnView(viewRow(cameraOperator.m_nScreenAxis), cameraOperator.m_dScreenAngle, m_rotationCenter);
-        update();
+        Redraw(false);
         break;
     }
 }
@@ -131,7 +131,7 @@ void COpenGLDrawer::rotateAxisCamera(const double& angle, const DVector3D& cente
     if (axis < X || axis > Z)
         return;
     turnView(viewRow(axis), angle, center);
-    update();
+    Redraw(false);
 }
 
 void COpenGLDrawer::zoomInOut(qint64 steps, QPointF point)
@@ -488,7 +488,7 @@ void COpenGLDrawer::SlotTimerUpdate()
     if (isAcceleratorActive(Accelerator_Rotate)) {
         turnView(QVector3D(float(m_rotationAxis.x), float(m_rotationAxis.y), float(m_rotationAxis.z)), m_dRotationAngle,
                  m_rotationCenter);
-        update();
+        Redraw(false);
         emit SignalCameraChange(CameraRotate, m_cameraOperator);
         return;
     }
@@ -503,7 +503,7 @@ void COpenGLDrawer::SlotTimerUpdate()
         const QVector3D axis = float(a) * viewRow(1) + float(b) * viewRow(0);
         const double angle = (a * a + b * b) * preferences->m_dKeyboardSensitivity * 100.0;
         turnView(axis, angle, m_rotationCenter);
-        update();
+        Redraw(false);
         SCameraOperator rotation;
         rotation.m_delta = QPointF(a, b);
         rotation.m_dAngle = angle;
@@ -512,7 +512,7 @@ void COpenGLDrawer::SlotTimerUpdate()
     }
     if (isAcceleratorActive(Accelerator_RotateAroundScreen)) {
         turnView(viewRow(2), m_dScreenAngle, m_rotationCenter);
-        update();
+        Redraw(false);
         emit SignalCameraChange(CameraRotateScreen, m_cameraOperator);
         return;
     }

@@ -242,7 +242,7 @@ bool COpenGLDrawer::rotateScreenByKey(int axis)
     m_cameraOperator.m_nScreenAxis = axis;
     m_cameraOperator.m_dScreenAngle = angle;
     turnView(viewRow(axis), angle, m_rotationCenter);
-    update();
+    Redraw(false);
     emit SignalCameraChange(CameraRotateScreen, m_cameraOperator);
     return true;
 }
@@ -306,7 +306,7 @@ void COpenGLDrawer::mouseMoveEvent(QMouseEvent* event)
             legend->setPosition(legend->getShownPosition() + (m_mousePos - m_mouseAnchor));
             m_mouseAnchor = m_mousePos;
             if (m_globalMousePos == QCursor::pos())
-                repaint();
+                Redraw(true);
             return;
         }
     }
@@ -316,7 +316,7 @@ void COpenGLDrawer::mouseMoveEvent(QMouseEvent* event)
         updatePointUnderMouse();
     if (isRubberBandShown()) {
         m_rubberBand.setBottomRight(m_mousePos);
-        update();
+        Redraw(false);
     }
     if (isAcceleratorActive(Accelerator_MeasureDistance))
         measureMove();
@@ -406,7 +406,7 @@ void COpenGLDrawer::mouseReleaseEvent(QMouseEvent* event)
     setButtons(event->buttons());
     setMeasureLineShown(isAcceleratorActive(Accelerator_MeasureDistance, drag));
     updateCursor();
-    update();
+    Redraw(false);
 }
 
 void COpenGLDrawer::mouseDoubleClickEvent(QMouseEvent* event)
@@ -427,11 +427,11 @@ void COpenGLDrawer::mouseDoubleClickEvent(QMouseEvent* event)
                 // The editor took the key releases.
                 releaseHeldKeys();
                 updateCursor();
-                repaint();
+                Redraw(true);
             }
         }
     }
-    update();
+    Redraw(false);
 }
 
 void COpenGLDrawer::wheelEvent(QWheelEvent* event)
@@ -469,7 +469,7 @@ void COpenGLDrawer::changeAxis()
     setRotationCenter(m_pointPosition);
     m_pRotationCenterPoint->setXYZ(m_pointPosition);
     m_pRotationCenterPoint->setVisible(true);
-    update();
+    Redraw(false);
 }
 
 void COpenGLDrawer::setMeasureLineShown(bool shown)
@@ -478,7 +478,7 @@ void COpenGLDrawer::setMeasureLineShown(bool shown)
         return;
     m_pMeasureLine->setVisible(shown);
     showPointStatus(QString());
-    update();
+    Redraw(false);
 }
 
 QString COpenGLDrawer::distanceText(const QString& format) const
@@ -514,7 +514,7 @@ void COpenGLDrawer::measurePress()
             simulationId, pointInformationText(false) + ", " +
                               distanceText(QString::fromUtf8(
                                   "Distance from prev. point: %1 [\u0394X %2 , \u0394Y %3 , \u0394Z %4]")));
-    update();
+    Redraw(false);
 }
 
 void COpenGLDrawer::measureMove()
@@ -531,10 +531,10 @@ void COpenGLDrawer::measureMove()
         m_pMeasureLine->setVisible(true);
         showStatus(distanceText(QString::fromUtf8("Distance: %1 [\u0394X %2 , \u0394Y %3 , \u0394Z %4]")),
                    nullptr, m_nPointSimulationId);
-        update();
+        Redraw(false);
     } else if (m_pMeasureLine->getVisible()) {
         m_pMeasureLine->setVisible(false);
         showPointStatus(QString());
-        update();
+        Redraw(false);
     }
 }

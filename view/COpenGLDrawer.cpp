@@ -313,10 +313,15 @@ QSize COpenGLDrawer::viewSize() const
 
 void COpenGLDrawer::Redraw(bool immediate)
 {
-    if (immediate)
-        repaint();
-    else
+    m_bDrawAsked = true;
+    if (!immediate) {
         update();
+        return;
+    }
+    // A dock shown or hidden by the same action resizes the widget once its layout runs: the
+    // picture is drawn at that size, not once before it and again after.
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::LayoutRequest);
+    repaint();
 }
 
 QPaintEngine* COpenGLDrawer::paintEngine() const
@@ -333,10 +338,11 @@ void COpenGLDrawer::paintEvent(QPaintEvent* event)
     QWindow* window = windowHandle();
     if (!window || !window->handle() || !ensureGL() || !m_pContext->makeCurrent(window))
         return;
-    // The window system shows the window again (twice when it maps it): the kept picture does,
-    // unless it is missing or old. Every repaint asked for draws the scene.
+    // The window system shows the window again (twice when it maps it), and a layout or a
+    // region uncovered asks for a paint: the kept picture is shown, unless it is missing, old or
+    // of another size. A draw asked for draws the scene.
     const QSize pixels = size() * devicePixelRatioF();
-    const bool kept = m_bExposing && m_bFrameCurrent && m_pFrame && m_pFrame->size() == pixels;
+    const bool kept = (m_bExposing || !m_bDrawAsked) && m_bFrameCurrent && m_pFrame && m_pFrame->size() == pixels;
     if (!kept && !paintFrame())
         return;
     if (!window->isExposed())
@@ -361,6 +367,8 @@ bool COpenGLDrawer::paintFrame()
         m_pFrame = std::move(frame);
     }
     m_pFrame->bind();
+    m_bDrawAsked = false;
+    ++m_nDrawnFrames;
     paintGL();
     m_pFrame->release();
     m_bFrameCurrent = true;

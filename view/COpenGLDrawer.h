@@ -122,8 +122,11 @@ public:
     void drawRubberBand(QPainter& painter);
     // Whether a box accelerator is active (moves then stretch the rubber band).
     bool isRubberBandShown() const;
-    // Repaints at once, or schedules a repaint.
+    // Draws the scene again: at once (at the size the pending layouts give the widget), or at
+    // the next paint.
     void Redraw(bool immediate);
+    // How many pictures of the scene were drawn, for the window or for an image of it.
+    qint64 getDrawnFrameCount() const { return m_nDrawnFrames; }
     // The system and OpenGL description of the about box.
     QString getSystemInfo();
     // The GL context the widget paints with (one for every view); null until the widget first
@@ -440,10 +443,14 @@ private:
     std::shared_ptr<QOpenGLContext> m_pContext;
     std::unique_ptr<QOffscreenSurface> m_pOffscreenSurface;
     // The picture last painted, which the window shows; whether it shows the scene as last
-    // asked for (not after the widget was hidden); whether an exposure is being painted.
+    // asked for (not after the widget was hidden); whether a draw was asked for since it was
+    // painted; whether an exposure is being painted. A paint the window system or a layout asks
+    // for shows the picture unless it is missing, old or of another size.
     std::unique_ptr<QOpenGLFramebufferObject> m_pFrame;
     bool m_bFrameCurrent = false;
+    bool m_bDrawAsked = true;
     bool m_bExposing = false;
+    qint64 m_nDrawnFrames = 0;
     // Whether initializeGL succeeded.
     bool m_bGLReady = false;
 };

@@ -7,6 +7,7 @@
 #include "common/QtPrinters.h"
 #include "view/CLineDrawable.h"
 
+#include <QHBoxLayout>
 #include <QOpenGLContext>
 #include <QOpenGLFunctions>
 #include <QPointer>
@@ -27,15 +28,21 @@ public:
 
     void Draw(bool onTop) override
     {
+        QOpenGLFunctions* gl = QOpenGLContext::currentContext()->functions();
         float width = 0.0f;
-        QOpenGLContext::currentContext()->functions()->glGetFloatv(GL_LINE_WIDTH, &width);
+        gl->glGetFloatv(GL_LINE_WIDTH, &width);
         m_pLog->append(QString("%1 %2 %3").arg(m_Name).arg(onTop).arg(double(width)));
+        GLint viewport[4] = {};
+        gl->glGetIntegerv(GL_VIEWPORT, viewport);
+        m_ViewportWidths.append(viewport[2]);
     }
     void getDrawLimits(double*, double*, const QMatrix4x4&) const override {}
     void getGLIdPoint(CGLPoint*, DVector3D&, IVector3D&, QString&, double&, QString&) override {}
 
     QStringList* m_pLog;
     QString m_Name;
+    // The width of the viewport of each draw.
+    QVector<int> m_ViewportWidths;
 };
 
 // A test simulation that refuses the highlight (selection stays allowed).
@@ -60,6 +67,12 @@ protected:
             &m_Log, name, simulationId < 0 ? m_nSimulationId : simulationId, type));
         m_Drawables.back()->setSelectable(m_Selectables.back().get());
         return m_Drawables.back().get();
+    }
+    // A few rounds of the event loop: the paints asked for and those the window system sends.
+    static void rounds()
+    {
+        for (int round = 0; round < 5; ++round)
+            QTest::qWait(20);
     }
     // The draw calls of one paint.
     QStringList paint()
@@ -324,10 +337,6 @@ TEST_F(ViewWidgetTest, ShowingPaintsOnceAndAWidgetWithNothingChangingPaintsNoMor
     add("a", DisplayType_Outline);
     if (!showView(64, 64))
         GTEST_SKIP() << "no OpenGL context";
-    const auto rounds = [] {
-        for (int round = 0; round < 5; ++round)
-            QTest::qWait(20);
-    };
     rounds();
     // The first picture is painted once.
     EXPECT_EQ(m_Log, QStringList{"a 0 1"});
@@ -338,4 +347,74 @@ TEST_F(ViewWidgetTest, ShowingPaintsOnceAndAWidgetWithNothingChangingPaintsNoMor
     m_pView->Redraw(false);
     rounds();
     EXPECT_EQ(m_Log, QStringList{"a 0 1"});
+}
+
+TEST_F(ViewWidgetTest, APaintTheWindowAsksForShowsThePictureAndOnlyADrawAskedForDrawsTheScene)
+{
+    CRecordingDrawable* drawable = add("a", DisplayType_Outline);
+    if (!showView(64, 64))
+        GTEST_SKIP() << "no OpenGL context";
+    rounds();
+    m_Log.clear();
+    // A layout, an uncovered region or a repaint of the widget shows the picture there is.
+    m_pView->update();
+    rounds();
+    m_pView->repaint(0, 0, 10, 10);
+    m_pView->repaint();
+    rounds();
+    EXPECT_EQ(m_Log, QStringList());
+    // Each draw asked for is one, however many repaints come after it.
+    m_pView->Redraw(true);
+    EXPECT_EQ(m_Log, QStringList{"a 0 1"});
+    m_pView->Redraw(false);
+    m_pView->update();
+    rounds();
+    m_pView->repaint();
+    EXPECT_EQ(m_Log, (QStringList{"a 0 1", "a 0 1"}));
+    // A new size, and showing again after a hide, draw once.
+    m_Log.clear();
+    drawable->m_ViewportWidths.clear();
+    m_pView->resize(80, 64);
+    rounds();
+    EXPECT_EQ(m_Log, QStringList{"a 0 1"});
+    EXPECT_EQ(drawable->m_ViewportWidths, QVector<int>{int(80 * m_pView->devicePixelRatioF())});
+    m_Log.clear();
+    m_pView->hide();
+    m_pView->show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(m_pView.get()));
+    rounds();
+    EXPECT_EQ(m_Log, QStringList{"a 0 1"});
+}
+
+TEST_F(ViewWidgetTest, ADrawAtOnceAfterASiblingIsHiddenDrawsOnceAtTheWidthItLeaves)
+{
+    CRecordingDrawable* drawable = add("a", DisplayType_Outline);
+    QWidget window;
+    auto* layout = new QHBoxLayout(&window);
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->setSpacing(0);
+    auto* view = new COpenGLDrawer;
+    view->setViewId(1);
+    view->setActive(true);
+    auto* dock = new QWidget;
+    dock->setFixedWidth(40);
+    layout->addWidget(view);
+    layout->addWidget(dock);
+    window.resize(120, 60);
+    window.show();
+    if (!QTest::qWaitForWindowExposed(&window) || !view->context())
+        GTEST_SKIP() << "no OpenGL context";
+    rounds();
+    ASSERT_EQ(view->width(), 80);
+    m_Log.clear();
+    drawable->m_ViewportWidths.clear();
+    const qint64 frames = view->getDrawnFrameCount();
+    // An edit closes its dock and asks for the picture at once, before its layout has run.
+    dock->hide();
+    view->Redraw(true);
+    rounds();
+    EXPECT_EQ(view->width(), 120);
+    EXPECT_EQ(view->getDrawnFrameCount(), frames + 1);
+    EXPECT_EQ(m_Log, QStringList{"a 0 1"});
+    EXPECT_EQ(drawable->m_ViewportWidths, QVector<int>{int(120 * view->devicePixelRatioF())});
 }

@@ -44,7 +44,8 @@ void CTransformDataDock::setSelectableList(const QVector<ISelectable*>& selectab
 
 void CTransformDataDock::hideDock()
 {
-    if (isHidden())
+    // An applied transform hid the dock before its move: the rest of the closing is left.
+    if (isHidden() && m_Entries.isEmpty())
         return;
     showTransform(false);
     m_Entries.clear();
@@ -166,6 +167,9 @@ bool CTransformDataDock::applyTransform()
         for (qint64 id : simulation->getCompactItemIdList(selectables))
             if (const CItem* item = simulation->getItem(id, -1))
                 moved += item->getChildIdList(-1, true);
+        // Every caller closes the dock after the move: it leaves the view first, so that the
+        // move is drawn once, at the width the view gets.
+        hide();
         simulation->startItemsAction(moved);
         simulation->transformSelected(selectables, transform, true);
         simulation->endAction(false);

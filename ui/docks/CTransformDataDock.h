@@ -68,8 +68,9 @@ protected:
     // cannot read (that field gets the focus); otherwise a field the user changed and did not
     // leave writes now, as leaving it would.
     bool takeTypedFields();
-    // Withdraws the preview and, with a simulation and a transform, applies it as one
-    // undoable step; false when there was no simulation.
+    // Withdraws the preview and, with a simulation and a transform, hides the dock and applies
+    // the transform as one undoable step (the caller's hideDock ends the closing); false when
+    // there was no simulation.
     bool applyTransform();
     // Whether the dock takes points picked in the view (and releases them on closing).
     virtual bool getIsPointReceiver() const { return true; }

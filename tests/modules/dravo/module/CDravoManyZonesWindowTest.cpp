@@ -640,6 +640,77 @@ TEST_F(CDravoManyZonesWindowTest, ADuplicatedZoneOrEnvelopeGoesOnUndoAndComesBac
     EXPECT_EQ(m_pSimulation->saveToByteArray(), two);
 }
 
+// An edit that closes the dock it was made from draws the view once, at the width the dock
+// leaves: a delete of the zone the zone dock shows, its Undo, and a move from the translate dock.
+TEST_F(CDravoManyZonesWindowTest, AnEditThatClosesItsDockDrawsTheViewOnceAtTheWidthTheDockLeaves)
+{
+    if (!showAndImportPairs())
+        GTEST_SKIP() << "no display";
+    const qint64 viewId = m_pWindow->getActiveViewId();
+    COpenGLDrawer* drawer = m_pWindow->getOglViewerList().first()->getOpenGLDrawer();
+    const auto rest = [] {
+        for (int round = 0; round < 5; ++round)
+            QTest::qWait(20);
+    };
+    const auto dock = [this](const QString& name) -> CDockWidget* {
+        for (CDockWidget* candidate : m_pWindow->getDockList())
+            if (candidate->objectName() == name)
+                return candidate;
+        return nullptr;
+    };
+    rest();
+    const int wide = drawer->width();
+    const QVector<qint64> zones = m_pSimulation->getItemIdList(ItemTypeZone);
+    ASSERT_EQ(zones.size(), 40);
+    auto* first = dynamic_cast<CZone*>(m_pSimulation->getItem(zones.first(), -1));
+    ASSERT_TRUE(first);
+    SelectableManager()->selectOnly(viewId, m_pSimulation->getId(), first->getMainSelectable(viewId));
+    first->getMainSelectable(viewId)->doubleClicked();
+    CDockWidget* zoneDock = dock("CZoneDataDock");
+    ASSERT_TRUE(zoneDock && zoneDock->isVisible());
+    rest();
+    ASSERT_LT(drawer->width(), wide);
+
+    qint64 frames = drawer->getDrawnFrameCount();
+    TestPrompt().answer(int(PromptButton::Yes));
+    ASSERT_TRUE(trigger({"Edit", "Delete"}));
+    rest();
+    EXPECT_EQ(count(DravoMask::Zones), 39);
+    EXPECT_FALSE(zoneDock->isVisible());
+    EXPECT_EQ(drawer->width(), wide);
+    EXPECT_EQ(drawer->getDrawnFrameCount(), frames + 1);
+
+    frames = drawer->getDrawnFrameCount();
+    ASSERT_TRUE(trigger({"Edit", "Undo"}));
+    rest();
+    EXPECT_EQ(count(DravoMask::Zones), 40);
+    EXPECT_EQ(drawer->getDrawnFrameCount(), frames + 1);
+
+    // The offset typed shows its preview; Apply moves the zone and closes the dock.
+    first = dynamic_cast<CZone*>(m_pSimulation->getItem(zones.first(), -1));
+    ASSERT_TRUE(first);
+    SelectableManager()->selectOnly(viewId, m_pSimulation->getId(), first->getMainSelectable(viewId));
+    ASSERT_TRUE(trigger({"Edit", "Transform", "Translate..."}));
+    CDockWidget* translate = dock("CTranslateDataDock");
+    ASSERT_TRUE(translate && translate->isVisible());
+    auto* offset = translate->findChild<QLineEdit*>("m_pOffsetE");
+    auto* apply = translate->findChild<QPushButton*>("m_pApplyB");
+    ASSERT_TRUE(offset && apply);
+    rest();
+    ASSERT_LT(drawer->width(), wide);
+    const QByteArray unmoved = first->saveToByteArray();
+    offset->setText("0 3 0");
+    emit offset->editingFinished();
+    rest();
+    frames = drawer->getDrawnFrameCount();
+    apply->click();
+    rest();
+    EXPECT_NE(first->saveToByteArray(), unmoved);
+    EXPECT_FALSE(translate->isVisible());
+    EXPECT_EQ(drawer->width(), wide);
+    EXPECT_EQ(drawer->getDrawnFrameCount(), frames + 1);
+}
+
 // The case shown in two views: a Hide in one changes that view's display and picture alone, a
 // Hide in the other is a step of its own, and Undo and Redo bring back each view as it was.
 TEST_F(CDravoManyZonesWindowTest, AHideInOneOfTwoViewsOfTheCaseIsUndoneThereAndLeavesTheOtherAsItWas)
