@@ -119,6 +119,14 @@ protected:
         QApplication::processEvents();
         return m_pWindow->getOglViewerList().first()->getOpenGLDrawer()->grabFramebuffer();
     }
+    // The window's dock of the object name, or null.
+    CDockWidget* dock(const QString& name) const
+    {
+        for (CDockWidget* candidate : m_pWindow->getDockList())
+            if (candidate->objectName() == name)
+                return candidate;
+        return nullptr;
+    }
     // The header texts of the category tree.
     QStringList headers() const { return categoryRows().filter(QRegularExpression("^\\S")); }
     // The same with the counts of selected entries left out.
@@ -402,10 +410,7 @@ TEST_F(CDravoManyZonesWindowTest, UndoOfOneZonesEditLeavesTheOtherZonesAsTheyWer
     auto* first = dynamic_cast<CZone*>(m_pSimulation->getItem(zones.first(), -1));
     ASSERT_TRUE(first);
     first->getMainSelectable(viewId)->doubleClicked();
-    CDockWidget* zoneDock = nullptr;
-    for (CDockWidget* candidate : m_pWindow->getDockList())
-        if (candidate->objectName() == "CZoneDataDock")
-            zoneDock = candidate;
+    CDockWidget* zoneDock = dock("CZoneDataDock");
     ASSERT_TRUE(zoneDock && zoneDock->isVisible());
     auto* tolerance = zoneDock->findChild<QLineEdit*>("m_pToleranceE");
     ASSERT_TRUE(tolerance);
@@ -651,12 +656,6 @@ TEST_F(CDravoManyZonesWindowTest, AnEditThatClosesItsDockDrawsTheViewOnceAtTheWi
     const auto rest = [] {
         for (int round = 0; round < 5; ++round)
             QTest::qWait(20);
-    };
-    const auto dock = [this](const QString& name) -> CDockWidget* {
-        for (CDockWidget* candidate : m_pWindow->getDockList())
-            if (candidate->objectName() == name)
-                return candidate;
-        return nullptr;
     };
     rest();
     const int wide = drawer->width();
