@@ -39,9 +39,7 @@ bool CSshConnection::startConnection(qint64 nServerId)
     // The password is kept in the secret store or for this session only; asked for when there is none.
     QString password = preferences->getRemoteServerPassword(nServerId);
     if (password.isEmpty() && !preferences->askRemoteServerPassword(nServerId, nullptr, &password)) {
-        // The user declined: there is nothing to tell.
         m_sLastError = QString("Logging in to %1 was cancelled").arg(m_sAddress);
-        m_bFailureTold = true;
         return false;
     }
     // Servers whose last refused round the kept password answered beside other answers: every
@@ -221,8 +219,7 @@ void CSshConnection::SlotConnectionFailed()
     // An established connection that broke is told by whoever used it (the run's end, the check or
     // transfer it interrupted); a log-in the user declined needs no message of its own.
     const bool tell = !m_bChannel && !connection->isCancelled();
-    if (!m_bChannel)
-        m_bFailureTold = true;
+    m_bFailureTold = tell;
     // The session's thread ends the job it was carrying out right after: its end says what the loss
     // left (an upload whose end could not be confirmed), and the connection goes then.
     if (m_bChannel && m_nCurrentJobId != -1)

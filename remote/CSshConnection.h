@@ -124,7 +124,7 @@ private:
     // Why the last waited call failed, and whether the server may have carried it out meanwhile.
     QString m_sLastError;
     bool m_bLastUnconfirmed = false;
-    // "user@host:port" of the last connect, and whether the user knows why it failed.
+    // "user@host:port" of the last connect, and whether its failure was told in a box of its own.
     QString m_sAddress;
     bool m_bFailureTold = false;
     QVector<QPointer<CSshRemoteProcess>> m_RunnerList;

@@ -37,8 +37,8 @@ public:
     virtual QString errorString() const { return QString(); }
     // "user@host:port" of the server the last connect went to; empty before one.
     virtual QString serverAddress() const { return QString(); }
-    // Whether the user knows why the last connect failed: the connection told it in a box of its
-    // own, or the user declined a question of the log-in. Callers then add no box of theirs.
+    // Whether the connection told why the last connect failed in a box of its own (a log-in the user
+    // declined it does not tell). Callers then add no box of theirs.
     virtual bool isConnectFailureTold() const { return false; }
     // Whether the last waited job failed only in that the link broke after the request that
     // completes it went: the server may have carried it out (an upload's copy may stand in its place).

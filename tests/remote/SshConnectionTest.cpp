@@ -8,6 +8,8 @@
 #include "common/QtPrinters.h"
 
 #include <QSettings>
+#include <QTcpServer>
+#include <QTcpSocket>
 #include <QTemporaryDir>
 
 namespace
@@ -537,6 +539,53 @@ TEST_F(SshConnectionTest, AnUnreachableServerFailsWithAMessage)
     EXPECT_FALSE(connection.startConnectionKeyFile("127.0.0.1", 1, server().user(), server().keyFile()));
     ASSERT_EQ(messages().size(), 1);
     EXPECT_TRUE(messages().first().startsWith("Connection Failed|"));
+}
+
+// A server that closes the link in the middle of connecting, before the key exchange or while the
+// user answers a question of the log-in (as a server whose own log-in time-out ran out does): one
+// box, naming the server, the step and the system's reason.
+TEST_F(SshConnectionTest, ALinkClosedWhileConnectingNamesTheServerTheStepAndTheReason)
+{
+    QTcpServer dropping;
+    ASSERT_TRUE(dropping.listen(QHostAddress::LocalHost, 0));
+    QObject::connect(&dropping, &QTcpServer::newConnection, [&dropping] {
+        while (QTcpSocket* socket = dropping.nextPendingConnection()) {
+            socket->close();
+            socket->deleteLater();
+        }
+    });
+    QTemporaryDir dir;
+    const struct
+    {
+        const char* name;
+        qint64 port;
+        bool dropDuringQuestion; // the server's key is unknown: its question is open when the link goes
+        QString step;
+    } cases[] = {
+        {"a server that drops the handshake", dropping.serverPort(), false, "Connecting to"},
+        {"a link closed while the host key is asked about", server().port(), true, "Logging in to"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        TestPrompt().clear();
+        CSshClient::setKnownHostsFile(c.dropDuringQuestion ? dir.filePath(c.name) : server().knownHostsFile());
+        if (c.dropDuringQuestion)
+            TestPrompt().answerMessage([] {
+                server().dropSessions();
+                waitFor([] { return server().sessionCount() == 0; });
+                return int(PromptButton::Yes);
+            });
+        CSshConnection connection;
+        EXPECT_FALSE(connection.startConnectionKeyFile("127.0.0.1", c.port, server().user(), server().keyFile()));
+        const QString head =
+            QString("Connection Failed|%1 %2@127.0.0.1:%3 failed").arg(c.step, server().user()).arg(c.port);
+        // After the host key's question, one box.
+        ASSERT_EQ(messages().size(), c.dropDuringQuestion ? 2 : 1) << messages().join('\n').toStdString();
+        EXPECT_TRUE(messages().last().startsWith(head)) << messages().last().toStdString();
+        // The reason follows the step.
+        EXPECT_GT(messages().last().size(), head.size() + 2) << messages().last().toStdString();
+        EXPECT_TRUE(connection.isConnectFailureTold());
+    }
 }
 
 TEST_F(SshConnectionTest, AMissingKeyFileFailsWithAMessage)
