@@ -40,12 +40,11 @@ struct SConnection
     // False after one box telling why, unless the connection told it itself.
     bool open(qint64 serverId)
     {
-        if (link && serverId >= 0 && link->startConnection(serverId))
+        if (!link)
+            return false;
+        if (serverId >= 0 && link->startConnection(serverId))
             return true;
-        if (link)
-            tellConnectFailure(*link, nullptr);
-        else
-            critical(QStringLiteral("Connection"), QStringLiteral("Failed to connect to remote server"));
+        tellConnectFailure(*link, nullptr);
         return false;
     }
     // Only a positive answer is a written file (0 failed, -1 not connected or busy).
