@@ -153,9 +153,9 @@ bool CRemoteBrowser::connectionLost(const QString& step)
     if (!m_bEnded && !m_bLossTold) {
         m_bLossTold = true;
         const QString reason = m_pConnection ? m_pConnection->errorString() : QString();
-        QString text = QStringLiteral("The connection to %1 was lost during %2.")
-                           .arg(m_pConnection ? remoteServerName(*m_pConnection) : QStringLiteral("the remote server"),
-                                step);
+        QString text =
+            QStringLiteral("The connection to %1 was lost during %2.")
+                .arg(m_pConnection ? remoteServerName(*m_pConnection) : QStringLiteral("the remote server"), step);
         if (!reason.isEmpty())
             text += QLatin1Char('\n') + reason;
         Prompt().message(this, PromptCritical, QStringLiteral("Connection Lost"), text, PromptButton::Ok);

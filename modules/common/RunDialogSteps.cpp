@@ -141,8 +141,8 @@ bool CRunDialogSteps::connectionLost(IRemoteConnection& connection, const QStrin
     if (connection.isConnected())
         return false;
     const QString reason = connection.errorString();
-    QString text = QStringLiteral("The connection to %1 was lost during %2: %3.")
-                       .arg(remoteServerName(connection), step, outcome);
+    QString text =
+        QStringLiteral("The connection to %1 was lost during %2: %3.").arg(remoteServerName(connection), step, outcome);
     if (!reason.isEmpty())
         text += QLatin1Char('\n') + reason;
     critical(QStringLiteral("Connection Lost"), text);

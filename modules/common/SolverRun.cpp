@@ -231,7 +231,8 @@ bool writeInstructions(const IProcess& process, const QString& fileName, const Q
         return false;
     if (!connection.upload(bytes, path))
     {
-        critical(QStringLiteral("Connection"), connection.failure(QStringLiteral("Failed to create remote file %1").arg(path)));
+        critical(QStringLiteral("Connection"),
+                 connection.failure(QStringLiteral("Failed to create remote file %1").arg(path)));
         return false;
     }
     return true;

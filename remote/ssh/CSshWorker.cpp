@@ -372,7 +372,8 @@ void CSshWorker::connectHost()
     m_Clock.start();
     m_pSession = ssh_new();
     if (!m_pSession)
-        return fail(QString("Connecting to %1 failed: the SSH session could not be created").arg(m_Parameters.address()));
+        return fail(
+            QString("Connecting to %1 failed: the SSH session could not be created").arg(m_Parameters.address()));
     const QByteArray host = m_Parameters.host.toUtf8();
     const QByteArray user = m_Parameters.userName.toUtf8();
     const QByteArray knownHosts = QFile::encodeName(m_sKnownHostsFile);
@@ -393,12 +394,14 @@ void CSshWorker::connectHost()
     int rc;
     while ((rc = ssh_connect(m_pSession)) == SSH_AGAIN) {
         if (givingUp())
-            return fail(m_bStop ? QStringLiteral("Connecting was cancelled") : noAnswer(QStringLiteral("Connecting to")));
+            return fail(m_bStop ? QStringLiteral("Connecting was cancelled")
+                                : noAnswer(QStringLiteral("Connecting to")));
         waitForSocket();
     }
     if (rc != SSH_OK)
-        return fail(QString("Connecting to %1 failed: %2")
-                        .arg(m_Parameters.address(), sessionError(m_pSession, QStringLiteral("the server gave no reason"))));
+        return fail(
+            QString("Connecting to %1 failed: %2")
+                .arg(m_Parameters.address(), sessionError(m_pSession, QStringLiteral("the server gave no reason"))));
 
     const ssh_known_hosts_e state = ssh_session_is_known_server(m_pSession);
     QString fingerprint;
@@ -417,7 +420,8 @@ void CSshWorker::connectHost()
         ssh_key_free(key);
     }
     if (fingerprint.isEmpty())
-        return fail(QString("Connecting to %1 failed: the server's host key could not be read").arg(m_Parameters.address()));
+        return fail(
+            QString("Connecting to %1 failed: the server's host key could not be read").arg(m_Parameters.address()));
     emit hostKeyChecked(int(state), fingerprint, keyType);
 }
 
@@ -670,7 +674,9 @@ void CSshWorker::openSftp()
 
 QString CSshWorker::noAnswer(const QString& step) const
 {
-    return QString("%1 %2 failed: no answer within %3 seconds").arg(step, m_Parameters.address()).arg(m_Parameters.timeout);
+    return QString("%1 %2 failed: no answer within %3 seconds")
+        .arg(step, m_Parameters.address())
+        .arg(m_Parameters.timeout);
 }
 
 QString CSshWorker::lostText() const
@@ -688,10 +694,10 @@ bool CSshWorker::checkConnection()
     if (!m_bConnected || !isBroken(m_pSession))
         return false;
     m_bLost = true;
-    const QString message =
-        m_bSilent ? QString("The connection to %1 was lost: the server did not answer for %2 seconds")
-                        .arg(m_Parameters.address(), QString::number(m_Parameters.linkTimeout / 1000.0))
-                  : lostText();
+    const QString message = m_bSilent
+                                ? QString("The connection to %1 was lost: the server did not answer for %2 seconds")
+                                      .arg(m_Parameters.address(), QString::number(m_Parameters.linkTimeout / 1000.0))
+                                : lostText();
     m_pPollTimer->stop();
     m_pKeepAliveTimer->stop();
     for (const auto& entry : m_Runs)
@@ -1119,9 +1125,9 @@ void CSshWorker::startRun(quint32 id, const QByteArray& command, bool pseudoTerm
                          (!pseudoTerminal || ssh_channel_request_pty_size(channel, "vt100", 80, 24) == SSH_OK) &&
                          ssh_channel_request_exec(channel, command.constData()) == SSH_OK;
     if (!started) {
-        const QString message = QString("Starting the command on %1 failed: %2")
-                                    .arg(m_Parameters.address(),
-                                         sessionError(m_pSession, QStringLiteral("the server refused it")));
+        const QString message =
+            QString("Starting the command on %1 failed: %2")
+                .arg(m_Parameters.address(), sessionError(m_pSession, QStringLiteral("the server refused it")));
         if (channel)
             freeRun(run.get());
         emit runFailed(id, message);

@@ -348,7 +348,8 @@ TEST_F(RemoteBrowserTest, AListingEndsAtEscapeAndOneBrokenByTheLinkIsToldOnce)
         QStringList shown;
     } cases[] = {
         {"Escape", true, {}},
-        {"a broken link", false,
+        {"a broken link",
+         false,
          {"Connection Lost|The connection to u@host:22 was lost during the listing of /data/.\n"
           "The connection to host was lost"}},
     };

@@ -406,7 +406,8 @@ TEST_F(ProcessTest, ALinkThatStopsAnsweringIsLostAndAKillOverItIsNotConfirmed)
                                     "seconds")
                                 .arg(server().user())
                                 .arg(relay.port());
-        EXPECT_EQ(output().mid(output().size() - (c.stall ? 2 : 1)), c.stall ? QStringList({c.end, why}) : QStringList(c.end));
+        EXPECT_EQ(output().mid(output().size() - (c.stall ? 2 : 1)),
+                  c.stall ? QStringList({c.end, why}) : QStringList(c.end));
         // Well before the session's own time-outs.
         EXPECT_LT(clock.elapsed(), 15000);
         EXPECT_TRUE(messages().isEmpty()) << messages().join('\n').toStdString();
@@ -439,10 +440,10 @@ TEST_F(ProcessTest, AFailedRemoteConnectShowsOneBoxAndAllowsTheNextStart)
     const struct
     {
         const char* name;
-        bool entry;          // a server entry of the preferences
-        QString keyFile;     // the entry's key
-        QString knownHosts;  // empty: the server's key is known
-        QString box;         // the one box shown, "title|start of the text"
+        bool entry;         // a server entry of the preferences
+        QString keyFile;    // the entry's key
+        QString knownHosts; // empty: the server's key is known
+        QString box;        // the one box shown, "title|start of the text"
     } cases[] = {
         {"no server entry", false, QString(), QString(), "Connection|Failed to connect to remote server\n" + gone},
         {"a refused key", true, otherKey, QString(),

@@ -81,25 +81,29 @@ void CDravoSimulation::clearItemList(qint64 type)
 QStringList CDravoSimulation::deletionChanges(const QSet<qint64>& deletedIds, QSet<QString>* named) const
 {
     QStringList lines;
-    const auto add = [&](const QString& line) {
-        if (!named->contains(line)) {
-            named->insert(line);
+    // Each once, by what it is (items of one name stay apart).
+    const auto add = [&](const QString& key, const QString& line) {
+        if (!named->contains(key)) {
+            named->insert(key);
             lines.append(line);
         }
     };
     for (const CItem* item : m_pItemList)
         if (!deletedIds.contains(item->getId()) && item->getIsNamingAnyOf(deletedIds))
-            add(QStringLiteral("%1 '%2'").arg(itemKindName(item->getItemType()), item->getFullName()));
+            add(QStringLiteral("item %1 %2").arg(item->getId()).arg(item->getInnerId()),
+                QStringLiteral("%1 '%2'").arg(itemKindName(item->getItemType()), item->getFullName()));
     for (int row = 0; row < m_Solver.getOutputFileCount(); ++row)
         for (qint64 data = 0; data < m_Solver.getOutputFileDataCount(row); ++data)
             if (deletedIds.contains(m_Solver.getOutputFileDataScopeId(row, data))) {
-                add(QStringLiteral("output file '%1'").arg(m_Solver.getOutputFileName(row)));
+                add(QStringLiteral("output %1").arg(row),
+                    QStringLiteral("output file '%1'").arg(m_Solver.getOutputFileName(row)));
                 break;
             }
     for (int row = 0; row < m_Solver.getLogFileCount(); ++row)
         for (qint64 scope : m_Solver.getLogFileScopeIdList(row))
             if (deletedIds.contains(scope)) {
-                add(QStringLiteral("log file '%1'").arg(m_Solver.getLogFileName(row)));
+                add(QStringLiteral("log %1").arg(row),
+                    QStringLiteral("log file '%1'").arg(m_Solver.getLogFileName(row)));
                 break;
             }
     return lines;
@@ -227,9 +231,8 @@ void CDravoSimulation::deleteSelected(qint64 viewId)
         };
         const int answer = Prompt().message(
             nullptr, PromptWarning, QCoreApplication::translate("Dravo", "Delete Items"),
-            withChanges(QCoreApplication::translate("Dravo",
-                                                    "Would you like to delete the selected items from the "
-                                                    "simulation? [%1 items selected]")
+            withChanges(QCoreApplication::translate("Dravo", "Would you like to delete the selected items from the "
+                                                             "simulation? [%1 items selected]")
                             .arg(list.size()),
                         changes()),
             PromptButton::Yes | PromptButton::No);
@@ -255,8 +258,8 @@ void CDravoSimulation::deleteSelected(qint64 viewId)
             const QSet<QString> namedBefore = named;
             addChildren(mask, list.size());
             const QString question = withChanges(QCoreApplication::translate("Dravo", text), changes());
-            if (Prompt().message(nullptr, PromptWarning, QCoreApplication::translate("Dravo", "Delete Items"),
-                                 question, PromptButton::Yes | PromptButton::No) != PromptButton::Yes) {
+            if (Prompt().message(nullptr, PromptWarning, QCoreApplication::translate("Dravo", "Delete Items"), question,
+                                 PromptButton::Yes | PromptButton::No) != PromptButton::Yes) {
                 list = before;
                 named = namedBefore;
             }

@@ -18,7 +18,7 @@ namespace
 {
 // The name of a new simulation, until an import names it.
 const QString NewName = QStringLiteral("Pelmo");
-}
+} // namespace
 
 CPelmoSimulation::CPelmoSimulation() : CBlockSimulation(ModuleTypePelmo)
 {

@@ -522,8 +522,7 @@ TEST_F(AnalysisMainWindow, SourcesOfAFluxTableKeepTheirColoursApartWhenARunIsAna
     ASSERT_EQ(rows->rowCount(), 3);
     QMap<qint64, QRgb> bullets;
     QSet<QRgb> dockColors;
-    for (int row = 0; row < 3; ++row)
-    {
+    for (int row = 0; row < 3; ++row) {
         bullets.insert(rows->item(row, 0)->data(Qt::UserRole).toLongLong(),
                        rows->item(row, 0)->foreground().color().rgba());
         dockColors.insert(cells->item(row, 0)->background().color().rgba());

@@ -178,7 +178,8 @@ protected:
             for (const SPromptCall& call : TestPrompt().calls())
                 if (call.kind == "message")
                     messages << call.title + "|" + call.text;
-            EXPECT_EQ(messages, told ? QStringList() : QStringList("Connection|Failed to connect to remote server u@host:22"));
+            const QString box = "Connection|Failed to connect to remote server u@host:22";
+            EXPECT_EQ(messages, told ? QStringList() : QStringList(box));
             // No instruction file was written.
             for (const QString& path : m_pWorld->uploads.keys())
                 EXPECT_FALSE(path.endsWith(".ins")) << path.toStdString();

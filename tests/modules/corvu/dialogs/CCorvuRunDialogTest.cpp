@@ -535,8 +535,8 @@ TEST_F(CCorvuRunDialogTest, ALayoutGridSendsEveryCgnsFileItNamesAndStartChecksEa
     m_pWorld->sizes[grids + "run-t1-0.cgns"] = 100;
     m_pWorld->sizes[grids + "parts/run-t1-1.cgns"] = 40;
     click("m_pStartB");
-    EXPECT_EQ(lastMessage(), QString("Invalid Grid / The remote grid file '%1parts/run-t1-1.cgns' on u@host:22 holds 40 "
-                                     "bytes, but its local file %2 holds 50: upload the grid again")
+    EXPECT_EQ(lastMessage(), QString("Invalid Grid / The remote grid file '%1parts/run-t1-1.cgns' on u@host:22 holds "
+                                     "40 bytes, but its local file %2 holds 50: upload the grid again")
                                  .arg(grids, localPath("parts/run-t1-1.cgns")));
     m_pWorld->sizes[grids + "parts/run-t1-1.cgns"] = 50;
     m_pWorld->files[grids].removeAll("run-t1-0.cgns");
@@ -612,7 +612,8 @@ TEST_F(CCorvuRunDialogTest, UploadFailuresTellWhatWentWrong)
         {"no grids folder, no reason given", [](CCorvuRunDialogTest& t) { t.m_pWorld->directoriesMade = false; },
          "Grids Directory / Failed to grids directory in /home/u/run/ on u@host:22\n/home/u/run/grids"},
         {"transfer fails", [](CCorvuRunDialogTest& t) { t.m_pWorld->uploadAnswer = 0; },
-         "Upload Failed / Failed to upload grid file /data/grids/wing.cgns to /home/u/run/grids/wing.cgns on u@host:22"},
+         "Upload Failed / Failed to upload grid file /data/grids/wing.cgns to /home/u/run/grids/wing.cgns on "
+         "u@host:22"},
         {"transfer cut off",
          [](CCorvuRunDialogTest& t) {
              t.m_pWorld->uploadAnswer = 0;

@@ -118,9 +118,8 @@ TEST_F(CDravoEditingTest, DeletingAFormationAsksAndTakesItsChildrenWhenTold)
         EXPECT_EQ(first.title, "Delete Items");
         // Each question names what its Yes changes besides what it deletes: the formation's children
         // lose their parent, and the body's zone its body.
-        EXPECT_EQ(first.text,
-                  "Would you like to delete the selected items from the simulation? [1 items selected]\n\n"
-                  "This also changes what names the deleted items:\nbody 'B'\nphantom 'P'");
+        EXPECT_EQ(first.text, "Would you like to delete the selected items from the simulation? [1 items selected]\n\n"
+                              "This also changes what names the deleted items:\nbody 'B'\nphantom 'P'");
         EXPECT_EQ(TestPrompt().calls().at(TestPrompt().calls().size() - 2).text,
                   "Would you like to also delete the bodies and phantoms inside the formations?\n\n"
                   "This also changes what names the deleted items:\nzone 'Z'");

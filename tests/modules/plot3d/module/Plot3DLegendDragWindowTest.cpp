@@ -71,7 +71,8 @@ TEST_F(CPlot3DLegendDragWindowTest, AQuickDragAndReleaseShowsTheLegendWhereItIsK
 
     // Away from its place, inside the view, far enough that the two places do not meet.
     const QPoint grip = legend()->getRect().center();
-    const QPoint delta(before.right() > view->width() / 2 ? -300 : 300, before.bottom() > view->height() / 2 ? -200 : 200);
+    const QPoint delta(before.right() > view->width() / 2 ? -300 : 300,
+                       before.bottom() > view->height() / 2 ? -200 : 200);
     QTest::mousePress(view, Qt::LeftButton, Qt::NoModifier, grip);
     moveAhead(grip + delta / 2);
     moveAhead(grip + delta);
