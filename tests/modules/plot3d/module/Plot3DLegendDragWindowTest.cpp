@@ -50,12 +50,8 @@ bool isWhite(const QColor& colour)
 
 TEST_F(CPlot3DLegendDragWindowTest, AQuickDragAndReleaseShowsTheLegendWhereItIsKept)
 {
-    build();
-    if (!showWindow(1200, 800))
+    if (!showColouredWindow())
         GTEST_SKIP() << "no display";
-    showColouredBlocks();
-    if (HasFatalFailure())
-        return;
     // The floating docks leave the view uncovered on the screen.
     for (QDockWidget* dock : m_pWindow->findChildren<QDockWidget*>())
         dock->hide();
