@@ -130,6 +130,9 @@ bool CSshConnection::startConnectionParams(const SSshParameters& parameters)
     m_bPasswordDoubt = m_nDoubtedAttempt == attempt;
     if (connected && m_pConnection)
         m_sNewPassword = m_pConnection->takeNewPassword();
+    // A new session has failed in nothing yet.
+    if (connected)
+        m_sLastError.clear();
     return connected;
 }
 
