@@ -780,6 +780,18 @@ QString CPreferences::getRemoteServerUser(long long id) const
     return getParameterString(remoteKey(id, "User"), QString());
 }
 
+QString CPreferences::getRemoteServerAddress(long long id) const
+{
+    return remoteServerAddress(getRemoteServerUser(id), getRemoteServerHost(id), getRemoteServerPort(id));
+}
+
+QString CPreferences::remoteServerAddress(const QString& user, const QString& host, long long port)
+{
+    const QString where = host.contains(QLatin1Char(':')) ? QString("[%1]").arg(host) : host;
+    const QString address = QString("%1:%2").arg(where).arg(port);
+    return user.isEmpty() ? address : QString("%1@%2").arg(user, address);
+}
+
 long long CPreferences::getRemoteServerAuthenticationType(long long id) const
 {
     return getParameterInt(remoteKey(id, "AuthenticationType"), 0);

@@ -129,6 +129,10 @@ public:
     QString getRemoteServerHost(long long id) const;
     long long getRemoteServerPort(long long id) const;
     QString getRemoteServerUser(long long id) const;
+    // "user@host:port" of a server, as failures name it.
+    QString getRemoteServerAddress(long long id) const;
+    // "user@host:port" ("host:port" without a user; an IPv6 host in brackets).
+    static QString remoteServerAddress(const QString& user, const QString& host, long long port);
     // 0 password, 1 private-key file.
     long long getRemoteServerAuthenticationType(long long id) const;
     // The password kept for the server this session or in the secret store; empty when none.

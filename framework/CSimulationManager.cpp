@@ -745,12 +745,17 @@ void CSimulationManager::SlotProcessStateChanged(qint64, QProcess::ProcessState 
     if (eState == QProcess::NotRunning) {
         // The run has ended: an unfinished last line of either channel becomes a line,
         // then a line of its own tells how it ended.
-        const QString end = runEndText(m_pProcessList.at(index)->getRunEnd());
+        const SRunEnd runEnd = m_pProcessList.at(index)->getRunEnd();
+        const QString end = runEndText(runEnd);
         QMutexLocker lock(&m_mutex);
         CProcessOutput& output = *m_ProcessOutputList.at(size_t(index));
         flushed = output.flush();
-        if (!end.isEmpty()) {
-            output.appendLine(end);
+        // Lines of their own say why a remote run failed.
+        QStringList lines;
+        if (!end.isEmpty())
+            lines = QStringList(end) + runEnd.reason.split(QLatin1Char('\n'), Qt::SkipEmptyParts);
+        for (const QString& line : qAsConst(lines)) {
+            output.appendLine(line);
             ++flushed;
         }
     }

@@ -118,7 +118,8 @@ public:
     IProcess* getSimulationProcess(qint64 nSimulationId) const;
     // Connects (or disconnects) a process's signals to the manager's process slots.
     void connectSimulationProcess(IProcess* pProcess, bool bConnect);
-    // The lines of the simulation's runs; each run that ended has a last line telling how (runEndText).
+    // The lines of the simulation's runs; each run that ended has a last line telling how (runEndText),
+    // followed by one saying why when a remote run failed.
     QStringList getSimulationProcessOutput(qint64 nSimulationId) const;
     QByteArray getSimulationProcessByteArray(qint64 nSimulationId) const;
     qint64 getSimulationProcessLineCount(qint64 nSimulationId) const;
