@@ -96,3 +96,67 @@ bool orderCellCutRing(const SCellCutPoint* points, int count, const quint64* fac
                 ring[written++] = p;
     return true;
 }
+
+bool cellCutNeighbours(const SCellCutPoint& a, const SCellCutPoint& b, const quint64* faces, int faceCount,
+                       quint64 onPlane)
+{
+    for (int f = 0; f < faceCount; ++f)
+        if ((faces[f] & ~onPlane) != 0 && onFace(a, faces[f]) && onFace(b, faces[f]))
+            return true;
+    return false;
+}
+
+namespace
+{
+// Where a point lies round a face: 2 m at its node m, 2 m + 1 on its side from
+// node m to node m + 1; -1 where it does not lie on the face once.
+int placeOnFace(const SCellCutPoint& point, const SCellFace& face)
+{
+    int found = -1;
+    for (int m = 0; m < face.count; ++m) {
+        const quint64 node = quint64(1) << face.nodes[m];
+        const quint64 next = quint64(1) << face.nodes[(m + 1) % face.count];
+        const bool here = point.onNode ? (point.nodes & node) != 0 : point.nodes == (node | next);
+        if (!here)
+            continue;
+        if (found >= 0)
+            return -1;
+        found = point.onNode ? 2 * m : 2 * m + 1;
+    }
+    return found;
+}
+} // namespace
+
+int cellCutTurn(const SCellCutPoint* points, const int* order, int count, const SCellFace* faces, int faceCount,
+                quint64 below, quint64 above)
+{
+    for (int m = 0; m < count; ++m) {
+        const SCellCutPoint& a = points[order[m]];
+        const SCellCutPoint& b = points[order[(m + 1) % count]];
+        for (int f = 0; f < faceCount; ++f) {
+            const SCellFace& face = faces[f];
+            const int from = placeOnFace(a, face);
+            const int to = placeOnFace(b, face);
+            if (from < 0 || to < 0 || from == to)
+                continue;
+            // The nodes passed going round the face from a to b, and from b back to a.
+            const int places = 2 * face.count;
+            quint64 there = 0;
+            quint64 back = 0;
+            for (int at = (from + 1) % places; at != to; at = (at + 1) % places)
+                if (at % 2 == 0)
+                    there |= quint64(1) << face.nodes[at / 2];
+            for (int at = (to + 1) % places; at != from; at = (at + 1) % places)
+                if (at % 2 == 0)
+                    back |= quint64(1) << face.nodes[at / 2];
+            // One way round may pass no node (a and b at the two ends of a side lying on the plane).
+            if (there == 0 && back == 0)
+                continue;
+            if ((there & ~below) == 0 && (back & ~above) == 0)
+                return 1;
+            if ((there & ~above) == 0 && (back & ~below) == 0)
+                return -1;
+        }
+    }
+    return 0;
+}

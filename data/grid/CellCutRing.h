@@ -21,3 +21,26 @@ struct SCellCutPoint
 // with more than two neighbours, rings apart, or more than 64 points.
 bool orderCellCutRing(const SCellCutPoint* points, int count, const quint64* faces, int faceCount, quint64 onPlane,
                       int* ring);
+
+// A face of a cell: its nodes (positions in the cell) in order round it,
+// counter-clockwise seen from outside the cell where the cell is right-handed.
+struct SCellFace
+{
+    int count = 0;
+    int nodes[4] = {0, 0, 0, 0};
+};
+
+// Whether a face of the cell (each the bits of its nodes) other than one
+// lying on the plane holds both points.
+bool cellCutNeighbours(const SCellCutPoint& a, const SCellCutPoint& b, const quint64* faces, int faceCount,
+                       quint64 onPlane);
+
+// How the cut turns with its count points in the given order (positions into
+// points), as the cell's faces say: 1 where it runs counter-clockwise about
+// the way from the nodes below the plane to those above (below and above:
+// their bits) in the cell's own node space, as it does about the plane's
+// normal in a right-handed cell; -1 the other way; 0 where no side of it
+// crosses a face from a node below to one above. Exact: it reads which
+// nodes lie below and above, not where.
+int cellCutTurn(const SCellCutPoint* points, const int* order, int count, const SCellFace* faces, int faceCount,
+                quint64 below, quint64 above);
