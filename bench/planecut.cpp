@@ -67,6 +67,8 @@
 #include <QTemporaryDir>
 #include <QThreadPool>
 #include <QTimer>
+#include <QTreeWidget>
+#include <QTreeWidgetItemIterator>
 #include <QWindow>
 
 #include <benchmark/benchmark.h>
@@ -195,15 +197,23 @@ bool writeWindowCase(const QString& path, bool q, const SWindowLayer& jittered, 
     return ok && file.flush();
 }
 
-// Answers the PLOT3D import dialog with both blocks of the case and OK.
+// Answers the PLOT3D import dialog with both blocks of the case and OK, a variable dialog with R.
 class CWindowCasePrompt : public CBenchPrompt
 {
 public:
     int dialog(QDialog* dialog) override
     {
         auto* import = qobject_cast<CPlot3DDialog*>(dialog);
-        if (!import)
-            return QDialog::Rejected;
+        if (!import) {
+            auto* tree = dialog->findChild<QTreeWidget*>("m_pVariableTree");
+            auto* ok = dialog->findChild<QPushButton*>("m_pOKB");
+            if (!tree || !ok)
+                return QDialog::Rejected;
+            for (QTreeWidgetItemIterator it(tree); *it; ++it)
+                (*it)->setSelected((*it)->text(0) == "R");
+            ok->click();
+            return dialog->result();
+        }
         import->setData(grid, {0, 1}, q, {}, {}, false);
         import->findChild<QPushButton*>("m_pOKB")->click();
         return import->result();
@@ -239,11 +249,12 @@ private:
 };
 
 // The window with the case analysed, a coordinate surface over each block on z = 0.5 shown in the
-// view and a Flux Integration table of R and (RU, RV, RW) over each, the tables shown.
+// view (shaded and coloured by R when asked) and a Flux Integration table of R and (RU, RV, RW)
+// over each, the tables shown.
 class CWindowCut
 {
 public:
-    CWindowCut() : m_Jittered(true), m_Plain(false)
+    explicit CWindowCut(bool coloured) : m_Jittered(true), m_Plain(false)
     {
         m_Prompt.grid = m_Folder.filePath("case.x");
         m_Prompt.q = m_Folder.filePath("case.q");
@@ -287,6 +298,7 @@ public:
             const ISelectable* block = simulation->getItemList(0).at(b)->getMainSelectable(m_nView);
             if (!surface || !block)
                 return;
+            m_pSurfaces[b] = surface;
             m_Cuts[b] = surface->getPlaneIntersector();
             m_Cuts[b]->setSubjectIdList({block->getSelectableId()});
             m_Cuts[b]->setPlane(DVector3D(0, 0, 1), 0.5);
@@ -303,6 +315,18 @@ public:
                 analysis->show();
                 analysis->SlotAnalyzeItemActivated(table->getId());
             }
+            settle();
+        }
+        if (coloured) {
+            SelectableManager()->selectOnly(m_nView, m_nSimulation, QVector<ISelectable*>{m_pSurfaces[0], m_pSurfaces[1]});
+            window->updatePossibleActions();
+            for (const char* command : {"Shaded", "Browse"})
+                for (QAction* action : window->getActionList())
+                    if (action && action->text() == command) {
+                        action->trigger();
+                        break;
+                    }
+            SelectableManager()->selectOnly(m_nView, m_nSimulation, QVector<ISelectable*>());
             settle();
         }
         m_pPaints = std::make_unique<CPaintEnds>(window->getOglViewer(window->getActiveViewIndex())->getOpenGLDrawer());
@@ -373,23 +397,28 @@ private:
     std::unique_ptr<CPaintEnds> m_pPaints;
     qint64 m_nSimulation = -1;
     qint64 m_nView = -1;
+    ISelectable* m_pSurfaces[2] = {nullptr, nullptr};
     CPlaneIntersector* m_Cuts[2] = {nullptr, nullptr};
     CFluxDataFilter* m_Filters[2] = {nullptr, nullptr};
     bool m_bReady = false;
 };
 
 // The plane of the concave block's surface (the time) and of the convex block's (the floor)
-// moved in turn between z = 0.5 and z = 0.6, the table's integral and the view's picture of each,
-// best of the iterations, and their ratios. The figures are those of the window made first
-// in the process: run alone.
+// moved in turn between two values, the table's integral and the view's picture of each, best
+// of the iterations, and their ratios: between nodes (z = 0.5 and 0.6), on node planes (z = 1
+// and the top face z = 2) or from the lowest face (z = 0, each face from above, and z = 1); the
+// cuts drawn as made, or shaded and coloured by R. Each case makes its window first in its
+// process: run one at a time.
 void BM_WindowMovesThePlaneThroughConcaveCells(benchmark::State& state)
 {
     if (QCoreApplication::instance() || !qEnvironmentVariableIsSet("DISPLAY")) {
-        state.SkipWithError("needs a display and a process of its own: --benchmark_filter=Window");
+        state.SkipWithError("needs a display and a process of its own: --benchmark_filter=Window/place:0/coloured:0");
         return;
     }
+    const double planes[3][2] = {{0.6, 0.5}, {2.0, 1.0}, {0.0, 1.0}};
+    const double* values = planes[state.range(0)];
     {
-        CWindowCut bench;
+        CWindowCut bench(state.range(1) != 0);
         if (!bench.ready()) {
             state.SkipWithError("the case did not open in the window");
             return;
@@ -397,7 +426,7 @@ void BM_WindowMovesThePlaneThroughConcaveCells(benchmark::State& state)
         double best[2][2] = {{HUGE_VAL, HUGE_VAL}, {HUGE_VAL, HUGE_VAL}};
         int turn = 0;
         for (auto _ : state) {
-            const double z = turn++ % 2 == 0 ? 0.6 : 0.5;
+            const double z = values[turn++ % 2];
             for (int b = 0; b < 2; ++b) {
                 const std::pair<double, double> times = bench.move(b, z);
                 best[b][0] = std::min(best[b][0], times.first);
@@ -417,7 +446,12 @@ void BM_WindowMovesThePlaneThroughConcaveCells(benchmark::State& state)
             state.SkipWithError("a cut does not cover its block's section: the figures would not mean anything");
     }
 }
-BENCHMARK(BM_WindowMovesThePlaneThroughConcaveCells)->UseManualTime()->Iterations(6)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_WindowMovesThePlaneThroughConcaveCells)
+    ->ArgNames({"place", "coloured"})
+    ->ArgsProduct({{0, 1, 2}, {0, 1}})
+    ->UseManualTime()
+    ->Iterations(6)
+    ->Unit(benchmark::kMillisecond);
 } // namespace
 
 namespace
