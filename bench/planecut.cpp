@@ -488,7 +488,7 @@ struct SRun
 
 // A new surface over the subjects on the plane z = value, its integral asked for;
 // its best time and largest memory kept in best.
-double runCommand(const CBlock& block, const QVector<qint64>& subjects, qint64 variable, double value, SRun& best)
+double runCommand(const CBenchSimulation& block, const QVector<qint64>& subjects, qint64 variable, double value, SRun& best)
 {
     const double timeCode = SimulationManager()->getSimulationTimeCode(1, block.simulation(), false);
     const qint64 before = processMemory("VmRSS");
@@ -550,7 +550,7 @@ std::function<DVector3D(qint64, qint64, qint64)> unitLayer(const IVector3D& n, d
 
 // Times the cut of the subjects on a plane beside the floor (a cut between node planes): each is
 // run once first, as the first cuts of a session read the grid and the values.
-void measure(benchmark::State& state, CBlock& block, qint64 variable, const QVector<qint64>& cutSubjects,
+void measure(benchmark::State& state, CBenchSimulation& block, qint64 variable, const QVector<qint64>& cutSubjects,
              double cutPlane, const QVector<qint64>& floorSubjects, double floorPlane, double floorArea)
 {
     SRun warm;
@@ -566,7 +566,7 @@ void measure(benchmark::State& state, CBlock& block, qint64 variable, const QVec
 }
 
 // A value rising along I, so the integral depends on where the cut lies.
-qint64 rampInI(CBlock& block)
+qint64 rampInI(CBenchSimulation& block)
 {
     return block.addVariable([](qint64 i, qint64, qint64) { return 1.0 + 1e-3 * double(i); });
 }
@@ -576,7 +576,7 @@ void BM_SurfaceOnTheOuterFace(benchmark::State& state)
     ensureApplication();
     installDataIOServices();
     const IVector3D n = layer(0);
-    CBlock block(n, unitLayer(n, 0.0));
+    CBenchSimulation block(n, unitLayer(n, 0.0));
     const qint64 variable = rampInI(block);
     CBenchBlockSelectable subject(block.simulation(), block.item());
     const QVector<qint64> subjects{subject.getSelectableId()};
@@ -589,7 +589,7 @@ void BM_SurfaceOnANodePlane(benchmark::State& state)
     ensureApplication();
     installDataIOServices();
     const IVector3D n = layer(int(state.range(0)));
-    CBlock block(n, unitLayer(n, 0.0));
+    CBenchSimulation block(n, unitLayer(n, 0.0));
     const qint64 variable = rampInI(block);
     CBenchBlockSelectable subject(block.simulation(), block.item());
     const QVector<qint64> subjects{subject.getSelectableId()};
@@ -604,7 +604,7 @@ BENCHMARK(BM_SurfaceOnANodePlane)
 
 // Times the cut on z = 0 of the block's first item and the upper one stacked on it against
 // that on z = 0.5 of the two beside each other (both planes moved by offset).
-void measureStacked(benchmark::State& state, CBlock& block, qint64 variable, qint64 upper, qint64 first,
+void measureStacked(benchmark::State& state, CBenchSimulation& block, qint64 variable, qint64 upper, qint64 first,
                     qint64 second, double offset = 0.0)
 {
     CBenchBlockSelectable lower(block.simulation(), block.item());
@@ -629,7 +629,7 @@ void BM_SurfaceOnAnInterface(benchmark::State& state)
     const IVector3D n = layer(int(state.range(0)));
     const IVector3D m = state.range(1) == 0 ? n : otherLayer(n);
     // Two blocks stacked on z = 0, and two side by side over z = 0 .. 2 for the floor.
-    CBlock block(n, unitLayer(n, -2.0));
+    CBenchSimulation block(n, unitLayer(n, -2.0));
     const qint64 upper = block.addBlock(m, unitLayer(m, 0.0));
     const qint64 first = block.addBlock(n, unitLayer(n, 0.0));
     const qint64 second = block.addBlock(m, unitLayer(m, 0.0));
@@ -676,7 +676,7 @@ void BM_SurfaceThroughConcaveCells(benchmark::State& state)
     installDataIOServices();
     const IVector3D n = layer(int(state.range(0)));
     const auto darts = dartLayer(n, 0.0);
-    CBlock block(n, darts);
+    CBenchSimulation block(n, darts);
     const qint64 squares = block.addBlock(n, unitLayer(n, 0.0));
     const qint64 variable = rampInI(block);
     CBenchBlockSelectable concave(block.simulation(), block.item());
@@ -708,7 +708,7 @@ void BM_SurfaceOverAHole(benchmark::State& state)
     const IVector3D n = layer(0);
     const IVector3D m = otherLayer(n);
     const double offset = state.range(0) == 0 ? 0.0 : 1e6;
-    CBlock block(n, unitLayer(n, -2.0, offset));
+    CBenchSimulation block(n, unitLayer(n, -2.0, offset));
     const qint64 upper = block.addBlock(m, unitLayer(m, 0.0, offset));
     const qint64 first = block.addBlock(n, unitLayer(n, 0.0, offset));
     const qint64 second = block.addBlock(m, unitLayer(m, 0.0, offset));

@@ -226,14 +226,14 @@ private:
 };
 
 // A face of n x n nodes (g_nFace unless given), gently curved, at K = 1 of a block two nodes deep.
-std::unique_ptr<CBlock> faceBlock(qint64 n = g_nFace)
+std::unique_ptr<CBenchSimulation> faceBlock(qint64 n = g_nFace)
 {
-    return std::make_unique<CBlock>(IVector3D(n, n, 2), [](qint64 i, qint64 j, qint64 k) {
+    return std::make_unique<CBenchSimulation>(IVector3D(n, n, 2), [](qint64 i, qint64 j, qint64 k) {
         return DVector3D(double(i), double(j), double(k) + 0.1 * std::sin(0.01 * double(i * j)));
     });
 }
 
-std::unique_ptr<CSurfaceDrawable> shadedFace(const CBlock& block)
+std::unique_ptr<CSurfaceDrawable> shadedFace(const CBenchSimulation& block)
 {
     auto surface = std::make_unique<CSurfaceDrawable>(block.simulation(), 1, block.item());
     surface->setDisplayType(DisplayType_Shaded);
@@ -250,7 +250,7 @@ struct SColouredFace
         surface = shadedFace(*block);
         surface->setScalarVariable(variable);
     }
-    std::unique_ptr<CBlock> block;
+    std::unique_ptr<CBenchSimulation> block;
     std::unique_ptr<CSurfaceDrawable> surface;
 };
 
@@ -917,7 +917,7 @@ struct SZoneFaces
             };
             const qint64 item = block ? block->addBlock(dimension, point) : -1;
             if (!block)
-                block = std::make_unique<CBlock>(dimension, point);
+                block = std::make_unique<CBenchSimulation>(dimension, point);
             for (int face = 0; face < 6; ++face) {
                 const IVector3D constant = face % 2 == 0 ? IVector3D(1, 1, 1) : dimension;
                 auto drawable = std::make_unique<CSurfaceDrawable>(block->simulation(), 1, item == -1 ? block->item() : item,
@@ -934,7 +934,7 @@ struct SZoneFaces
         faces.clear();
         block.reset();
     }
-    std::unique_ptr<CBlock> block;
+    std::unique_ptr<CBenchSimulation> block;
     std::vector<std::unique_ptr<CSurfaceDrawable>> faces;
     double extent = 0.0;
 };
@@ -1092,7 +1092,7 @@ void BM_ISOSurfaceRefresh(benchmark::State& state)
     const qint64 n = g_nBlock;
     // Sheared and waved so no cell is a cube; the field's level sets are wavy shells
     // crossing the whole block, a few cells apart.
-    CBlock block(IVector3D(n, n, n), [](qint64 i, qint64 j, qint64 k) {
+    CBenchSimulation block(IVector3D(n, n, n), [](qint64 i, qint64 j, qint64 k) {
         return DVector3D(i + 0.3 * std::sin(0.1 * j), j + 0.2 * std::cos(0.07 * k), k + 0.001 * i * j);
     });
     const qint64 variable = block.addVariable([](qint64 i, qint64 j, qint64 k) {

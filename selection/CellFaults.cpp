@@ -12,8 +12,11 @@
 
 namespace
 {
+// A structured cell by its lowest node, an unstructured one by its number.
 QString cellText(const IVector3D& cell)
 {
+    if (cell.j == 0 && cell.k == 0)
+        return QStringLiteral("cell %1").arg(cell.i);
     return QStringLiteral("cell (%1, %2, %3)").arg(cell.i).arg(cell.j).arg(cell.k);
 }
 

@@ -741,58 +741,26 @@ private:
     // How the cut of a thick cell turns against the cell's index directions
     // (SCutTurns), its n points from start in order round it by the cell's
     // faces (ring), or by place as the polygon last written; adds the area of
-    // a section that turns either way to that way. A section crosses itself
-    // where the faces give a ring whose sides cross; points ordered by place
-    // are that ring unless two of them following each other share no face. A
-    // section whose area lies within the round-off of the coordinates turns
-    // neither way.
+    // a section that turns either way to that way.
     SCutTurns::Kind_e turnOf(SPlaneCut& out, qint64 start, int n, const SCellCutPoint* places, const int* ring,
                              const double (&f)[8], const DVector3D& normal) const
     {
-        quint64 onPlane = 0;
-        quint64 below = 0;
-        quint64 above = 0;
+        SCellCutFaces faces{cellFaces(), cellFaceBits(), 6};
         for (int c = 0; c < 8; ++c)
-            (f[c] == 0.0 ? onPlane : f[c] < 0.0 ? below : above) |= quint64(1) << c;
+            (f[c] == 0.0 ? faces.onPlane : f[c] < 0.0 ? faces.below : faces.above) |= quint64(1) << c;
         int order[s_nRingPoints];
-        bool ordered = ring != nullptr;
         if (ring) {
             std::copy(ring, ring + n, order);
         } else {
             const QVector<qint64>& polygon = out.polygons.last();
             for (int m = 0; m < n; ++m)
                 order[m] = int(polygon.at(m) - start);
-            bool neighbours = true;
-            for (int m = 0; m < n && neighbours && n > 3; ++m)
-                neighbours = cellCutNeighbours(places[order[m]], places[order[(m + 1) % n]], cellFaceBits(), 6,
-                                               onPlane);
-            if (!neighbours) {
-                if (!orderCellCutRing(places, n, cellFaceBits(), 6, onPlane, order))
-                    return SCutTurns::None;
-                ordered = true;
-            }
         }
-        DVector3D corners[s_nRingPoints];
-        double magnitude = 0.0;
-        double extent = 0.0;
-        for (int m = 0; m < n; ++m) {
-            corners[m] = out.pointData()[start + order[m]];
-            magnitude = std::max({magnitude, std::fabs(corners[m].x), std::fabs(corners[m].y), std::fabs(corners[m].z)});
-            extent = std::max(extent, (corners[m] - corners[0]).length());
-        }
-        if (ordered && CGeometry::sidesCross(corners, n, normal))
-            return SCutTurns::Crossing;
-        const int turn = cellCutTurn(places, order, n, cellFaces(), 6, below, above);
-        const DVector3D unit = normal.normalized();
-        const double twice = polygonTurn(corners, n, unit);
-        if (turn == 0 || !(std::fabs(twice) > 4.0 * n * m_Points.epsilon() * magnitude * extent))
-            return SCutTurns::None;
-        if ((twice > 0.0) == (turn > 0)) {
-            out.turns.along += 0.5 * std::fabs(twice);
-            return SCutTurns::Along;
-        }
-        out.turns.turned += 0.5 * std::fabs(twice);
-        return SCutTurns::Turned;
+        double area = 0.0;
+        const auto kind = SCutTurns::Kind_e(cellCutKind(places, out.pointData() + start, order, n, ring != nullptr,
+                                                        faces, normal, m_Points.epsilon(), &area));
+        (kind == SCutTurns::Along ? out.turns.along : out.turns.turned) += area;
+        return kind;
     }
 
     // Orders the n points of a cell's cut from start round it by the cell's

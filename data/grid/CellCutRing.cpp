@@ -1,6 +1,11 @@
 #include "data/grid/CellCutRing.h"
 
+#include "core/CGeometry.h"
+#include "core/DVector3D.h"
+#include "data/grid/SCutFaults.h"
+
 #include <algorithm>
+#include <cmath>
 
 namespace
 {
@@ -159,4 +164,43 @@ int cellCutTurn(const SCellCutPoint* points, const int* order, int count, const 
         }
     }
     return 0;
+}
+
+int cellCutKind(const SCellCutPoint* points, const DVector3D* positions, int* order, int count, bool ordered,
+                const SCellCutFaces& faces, const DVector3D& normal, double epsilon, double* area)
+{
+    *area = 0.0;
+    if (count < 3 || count > s_nMost)
+        return SCutTurns::None;
+    if (!ordered && count > 3) {
+        bool neighbours = true;
+        for (int m = 0; m < count && neighbours; ++m)
+            neighbours = cellCutNeighbours(points[order[m]], points[order[(m + 1) % count]], faces.bits, faces.count,
+                                           faces.onPlane);
+        if (!neighbours) {
+            if (!orderCellCutRing(points, count, faces.bits, faces.count, faces.onPlane, order))
+                return SCutTurns::None;
+            ordered = true;
+        }
+    }
+    DVector3D corners[s_nMost];
+    double magnitude = 0.0;
+    double extent = 0.0;
+    for (int m = 0; m < count; ++m) {
+        corners[m] = positions[order[m]];
+        magnitude = std::max({magnitude, std::fabs(corners[m].x), std::fabs(corners[m].y), std::fabs(corners[m].z)});
+        extent = std::max(extent, (corners[m] - corners[0]).length());
+    }
+    if (ordered && CGeometry::sidesCross(corners, count, normal))
+        return SCutTurns::Crossing;
+    const int turn = cellCutTurn(points, order, count, faces.faces, faces.count, faces.below, faces.above);
+    DVector3D sum;
+    for (int m = 1; m + 1 < count; ++m)
+        sum += DVector3D::crossProduct(corners[m] - corners[0], corners[m + 1] - corners[0]);
+    const DVector3D unit = normal.normalized();
+    const double twice = unit.x * sum.x + unit.y * sum.y + unit.z * sum.z;
+    if (turn == 0 || !(std::fabs(twice) > 4.0 * count * epsilon * magnitude * extent))
+        return SCutTurns::None;
+    *area = 0.5 * std::fabs(twice);
+    return (twice > 0.0) == (turn > 0) ? SCutTurns::Along : SCutTurns::Turned;
 }

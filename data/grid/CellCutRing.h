@@ -2,6 +2,8 @@
 
 #include <QtGlobal>
 
+class DVector3D;
+
 // The order round a cell's cut of the points the plane gives on it, from the
 // cell's faces: two points lie next to each other where a face of the cell
 // holds just them. A point lies on nodes of the cell (nodes on the plane, a
@@ -44,3 +46,28 @@ bool cellCutNeighbours(const SCellCutPoint& a, const SCellCutPoint& b, const qui
 // nodes lie below and above, not where.
 int cellCutTurn(const SCellCutPoint* points, const int* order, int count, const SCellFace* faces, int faceCount,
                 quint64 below, quint64 above);
+
+// The faces of a cell for cellCutKind: each face's nodes in order round it
+// (see SCellFace) and as bits, and the bits of its nodes below, on and above
+// the plane.
+struct SCellCutFaces
+{
+    const SCellFace* faces = nullptr;
+    const quint64* bits = nullptr;
+    int count = 0;
+    quint64 below = 0;
+    quint64 onPlane = 0;
+    quint64 above = 0;
+};
+
+// How a cell's cut of count points (positions: where each lies) turns, as an
+// SCutTurns kind: Crossing where the cell's faces order them in a ring whose
+// sides cross, else Along or Turned by the way it turns about the plane's
+// normal against cellCutTurn's (None where either says nothing, or its area
+// lies within the round-off epsilon of the coordinates gives). order holds
+// the order they were written in round the cut: by the faces (ordered true),
+// or by place, which stands for the faces' ring unless two points following
+// each other share no face (order then takes the ring). Gives the section's
+// area in area.
+int cellCutKind(const SCellCutPoint* points, const DVector3D* positions, int* order, int count, bool ordered,
+                const SCellCutFaces& faces, const DVector3D& normal, double epsilon, double* area);

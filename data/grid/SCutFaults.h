@@ -12,7 +12,8 @@
 // against the cells they lie among (their sign of turning is the one the
 // fewer of what was met by area, or by volume, have), so that they overlap
 // those, and cells whose section or face crosses itself. Each kind is counted
-// with the first met, as its lowest node's indices. A cut keeps the triangles
+// with the first met, as its lowest node's indices (an unstructured cell by
+// its number from 1 in i, j and k 0). A cut keeps the triangles
 // it counts of them, three corners each with the two nodes of its edge, so
 // that what reads the cut finds the figures they reach.
 struct SCutFaults
