@@ -54,9 +54,11 @@ protected:
         moduleAction("Surface")->trigger();
         return SelectableManager()->getSelectableList(view(), m_nSimulation, Plot3DMask::Surfaces, false).value(0);
     }
-    // Create > Coordinate Surface over every block, its plane set.
-    CPlaneIntersector* cutOf(const DVector3D& normal, double value) const
+    // Create > Coordinate Surface with the block selected, its plane set.
+    CPlaneIntersector* cutOf(CItem* block, const DVector3D& normal, double value) const
     {
+        SelectableManager()->selectOnly(view(), m_nSimulation, block->getMainSelectable(view()));
+        m_pWindow->updatePossibleActions();
         moduleAction("Coordinate Surface")->trigger();
         auto* surface = dynamic_cast<CCoordinateSurfaceSelectable*>(
             SelectableManager()->getSelectableList(view(), m_nSimulation, 2, false).value(0));
@@ -220,7 +222,7 @@ TEST_F(CPlot3DGridFaultsWindowTest, AFoldedBlockIsToldOnceAndTheFiguresItReaches
     CItem* block = analyseBlock(g_Folded);
     ASSERT_TRUE(block);
     const QString name = block->getFullName();
-    CPlaneIntersector* cut = cutOf(DVector3D(0, 0, 1), 0.5);
+    CPlaneIntersector* cut = cutOf(block, DVector3D(0, 0, 1), 0.5);
     ASSERT_TRUE(cut);
     auto* surface = SelectableManager()->getSelectableList(view(), m_nSimulation, 2, false).value(0);
     const QTableWidget* table = fluxTable(surface);
@@ -265,13 +267,14 @@ TEST_F(CPlot3DGridFaultsWindowTest, AFoldedBlockIsToldOnceAndTheFiguresItReaches
     QCoreApplication::processEvents();
     ASSERT_TRUE(segments);
     ASSERT_EQ(segments->rowCount(), 3);
-    // [20, 21] holds the first face, the folded one and half the third; the others one face each.
-    EXPECT_EQ(tableText(segments, 0, "Area"), "2");
+    // The segments from x = 23 back: [20, 21] holds the first face, the folded one and half the
+    // third; the others one face each.
+    EXPECT_EQ(tableText(segments, 0, "Area"), "1");
     EXPECT_EQ(tableText(segments, 1, "Area"), "1");
-    EXPECT_EQ(tableText(segments, 2, "Area"), "1");
-    EXPECT_TRUE(marked(segments, 0, "Area", note));
-    EXPECT_TRUE(marked(segments, 0, "Force [Total]", note));
-    for (int row : {1, 2}) {
+    EXPECT_EQ(tableText(segments, 2, "Area"), "2");
+    EXPECT_TRUE(marked(segments, 2, "Area", note));
+    EXPECT_TRUE(marked(segments, 2, "Force [Total]", note));
+    for (int row : {0, 1}) {
         EXPECT_TRUE(plain(segments, row, "Area"));
         EXPECT_TRUE(plain(segments, row, "Force [Total]"));
     }
@@ -302,7 +305,9 @@ TEST_F(CPlot3DGridFaultsWindowTest, AFaceCrossingItselfIsToldOnceWallOrCut)
                              .arg(name);
     EXPECT_EQ(TestPrompt().messages(), QStringList{told});
 
-    CPlaneIntersector* cut = cutOf(DVector3D(0, 0, 1), 0.25);
+    CPlaneIntersector* cut = cutOf(block, DVector3D(0, 0, 1), 0.25);
+    ASSERT_TRUE(cut);
+    EXPECT_EQ(cut->getExaminedIdList(), QVector<qint64>{block->getMainSelectable(view())->getSelectableId()});
     ASSERT_TRUE(cut);
     auto* surface = SelectableManager()->getSelectableList(view(), m_nSimulation, 2, false).value(0);
     const QTableWidget* cutTable = fluxTable(surface);
