@@ -15,6 +15,13 @@
 #include <functional>
 #include <vector>
 
+// Writes one Fortran record marker of an unformatted file.
+inline bool writeRecordMarker(QFile& file, qint64 bytes)
+{
+    const qint32 value = qint32(bytes);
+    return file.write(reinterpret_cast<const char*>(&value), 4) == 4;
+}
+
 // A one-block PLOT3D file (little-endian doubles without record markers, i fastest): its
 // dimension, then the values of each of the columns over the nodes; with a variable count
 // it is a function file.

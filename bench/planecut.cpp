@@ -33,6 +33,7 @@
 
 #include "BenchSimulationBlock.h"
 #include "BenchWindow.h"
+#include "PaintClock.h"
 #include "SideBySide.h"
 
 #include "analysis/filter/CDataFilterManager.h"
@@ -62,11 +63,8 @@
 #include <QEventLoop>
 #include <QFile>
 #include <QPointF>
-#include <QPointer>
 #include <QPushButton>
 #include <QTemporaryDir>
-#include <QThreadPool>
-#include <QTimer>
 #include <QTreeWidget>
 #include <QTreeWidgetItemIterator>
 #include <QWindow>
@@ -149,13 +147,6 @@ struct SWindowLayer
     }
 };
 
-// Writes one Fortran record marker.
-bool writeMarker(QFile& file, qint64 bytes)
-{
-    const qint32 value = qint32(bytes);
-    return file.write(reinterpret_cast<const char*>(&value), 4) == 4;
-}
-
 // The window case's multi-block unformatted double-precision grid file (the jittered block
 // first), or its Q file (R = 1, RU = 2, RV = 1, RW = 3, RE = 0).
 bool writeWindowCase(const QString& path, bool q, const SWindowLayer& jittered, const SWindowLayer& plain)
@@ -165,21 +156,21 @@ bool writeWindowCase(const QString& path, bool q, const SWindowLayer& jittered, 
         return false;
     const qint32 blocks = 2;
     const qint32 size[3] = {qint32(g_WindowBlock.i), qint32(g_WindowBlock.j), qint32(g_WindowBlock.k)};
-    bool ok = writeMarker(file, 4) && file.write(reinterpret_cast<const char*>(&blocks), 4) == 4 &&
-              writeMarker(file, 4) && writeMarker(file, 24);
+    bool ok = writeRecordMarker(file, 4) && file.write(reinterpret_cast<const char*>(&blocks), 4) == 4 &&
+              writeRecordMarker(file, 4) && writeRecordMarker(file, 24);
     for (int b = 0; b < 2; ++b)
         ok = ok && file.write(reinterpret_cast<const char*>(size), 12) == 12;
-    ok = ok && writeMarker(file, 24);
+    ok = ok && writeRecordMarker(file, 24);
     const qint64 nodes = g_WindowBlock.i * g_WindowBlock.j * g_WindowBlock.k;
     const int arrays = q ? 5 : 3;
     for (int b = 0; b < 2 && ok; ++b) {
         const SWindowLayer& layer = b == 0 ? jittered : plain;
         if (q) {
             const double leading[4] = {0.5, 0.0, 1000.0, 0.0};
-            ok = writeMarker(file, 32) && file.write(reinterpret_cast<const char*>(leading), 32) == 32 &&
-                 writeMarker(file, 32);
+            ok = writeRecordMarker(file, 32) && file.write(reinterpret_cast<const char*>(leading), 32) == 32 &&
+                 writeRecordMarker(file, 32);
         }
-        ok = ok && writeMarker(file, nodes * arrays * 8);
+        ok = ok && writeRecordMarker(file, nodes * arrays * 8);
         std::vector<double> values(layer.nodes.size());
         for (int a = 0; a < arrays && ok; ++a) {
             for (qint64 k = 0; k < g_WindowBlock.k && ok; ++k) {
@@ -192,7 +183,7 @@ bool writeWindowCase(const QString& path, bool q, const SWindowLayer& jittered, 
                 ok = file.write(reinterpret_cast<const char*>(values.data()), bytes) == bytes;
             }
         }
-        ok = ok && writeMarker(file, nodes * arrays * 8);
+        ok = ok && writeRecordMarker(file, nodes * arrays * 8);
     }
     return ok && file.flush();
 }
@@ -222,32 +213,6 @@ public:
     QString q;
 };
 
-// Counts when the paints of a widget end: the widget paints inside the filter.
-class CPaintEnds : public QObject
-{
-public:
-    explicit CPaintEnds(QWidget* widget) : m_pWidget(widget) { widget->installEventFilter(this); }
-    ~CPaintEnds() override
-    {
-        if (m_pWidget)
-            m_pWidget->removeEventFilter(this);
-    }
-    std::vector<std::chrono::steady_clock::time_point> ends;
-
-protected:
-    bool eventFilter(QObject* watched, QEvent* event) override
-    {
-        if (watched != m_pWidget || event->type() != QEvent::Paint)
-            return false;
-        static_cast<QObject*>(watched)->event(event);
-        ends.push_back(std::chrono::steady_clock::now());
-        return true;
-    }
-
-private:
-    QPointer<QWidget> m_pWidget;
-};
-
 // The window with the case analysed, a coordinate surface over each block on z = 0.5 shown in the
 // view (shaded and coloured by R when asked) and a Flux Integration table of R and (RU, RV, RW)
 // over each, the tables shown.
@@ -266,11 +231,11 @@ public:
         window->resize(1280, 800);
         window->show();
         for (int wait = 0; wait < 100 && !(window->windowHandle() && window->windowHandle()->isExposed()); ++wait)
-            pause(50);
+            pauseWindow(50);
         for (QAction* action : window->getActionList())
             if (action && action->text() == "PLOT3D")
                 action->trigger();
-        settle();
+        settleWindow();
         const QVector<qint64> simulations = SimulationManager()->getSimulationIdList();
         const ISimulation* simulation =
             simulations.size() == 1 ? SimulationManager()->getSimulation(simulations.first()) : nullptr;
@@ -291,7 +256,7 @@ public:
         auto* analysis = qobject_cast<CAnalysisWindow*>(window->getAnalysisWindow());
         for (int b = 0; b < 2; ++b) {
             coordinate->trigger();
-            settle();
+            settleWindow();
             const QVector<ISelectable*> made =
                 SelectableManager()->getSelectableList(m_nView, m_nSimulation, Plot3DMask::CoordinateSurfaces, false);
             auto* surface = made.size() == b + 1 ? dynamic_cast<CCoordinateSurfaceSelectable*>(made.last()) : nullptr;
@@ -315,7 +280,7 @@ public:
                 analysis->show();
                 analysis->SlotAnalyzeItemActivated(table->getId());
             }
-            settle();
+            settleWindow();
         }
         if (coloured) {
             SelectableManager()->selectOnly(m_nView, m_nSimulation, QVector<ISelectable*>{m_pSurfaces[0], m_pSurfaces[1]});
@@ -327,9 +292,9 @@ public:
                         break;
                     }
             SelectableManager()->selectOnly(m_nView, m_nSimulation, QVector<ISelectable*>());
-            settle();
+            settleWindow();
         }
-        m_pPaints = std::make_unique<CPaintEnds>(window->getOglViewer(window->getActiveViewIndex())->getOpenGLDrawer());
+        m_pPaints = std::make_unique<CPaintClock>(window->getOglViewer(window->getActiveViewIndex())->getOpenGLDrawer());
         m_bReady = true;
     }
     ~CWindowCut()
@@ -349,8 +314,8 @@ public:
     // table's integral and to the end of that paint.
     std::pair<double, double> move(int b, double z)
     {
-        settle();
-        m_pPaints->ends.clear();
+        settleWindow();
+        m_pPaints->clear();
         bool tabled = false;
         std::chrono::steady_clock::time_point tableEnd;
         const QMetaObject::Connection heard =
@@ -362,39 +327,23 @@ public:
         const auto start = std::chrono::steady_clock::now();
         m_Cuts[b]->setPlane(DVector3D(0, 0, 1), z);
         WidgetManager()->refreshView(m_nView, false, true);
-        while (!(tabled && !m_pPaints->ends.empty() && m_pPaints->ends.back() > tableEnd) &&
+        while (!(tabled && !m_pPaints->ends().empty() && m_pPaints->ends().back() > tableEnd) &&
                std::chrono::steady_clock::now() - start < std::chrono::seconds(60))
             QCoreApplication::processEvents(QEventLoop::AllEvents, 5);
         QObject::disconnect(heard);
         const double table = std::chrono::duration<double>(tableEnd - start).count();
         const double picture =
-            m_pPaints->ends.empty() ? HUGE_VAL : std::chrono::duration<double>(m_pPaints->ends.back() - start).count();
+            m_pPaints->ends().empty() ? HUGE_VAL : std::chrono::duration<double>(m_pPaints->ends().back() - start).count();
         return {table, picture};
     }
 
 private:
-    static void pause(int milliseconds)
-    {
-        QEventLoop loop;
-        QTimer::singleShot(milliseconds, &loop, &QEventLoop::quit);
-        loop.exec();
-    }
-    // Lets the window paint and every load and deferred deletion finish.
-    static void settle()
-    {
-        for (int round = 0; round < 3; ++round) {
-            QThreadPool::globalInstance()->waitForDone();
-            QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
-            pause(50);
-        }
-    }
-
     SWindowLayer m_Jittered;
     SWindowLayer m_Plain;
     CWindowCasePrompt m_Prompt;
     QTemporaryDir m_Folder;
     std::unique_ptr<CBenchWindow> m_pWindow;
-    std::unique_ptr<CPaintEnds> m_pPaints;
+    std::unique_ptr<CPaintClock> m_pPaints;
     qint64 m_nSimulation = -1;
     qint64 m_nView = -1;
     ISelectable* m_pSurfaces[2] = {nullptr, nullptr};

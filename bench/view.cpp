@@ -16,6 +16,7 @@
 // context); without one the GL cases skip themselves.
 
 #include "BenchSimulationBlock.h"
+#include "PaintClock.h"
 #include "../tests/common/CTestSimulation.h"
 
 #include "core/DMatrix4x4.h"
@@ -50,7 +51,6 @@
 #include <QOpenGLContext>
 #include <QOpenGLFramebufferObject>
 #include <QOpenGLFunctions_2_1>
-#include <QPointer>
 #include <QSurfaceFormat>
 #include <QTextStream>
 #include <QTemporaryDir>
@@ -526,35 +526,6 @@ double median(std::vector<double> values)
     const size_t n = values.size();
     return n % 2 == 1 ? values[n / 2] : (values[n / 2 - 1] + values[n / 2]) / 2.0;
 }
-
-// Counts the paint events a widget takes and notes when each ended: the widget paints inside the filter.
-class CPaintClock : public QObject
-{
-public:
-    explicit CPaintClock(QWidget* widget) : m_pWidget(widget) { widget->installEventFilter(this); }
-    ~CPaintClock() override
-    {
-        if (m_pWidget)
-            m_pWidget->removeEventFilter(this);
-    }
-    int paints() const { return int(m_Ends.size()); }
-    const std::vector<std::chrono::steady_clock::time_point>& ends() const { return m_Ends; }
-    void clear() { m_Ends.clear(); }
-
-protected:
-    bool eventFilter(QObject* watched, QEvent* event) override
-    {
-        if (watched != m_pWidget || event->type() != QEvent::Paint)
-            return false;
-        static_cast<QObject*>(watched)->event(event);
-        m_Ends.push_back(std::chrono::steady_clock::now());
-        return true;
-    }
-
-private:
-    QPointer<QWidget> m_pWidget;
-    std::vector<std::chrono::steady_clock::time_point> m_Ends;
-};
 
 // A window as the program shows a view: a line edit above the view pane of view 1, whose
 // view widget is the real one. Sized so that the view gets the size asked.

@@ -209,14 +209,15 @@ public:
                 corners[order[c] + (surfaceLow ? 4 : 0)] = inner[c];
             }
             double magnitude = 0.0;
-            double extent = 0.0;
+            double reach = 0.0;
             for (const DVector3D& corner : corners) {
                 magnitude = std::max({magnitude, std::fabs(corner.x), std::fabs(corner.y), std::fabs(corner.z)});
-                extent = std::max(extent, (corner - corners[0]).length());
+                const DVector3D d = corner - corners[0];
+                reach = std::max(reach, d.x * d.x + d.y * d.y + d.z * d.z);
             }
             // A volume within the round-off of the coordinates has no sign.
             const double volume = CGeometry::hexahedronVolume(corners);
-            if (std::fabs(volume) > 64.0 * m_dEpsilon * magnitude * extent * extent) {
+            if (std::fabs(volume) > 64.0 * m_dEpsilon * magnitude * reach) {
                 kind = volume > 0.0 ? Along : Turned;
                 (volume > 0.0 ? m_dAlong : m_dTurned) += std::fabs(volume);
                 (volume > 0.0 ? m_Along : m_Turned).addFolded(cell);

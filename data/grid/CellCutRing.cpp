@@ -132,14 +132,17 @@ int placeOnFace(const SCellCutPoint& point, const SCellFace& face)
 }
 } // namespace
 
-int cellCutTurn(const SCellCutPoint* points, const int* order, int count, const SCellFace* faces, int faceCount,
-                quint64 below, quint64 above)
+int cellCutTurn(const SCellCutPoint* points, const int* order, int count, const SCellCutFaces& faces)
 {
+    const quint64 below = faces.below;
+    const quint64 above = faces.above;
     for (int m = 0; m < count; ++m) {
         const SCellCutPoint& a = points[order[m]];
         const SCellCutPoint& b = points[order[(m + 1) % count]];
-        for (int f = 0; f < faceCount; ++f) {
-            const SCellFace& face = faces[f];
+        for (int f = 0; f < faces.count; ++f) {
+            if (!onFace(a, faces.bits[f]) || !onFace(b, faces.bits[f]))
+                continue;
+            const SCellFace& face = faces.faces[f];
             const int from = placeOnFace(a, face);
             const int to = placeOnFace(b, face);
             if (from < 0 || to < 0 || from == to)
@@ -185,21 +188,24 @@ int cellCutKind(const SCellCutPoint* points, const DVector3D* positions, int* or
     }
     DVector3D corners[s_nMost];
     double magnitude = 0.0;
-    double extent = 0.0;
+    double reach = 0.0;
     for (int m = 0; m < count; ++m) {
         corners[m] = positions[order[m]];
         magnitude = std::max({magnitude, std::fabs(corners[m].x), std::fabs(corners[m].y), std::fabs(corners[m].z)});
-        extent = std::max(extent, (corners[m] - corners[0]).length());
+        const DVector3D d = corners[m] - corners[0];
+        reach = std::max(reach, d.x * d.x + d.y * d.y + d.z * d.z);
     }
     if (ordered && CGeometry::sidesCross(corners, count, normal))
         return SCutTurns::Crossing;
-    const int turn = cellCutTurn(points, order, count, faces.faces, faces.count, faces.below, faces.above);
+    const int turn = cellCutTurn(points, order, count, faces);
+    if (turn == 0)
+        return SCutTurns::None;
     DVector3D sum;
     for (int m = 1; m + 1 < count; ++m)
         sum += DVector3D::crossProduct(corners[m] - corners[0], corners[m + 1] - corners[0]);
     const DVector3D unit = normal.normalized();
     const double twice = unit.x * sum.x + unit.y * sum.y + unit.z * sum.z;
-    if (turn == 0 || !(std::fabs(twice) > 4.0 * count * epsilon * magnitude * extent))
+    if (!(std::fabs(twice) > 4.0 * count * epsilon * magnitude * std::sqrt(reach)))
         return SCutTurns::None;
     *area = 0.5 * std::fabs(twice);
     return (twice > 0.0) == (turn > 0) ? SCutTurns::Along : SCutTurns::Turned;

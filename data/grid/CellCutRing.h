@@ -37,19 +37,10 @@ struct SCellFace
 bool cellCutNeighbours(const SCellCutPoint& a, const SCellCutPoint& b, const quint64* faces, int faceCount,
                        quint64 onPlane);
 
-// How the cut turns with its count points in the given order (positions into
-// points), as the cell's faces say: 1 where it runs counter-clockwise about
-// the way from the nodes below the plane to those above (below and above:
-// their bits) in the cell's own node space, as it does about the plane's
-// normal in a right-handed cell; -1 the other way; 0 where no side of it
-// crosses a face from a node below to one above. Exact: it reads which
-// nodes lie below and above, not where.
-int cellCutTurn(const SCellCutPoint* points, const int* order, int count, const SCellFace* faces, int faceCount,
-                quint64 below, quint64 above);
 
-// The faces of a cell for cellCutKind: each face's nodes in order round it
-// (see SCellFace) and as bits, and the bits of its nodes below, on and above
-// the plane.
+// The faces of a cell for cellCutTurn and cellCutKind: each face's nodes in
+// order round it (see SCellFace) and as bits, and the bits of its nodes below,
+// on and above the plane.
 struct SCellCutFaces
 {
     const SCellFace* faces = nullptr;
@@ -59,6 +50,14 @@ struct SCellCutFaces
     quint64 onPlane = 0;
     quint64 above = 0;
 };
+
+// How the cut turns with its count points in the given order (positions into
+// points), as the cell's faces say: 1 where it runs counter-clockwise about
+// the way from the nodes below the plane to those above in the cell's own
+// node space, as it does about the plane's normal in a right-handed cell; -1
+// the other way; 0 where no side of it crosses a face from a node below to
+// one above. Exact: it reads which nodes lie below and above, not where.
+int cellCutTurn(const SCellCutPoint* points, const int* order, int count, const SCellCutFaces& faces);
 
 // How a cell's cut of count points (positions: where each lies) turns, as an
 // SCutTurns kind: Crossing where the cell's faces order them in a ring whose
