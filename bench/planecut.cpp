@@ -399,7 +399,7 @@ BENCHMARK(BM_WindowMovesThePlaneThroughConcaveCells)
     ->ArgNames({"place", "coloured"})
     ->ArgsProduct({{0, 1, 2}, {0, 1}})
     ->UseManualTime()
-    ->Iterations(6)
+    ->Iterations(10)
     ->Unit(benchmark::kMillisecond);
 } // namespace
 
