@@ -34,6 +34,7 @@
 #include "BenchSimulationBlock.h"
 #include "BenchWindow.h"
 #include "PaintClock.h"
+#include "Plot3DImportPrompt.h"
 #include "SideBySide.h"
 
 #include "analysis/filter/CDataFilterManager.h"
@@ -51,7 +52,6 @@
 #include "framework/CSimulationManager.h"
 #include "framework/CWidgetManager.h"
 #include "framework/ISimulation.h"
-#include "modules/plot3d/dialogs/CPlot3DDialog.h"
 #include "modules/plot3d/model/Plot3DMasks.h"
 #include "modules/plot3d/module/Plot3DServices.h"
 #include "selection/CCoordinateSurfaceSelectable.h"
@@ -63,10 +63,7 @@
 #include <QEventLoop>
 #include <QFile>
 #include <QPointF>
-#include <QPushButton>
 #include <QTemporaryDir>
-#include <QTreeWidget>
-#include <QTreeWidgetItemIterator>
 #include <QWindow>
 
 #include <benchmark/benchmark.h>
@@ -151,67 +148,13 @@ struct SWindowLayer
 // first), or its Q file (R = 1, RU = 2, RV = 1, RW = 3, RE = 0).
 bool writeWindowCase(const QString& path, bool q, const SWindowLayer& jittered, const SWindowLayer& plain)
 {
-    QFile file(path);
-    if (!file.open(QIODevice::WriteOnly))
-        return false;
-    const qint32 blocks = 2;
     const qint32 size[3] = {qint32(g_WindowBlock.i), qint32(g_WindowBlock.j), qint32(g_WindowBlock.k)};
-    bool ok = writeRecordMarker(file, 4) && file.write(reinterpret_cast<const char*>(&blocks), 4) == 4 &&
-              writeRecordMarker(file, 4) && writeRecordMarker(file, 24);
-    for (int b = 0; b < 2; ++b)
-        ok = ok && file.write(reinterpret_cast<const char*>(size), 12) == 12;
-    ok = ok && writeRecordMarker(file, 24);
-    const qint64 nodes = g_WindowBlock.i * g_WindowBlock.j * g_WindowBlock.k;
-    const int arrays = q ? 5 : 3;
-    for (int b = 0; b < 2 && ok; ++b) {
-        const SWindowLayer& layer = b == 0 ? jittered : plain;
-        if (q) {
-            const double leading[4] = {0.5, 0.0, 1000.0, 0.0};
-            ok = writeRecordMarker(file, 32) && file.write(reinterpret_cast<const char*>(leading), 32) == 32 &&
-                 writeRecordMarker(file, 32);
-        }
-        ok = ok && writeRecordMarker(file, nodes * arrays * 8);
-        std::vector<double> values(layer.nodes.size());
-        for (int a = 0; a < arrays && ok; ++a) {
-            for (qint64 k = 0; k < g_WindowBlock.k && ok; ++k) {
-                for (size_t n = 0; n < values.size(); ++n) {
-                    const DVector3D& p = layer.nodes[n];
-                    const double flow[5] = {1.0, 2.0, 1.0, 3.0, 0.0};
-                    values[n] = q ? flow[a] : a == 0 ? p.x + 2.0 * b : a == 1 ? p.y : double(k);
-                }
-                const qint64 bytes = qint64(values.size() * sizeof(double));
-                ok = file.write(reinterpret_cast<const char*>(values.data()), bytes) == bytes;
-            }
-        }
-        ok = ok && writeRecordMarker(file, nodes * arrays * 8);
-    }
-    return ok && file.flush();
+    return writeMultiBlockFile(path, 2, size, q, [&](qint32 b, int a, qint32 i, qint32 j, qint32 k) {
+        const double flow[5] = {1.0, 2.0, 1.0, 3.0, 0.0};
+        const DVector3D& p = (b == 0 ? jittered : plain).nodes[size_t(i + g_WindowBlock.i * j)];
+        return q ? flow[a] : a == 0 ? p.x + 2.0 * b : a == 1 ? p.y : double(k);
+    });
 }
-
-// Answers the PLOT3D import dialog with both blocks of the case and OK, a variable dialog with R.
-class CWindowCasePrompt : public CBenchPrompt
-{
-public:
-    int dialog(QDialog* dialog) override
-    {
-        auto* import = qobject_cast<CPlot3DDialog*>(dialog);
-        if (!import) {
-            auto* tree = dialog->findChild<QTreeWidget*>("m_pVariableTree");
-            auto* ok = dialog->findChild<QPushButton*>("m_pOKB");
-            if (!tree || !ok)
-                return QDialog::Rejected;
-            for (QTreeWidgetItemIterator it(tree); *it; ++it)
-                (*it)->setSelected((*it)->text(0) == "R");
-            ok->click();
-            return dialog->result();
-        }
-        import->setData(grid, {0, 1}, q, {}, {}, false);
-        import->findChild<QPushButton*>("m_pOKB")->click();
-        return import->result();
-    }
-    QString grid;
-    QString q;
-};
 
 // The window with the case analysed, a coordinate surface over each block on z = 0.5 shown in the
 // view (shaded and coloured by R when asked) and a Flux Integration table of R and (RU, RV, RW)
@@ -223,6 +166,7 @@ public:
     {
         m_Prompt.grid = m_Folder.filePath("case.x");
         m_Prompt.q = m_Folder.filePath("case.q");
+        m_Prompt.blocks = {0, 1};
         if (!writeWindowCase(m_Prompt.grid, false, m_Jittered, m_Plain) ||
             !writeWindowCase(m_Prompt.q, true, m_Jittered, m_Plain))
             return;
@@ -271,8 +215,8 @@ public:
             if (!table)
                 return;
             table->addSelectableIdList({surface->getSelectableId()}, DataFilterType_Any);
-            m_Filters[b] =
-                qobject_cast<CFluxDataFilter*>(DataFilterManager()->getDataFilter(table->getDataSource(0).getDataFilterId()));
+            m_Filters[b] = qobject_cast<CFluxDataFilter*>(
+                DataFilterManager()->getDataFilter(table->getDataSource(0).getDataFilterId()));
             if (!m_Filters[b])
                 return;
             m_Filters[b]->setFluxDataIdList(QVector<qint64>(variables, variables + 4));
@@ -283,7 +227,8 @@ public:
             settleWindow();
         }
         if (coloured) {
-            SelectableManager()->selectOnly(m_nView, m_nSimulation, QVector<ISelectable*>{m_pSurfaces[0], m_pSurfaces[1]});
+            SelectableManager()->selectOnly(m_nView, m_nSimulation,
+                                            QVector<ISelectable*>{m_pSurfaces[0], m_pSurfaces[1]});
             window->updatePossibleActions();
             for (const char* command : {"Shaded", "Browse"})
                 for (QAction* action : window->getActionList())
@@ -294,7 +239,8 @@ public:
             SelectableManager()->selectOnly(m_nView, m_nSimulation, QVector<ISelectable*>());
             settleWindow();
         }
-        m_pPaints = std::make_unique<CPaintClock>(window->getOglViewer(window->getActiveViewIndex())->getOpenGLDrawer());
+        m_pPaints =
+            std::make_unique<CPaintClock>(window->getOglViewer(window->getActiveViewIndex())->getOpenGLDrawer());
         m_bReady = true;
     }
     ~CWindowCut()
@@ -332,15 +278,16 @@ public:
             QCoreApplication::processEvents(QEventLoop::AllEvents, 5);
         QObject::disconnect(heard);
         const double table = std::chrono::duration<double>(tableEnd - start).count();
-        const double picture =
-            m_pPaints->ends().empty() ? HUGE_VAL : std::chrono::duration<double>(m_pPaints->ends().back() - start).count();
+        const double picture = m_pPaints->ends().empty()
+                                   ? HUGE_VAL
+                                   : std::chrono::duration<double>(m_pPaints->ends().back() - start).count();
         return {table, picture};
     }
 
 private:
     SWindowLayer m_Jittered;
     SWindowLayer m_Plain;
-    CWindowCasePrompt m_Prompt;
+    CPlot3DImportPrompt m_Prompt;
     QTemporaryDir m_Folder;
     std::unique_ptr<CBenchWindow> m_pWindow;
     std::unique_ptr<CPaintClock> m_pPaints;
@@ -437,7 +384,8 @@ struct SRun
 
 // A new surface over the subjects on the plane z = value, its integral asked for;
 // its best time and largest memory kept in best.
-double runCommand(const CBenchSimulation& block, const QVector<qint64>& subjects, qint64 variable, double value, SRun& best)
+double runCommand(const CBenchSimulation& block, const QVector<qint64>& subjects, qint64 variable, double value,
+                  SRun& best)
 {
     const double timeCode = SimulationManager()->getSimulationTimeCode(1, block.simulation(), false);
     const qint64 before = processMemory("VmRSS");

@@ -15,9 +15,9 @@
 // buffer and with the shaded display list. Runs under Xvfb (a compatibility GL
 // context); without one the GL cases skip themselves.
 
+#include "../tests/common/CTestSimulation.h"
 #include "BenchSimulationBlock.h"
 #include "PaintClock.h"
-#include "../tests/common/CTestSimulation.h"
 
 #include "core/DMatrix4x4.h"
 #include "data/io/CFileCaches.h"
@@ -41,8 +41,8 @@
 #include <benchmark/benchmark.h>
 
 #include <QApplication>
-#include <QFile>
 #include <QEventLoop>
+#include <QFile>
 #include <QGuiApplication>
 #include <QKeyEvent>
 #include <QLineEdit>
@@ -52,8 +52,8 @@
 #include <QOpenGLFramebufferObject>
 #include <QOpenGLFunctions_2_1>
 #include <QSurfaceFormat>
-#include <QTextStream>
 #include <QTemporaryDir>
+#include <QTextStream>
 #include <QThreadPool>
 #include <QTimer>
 #include <QVBoxLayout>

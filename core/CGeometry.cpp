@@ -284,9 +284,8 @@ bool CGeometry::sidesCross(const DVector3D* corners, int count, const DVector3D&
     const double least = TurnTolerance * normal.length() * extent * extent;
     for (int a = 0; a < count; ++a)
         for (int c = a + 2; c < count; ++c)
-            if ((c + 1) % count != a &&
-                sidesCrossing(corners[a], corners[(a + 1) % count], corners[c], corners[(c + 1) % count], normal,
-                              least))
+            if ((c + 1) % count != a && sidesCrossing(corners[a], corners[(a + 1) % count], corners[c],
+                                                      corners[(c + 1) % count], normal, least))
                 return true;
     return false;
 }
@@ -315,8 +314,7 @@ double CGeometry::hexahedronVolume(const DVector3D* corners)
     // it counter-clockwise seen from outside: the centre of a bilinear face
     // dotted with its vector area is the exact flux through it. Taken from
     // corner 0, as the faces' vector areas add up to 0.
-    static const int faces[6][4] = {{0, 4, 6, 2}, {1, 3, 7, 5}, {0, 1, 5, 4},
-                                    {2, 6, 7, 3}, {0, 2, 3, 1}, {4, 5, 7, 6}};
+    static const int faces[6][4] = {{0, 4, 6, 2}, {1, 3, 7, 5}, {0, 1, 5, 4}, {2, 6, 7, 3}, {0, 2, 3, 1}, {4, 5, 7, 6}};
     double flux = 0.0;
     for (const int* face : faces) {
         DVector3D q[4];

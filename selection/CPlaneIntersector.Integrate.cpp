@@ -374,8 +374,8 @@ QVector<SForceSegment> CPlaneIntersector::integrateForce(const DVector3D& direct
             const DVector3D* corner = faults.corners.constData() + 3 * t;
             shares.fill(0.0);
             if (alongDirection)
-                CGeometry::calculateAreaBetweenPlanes(segmentCount, &direction.x, positions.constData(),
-                                                      shares.data(), &corner[0].x, &corner[1].x, &corner[2].x);
+                CGeometry::calculateAreaBetweenPlanes(segmentCount, &direction.x, positions.constData(), shares.data(),
+                                                      &corner[0].x, &corner[1].x, &corner[2].x);
             else
                 shares[0] = DVector3D::triangleArea(&corner[0].x, &corner[1].x, &corner[2].x);
             for (int m = 0; m < segments.size(); ++m)

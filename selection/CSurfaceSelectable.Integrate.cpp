@@ -185,8 +185,7 @@ class CWallFaults
 public:
     CWallFaults(const SFaceWalk& walk, qint64 layer, int segments, double epsilon)
         : m_Walk(walk), m_nLow(std::min(walk.k0, layer)), m_Reached(size_t(segments), 0), m_dEpsilon(epsilon)
-    {
-    }
+    {}
 
     // Notes the face (i1, i2) with its corners on the surface and the layer inside
     // (inner null where there is none) and the segments its area reaches.
@@ -244,7 +243,12 @@ public:
     }
 
 private:
-    enum : unsigned char { Along = 1, Turned = 2, Crossing = 4 };
+    enum : unsigned char
+    {
+        Along = 1,
+        Turned = 2,
+        Crossing = 4
+    };
     const SFaceWalk& m_Walk;
     qint64 m_nLow;
     std::vector<unsigned char> m_Reached;
@@ -450,10 +454,13 @@ QVector<SForceSegment> CSurfaceSelectable::integrateForce(const DVector3D& direc
             IVector3D inner[4];
             walk.corners(i1, i2, layer, inner);
             DVector3D innerCentre;
-            for (int c = 0; c < 4; ++c)
-                innerCentre += innerRead ? innerPoints[c] : grid.isInsideRange(inner[c].i, inner[c].j, inner[c].k)
-                                                               ? grid.getP(inner[c])
-                                                               : centre;
+            for (int c = 0; c < 4; ++c) {
+                if (innerRead)
+                    innerCentre += innerPoints[c];
+                else
+                    innerCentre +=
+                        grid.isInsideRange(inner[c].i, inner[c].j, inner[c].k) ? grid.getP(inner[c]) : centre;
+            }
             innerCentre = innerCentre * 0.25;
             const double h = (innerCentre - centre).length();
             const double t = valueOf(temperature, inner, 0.0);

@@ -75,8 +75,8 @@ void tellCellFaults(qint64 simulationId, qint64 itemId, const SCutFaults& faults
     }
     if (texts.isEmpty())
         return;
-    const QString text = texts.join(QLatin1Char(' ')) +
-                         QStringLiteral(" The figures that count such cells are marked in the tables.");
+    const QString text =
+        texts.join(QLatin1Char(' ')) + QStringLiteral(" The figures that count such cells are marked in the tables.");
     QMetaObject::invokeMethod(
         SimulationManager(), [text] { Prompt().message(nullptr, PromptWarning, QStringLiteral("Grid Cells"), text); },
         Qt::QueuedConnection);

@@ -352,8 +352,8 @@ double CForceDistributionDataFilter::valueOf(qint64 sampleIndex, qint64 dataId, 
 QString CForceDistributionDataFilter::getSampleNote(qint64 sampleIndex, qint64 dataId) const
 {
     // The forces and moments need the values; they, the area and the centre count the segment's cells.
-    const bool counted = groupOf(dataId) >= 0 || dataId == DataId_Area || dataId == DataId_X ||
-                         dataId == DataId_Y || dataId == DataId_Z;
+    const bool counted =
+        groupOf(dataId) >= 0 || dataId == DataId_Area || dataId == DataId_X || dataId == DataId_Y || dataId == DataId_Z;
     const SReadSettings settings = readSettings();
     if (sampleIndex < 0 || sampleIndex >= m_nSampleCount || settings.perTime == 0 || !counted)
         return QString();

@@ -466,9 +466,8 @@ void CGridCGNS::cutPlane(const double* plane, const qint64*, const qint64*, cons
         cellOfPolygon.resize(size_t(cut.polygons.size()), cell);
     }
     // An unstructured cell is told by its number (from 1) in i.
-    settleCutTurns(cut, [&cellOfPolygon](int polygon, unsigned) {
-        return IVector3D(cellOfPolygon[size_t(polygon)] + 1, 0, 0);
-    });
+    settleCutTurns(
+        cut, [&cellOfPolygon](int polygon, unsigned) { return IVector3D(cellOfPolygon[size_t(polygon)] + 1, 0, 0); });
     CPlaneCutCover::settle(cut, plane, set, distance);
     // The point lists end at the points found (and kept); the edge list is not the cut's.
     cut.setCapacity(cut.count);

@@ -37,7 +37,6 @@ struct SCellFace
 bool cellCutNeighbours(const SCellCutPoint& a, const SCellCutPoint& b, const quint64* faces, int faceCount,
                        quint64 onPlane);
 
-
 // The faces of a cell for cellCutTurn and cellCutKind: each face's nodes in
 // order round it (see SCellFace) and as bits, and the bits of its nodes below,
 // on and above the plane.

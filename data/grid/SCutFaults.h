@@ -44,7 +44,13 @@ struct SCutFaults
 // node of its points in direction d (a section on the cell's upper side).
 struct SCutTurns
 {
-    enum Kind_e : unsigned char { None = 0, Along = 1, Turned = 2, Crossing = 3 };
+    enum Kind_e : unsigned char
+    {
+        None = 0,
+        Along = 1,
+        Turned = 2,
+        Crossing = 3
+    };
     std::vector<unsigned char> polygons;
     double along = 0.0;
     double turned = 0.0;

@@ -373,15 +373,16 @@ TEST_F(SurfaceIntegrationTest, AConcaveFaceMeasuresItsOwnAreaPlanarOrWarped)
                 ASSERT_EQ(halves.size(), 2) << name;
                 for (int s = 0; s < 2; ++s) {
                     double part = 0.0;
-                    for (const auto& triangle : {std::array<DVector3D, 3>{a, b, d}, std::array<DVector3D, 3>{a, d, e}}) {
+                    for (const auto& triangle :
+                         {std::array<DVector3D, 3>{a, b, d}, std::array<DVector3D, 3>{a, d, e}}) {
                         QVector<DVector3D> shadow;
                         for (const DVector3D& p : triangle)
                             shadow.append(DVector3D(p.x - x0, p.y - far, 0.0));
                         const double whole2D = 0.5 * std::fabs(twiceArea(shadow));
                         const double slice = 0.5 * std::fabs(twiceArea(slab(shadow, 0.5 * s, 0.5 * (s + 1))));
-                        part += whole2D > 0.0 ? double(triangleAreaOf(triangle[0], triangle[1], triangle[2])) *
-                                                    slice / whole2D
-                                              : 0.0;
+                        part += whole2D > 0.0
+                                    ? double(triangleAreaOf(triangle[0], triangle[1], triangle[2])) * slice / whole2D
+                                    : 0.0;
                     }
                     EXPECT_NEAR(halves.at(s).m_dWeightedArea, part, 1e-11) << name << " " << s;
                 }
@@ -403,27 +404,35 @@ TEST_F(SurfaceIntegrationTest, FoldedCellsAndFacesCrossingThemselvesAreMarkedAnd
         const char* name;
         IVector3D size;
         Coordinates node;
-        double area;            // of the faces
-        QString note;           // the start of the note, empty for none
-        QVector<bool> marked;   // of the segments between x = 20, 21, 22, 23
+        double area;          // of the faces
+        QString note;         // the start of the note, empty for none
+        QVector<bool> marked; // of the segments between x = 20, 21, 22, 23
     } cases[] = {
-        {"a folded layer", IVector3D(5, 2, 2),
+        {"a folded layer",
+         IVector3D(5, 2, 2),
          [](qint64 i, qint64 j, qint64 k) {
              const double x[5] = {20, 21, 20.5, 22, 23};
              return DVector3D(x[i - 1], double(j - 1), double(k - 1));
          },
-         4.0, "Counts folded cells of Block (the first at cell (2, 1, 1))", {true, false, false}},
-        {"a bow-tie face", IVector3D(4, 2, 2),
+         4.0,
+         "Counts folded cells of Block (the first at cell (2, 1, 1))",
+         {true, false, false}},
+        {"a bow-tie face",
+         IVector3D(4, 2, 2),
          [](qint64 i, qint64 j, qint64 k) {
              // The nodes (2, 2, 1) and (3, 2, 1) swapped: face (2, 1) of K = 1 crosses itself.
              const qint64 at = k == 1 && j == 2 && (i == 2 || i == 3) ? 5 - i : i;
              return DVector3D(19.0 + double(at), double(j - 1), double(k - 1));
          },
-         -1.0, "Counts cells of Block whose faces cross themselves (the first at cell (2, 1, 1))",
+         -1.0,
+         "Counts cells of Block whose faces cross themselves (the first at cell (2, 1, 1))",
          {false, true, false}},
-        {"a left-handed block", IVector3D(4, 2, 2),
-         [](qint64 i, qint64 j, qint64 k) { return DVector3D(24.0 - double(i), double(j - 1), double(k - 1)); }, 3.0,
-         QString(), {false, false, false}},
+        {"a left-handed block",
+         IVector3D(4, 2, 2),
+         [](qint64 i, qint64 j, qint64 k) { return DVector3D(24.0 - double(i), double(j - 1), double(k - 1)); },
+         3.0,
+         QString(),
+         {false, false, false}},
     };
     for (const SCase& c : cases) {
         SetUp();
@@ -436,8 +445,8 @@ TEST_F(SurfaceIntegrationTest, FoldedCellsAndFacesCrossingThemselvesAreMarkedAnd
         }
         EXPECT_EQ(integral.m_Doubt.left(c.note.size()), c.note) << c.name << ": " << integral.m_Doubt.toStdString();
         EXPECT_EQ(integral.m_Doubt.isEmpty(), c.note.isEmpty()) << c.name;
-        const QVector<SForceSegment> segments = kmin.integrateForce(DVector3D(1, 0, 0), QPointF(-20, -23), 4,
-                                                                    DVector3D(), pressure, -1, -1, -1, -1, -1, 0);
+        const QVector<SForceSegment> segments =
+            kmin.integrateForce(DVector3D(1, 0, 0), QPointF(-20, -23), 4, DVector3D(), pressure, -1, -1, -1, -1, -1, 0);
         ASSERT_EQ(segments.size(), 3) << c.name;
         for (int s = 0; s < 3; ++s)
             EXPECT_EQ(!segments.at(s).m_Doubt.isEmpty(), c.marked.at(s)) << c.name << " segment " << s;

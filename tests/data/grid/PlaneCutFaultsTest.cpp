@@ -55,8 +55,7 @@ PointFunction foldedLayer(double offset, bool mirrored)
 {
     return [offset, mirrored](qint64 i, qint64 j, qint64 k) {
         const double x[5] = {20, 21, 20.5, 22, 23};
-        return DVector3D(offset + (mirrored ? -1.0 : 1.0) * x[i - 1], offset + double(j - 1),
-                         offset + double(k - 1));
+        return DVector3D(offset + (mirrored ? -1.0 : 1.0) * x[i - 1], offset + double(j - 1), offset + double(k - 1));
     };
 }
 } // namespace
@@ -71,8 +70,8 @@ TEST(PlaneCutFaults, AFoldedCellIsToldWithItsSection)
     {
         const char* name;
         DVector3D normal;
-        double value; // along the normal, before the offset
-        double area;  // of every section
+        double value;  // along the normal, before the offset
+        double area;   // of every section
         double folded; // of the folded cell's
     } cases[] = {
         {"across the layers between nodes", {0, 0, 1}, 0.5, 4.0, 0.5},
@@ -82,8 +81,8 @@ TEST(PlaneCutFaults, AFoldedCellIsToldWithItsSection)
     for (const SCase& c : cases) {
         for (const double offset : {0.0, 1e6}) {
             for (const bool mirrored : {false, true}) {
-                const std::string name = std::string(c.name) + (offset > 0.0 ? " far" : "") +
-                                         (mirrored ? " mirrored" : "");
+                const std::string name =
+                    std::string(c.name) + (offset > 0.0 ? " far" : "") + (mirrored ? " mirrored" : "");
                 auto grid = makeMemoryGrid(IVector3D(5, 2, 2), foldedLayer(offset, mirrored));
                 const double side = mirrored && c.normal.x != 0.0 ? -1.0 : 1.0;
                 const double plane[4] = {c.normal.x * side, c.normal.y, c.normal.z,
@@ -116,8 +115,7 @@ TEST(PlaneCutFaults, SoundCellsAreNotTold)
         {"a plain block", IVector3D(4, 3, 3), cartesian},
         {"a layer of darts", IVector3D(9, 9, 3),
          [](qint64 i, qint64 j, qint64 k) { return dartNode(i, j) + DVector3D(0, 0, 0.5 * double(k - 1)); }},
-        {"an O-grid pole",
-         IVector3D(4, 9, 3),
+        {"an O-grid pole", IVector3D(4, 9, 3),
          [](qint64 i, qint64 j, qint64 k) {
              const double r = double(i - 1), angle = 2.0 * M_PI * double(j - 1) / 8.0;
              return DVector3D(r * std::cos(angle), r * std::sin(angle), 0.5 * double(k - 1));
@@ -141,10 +139,9 @@ TEST(PlaneCutFaults, SoundCellsAreNotTold)
                         const SPlaneCut cut = cutBlock(*grid, plane);
                         EXPECT_TRUE(cut.faults.isEmpty())
                             << b.name << " far " << offset << " single " << (grid == singles.get()) << " normal "
-                            << normal.x << " " << normal.y << " value " << value << ": folded "
-                            << cut.faults.folded << " at " << cut.faults.firstFolded.i << " "
-                            << cut.faults.firstFolded.j << " " << cut.faults.firstFolded.k << ", crossing "
-                            << cut.faults.crossing;
+                            << normal.x << " " << normal.y << " value " << value << ": folded " << cut.faults.folded
+                            << " at " << cut.faults.firstFolded.i << " " << cut.faults.firstFolded.j << " "
+                            << cut.faults.firstFolded.k << ", crossing " << cut.faults.crossing;
                     }
                 }
             }
@@ -186,9 +183,8 @@ TEST(PlaneCutFaults, ASectionThatCrossesItselfIsTold)
 TEST(PlaneCutFaults, AFoldedLayerOfABigBlockIsCountedOverTheCutsParts)
 {
     const IVector3D size(101, 101, 31);
-    auto grid = makeMemoryGrid(size, [](qint64 i, qint64 j, qint64 k) {
-        return DVector3D(i == 51 ? 49.5 : double(i), double(j), double(k));
-    });
+    auto grid = makeMemoryGrid(
+        size, [](qint64 i, qint64 j, qint64 k) { return DVector3D(i == 51 ? 49.5 : double(i), double(j), double(k)); });
     const double plane[4] = {0, 0, 1, -10.5};
     const SPlaneCut cut = cutBlock(*grid, plane);
     EXPECT_EQ(cut.polygons.size(), 100 * 100);

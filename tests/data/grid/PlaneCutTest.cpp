@@ -1039,8 +1039,7 @@ TEST(PlaneCutFaults, UnstructuredCellsAreToldByTheirNumbers)
          },
          0, 1},
         {"darts", IVector3D(9, 9, 2),
-         [](qint64 i, qint64 j, qint64 k) { return DVector3D(0.0, 0.0, double(k - 1) - 0.5) + dartNode(i, j); }, 0,
-         0},
+         [](qint64 i, qint64 j, qint64 k) { return DVector3D(0.0, 0.0, double(k - 1) - 0.5) + dartNode(i, j); }, 0, 0},
     };
     for (const SCase& c : cases) {
         CTestGridReader reader;

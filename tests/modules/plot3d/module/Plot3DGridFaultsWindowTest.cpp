@@ -70,8 +70,7 @@ protected:
     // A Flux Integration table of R and (RU, RV, RW) over the subject, showing ten digits.
     const QTableWidget* fluxTable(const ISelectable* subject) const
     {
-        CAnalyzeItem* item =
-            fluxTableOver(m_pWindow.get(), view(), m_nSimulation, subject, {"R", "RU", "RV", "RW"});
+        CAnalyzeItem* item = fluxTableOver(m_pWindow.get(), view(), m_nSimulation, subject, {"R", "RU", "RV", "RW"});
         if (!item)
             return nullptr;
         item->setPropertyValue("Digits", 10LL);
@@ -157,7 +156,9 @@ long double halfCross(const DVector3D& u, const DVector3D& v)
 TEST_F(CPlot3DGridFaultsWindowTest, AWarpedWallOfDartsReadsItsOwnAreaForceAndMoment)
 {
     const double diagonal = 0.25 * std::sqrt(2.0);
-    const auto warp = [diagonal](qint64 i, qint64 j) { return 1e-5 * diagonal * double((i * 7 + j * 3) % 5 - 2) / 2.0; };
+    const auto warp = [diagonal](qint64 i, qint64 j) {
+        return 1e-5 * diagonal * double((i * 7 + j * 3) % 5 - 2) / 2.0;
+    };
     const SBlock darts{IVector3D(9, 9, 3), [warp](qint64 i, qint64 j, qint64 k) {
                            return dartNode(i, j) + DVector3D(10.0, 0.0, -0.5 * double(k - 1) + warp(i, j));
                        }};
