@@ -183,6 +183,7 @@ struct SCloud
         return true;
     }
 };
+
 // Whether triangle t of a cut's faults counts: every node of its corners in use.
 bool faultCounts(const SCutFaults& faults, int t, const CNodeValues& holes)
 {
