@@ -24,6 +24,7 @@
 #include "framework/CSimulationManager.h"
 #include "framework/ISimulation.h"
 #include "selection/CSelectable.h"
+#include "selection/CellFaults.h"
 
 namespace
 {
@@ -182,6 +183,28 @@ struct SCloud
         return true;
     }
 };
+
+// Whether triangle t of a cut's faults counts: every node of its corners in use.
+bool faultCounts(const SCutFaults& faults, int t, const CNodeValues& holes)
+{
+    if (!holes)
+        return true;
+    for (int c = 3 * t; c < 3 * t + 3; ++c) {
+        for (const IVector3D& node : {faults.firstNodes.at(c), faults.secondNodes.at(c)}) {
+            double value = 0.0;
+            if (!holes.read(node, value) || value != 1.0)
+                return false;
+        }
+    }
+    return true;
+}
+
+// The note of the figures a cloud's faults reach, for a table.
+QString faultNote(const SCutFaults& faults, const ISimulation* simulation, qint64 itemId)
+{
+    const CItem* item = simulation ? simulation->getItem(itemId, -1) : nullptr;
+    return cellFaultNote(item ? item->getFullName() : QString(), faults);
+}
 } // namespace
 
 qint64 CPlaneIntersector::takingPartItemId(int examinedIndex, const ISimulation* simulation) const
@@ -260,6 +283,11 @@ SScalarIntegral CPlaneIntersector::integrateScalar(qint64 scalarVariableId, qint
             }
             result.add(area, normal, mean, flow);
         }
+        // Folded cells or sections crossing themselves that count make the figures doubtful.
+        const SCutFaults& faults = m_Faults.at(k);
+        for (int t = 0; t < faults.corners.size() / 3 && result.m_Doubt.isEmpty(); ++t)
+            if (faultCounts(faults, t, holes))
+                result.m_Doubt = faultNote(faults, simulation, itemId);
     }
     return result;
 }
@@ -337,6 +365,23 @@ QVector<SForceSegment> CPlaneIntersector::integrateForce(const DVector3D& direct
                     segments[m].addShare(shares.at(m), area, 1.0, areaVector,
                                          DVector3D::crossProduct(centre - pivot, areaVector), force, moment,
                                          DVector3D(), DVector3D(), centre);
+        }
+        // The segments that folded cells or sections crossing themselves reach are doubtful.
+        const SCutFaults& faults = m_Faults.at(k);
+        const QString note = faults.isEmpty() ? QString() : faultNote(faults, simulation, itemId);
+        for (int t = 0; t < faults.corners.size() / 3; ++t) {
+            if (!faultCounts(faults, t, holes))
+                continue;
+            const DVector3D* corner = faults.corners.constData() + 3 * t;
+            shares.fill(0.0);
+            if (alongDirection)
+                CGeometry::calculateAreaBetweenPlanes(segmentCount, &direction.x, positions.constData(), shares.data(),
+                                                      &corner[0].x, &corner[1].x, &corner[2].x);
+            else
+                shares[0] = DVector3D::triangleArea(&corner[0].x, &corner[1].x, &corner[2].x);
+            for (int m = 0; m < segments.size(); ++m)
+                if (shares.at(m) > 0.0 && segments[m].m_Doubt.isEmpty())
+                    segments[m].m_Doubt = note;
         }
     }
     for (SForceSegment& segment : segments) {

@@ -2,6 +2,7 @@
 
 #include "core/DVector3D.h"
 #include "core/IVector3D.h"
+#include "data/grid/SCutFaults.h"
 #include "selection/CPlaneCutSet.h"
 #include "selection/SForceSegment.h"
 #include "selection/SScalarExtreme.h"
@@ -171,5 +172,7 @@ private:
     QVector<QVector<IVector3D>> m_Triangles;
     QVector<QVector<QVector<qint64>>> m_Polygons;
     QVector<QByteArray> m_Footings;
+    // The cells each cloud's cut met that are not sound, with the triangles it counts of them.
+    QVector<SCutFaults> m_Faults;
     CPlaneCutSet m_CutSet;
 };

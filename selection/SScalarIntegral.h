@@ -18,6 +18,9 @@ struct SScalarIntegral
     QString m_ScalarMissing;
     // Why the flux cannot be had though the scalar's integrals can; empty when it can.
     QString m_FluxMissing;
+    // What of the surface the figures count that is not sound (folded cells, faces crossing
+    // themselves), so that they may not stand; empty when all is.
+    QString m_Doubt;
 
     // Why a variable's integrals over an item cannot be had: it has no values there.
     static QString noValues(const QString& variable, const QString& item)

@@ -77,7 +77,8 @@ public:
     virtual QVector<double> getSampleData(qint64 dataId, QPoint range, bool visibleOnly) const = 0;
     // Values of one column over all samples.
     virtual QVector<double> getAllSampleData(qint64 dataId, bool visibleOnly) const;
-    // Why one sample has no value in one column (what a table says beside it); empty when it has one.
+    // Why one sample has no value in one column, or why the value it has may not stand (what a
+    // table says beside it); empty for a plain value.
     virtual QString getSampleNote(qint64 sampleIndex, qint64 dataId) const;
     // (smallest, largest) value of a column leaving out "no value"; (0, 1) when nothing is left.
     virtual QPointF getSampleDataRange(qint64 dataId, bool visibleOnly) const;

@@ -76,6 +76,8 @@ void addInto(SForceSegment& target, const SForceSegment& record)
     target.m_dWeightedArea += record.m_dWeightedArea;
     if (target.m_Missing.isEmpty())
         target.m_Missing = record.m_Missing;
+    if (target.m_Doubt.isEmpty())
+        target.m_Doubt = record.m_Doubt;
 }
 } // namespace
 
@@ -349,14 +351,18 @@ double CForceDistributionDataFilter::valueOf(qint64 sampleIndex, qint64 dataId, 
 
 QString CForceDistributionDataFilter::getSampleNote(qint64 sampleIndex, qint64 dataId) const
 {
+    // The forces and moments need the values; they, the area and the centre count the segment's cells.
+    const bool counted =
+        groupOf(dataId) >= 0 || dataId == DataId_Area || dataId == DataId_X || dataId == DataId_Y || dataId == DataId_Z;
     const SReadSettings settings = readSettings();
-    if (sampleIndex < 0 || sampleIndex >= m_nSampleCount || settings.perTime == 0 || groupOf(dataId) < 0)
+    if (sampleIndex < 0 || sampleIndex >= m_nSampleCount || settings.perTime == 0 || !counted)
         return QString();
     const qint64 time = sampleIndex / settings.perTime;
     const qint64 index = sampleIndex % settings.perTime;
-    return time < m_Samples.size() && index < m_Samples.at(int(time)).size()
-               ? m_Samples.at(int(time)).at(int(index)).m_Missing
-               : QString();
+    if (time >= m_Samples.size() || index >= m_Samples.at(int(time)).size())
+        return QString();
+    const SForceSegment& record = m_Samples.at(int(time)).at(int(index));
+    return groupOf(dataId) >= 0 && !record.m_Missing.isEmpty() ? record.m_Missing : record.m_Doubt;
 }
 
 double CForceDistributionDataFilter::getSampleData(qint64 sampleIndex, qint64 dataId) const

@@ -242,7 +242,8 @@ QString CForceIntegrationDataFilter::getSampleNote(qint64 sampleIndex, qint64 da
     const SForceSegment* record = recordOf(sampleIndex);
     if (!record)
         return QString();
-    return dataId == DataId_Area ? record->m_CutMissing : record->m_Missing;
+    const QString missing = dataId == DataId_Area ? record->m_CutMissing : record->m_Missing;
+    return missing.isEmpty() ? record->m_Doubt : missing;
 }
 
 double CForceIntegrationDataFilter::getSampleData(qint64 sampleIndex, qint64 dataId) const

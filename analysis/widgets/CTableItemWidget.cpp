@@ -200,12 +200,9 @@ void CTableItemWidget::updateDataSourceLines(qint64 index)
             auto* cell = new CNumberTableWidgetItem(text);
             cell->setData(Qt::UserRole, sortValue);
             cell->setStatusTip(QString::number(sortValue, 'g', 17));
-            // A number that cannot be had says why, beside the cell and in the status bar.
-            const QString note = number && sortValue == 999999 ? filter->getSampleNote(j, id) : QString();
-            if (!note.isEmpty()) {
-                cell->setToolTip(note);
-                cell->setStatusTip(note);
-            }
+            // A number that cannot be had, or may not stand, says why.
+            if (number)
+                cell->setNote(filter->getSampleNote(j, id));
             cell->setFlags(Qt::ItemIsSelectable | Qt::ItemIsEnabled);
             table->setItem(first + j, c + 1, cell);
         }
