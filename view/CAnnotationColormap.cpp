@@ -538,7 +538,8 @@ qint64 CAnnotationColormap::shownLabelCount(const QPointF& range) const
 
 QStringList CAnnotationColormap::labelTexts(const QPointF& range, bool valuesMissing) const
 {
-    if (valuesMissing)
+    // A range not had yet was taken from no values shown.
+    if (valuesMissing || !CColormap::isRangeHad(range))
         return {QStringLiteral("No values shown")};
     QStringList texts;
     const qint64 count = shownLabelCount(range);
@@ -688,7 +689,7 @@ void CAnnotationColormap::renderSelf(QPainter* painter)
         m_bVisible = false;
         return;
     }
-    const bool missing = drawable->getValuesMissing();
+    const bool missing = drawable->getValuesMissing() || !CColormap::isRangeHad(drawable->getColormapRange());
     const QStringList texts = labelTexts(drawable->getColormapRange(), missing);
     const CColormap colormap = drawable->getColormap();
     const QString title = getShownTitle(drawable);

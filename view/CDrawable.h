@@ -184,7 +184,7 @@ public:
     // The identity until a preview is set.
     const CTransform& getTransformPreview() const;
 
-    // A scalar variable is set, geometric colour is off and the variable has values.
+    // A scalar variable is set, geometric colour is off, the variable has values and the range is had.
     virtual bool isColormapDrawn() const;
     // Whether the scalar variable has no values at the prepared time code (no
     // solution, or its file could not be read): the surface is drawn uncoloured.
@@ -193,6 +193,8 @@ public:
     // the range changes or the colormap names one; contours become outdated.
     virtual void setColormap(const CColormap& colormap);
     virtual CColormap getColormap() const { return m_Colormap; }
+    // Takes the colour table alone, the range as it is; contours become outdated.
+    void setColormapName(ColormapName_e name);
     virtual ColormapName_e getColormapName() const { return m_Colormap.m_nColormap; }
     // Sets a typed range (a range equal to the current one keeps its source); contours become outdated.
     virtual void setColormapRange(const QPointF& range);

@@ -203,6 +203,54 @@ protected:
             EXPECT_EQ(drawn->getColormapRange(), before);
         }
     }
+    // The Min and Max fields of the colormap dialog opened over the selectable, closed with Cancel.
+    QStringList colormapDialogRange(qint64 simulation, CSelectable* selectable) const
+    {
+        QStringList fields;
+        TestPrompt().answerDialog([&fields](QDialog* dialog) {
+            for (const char* name : {"m_pMinE", "m_pMaxE"})
+                fields << dialog->findChild<QLineEdit*>(name)->text();
+            dialog->findChild<QPushButton*>("m_pCancelB")->click();
+            return dialog->result();
+        });
+        const qint64 view = m_pWindow->getActiveViewId();
+        SelectableManager()->selectOnly(view, simulation, QVector<ISelectable*>{selectable});
+        action("Colormap Dialog")->trigger();
+        SelectableManager()->selectOnly(view, simulation, QVector<ISelectable*>());
+        return fields;
+    }
+    // The wall coloured by P through the Scalar box first at step 2, damaged after the analysis:
+    // there the range is not had (the legend's note, the colormap dialog's fields empty, the wall
+    // in its shade colour); at step 3 it is taken from that step's values, as if P were chosen there.
+    void checkARangeFirstSetAtAStepWithoutValuesIsTakenAtTheNextStep()
+    {
+        if (!showWindowOnScreen())
+            GTEST_SKIP() << "needs a display";
+        const QString folder = writeResults("first");
+        const qint64 simulation = Base::analyse(folder);
+        ASSERT_NE(simulation, -1);
+        ASSERT_TRUE(QFile(folder + "/s2.cgns").resize(QFileInfo(folder + "/s2.cgns").size() / 2));
+        nextStepButton()->click();
+        CSelectable* wall = wallOf(simulation);
+        ASSERT_TRUE(wall);
+        const qint64 view = m_pWindow->getActiveViewId();
+        SelectableManager()->selectOnly(view, simulation, QVector<ISelectable*>{wall});
+        auto* field = m_pWindow->template findChild<QLineEdit*>("m_pScalarField");
+        field->setText("P");
+        emit field->editingFinished();
+        action("Show / Hide Legend")->trigger();
+        SelectableManager()->selectOnly(view, simulation, QVector<ISelectable*>());
+        EXPECT_EQ(colouredAndGrey(picture()).first, 0);
+        EXPECT_EQ(wall->getAnnotationColormap()->getLabelTexts(), QStringList{"No values shown"});
+        EXPECT_EQ(colormapDialogRange(simulation, wall), QStringList({"", ""}));
+        nextStepButton()->click();
+        ASSERT_EQ(SimulationManager()->getSimulationTimeCode(view, simulation, false), 3.0);
+        EXPECT_GT(colouredAndGrey(picture()).first, 100);
+        EXPECT_EQ(wall->getAnnotationColormap()->getLabelTexts(), QStringList({"300.000", "302.000"}));
+        EXPECT_EQ(colormapDialogRange(simulation, wall), QStringList({"300", "302"}));
+        closeSimulation(simulation);
+    }
+
     // The flux table over x = 0.5 (area 4) at every step: the numbers of steps 1 and 3, none at step 2.
     void expectNoNumbersAtStepTwoInATable(qint64 simulation)
     {

@@ -91,6 +91,16 @@ protected:
         QCoreApplication::processEvents();
         return true;
     }
+    // The run of the scene, its step 200 the one damaged.
+    UnreadStep::SModuleRun moduleRun()
+    {
+        UnreadStep::SModuleRun run;
+        run.analyse = [this](SUnreadStepScene& scene) { return analyseScene(scene); };
+        run.stepTwoFile = m_Folder.filePath("flow-200.q");
+        run.stepTwo = "200";
+        return run;
+    }
+    static QVector<SUnreadStepConsumer> runConsumers();
     // The cells of the table of the kind under the headers, row by row.
     static QStringList tableCells(SUnreadStepScene& scene, AnalyzeItem_e kind, const QStringList& headers)
     {
@@ -105,9 +115,9 @@ protected:
 };
 } // namespace
 
-TEST_F(CUnreadStepWindowTest, EveryReaderShowsNoNumberAtADamagedStepAndItIsToldOnce)
+// The readers of the table, and those of a run: its force tables and a streamline.
+QVector<SUnreadStepConsumer> CUnreadStepWindowTest::runConsumers()
 {
-    writeRun([](int step, const IVector3D& node) { return 10.0 * step + double(node.i - 1); });
     QVector<SUnreadStepConsumer> table = UnreadStep::consumers();
     table << SUnreadStepConsumer{
         "a force integration table of the surface",
@@ -117,6 +127,9 @@ TEST_F(CUnreadStepWindowTest, EveryReaderShowsNoNumberAtADamagedStepAndItIsToldO
         [](SUnreadStepScene& scene) {
             return tableCells(scene, AnalyzeItem_ForceIntegrationTable, {"Area", "Lift Force [Total]"});
         },
+        {"6", "-"},
+        {"6", "-189"},
+        {"6", "-69"},
         {"6", "-"},
         {"6", "-189"}};
     table << SUnreadStepConsumer{
@@ -128,6 +141,9 @@ TEST_F(CUnreadStepWindowTest, EveryReaderShowsNoNumberAtADamagedStepAndItIsToldO
         [](SUnreadStepScene& scene) {
             return tableCells(scene, AnalyzeItem_ForceDistributionTable, {"Area", "Force [Total]"}).mid(0, 2);
         },
+        {"1.2", "-"},
+        {"1.2", "-37.8"},
+        {"1.2", "-13.8"},
         {"1.2", "-"},
         {"1.2", "-37.8"}};
     table << SUnreadStepConsumer{
@@ -168,12 +184,23 @@ TEST_F(CUnreadStepWindowTest, EveryReaderShowsNoNumberAtADamagedStepAndItIsToldO
                                                          : QString("values %1 to %2").arg(range.x()).arg(range.y())};
         },
         {"13 points", "no values"},
+        {"13 points", "values 30.369 to 32.3446"},
+        {"13 points", "values 10.369 to 12.3446"},
+        {"13 points", "no values"},
         {"13 points", "values 30.369 to 32.3446"}};
-    UnreadStep::SModuleRun run;
-    run.analyse = [this](SUnreadStepScene& scene) { return analyseScene(scene); };
-    run.stepTwoFile = m_Folder.filePath("flow-200.q");
-    run.stepTwo = "200";
-    UnreadStep::expectNoNumbersAtADamagedStep(run, table);
+    return table;
+}
+
+TEST_F(CUnreadStepWindowTest, EveryReaderShowsNoNumberAtADamagedStepAndItIsToldOnce)
+{
+    writeRun([](int step, const IVector3D& node) { return 10.0 * step + double(node.i - 1); });
+    UnreadStep::expectNoNumbersAtADamagedStep(moduleRun(), runConsumers());
+}
+
+TEST_F(CUnreadStepWindowTest, EveryReaderMadeAtAGoodStepShowsNoNumberAtADamagedOneAndTheNextStepsValues)
+{
+    writeRun([](int step, const IVector3D& node) { return 10.0 * step + double(node.i - 1); });
+    UnreadStep::expectNoNumbersAtADamagedStepAfterAGoodOne(moduleRun(), runConsumers());
 }
 
 // A step whose R has one node at -inf, one at +inf and one NaN on the surface: "Set Selected Item(s)
@@ -205,4 +232,42 @@ TEST_F(CUnreadStepWindowTest, RangesAreTakenOverTheFiniteValues)
     const SUnreadStepConsumer limits = UnreadStep::consumer("the iso-surface editor's limits");
     ASSERT_TRUE(limits.make(scene));
     EXPECT_EQ(limits.shown(scene), QStringList({"10", "13"}));
+}
+
+// A variable chosen for the surface while it is hidden (nothing coloured by it shows values): the
+// range is not had, and it is taken from the values the surface shows when it is shown again, as
+// if the variable were chosen then; first for a surface not coloured yet, then for another
+// variable (the formula 2 R) over the range of the first.
+TEST_F(CUnreadStepWindowTest, AVariableChosenWhileHiddenTakesItsRangeFromTheValuesShownAtShow)
+{
+    writeRun([](int step, const IVector3D& node) { return 10.0 * step + double(node.i - 1); });
+    SUnreadStepScene scene;
+    ASSERT_TRUE(analyseScene(scene));
+    const auto showAgain = [&scene] {
+        UnreadStep::select(scene, {scene.surface});
+        UnreadStep::action(scene, "Show")->trigger();
+        UnreadStep::select(scene, {});
+        QCoreApplication::processEvents();
+    };
+    UnreadStep::select(scene, {scene.surface});
+    UnreadStep::action(scene, "Hide")->trigger();
+    UnreadStep::colourSurfaceBy(scene, "R");
+    const CDrawable* drawn = scene.surface->getDrawableList(false).value(0);
+    ASSERT_TRUE(drawn);
+    EXPECT_FALSE(CColormap::isRangeHad(drawn->getColormapRange()));
+    showAgain();
+    EXPECT_EQ(UnreadStep::legendAndEnds(scene), QStringList({"10.000", "13.000", "coloured from end to end"}));
+    EXPECT_EQ(drawn->getColormapRange(), QPointF(10, 13));
+
+    UnreadStep::select(scene, {scene.surface});
+    UnreadStep::action(scene, "Hide")->trigger();
+    TestPrompt().answerDialog([](QDialog* variables) {
+        createVertexVariable(variables, "R2", "<R>*2");
+        return pickVariable("R2")(variables);
+    });
+    UnreadStep::action(scene, "Browse")->trigger();
+    UnreadStep::select(scene, {});
+    EXPECT_FALSE(CColormap::isRangeHad(drawn->getColormapRange()));
+    showAgain();
+    EXPECT_EQ(UnreadStep::legendAndEnds(scene), QStringList({"20.000", "26.000", "coloured from end to end"}));
 }

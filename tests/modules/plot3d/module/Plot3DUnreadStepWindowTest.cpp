@@ -61,23 +61,44 @@ protected:
         QCoreApplication::processEvents();
         return scene.block && scene.surface && scene.secondSurface;
     }
+    // Shows the window and writes the series of the block of 4 x 3 x 2 nodes at (i - 1, j - 1,
+    // k - 1), R = 10 s + x at step s; false without a display.
+    bool writeSeries()
+    {
+        build();
+        if (!showWindow(1100, 800))
+            return false;
+        const SBlock block{IVector3D(4, 3, 2), [](qint64 i, qint64 j, qint64 k) {
+                               return DVector3D(double(i - 1), double(j - 1), double(k - 1));
+                           }};
+        for (int step = 1; step <= 3; ++step)
+            writeFiles(QString("flow-%1").arg(step), {block}, [step](const DVector3D& p) {
+                return std::array<double, 5>{10.0 * step + p.x, 1, 1, 1, 2.5};
+            });
+        return true;
+    }
+    // The series analysed, its step 2 the one damaged.
+    UnreadStep::SModuleRun moduleRun()
+    {
+        UnreadStep::SModuleRun run;
+        run.analyse = [this](SUnreadStepScene& scene) { return analyseScene(scene); };
+        run.stepTwoFile = m_Dir.filePath("flow-2.q");
+        run.stepTwo = "2";
+        return run;
+    }
 };
 } // namespace
 
 TEST_F(CPlot3DUnreadStepWindowTest, EveryReaderShowsNoNumberAtADamagedStepAndItIsToldOnce)
 {
-    build();
-    if (!showWindow(1100, 800))
+    if (!writeSeries())
         GTEST_SKIP() << "no display";
-    const SBlock block{IVector3D(4, 3, 2),
-                       [](qint64 i, qint64 j, qint64 k) { return DVector3D(double(i - 1), double(j - 1), double(k - 1)); }};
-    for (int step = 1; step <= 3; ++step)
-        writeFiles(QString("flow-%1").arg(step), {block}, [step](const DVector3D& p) {
-            return std::array<double, 5>{10.0 * step + p.x, 1, 1, 1, 2.5};
-        });
-    UnreadStep::SModuleRun run;
-    run.analyse = [this](SUnreadStepScene& scene) { return analyseScene(scene); };
-    run.stepTwoFile = m_Dir.filePath("flow-2.q");
-    run.stepTwo = "2";
-    UnreadStep::expectNoNumbersAtADamagedStep(run, UnreadStep::consumers());
+    UnreadStep::expectNoNumbersAtADamagedStep(moduleRun(), UnreadStep::consumers());
+}
+
+TEST_F(CPlot3DUnreadStepWindowTest, EveryReaderMadeAtAGoodStepShowsNoNumberAtADamagedOneAndTheNextStepsValues)
+{
+    if (!writeSeries())
+        GTEST_SKIP() << "no display";
+    UnreadStep::expectNoNumbersAtADamagedStepAfterAGoodOne(moduleRun(), UnreadStep::consumers());
 }
