@@ -216,11 +216,17 @@ SScalarIntegral CPlaneIntersector::integrateScalar(qint64 scalarVariableId, qint
     result.m_dTimeCode = timeCode;
     result.m_CutMissing = cutNote();
     const ISimulation* simulation = SimulationManager()->getSimulation(m_nSimulationId);
-    const IVariable* scalar = variableOf(scalarVariableId);
-    if (!simulation || !scalar)
+    if (!simulation)
         return result;
-    const IVariable* hole = VariableManager()->getHoleVariable(m_nSimulationId, scalar->getPosition());
+    // The area is had before any variable is chosen; the integrals and the flux are not.
+    const IVariable* scalar = variableOf(scalarVariableId);
     const IVariable* velocity[3] = {variableOf(uVariableId), variableOf(vVariableId), variableOf(wVariableId)};
+    if (!scalar)
+        result.m_ScalarMissing = SScalarIntegral::noScalar();
+    if (!velocity[0] && !velocity[1] && !velocity[2])
+        result.m_FluxMissing = SScalarIntegral::noVelocity();
+    const IVariable* hole =
+        VariableManager()->getHoleVariable(m_nSimulationId, scalar ? scalar->getPosition() : VariablePosition_Nodes);
     const DVector3D normal = m_Normal.normalized();
 
     for (int k = 0; k < m_nExaminedIdList.size(); ++k) {
@@ -231,7 +237,7 @@ SScalarIntegral CPlaneIntersector::integrateScalar(qint64 scalarVariableId, qint
         // The area is the cut's whatever values there are; the integrals need the scalar's, and
         // the flux those of every velocity component chosen, at every corner.
         const CNodeValues s = solutionOf(scalar, m_nSimulationId, itemId, m_dTimeCode, disposer);
-        if (!s && result.m_ScalarMissing.isEmpty())
+        if (scalar && !s && result.m_ScalarMissing.isEmpty())
             result.m_ScalarMissing = noValues(scalar, simulation, itemId);
         CNodeValues v[3];
         for (int c = 0; c < 3; ++c) {

@@ -192,8 +192,6 @@ SScalarIntegral CSurfaceSelectable::integrateScalar(qint64 scalarVariableId, qin
 {
     SScalarIntegral result;
     result.m_dTimeCode = timeCode;
-    if (scalarVariableId == -1 || !VariableManager()->getVariable(scalarVariableId))
-        return result;
     CPatchData data(getSimulationId(), getItemId(), timeCode);
     result.m_CutMissing = data.missingGrid();
     if (!data.m_pGrid)
@@ -248,7 +246,10 @@ SScalarIntegral CSurfaceSelectable::integrateScalar(qint64 scalarVariableId, qin
         result.add(area, normal, valueOf(scalar),
                    DVector3D(valueOf(velocity[0]), valueOf(velocity[1]), valueOf(velocity[2])));
     });
-    result.m_ScalarMissing = data.missing(scalar);
+    // The area is had before any variable is chosen; the integrals and the flux are not.
+    result.m_ScalarMissing = scalar.variable ? data.missing(scalar) : SScalarIntegral::noScalar();
+    if (!velocity[0].variable && !velocity[1].variable && !velocity[2].variable)
+        result.m_FluxMissing = SScalarIntegral::noVelocity();
     for (const SField& component : velocity)
         if (result.m_FluxMissing.isEmpty())
             result.m_FluxMissing = data.missing(component);

@@ -24,6 +24,10 @@ struct SScalarIntegral
     {
         return QStringLiteral("%1 has no values on %2").arg(variable, item);
     }
+    // Why the scalar's integrals cannot be had yet: no scalar is chosen.
+    static QString noScalar() { return QStringLiteral("No Scalar Coordinate is chosen (Select Data)"); }
+    // Why the flux cannot be had yet: no velocity component is chosen.
+    static QString noVelocity() { return QStringLiteral("No U, V or W Coordinate is chosen (Select Data)"); }
 
     // Adds a piece of surface of that area and unit normal carrying the scalar and the velocity.
     void add(double area, const DVector3D& normal, double scalar, const DVector3D& velocity)
