@@ -397,8 +397,10 @@ const CTransform& CDrawable::getTransformPreview() const
 
 bool CDrawable::isColormapDrawn() const
 {
+    // Values none of which is finite show as such (their own colour) with no range; finite ones
+    // wait for theirs.
     return m_nScalarVariable != -1 && !m_bGeometricColor && !m_bValuesMissing &&
-           CColormap::isRangeHad(getColormapRange());
+           (CColormap::isRangeHad(getColormapRange()) || m_bNoFiniteValues);
 }
 
 void CDrawable::setColormap(const CColormap& colormap)
@@ -438,9 +440,10 @@ QPointF CDrawable::getColormapRange() const
     return m_Colormap.getEffectiveRange();
 }
 
-void CDrawable::setValuesMissing(bool missing)
+void CDrawable::setValuesMissing(bool missing, bool shown)
 {
     m_bValuesMissing = missing;
+    m_bNoFiniteValues = shown && !missing && m_nScalarVariable != -1 && m_dMinimumValue == DBL_MAX;
     if (!missing)
         return;
     m_dMinimumValue = DBL_MAX;

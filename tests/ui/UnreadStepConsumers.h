@@ -336,6 +336,16 @@ inline QStringList pickedValue(SUnreadStepScene& scene)
                                                    .arg(view->getPointIJK().k)};
 }
 
+// What the status bar shows after the point's coordinates ("R: 31", or nothing), or "no status".
+inline QStringList statusValue(SUnreadStepScene& scene)
+{
+    const QString status = scene.window->statusBar()->currentMessage();
+    if (status.isEmpty())
+        return {"no status"};
+    const int after = status.indexOf(')', status.indexOf("XYZ: ("));
+    return {status.mid(after + 1).trimmed()};
+}
+
 // The consumers every module has, over its scene.
 inline QVector<SUnreadStepConsumer> consumers()
 {
@@ -480,6 +490,18 @@ inline QVector<SUnreadStepConsumer> consumers()
          {"R: 11", "IJK 2 2 1"},
          {"", "IJK 2 2 1"},
          {"R: 31", "IJK 2 2 1"}},
+        // What the pick showed goes when another step is shown.
+        {"the value a pick showed in the status bar, after a step",
+         [](SUnreadStepScene& scene) {
+             colourSurfaceByR(scene);
+             return pickedValue(scene).value(1) == "IJK 2 2 1";
+         },
+         [](SUnreadStepScene& scene) { return statusValue(scene); },
+         {""},
+         {"no status"},
+         {"R: 11"},
+         {"no status"},
+         {"no status"}},
         {"a formula variable of the step",
          [](SUnreadStepScene& scene) {
              select(scene, {scene.surface});

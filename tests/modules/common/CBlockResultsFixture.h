@@ -40,6 +40,7 @@
 #include <QPushButton>
 
 #include <functional>
+#include <limits>
 
 template <class Traits> class CBlockResultsFixture : public CBlockWindowFixture<Traits>
 {
@@ -85,13 +86,17 @@ protected:
                        {"W", QVector<double>(nodes, 0.0)}};
         return zone;
     }
-    // Writes the folder of the name with the steps given (of 1, 2, 3); its path.
-    QString writeResults(const QString& name, const QVector<int>& steps = {1, 2, 3}) const
+    // Writes the folder of the name with the steps given (of 1, 2, 3), each zone as edited; its path.
+    QString writeResults(const QString& name, const QVector<int>& steps = {1, 2, 3},
+                         const std::function<void(SCGNSZone&)>& edit = {}) const
     {
         const QString folder = m_Folder.filePath(name);
         EXPECT_TRUE(QDir().mkpath(folder));
         for (int t : steps) {
-            EXPECT_TRUE(writeCGNS(QString("%1/s%2.cgns").arg(folder).arg(t), stepZone(t)));
+            SCGNSZone zone = stepZone(t);
+            if (edit)
+                edit(zone);
+            EXPECT_TRUE(writeCGNS(QString("%1/s%2.cgns").arg(folder).arg(t), zone));
             EXPECT_TRUE(writeLayout(QString("%1/run-t%2.fvlayout").arg(folder).arg(t), {QString("s%1.cgns").arg(t)}));
         }
         return folder;
@@ -248,6 +253,54 @@ protected:
         EXPECT_GT(colouredAndGrey(picture()).first, 100);
         EXPECT_EQ(wall->getAnnotationColormap()->getLabelTexts(), QStringList({"300.000", "302.000"}));
         EXPECT_EQ(colormapDialogRange(simulation, wall), QStringList({"300", "302"}));
+        closeSimulation(simulation);
+    }
+
+    // A CGNS field P with one node at -inf, one at +inf and one NaN on the wall (at (0, 0, 0), (1,
+    // 0, 0) and (2, 0, 0)): the legend and "Set Selected Item(s) Range" take the finite values, the
+    // three nodes show in the colour of values that are not finite, and a flux table over the cut
+    // x = 0.5 through two of them has no integral and says why.
+    void checkRangesAreTakenOverTheFiniteValues()
+    {
+        if (!showWindowOnScreen())
+            GTEST_SKIP() << "needs a display";
+        const QString folder = writeResults("infinite", {1}, [](SCGNSZone& zone) {
+            QVector<double>& p = zone.fields.first().values;
+            p[0] = -std::numeric_limits<double>::infinity();
+            p[1] = std::numeric_limits<double>::infinity();
+            p[2] = std::numeric_limits<double>::quiet_NaN();
+        });
+        const qint64 simulation = Base::analyse(folder);
+        ASSERT_NE(simulation, -1);
+        CSelectable* wall = wallOf(simulation);
+        ASSERT_TRUE(wall);
+        const qint64 view = m_pWindow->getActiveViewId();
+        SelectableManager()->selectOnly(view, simulation, QVector<ISelectable*>{wall});
+        auto* field = m_pWindow->template findChild<QLineEdit*>("m_pScalarField");
+        field->setText("P");
+        emit field->editingFinished();
+        action("Show / Hide Legend")->trigger();
+        action("Set Selected Item(s) Range")->trigger();
+        SelectableManager()->selectOnly(view, simulation, QVector<ISelectable*>());
+        const CDrawable* drawn = wall->getDrawableList(false).value(0);
+        ASSERT_TRUE(drawn);
+        EXPECT_EQ(drawn->getColormapRange(), QPointF(100, 102));
+        EXPECT_EQ(wall->getAnnotationColormap()->getLabelTexts(), QStringList({"100.000", "102.000"}));
+        const QImage shown = drawer()->createImage(1.0, 2, false, false, false);
+        int pink = 0;
+        for (int y = 0; y < shown.height(); ++y)
+            for (int x = 0; x < shown.width(); ++x)
+                pink += shown.pixel(x, y) == qRgb(255, 102, 178) ? 1 : 0;
+        EXPECT_GT(pink, 0);
+        EXPECT_GT(colouredAndGrey(shown).first, pink);
+
+        const QTableWidget* table = fluxTable(simulation, 0.5, {"P", "U", "V", "W"});
+        ASSERT_TRUE(table);
+        const QTableWidgetItem* cell = tableCell(table, 0, "Int(S * Nx)");
+        ASSERT_TRUE(cell);
+        EXPECT_EQ(cell->text(), "-");
+        EXPECT_EQ(cell->toolTip(), "P has values that are not finite on " + blockOf(simulation)->getFullName());
+        EXPECT_EQ(tableText(table, 0, "Area"), "4");
         closeSimulation(simulation);
     }
 

@@ -30,3 +30,8 @@ TEST_F(CCorvuResultsWindowTest, ARangeFirstSetAtAStepWithoutValuesIsTakenAtTheNe
 {
     checkARangeFirstSetAtAStepWithoutValuesIsTakenAtTheNextStep();
 }
+
+TEST_F(CCorvuResultsWindowTest, RangesAndIntegralsAreTakenOverTheFiniteValuesOfACGNSField)
+{
+    checkRangesAreTakenOverTheFiniteValues();
+}

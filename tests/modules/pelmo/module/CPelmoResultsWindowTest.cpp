@@ -30,3 +30,8 @@ TEST_F(CPelmoResultsWindowTest, ARangeFirstSetAtAStepWithoutValuesIsTakenAtTheNe
 {
     checkARangeFirstSetAtAStepWithoutValuesIsTakenAtTheNextStep();
 }
+
+TEST_F(CPelmoResultsWindowTest, RangesAndIntegralsAreTakenOverTheFiniteValuesOfACGNSField)
+{
+    checkRangesAreTakenOverTheFiniteValues();
+}
