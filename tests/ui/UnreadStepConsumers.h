@@ -9,6 +9,7 @@
 // text lines; at a step without values none of them holds a number.
 
 #include "ui/AnalysisItemsInWindow.h"
+#include "ui/ColormapDialogFields.h"
 #include "ui/PickVariable.h"
 
 #include "analysis/dialogs/CDataSourceDialog.h"
@@ -271,17 +272,7 @@ inline QStringList legendAndEnds(SUnreadStepScene& scene)
 // The Min and Max fields of the colormap dialog opened over the surface, closed with Cancel.
 inline QStringList colormapDialogRange(SUnreadStepScene& scene)
 {
-    QStringList fields;
-    TestPrompt().answerDialog([&fields](QDialog* dialog) {
-        for (const char* name : {"m_pMinE", "m_pMaxE"})
-            fields << dialog->findChild<QLineEdit*>(name)->text();
-        dialog->findChild<QPushButton*>("m_pCancelB")->click();
-        return dialog->result();
-    });
-    select(scene, {scene.surface});
-    action(scene, "Colormap Dialog")->trigger();
-    select(scene, {});
-    return fields;
+    return ::colormapDialogRange(action(scene, "Colormap Dialog"), scene.view, scene.simulation, scene.surface);
 }
 // An iso-surface over the block, set up, then its editor opened on it by a double-click.
 inline CISOSurfaceSelectable* isoSurfaceInEditor(SUnreadStepScene& scene,

@@ -175,7 +175,7 @@ bool CISOSurfaceDataDock::boundValue(CISOSurfaceSelectable* surface)
 {
     const QPointF range = variableRange(surface->getISOVariable(), surface->getViewId(), surface->getSimulationId());
     if (!(range.x() <= range.y())) {
-        m_AwaitingRange.insert(surface->getSelectableId());
+        m_AwaitingRange.insert(surface->getSelectableId(), surface->getISOVariable());
         return false;
     }
     m_AwaitingRange.remove(surface->getSelectableId());
@@ -185,17 +185,18 @@ bool CISOSurfaceDataDock::boundValue(CISOSurfaceSelectable* surface)
 
 double CISOSurfaceDataDock::shownValue(const CISOSurfaceSelectable* surface) const
 {
-    return m_AwaitingRange.contains(surface->getSelectableId()) ? std::numeric_limits<double>::quiet_NaN()
-                                                                 : surface->getISOValue();
+    const bool awaiting = m_AwaitingRange.value(surface->getSelectableId(), -2) == surface->getISOVariable();
+    return awaiting ? std::numeric_limits<double>::quiet_NaN() : surface->getISOValue();
 }
 
 void CISOSurfaceDataDock::SlotSimulationTimeChanged(qint64 viewId, qint64 simulationId)
 {
     // Values awaiting their range take the first one had, as if their variable were chosen now.
+    // One whose variable changed since (or which is gone) awaits nothing.
     bool bounded = false;
-    for (qint64 id : m_AwaitingRange.values()) {
+    for (qint64 id : m_AwaitingRange.keys()) {
         auto* awaiting = dynamic_cast<CISOSurfaceSelectable*>(SelectableManager()->getSelectable(-1, -1, id));
-        if (!awaiting)
+        if (!awaiting || awaiting->getISOVariable() != m_AwaitingRange.value(id))
             m_AwaitingRange.remove(id);
         else if (awaiting->getViewId() == viewId && awaiting->getSimulationId() == simulationId)
             bounded = boundValue(awaiting) || bounded;

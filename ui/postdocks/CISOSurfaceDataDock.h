@@ -4,9 +4,9 @@
 #include "ui/panel/IMimeDataHandler.h"
 #include "ui/postdocks/CDockObjectMemory.h"
 
+#include <QHash>
 #include <QList>
 #include <QPointF>
-#include <QSet>
 #include <QVector>
 
 #include <memory>
@@ -93,6 +93,6 @@ private:
     QVector<QTableWidgetItem*> m_pTableItemList;
     QVector<qint64> m_nItemIdList;
     bool m_bIsUpdating = false;
-    // The iso-surfaces (by selectable id) whose value awaits the range of their variable.
-    QSet<qint64> m_AwaitingRange;
+    // The iso-surfaces (by selectable id) whose value awaits the range of their variable, and that variable.
+    QHash<qint64, qint64> m_AwaitingRange;
 };

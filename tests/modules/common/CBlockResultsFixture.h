@@ -26,6 +26,7 @@
 #include "selection/CPlaneIntersector.h"
 #include "selection/CSelectable.h"
 #include "ui/AnalysisItemsInWindow.h"
+#include "ui/ColormapDialogFields.h"
 #include "ui/docks/CDockWidget.h"
 #include "ui/widgets/CTabBar.h"
 #include "ui/widgets/CTabWidget.h"
@@ -211,18 +212,16 @@ protected:
     // The Min and Max fields of the colormap dialog opened over the selectable, closed with Cancel.
     QStringList colormapDialogRange(qint64 simulation, CSelectable* selectable) const
     {
-        QStringList fields;
-        TestPrompt().answerDialog([&fields](QDialog* dialog) {
-            for (const char* name : {"m_pMinE", "m_pMaxE"})
-                fields << dialog->findChild<QLineEdit*>(name)->text();
-            dialog->findChild<QPushButton*>("m_pCancelB")->click();
-            return dialog->result();
-        });
-        const qint64 view = m_pWindow->getActiveViewId();
-        SelectableManager()->selectOnly(view, simulation, QVector<ISelectable*>{selectable});
-        action("Colormap Dialog")->trigger();
-        SelectableManager()->selectOnly(view, simulation, QVector<ISelectable*>());
-        return fields;
+        return ::colormapDialogRange(action("Colormap Dialog"), m_pWindow->getActiveViewId(), simulation, selectable);
+    }
+    // Colours the wall by P through the Scalar box and shows its legend, the wall left selected.
+    void colourByP(qint64 simulation, CSelectable* wall) const
+    {
+        SelectableManager()->selectOnly(m_pWindow->getActiveViewId(), simulation, QVector<ISelectable*>{wall});
+        auto* field = m_pWindow->template findChild<QLineEdit*>("m_pScalarField");
+        field->setText("P");
+        emit field->editingFinished();
+        action("Show / Hide Legend")->trigger();
     }
     // The wall coloured by P through the Scalar box first at step 2, damaged after the analysis:
     // there the range is not had (the legend's note, the colormap dialog's fields empty, the wall
@@ -239,11 +238,7 @@ protected:
         CSelectable* wall = wallOf(simulation);
         ASSERT_TRUE(wall);
         const qint64 view = m_pWindow->getActiveViewId();
-        SelectableManager()->selectOnly(view, simulation, QVector<ISelectable*>{wall});
-        auto* field = m_pWindow->template findChild<QLineEdit*>("m_pScalarField");
-        field->setText("P");
-        emit field->editingFinished();
-        action("Show / Hide Legend")->trigger();
+        colourByP(simulation, wall);
         SelectableManager()->selectOnly(view, simulation, QVector<ISelectable*>());
         EXPECT_EQ(colouredAndGrey(picture()).first, 0);
         EXPECT_EQ(wall->getAnnotationColormap()->getLabelTexts(), QStringList{"No values shown"});
@@ -275,11 +270,7 @@ protected:
         CSelectable* wall = wallOf(simulation);
         ASSERT_TRUE(wall);
         const qint64 view = m_pWindow->getActiveViewId();
-        SelectableManager()->selectOnly(view, simulation, QVector<ISelectable*>{wall});
-        auto* field = m_pWindow->template findChild<QLineEdit*>("m_pScalarField");
-        field->setText("P");
-        emit field->editingFinished();
-        action("Show / Hide Legend")->trigger();
+        colourByP(simulation, wall);
         action("Set Selected Item(s) Range")->trigger();
         SelectableManager()->selectOnly(view, simulation, QVector<ISelectable*>());
         const CDrawable* drawn = wall->getDrawableList(false).value(0);

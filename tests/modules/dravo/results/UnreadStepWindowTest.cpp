@@ -94,11 +94,7 @@ protected:
     // The run of the scene, its step 200 the one damaged.
     UnreadStep::SModuleRun moduleRun()
     {
-        UnreadStep::SModuleRun run;
-        run.analyse = [this](SUnreadStepScene& scene) { return analyseScene(scene); };
-        run.stepTwoFile = m_Folder.filePath("flow-200.q");
-        run.stepTwo = "200";
-        return run;
+        return {[this](SUnreadStepScene& scene) { return analyseScene(scene); }, m_Folder.filePath("flow-200.q"), "200"};
     }
     static QVector<SUnreadStepConsumer> runConsumers();
     // A flux table over the cut x = 1.5, through nodes whose R is not finite: no integral, and why.

@@ -7,11 +7,45 @@
 #include "ui/UnreadStepConsumers.h"
 
 #include "framework/CItem.h"
+#include "data/solution/ISolutionFileReader.h"
+#include "data/solution/IStructredSolution.h"
+#include "data/solution/SolutionValues.h"
+#include "data/task/TaskStatus.h"
 #include "modules/plot3d/model/Plot3DMasks.h"
 
 
 namespace
 {
+// The installed solution reader, but a load of one file is refused for lack of memory while refusing.
+class CRefusingSolutionReader : public ISolutionFileReader
+{
+public:
+    CRefusingSolutionReader(const QString& refused) : m_Refused(refused), m_Real(SolutionFileReader())
+    {
+        setSolutionFileReader(this);
+    }
+    ~CRefusingSolutionReader() override { setSolutionFileReader(&m_Real); }
+    FileType_e solutionFileType(const QString& fileName) override { return m_Real.solutionFileType(fileName); }
+    int solutionFilePrecision(FileType_e type) const override { return m_Real.solutionFilePrecision(type); }
+    int loadStructuredSolution(IStructredSolution* solution) override
+    {
+        if (refusing && solution->getFileName() == m_Refused)
+            return TaskMemoryRefused;
+        return m_Real.loadStructuredSolution(solution);
+    }
+    int loadUnstructuredSolution(CSolutionCGNS* solution, IGrid* grid) override
+    {
+        return m_Real.loadUnstructuredSolution(solution, grid);
+    }
+    void clearSolutionFileCaches() override { m_Real.clearSolutionFileCaches(); }
+
+    bool refusing = true;
+
+private:
+    QString m_Refused;
+    ISolutionFileReader& m_Real;
+};
+
 class CPlot3DUnreadStepWindowTest : public CPlot3DAnalysisWindowFixture
 {
 protected:
@@ -80,11 +114,7 @@ protected:
     // The series analysed, its step 2 the one damaged.
     UnreadStep::SModuleRun moduleRun()
     {
-        UnreadStep::SModuleRun run;
-        run.analyse = [this](SUnreadStepScene& scene) { return analyseScene(scene); };
-        run.stepTwoFile = m_Dir.filePath("flow-2.q");
-        run.stepTwo = "2";
-        return run;
+        return {[this](SUnreadStepScene& scene) { return analyseScene(scene); }, m_Dir.filePath("flow-2.q"), "2"};
     }
 };
 } // namespace
@@ -101,4 +131,32 @@ TEST_F(CPlot3DUnreadStepWindowTest, EveryReaderMadeAtAGoodStepShowsNoNumberAtADa
     if (!writeSeries())
         GTEST_SKIP() << "no display";
     UnreadStep::expectNoNumbersAtADamagedStepAfterAGoodOne(moduleRun(), UnreadStep::consumers());
+}
+
+// Step 2's values refused for lack of memory: the step is shown without values and told as not in
+// memory now, never as a file that cannot be read; the variable chosen there takes its range at
+// step 3, and step 2 shown again once memory allows shows its values.
+TEST_F(CPlot3DUnreadStepWindowTest, ValuesRefusedForLackOfMemoryAreToldAsNotInMemoryNow)
+{
+    if (!writeSeries())
+        GTEST_SKIP() << "no display";
+    SUnreadStepScene scene;
+    ASSERT_TRUE(analyseScene(scene));
+    const QString file = m_Dir.filePath("flow-2.q");
+    CRefusingSolutionReader reader(file);
+    TestPrompt().clear();
+    UnreadStep::nextStep(scene);
+    UnreadStep::colourSurfaceBy(scene, "R");
+    EXPECT_EQ(UnreadStep::legendAndEnds(scene), QStringList({"No values shown", "not coloured"}));
+    QCoreApplication::processEvents();
+    EXPECT_EQ(UnreadStep::readDataMessages(),
+              QStringList{notInMemoryStepText(file, 2) + ". Its values are not shown."});
+    UnreadStep::nextStep(scene);
+    EXPECT_EQ(UnreadStep::legendAndEnds(scene), QStringList({"30.000", "33.000", "coloured from end to end"}));
+    reader.refusing = false;
+    scene.window->getOwnDockList().value(DockTime)->findChild<QPushButton*>("m_pBackB")->click();
+    QCoreApplication::processEvents();
+    EXPECT_EQ(UnreadStep::legendAndEnds(scene), QStringList({"30.000", "33.000", "one colour"}));
+    EXPECT_EQ(UnreadStep::readDataMessages().size(), 1);
+    UnreadStep::closeRun(scene);
 }
