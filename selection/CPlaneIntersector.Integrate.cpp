@@ -26,6 +26,8 @@
 #include "selection/CSelectable.h"
 #include "selection/CellFaults.h"
 
+#include <cmath>
+
 namespace
 {
 const IVector3D g_FirstIJK(1, 1, 1);
@@ -82,24 +84,42 @@ private:
     qint64 m_nReadable = 0;
 };
 
-// The solution of a variable (or none) for one item at a time code, kept in the disposer.
+// The solution of a variable (or none) for one item at a time code, kept in the disposer; what
+// it gives, when asked.
 CNodeValues solutionOf(const IVariable* variable, qint64 simulationId, qint64 itemId, double timeCode,
-                       CDisposer& disposer)
+                       CDisposer& disposer, SolutionValues_e* given = nullptr)
 {
     if (!variable)
         return CNodeValues();
     ISolution* solution = SolutionManager()->getSolution(variable->getVariableId(), simulationId, itemId, timeCode,
                                                          g_FirstIJK, g_LastIJK);
     disposer.append(solution);
-    // A solution whose file could not be read gives none.
-    return solutionLacksValues(solution) ? CNodeValues() : CNodeValues(solution);
+    // A solution whose file could not be read, or whose values are not in memory now, gives none.
+    const SolutionValues_e values = solutionValues(solution);
+    if (given)
+        *given = values;
+    return values != SolutionValuesHad ? CNodeValues() : CNodeValues(solution);
+}
+
+// The full name of an item of the simulation; empty when there is none.
+QString itemName(const ISimulation* simulation, qint64 itemId)
+{
+    const CItem* item = simulation ? simulation->getItem(itemId, -1) : nullptr;
+    return item ? item->getFullName() : QString();
 }
 
 // Why a variable's values cannot be had on an item.
-QString noValues(const IVariable* variable, const ISimulation* simulation, qint64 itemId)
+QString noValues(const IVariable* variable, const ISimulation* simulation, qint64 itemId,
+                 SolutionValues_e given = SolutionValuesUnreadable)
 {
-    const CItem* item = simulation ? simulation->getItem(itemId, -1) : nullptr;
-    return SScalarIntegral::noValues(variable->getName(), item ? item->getFullName() : QString());
+    return SScalarIntegral::noValues(variable->getName(), itemName(simulation, itemId),
+                                     given == SolutionValuesNotInMemory);
+}
+
+// Why a variable's integrals over an item are no finite number.
+QString notFinite(const IVariable* variable, const ISimulation* simulation, qint64 itemId)
+{
+    return SScalarIntegral::notFinite(variable->getName(), itemName(simulation, itemId));
 }
 
 // The points of one cloud with the blend rule over a solution: a point blends
@@ -239,11 +259,17 @@ SScalarIntegral CPlaneIntersector::integrateScalar(qint64 scalarVariableId, qint
     result.m_dTimeCode = timeCode;
     result.m_CutMissing = cutNote();
     const ISimulation* simulation = SimulationManager()->getSimulation(m_nSimulationId);
-    const IVariable* scalar = variableOf(scalarVariableId);
-    if (!simulation || !scalar)
+    if (!simulation)
         return result;
-    const IVariable* hole = VariableManager()->getHoleVariable(m_nSimulationId, scalar->getPosition());
+    // The area is had before any variable is chosen; the integrals and the flux are not.
+    const IVariable* scalar = variableOf(scalarVariableId);
     const IVariable* velocity[3] = {variableOf(uVariableId), variableOf(vVariableId), variableOf(wVariableId)};
+    if (!scalar)
+        result.m_ScalarMissing = SScalarIntegral::noScalar();
+    if (!velocity[0] && !velocity[1] && !velocity[2])
+        result.m_FluxMissing = SScalarIntegral::noVelocity();
+    const IVariable* hole =
+        VariableManager()->getHoleVariable(m_nSimulationId, scalar ? scalar->getPosition() : VariablePosition_Nodes);
     const DVector3D normal = m_Normal.normalized();
 
     for (int k = 0; k < m_nExaminedIdList.size(); ++k) {
@@ -253,14 +279,15 @@ SScalarIntegral CPlaneIntersector::integrateScalar(qint64 scalarVariableId, qint
         CDisposer disposer;
         // The area is the cut's whatever values there are; the integrals need the scalar's, and
         // the flux those of every velocity component chosen, at every corner.
-        const CNodeValues s = solutionOf(scalar, m_nSimulationId, itemId, m_dTimeCode, disposer);
-        if (!s && result.m_ScalarMissing.isEmpty())
-            result.m_ScalarMissing = noValues(scalar, simulation, itemId);
+        SolutionValues_e given = SolutionValuesHad;
+        const CNodeValues s = solutionOf(scalar, m_nSimulationId, itemId, m_dTimeCode, disposer, &given);
+        if (scalar && !s && result.m_ScalarMissing.isEmpty())
+            result.m_ScalarMissing = noValues(scalar, simulation, itemId, given);
         CNodeValues v[3];
         for (int c = 0; c < 3; ++c) {
-            v[c] = solutionOf(velocity[c], m_nSimulationId, itemId, m_dTimeCode, disposer);
+            v[c] = solutionOf(velocity[c], m_nSimulationId, itemId, m_dTimeCode, disposer, &given);
             if (velocity[c] && !v[c] && result.m_FluxMissing.isEmpty())
-                result.m_FluxMissing = noValues(velocity[c], simulation, itemId);
+                result.m_FluxMissing = noValues(velocity[c], simulation, itemId, given);
         }
         const CNodeValues holes = solutionOf(hole, m_nSimulationId, itemId, m_dTimeCode, disposer);
         const SCloud cloud{m_Points.at(k), m_FirstNodes.at(k), m_SecondNodes.at(k), m_Weights.at(k), &m_ThirdNodes.at(k),
@@ -274,11 +301,15 @@ SScalarIntegral CPlaneIntersector::integrateScalar(qint64 scalarVariableId, qint
             double mean = 0.0;
             if (s && !cloud.mean(s, triangle, mean) && result.m_ScalarMissing.isEmpty())
                 result.m_ScalarMissing = noValues(scalar, simulation, itemId);
+            if (!std::isfinite(mean) && result.m_ScalarMissing.isEmpty())
+                result.m_ScalarMissing = notFinite(scalar, simulation, itemId);
             DVector3D flow;
             for (int c = 0; c < 3; ++c) {
                 double component = 0.0;
                 if (v[c] && !cloud.mean(v[c], triangle, component) && result.m_FluxMissing.isEmpty())
                     result.m_FluxMissing = noValues(velocity[c], simulation, itemId);
+                if (!std::isfinite(component) && result.m_FluxMissing.isEmpty())
+                    result.m_FluxMissing = notFinite(velocity[c], simulation, itemId);
                 (c == 0 ? flow.x : c == 1 ? flow.y : flow.z) = component;
             }
             result.add(area, normal, mean, flow);

@@ -227,6 +227,12 @@ public:
     // The first drawable's colormap; a default colormap without drawables.
     virtual CColormap getColormap() const;
     virtual ColormapName_e getColormapName() const;
+    // The colour table alone, each drawable's range as it is.
+    void setColormapName(ColormapName_e name, bool withDetached);
+    // The colormap's table with a range awaited in the group: its drawables (the detached ones too
+    // with withDetached) take it from the first values the drawables of the group show, this
+    // selectable's own and its attached children's (not the detached ones) among them.
+    void awaitColormapRange(const CColormap& colormap, qint64 group, bool withDetached);
     // A typed range.
     virtual void setColormapRange(const QPointF& range, bool withDetached);
     // A range taken from values (shown values or a variable's whole range).

@@ -84,9 +84,15 @@ public:
     // could not be read), once they were read; empty when it gave them or none was chosen.
     QString missing(const SField& field) const
     {
-        if (!field.variable || (field.solution && !solutionLacksValues(field.solution)))
+        const SolutionValues_e given = field.solution ? solutionValues(field.solution) : SolutionValuesUnreadable;
+        if (!field.variable || given == SolutionValuesHad)
             return QString();
-        return SScalarIntegral::noValues(field.variable->getName(), itemName());
+        return SScalarIntegral::noValues(field.variable->getName(), itemName(), given == SolutionValuesNotInMemory);
+    }
+    // Why a chosen variable's integrals are no finite number.
+    QString notFinite(const SField& field) const
+    {
+        return SScalarIntegral::notFinite(field.variable->getName(), itemName());
     }
     // Why the item's surface cannot be had; empty when its grid can.
     QString missingGrid() const
@@ -107,10 +113,12 @@ public:
     SField m_CellHoles;
 
 private:
+    // The blanking at the position; none where its values cannot be had, as the view draws it.
     SField holes(VariablePosition_e position)
     {
         const IVariable* hole = VariableManager()->getHoleVariable(m_nSimulationId, position);
-        return hole ? field(hole->getVariableId()) : SField();
+        const SField values = hole ? field(hole->getVariableId()) : SField();
+        return values.solution && solutionLacksValues(values.solution) ? SField() : values;
     }
 
     qint64 m_nSimulationId;
@@ -296,8 +304,6 @@ SScalarIntegral CSurfaceSelectable::integrateScalar(qint64 scalarVariableId, qin
 {
     SScalarIntegral result;
     result.m_dTimeCode = timeCode;
-    if (scalarVariableId == -1 || !VariableManager()->getVariable(scalarVariableId))
-        return result;
     CPatchData data(getSimulationId(), getItemId(), timeCode);
     result.m_CutMissing = data.missingGrid();
     if (!data.m_pGrid)
@@ -321,6 +327,8 @@ SScalarIntegral CSurfaceSelectable::integrateScalar(qint64 scalarVariableId, qin
     const bool inside = layer >= grid.getIJKMin()[walk.d] && layer <= grid.getIJKMax()[walk.d];
     CWallFaults faults(walk, layer, 1, roundOff(grid));
 
+    const SField* scalarNotFinite = nullptr;
+    const SField* velocityNotFinite = nullptr;
     walk.forEach([&](qint64 i1, qint64 i2) {
         IVector3D ijk[4];
         walk.corners(i1, i2, walk.k0, ijk);
@@ -351,18 +359,32 @@ SScalarIntegral CSurfaceSelectable::integrateScalar(qint64 scalarVariableId, qin
             if (!lowerOpen)
                 second = walk.at(i1, i2, upperCell);
         }
-        auto valueOf = [&](const SField& field) {
+        // A value that is not finite makes no finite integral: the first variable found so is told.
+        auto valueOf = [&](const SField& field, const SField*& notFinite) {
             if (!field.has())
                 return 0.0;
-            return field.cells ? 0.5 * (field.at(first, 0.0) + field.at(second, 0.0)) : nodeMean(field, ijk, 0.0);
+            const double value =
+                field.cells ? 0.5 * (field.at(first, 0.0) + field.at(second, 0.0)) : nodeMean(field, ijk, 0.0);
+            if (!std::isfinite(value) && !notFinite)
+                notFinite = &field;
+            return value;
         };
-        result.add(area, normal, valueOf(scalar),
-                   DVector3D(valueOf(velocity[0]), valueOf(velocity[1]), valueOf(velocity[2])));
+        const double s = valueOf(scalar, scalarNotFinite);
+        const DVector3D flow(valueOf(velocity[0], velocityNotFinite), valueOf(velocity[1], velocityNotFinite),
+                             valueOf(velocity[2], velocityNotFinite));
+        result.add(area, normal, s, flow);
     });
-    result.m_ScalarMissing = data.missing(scalar);
+    // The area is had before any variable is chosen; the integrals and the flux are not.
+    result.m_ScalarMissing = scalar.variable ? data.missing(scalar) : SScalarIntegral::noScalar();
+    if (result.m_ScalarMissing.isEmpty() && scalarNotFinite)
+        result.m_ScalarMissing = data.notFinite(*scalarNotFinite);
+    if (!velocity[0].variable && !velocity[1].variable && !velocity[2].variable)
+        result.m_FluxMissing = SScalarIntegral::noVelocity();
     for (const SField& component : velocity)
         if (result.m_FluxMissing.isEmpty())
             result.m_FluxMissing = data.missing(component);
+    if (result.m_FluxMissing.isEmpty() && velocityNotFinite)
+        result.m_FluxMissing = data.notFinite(*velocityNotFinite);
     const SCutFaults met = faults.faults();
     if (faults.reaches(0))
         result.m_Doubt = cellFaultNote(data.itemName(), met);

@@ -397,7 +397,10 @@ const CTransform& CDrawable::getTransformPreview() const
 
 bool CDrawable::isColormapDrawn() const
 {
-    return m_nScalarVariable != -1 && !m_bGeometricColor && !m_bValuesMissing;
+    // Values none of which is finite show as such (their own colour) with no range; finite ones
+    // wait for theirs.
+    return m_nScalarVariable != -1 && !m_bGeometricColor && !m_bValuesMissing &&
+           (CColormap::isRangeHad(getColormapRange()) || m_bNoFiniteValues);
 }
 
 void CDrawable::setColormap(const CColormap& colormap)
@@ -406,7 +409,14 @@ void CDrawable::setColormap(const CColormap& colormap)
     const QPointF range = colormap.getEffectiveRange();
     if (colormap.m_nRangeSource != ColormapRangeTyped || range != m_Colormap.m_Range)
         m_Colormap.m_nRangeSource = colormap.m_nRangeSource;
+    m_Colormap.m_nAwaitedGroup = colormap.m_nAwaitedGroup;
     m_Colormap.setRange(range);
+    setContourOutdated();
+}
+
+void CDrawable::setColormapName(ColormapName_e name)
+{
+    m_Colormap.m_nColormap = name;
     setContourOutdated();
 }
 
@@ -430,9 +440,10 @@ QPointF CDrawable::getColormapRange() const
     return m_Colormap.getEffectiveRange();
 }
 
-void CDrawable::setValuesMissing(bool missing)
+void CDrawable::setValuesMissing(bool missing, bool shown)
 {
     m_bValuesMissing = missing;
+    m_bNoFiniteValues = shown && !missing && m_nScalarVariable != -1 && m_dMinimumValue == DBL_MAX;
     if (!missing)
         return;
     m_dMinimumValue = DBL_MAX;
@@ -1240,9 +1251,13 @@ bool CDrawable::loadDispFromByteArray(const QByteArray& bytes, double version)
 
     m_Colormap.m_nColormap = ColormapName_e(d.colormap);
     // A restored range other than the current one is taken as typed: its source is not stored.
-    if (QPointF(d.colormapMin, d.colormapMax) != m_Colormap.m_Range)
+    // The unset pair is a range still awaited.
+    const QPointF restored(d.colormapMin, d.colormapMax);
+    if (!CColormap::isRangeHad(restored))
+        m_Colormap.awaitRange(m_Colormap.m_nRangeSource == ColormapRangeAwaited ? m_Colormap.m_nAwaitedGroup : 0);
+    else if (restored != m_Colormap.m_Range)
         m_Colormap.m_nRangeSource = ColormapRangeTyped;
-    m_Colormap.setRange(QPointF(d.colormapMin, d.colormapMax));
+    m_Colormap.setRange(restored);
     m_Colormap.m_bBindToLocalRange = d.bind;
     if (legend) {
         CAnnotationColormap* own = getAnnotationColormap();

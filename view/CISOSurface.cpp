@@ -190,7 +190,7 @@ QVector<CSurfaceFrame::SNodeSolution> CISOSurface::fetchCloudSolutions(const IIS
 QVector<CSurfaceFrame::SNodeSolution> CISOSurface::fetchCloudHoles(const IISOSurfaceSource* source,
                                                                    CDisposer& disposer) const
 {
-    return fetchCloudSolutions(source, getHoleVariableId(holeColumnPosition()), disposer);
+    return readableHoles(fetchCloudSolutions(source, getHoleVariableId(holeColumnPosition()), disposer));
 }
 
 QVector<CTransform> CISOSurface::cloudPlacements(const IISOSurfaceSource* source) const

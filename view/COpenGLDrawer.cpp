@@ -164,6 +164,8 @@ COpenGLDrawer::COpenGLDrawer(QWidget* parent) : QWidget(parent), m_dPointValue(D
             &COpenGLDrawer::SlotSelectableDeleted);
     connect(SimulationManager(), &CSimulationManager::SignalSimulationRemoved, this,
             &COpenGLDrawer::SlotSimulationRemoved);
+    connect(SimulationManager(), &CSimulationManager::SignalSimulationTimeChanged, this,
+            &COpenGLDrawer::SlotSimulationTimeChanged);
 }
 
 COpenGLDrawer::~COpenGLDrawer()

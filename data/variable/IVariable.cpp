@@ -110,7 +110,8 @@ QVector<qint64> forEachDrawable(qint64 variableId, const std::function<void(IDra
 // Drawables coloured by the variable whose colormap range came from its values
 // take it again from the new values: a range of shown values becomes the new
 // range of the values the drawables that shared it show (same view, simulation
-// and range), a whole range the variable's new whole range there. Typed ranges stay.
+// and range), a whole range the variable's new whole range there. Typed ranges stay,
+// and awaited ones still wait for the first values shown.
 void retakeColormapRanges(IVariable& variable)
 {
     struct SGroup
@@ -125,7 +126,8 @@ void retakeColormapRanges(IVariable& variable)
     for (IDrawable* drawable : DrawableManager()->getVariableDrawables(variable.getVariableId()))
     {
         const ColormapRangeSource_e source = drawable ? drawable->getColormapRangeSource() : ColormapRangeTyped;
-        if (source == ColormapRangeTyped || drawable->getScalarVariable() != variable.getVariableId())
+        if (source == ColormapRangeTyped || source == ColormapRangeAwaited ||
+            drawable->getScalarVariable() != variable.getVariableId())
             continue;
         const QPointF range = drawable->getColormapBaseRange();
         auto group = std::find_if(groups.begin(), groups.end(), [&](const SGroup& g) {

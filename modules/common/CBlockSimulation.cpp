@@ -8,6 +8,7 @@
 #include "modules/common/CResultFilePack.h"
 #include "modules/common/CSelectionEditing.h"
 #include "modules/common/CSolverInputFile.h"
+#include "modules/common/DataFilterPresets.h"
 #include "modules/common/CUnstructuredBlock.h"
 #include "modules/common/ViewDisplayBytes.h"
 #include "ui/dialogs/CFileBrowser.h"
@@ -150,8 +151,9 @@ qint64 CBlockSimulation::createItem(qint64 type, qint64, bool withSelectables, q
     return registerCreatedItem(makeBlock(), withSelectables, position, id, innerId);
 }
 
-void CBlockSimulation::initializeDataFilter(CDataFilter*) const
+void CBlockSimulation::initializeDataFilter(CDataFilter* dataFilter) const
 {
+    presetFluxCoordinates(dataFilter, getId());
 }
 
 bool CBlockSimulation::exportInputFile(const QString& path, bool confirm)

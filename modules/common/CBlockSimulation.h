@@ -40,7 +40,7 @@ public:
     // Makes a block (item type 0); -1 for any other type.
     qint64 createItem(qint64 type, qint64 kind, bool withSelectables, qint64 position, qint64 id,
                       qint64 innerId) override;
-    // No data filters of its own.
+    // Gives a flux filter the simulation's variables of the usual names (presetFluxCoordinates).
     void initializeDataFilter(CDataFilter* dataFilter) const override;
 
     // The display bytes of a view (blocks and post objects, see ViewDisplayBytes.h);

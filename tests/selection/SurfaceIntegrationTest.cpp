@@ -50,10 +50,16 @@ TEST_F(SurfaceIntegrationTest, FlatPatchGivesAreaNormalIntegralAndFlux)
     EXPECT_EQ(all.m_ScalarNormal, DVector3D(0, 0, 4));
     EXPECT_EQ(all.m_dFlux, 4.0);
     EXPECT_EQ(all.m_dTimeCode, 2.5);
-    // Missing velocity components count as 0; a missing scalar gives zeros with the time code.
-    EXPECT_EQ(kmin.integrateScalar(scalar, -1, -1, -1, 0).m_dFlux, 0.0);
+    // Velocity components not chosen count as 0, but without any the flux is not had; without a
+    // scalar the area is had and the integrals are not.
+    const SScalarIntegral still = kmin.integrateScalar(scalar, -1, -1, -1, 0);
+    EXPECT_EQ(still.m_ScalarNormal, DVector3D(0, 0, 4));
+    EXPECT_EQ(still.m_ScalarMissing, "");
+    EXPECT_EQ(still.m_FluxMissing, SScalarIntegral::noVelocity());
+    EXPECT_EQ(kmin.integrateScalar(scalar, -1, -1, one, 0).m_FluxMissing, "");
     const SScalarIntegral none = kmin.integrateScalar(-1, zero, zero, one, 7);
-    EXPECT_EQ(none.m_dArea, 0.0);
+    EXPECT_EQ(none.m_dArea, 4.0);
+    EXPECT_EQ(none.m_ScalarMissing, SScalarIntegral::noScalar());
     EXPECT_EQ(none.m_dTimeCode, 7.0);
     // The base selectable integrates nothing.
     CSelectable& base = kmin;

@@ -119,10 +119,12 @@ inline CAnalyzeItem* fluxTableOver(CMainWindow* window, qint64 viewId, qint64 si
         qobject_cast<CFluxDataFilter*>(DataFilterManager()->getDataFilter(item->getDataSource(0).getDataFilterId()));
     if (!flux)
         return nullptr;
+    // Without variables named the table keeps those its simulation gave it.
     QVector<qint64> ids;
     for (const QString& variable : variables)
         ids.append(VariableManager()->searchVariable(simulationId, variable, VariablePosition_Nodes));
-    flux->setFluxDataIdList(ids);
+    if (!ids.isEmpty())
+        flux->setFluxDataIdList(ids);
     return item;
 }
 

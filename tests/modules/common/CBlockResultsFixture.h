@@ -26,6 +26,7 @@
 #include "selection/CPlaneIntersector.h"
 #include "selection/CSelectable.h"
 #include "ui/AnalysisItemsInWindow.h"
+#include "ui/ColormapDialogFields.h"
 #include "ui/docks/CDockWidget.h"
 #include "ui/widgets/CTabBar.h"
 #include "ui/widgets/CTabWidget.h"
@@ -40,6 +41,7 @@
 #include <QPushButton>
 
 #include <functional>
+#include <limits>
 
 template <class Traits> class CBlockResultsFixture : public CBlockWindowFixture<Traits>
 {
@@ -85,13 +87,17 @@ protected:
                        {"W", QVector<double>(nodes, 0.0)}};
         return zone;
     }
-    // Writes the folder of the name with the steps given (of 1, 2, 3); its path.
-    QString writeResults(const QString& name, const QVector<int>& steps = {1, 2, 3}) const
+    // Writes the folder of the name with the steps given (of 1, 2, 3), each zone as edited; its path.
+    QString writeResults(const QString& name, const QVector<int>& steps = {1, 2, 3},
+                         const std::function<void(SCGNSZone&)>& edit = {}) const
     {
         const QString folder = m_Folder.filePath(name);
         EXPECT_TRUE(QDir().mkpath(folder));
         for (int t : steps) {
-            EXPECT_TRUE(writeCGNS(QString("%1/s%2.cgns").arg(folder).arg(t), stepZone(t)));
+            SCGNSZone zone = stepZone(t);
+            if (edit)
+                edit(zone);
+            EXPECT_TRUE(writeCGNS(QString("%1/s%2.cgns").arg(folder).arg(t), zone));
             EXPECT_TRUE(writeLayout(QString("%1/run-t%2.fvlayout").arg(folder).arg(t), {QString("s%1.cgns").arg(t)}));
         }
         return folder;
@@ -203,6 +209,92 @@ protected:
             EXPECT_EQ(drawn->getColormapRange(), before);
         }
     }
+    // The Min and Max fields of the colormap dialog opened over the selectable, closed with Cancel.
+    QStringList colormapDialogRange(qint64 simulation, CSelectable* selectable) const
+    {
+        return ::colormapDialogRange(action("Colormap Dialog"), m_pWindow->getActiveViewId(), simulation, selectable);
+    }
+    // Colours the wall by P through the Scalar box and shows its legend, the wall left selected.
+    void colourByP(qint64 simulation, CSelectable* wall) const
+    {
+        SelectableManager()->selectOnly(m_pWindow->getActiveViewId(), simulation, QVector<ISelectable*>{wall});
+        auto* field = m_pWindow->template findChild<QLineEdit*>("m_pScalarField");
+        field->setText("P");
+        emit field->editingFinished();
+        action("Show / Hide Legend")->trigger();
+    }
+    // The wall coloured by P through the Scalar box first at step 2, damaged after the analysis:
+    // there the range is not had (the legend's note, the colormap dialog's fields empty, the wall
+    // in its shade colour); at step 3 it is taken from that step's values, as if P were chosen there.
+    void checkARangeFirstSetAtAStepWithoutValuesIsTakenAtTheNextStep()
+    {
+        if (!showWindowOnScreen())
+            GTEST_SKIP() << "needs a display";
+        const QString folder = writeResults("first");
+        const qint64 simulation = Base::analyse(folder);
+        ASSERT_NE(simulation, -1);
+        ASSERT_TRUE(QFile(folder + "/s2.cgns").resize(QFileInfo(folder + "/s2.cgns").size() / 2));
+        nextStepButton()->click();
+        CSelectable* wall = wallOf(simulation);
+        ASSERT_TRUE(wall);
+        const qint64 view = m_pWindow->getActiveViewId();
+        colourByP(simulation, wall);
+        SelectableManager()->selectOnly(view, simulation, QVector<ISelectable*>());
+        EXPECT_EQ(colouredAndGrey(picture()).first, 0);
+        EXPECT_EQ(wall->getAnnotationColormap()->getLabelTexts(), QStringList{"No values shown"});
+        EXPECT_EQ(colormapDialogRange(simulation, wall), QStringList({"", ""}));
+        nextStepButton()->click();
+        ASSERT_EQ(SimulationManager()->getSimulationTimeCode(view, simulation, false), 3.0);
+        EXPECT_GT(colouredAndGrey(picture()).first, 100);
+        EXPECT_EQ(wall->getAnnotationColormap()->getLabelTexts(), QStringList({"300.000", "302.000"}));
+        EXPECT_EQ(colormapDialogRange(simulation, wall), QStringList({"300", "302"}));
+        closeSimulation(simulation);
+    }
+
+    // A CGNS field P with one node at -inf, one at +inf and one NaN on the wall (at (0, 0, 0), (1,
+    // 0, 0) and (2, 0, 0)): the legend and "Set Selected Item(s) Range" take the finite values, the
+    // three nodes show in the colour of values that are not finite, and a flux table over the cut
+    // x = 0.5 through two of them has no integral and says why.
+    void checkRangesAreTakenOverTheFiniteValues()
+    {
+        if (!showWindowOnScreen())
+            GTEST_SKIP() << "needs a display";
+        const QString folder = writeResults("infinite", {1}, [](SCGNSZone& zone) {
+            QVector<double>& p = zone.fields.first().values;
+            p[0] = -std::numeric_limits<double>::infinity();
+            p[1] = std::numeric_limits<double>::infinity();
+            p[2] = std::numeric_limits<double>::quiet_NaN();
+        });
+        const qint64 simulation = Base::analyse(folder);
+        ASSERT_NE(simulation, -1);
+        CSelectable* wall = wallOf(simulation);
+        ASSERT_TRUE(wall);
+        const qint64 view = m_pWindow->getActiveViewId();
+        colourByP(simulation, wall);
+        action("Set Selected Item(s) Range")->trigger();
+        SelectableManager()->selectOnly(view, simulation, QVector<ISelectable*>());
+        const CDrawable* drawn = wall->getDrawableList(false).value(0);
+        ASSERT_TRUE(drawn);
+        EXPECT_EQ(drawn->getColormapRange(), QPointF(100, 102));
+        EXPECT_EQ(wall->getAnnotationColormap()->getLabelTexts(), QStringList({"100.000", "102.000"}));
+        const QImage shown = drawer()->createImage(1.0, 2, false, false, false);
+        int pink = 0;
+        for (int y = 0; y < shown.height(); ++y)
+            for (int x = 0; x < shown.width(); ++x)
+                pink += shown.pixel(x, y) == qRgb(255, 102, 178) ? 1 : 0;
+        EXPECT_GT(pink, 0);
+        EXPECT_GT(colouredAndGrey(shown).first, pink);
+
+        const QTableWidget* table = fluxTable(simulation, 0.5, {"P", "U", "V", "W"});
+        ASSERT_TRUE(table);
+        const QTableWidgetItem* cell = tableCell(table, 0, "Int(S * Nx)");
+        ASSERT_TRUE(cell);
+        EXPECT_EQ(cell->text(), "-");
+        EXPECT_EQ(cell->toolTip(), "P has values that are not finite on " + blockOf(simulation)->getFullName());
+        EXPECT_EQ(tableText(table, 0, "Area"), "4");
+        closeSimulation(simulation);
+    }
+
     // The flux table over x = 0.5 (area 4) at every step: the numbers of steps 1 and 3, none at step 2.
     void expectNoNumbersAtStepTwoInATable(qint64 simulation)
     {

@@ -25,3 +25,13 @@ TEST_F(CCorvuResultsWindowTest, ALayoutThatIsNoFileIsKeptAsAStepWithoutValues)
 {
     checkALayoutThatIsNoFileIsAStepWithoutValues();
 }
+
+TEST_F(CCorvuResultsWindowTest, ARangeFirstSetAtAStepWithoutValuesIsTakenAtTheNextStep)
+{
+    checkARangeFirstSetAtAStepWithoutValuesIsTakenAtTheNextStep();
+}
+
+TEST_F(CCorvuResultsWindowTest, RangesAndIntegralsAreTakenOverTheFiniteValuesOfACGNSField)
+{
+    checkRangesAreTakenOverTheFiniteValues();
+}

@@ -25,3 +25,13 @@ TEST_F(CPelmoResultsWindowTest, ALayoutThatIsNoFileIsKeptAsAStepWithoutValues)
 {
     checkALayoutThatIsNoFileIsAStepWithoutValues();
 }
+
+TEST_F(CPelmoResultsWindowTest, ARangeFirstSetAtAStepWithoutValuesIsTakenAtTheNextStep)
+{
+    checkARangeFirstSetAtAStepWithoutValuesIsTakenAtTheNextStep();
+}
+
+TEST_F(CPelmoResultsWindowTest, RangesAndIntegralsAreTakenOverTheFiniteValuesOfACGNSField)
+{
+    checkRangesAreTakenOverTheFiniteValues();
+}
