@@ -281,6 +281,11 @@ QString CDataFilter::getSampleNote(qint64, qint64) const
     return QString();
 }
 
+QString CDataFilter::getSampleSubjectNote(qint64) const
+{
+    return QString();
+}
+
 QPointF CDataFilter::getSampleDataRange(qint64 dataId, bool visibleOnly) const
 {
     double minimum = 0;

@@ -112,7 +112,7 @@ void CForceDistributionChartItem::addSelectableIdList(QVector<qint64> selectable
 
 bool CForceDistributionChartItem::dragEnterEvent(const QMimeData* mimeData)
 {
-    return !getDragSelectableIdList(mimeData).isEmpty();
+    return takesSurfaceDrag(mimeData, "CanIntegrateForce");
 }
 
 void CForceDistributionChartItem::dropEvent(const QMimeData* mimeData)

@@ -4,6 +4,7 @@
 #include "core/CByteWriter.h"
 #include "core/RegularFile.h"
 #include "framework/CItem.h"
+#include "framework/CWidgetManager.h"
 #include "framework/IPrompt.h"
 #include "framework/ISimulation.h"
 #include "selection/CCoordinateSurfaceSelectable.h"
@@ -40,6 +41,26 @@ void openAlone(CSelectable* selectable, qint64 viewId, qint64 simulationId)
 {
     selectable->doubleClicked();
     SelectableManager()->selectOnly(viewId, simulationId, selectable);
+}
+
+// What a new cut cuts, for the status line: its subjects by name, the first few of many.
+QString cutSubjectsText(const QVector<qint64>& subjects, qint64 viewId, qint64 simulationId)
+{
+    constexpr int Named = 3;
+    QStringList names;
+    for (qint64 id : subjects) {
+        if (names.size() == Named)
+            break;
+        const auto* subject = dynamic_cast<const CSelectable*>(SelectableManager()->getSelectable(viewId, simulationId, id));
+        if (subject)
+            names.append(subject->getColumnText(0));
+    }
+    if (names.isEmpty())
+        return QStringLiteral("Coordinate surface through nothing: no grid to cut");
+    QString text = QStringLiteral("Coordinate surface through ") + names.join(QStringLiteral(", "));
+    if (subjects.size() > names.size())
+        text += QStringLiteral(" and %1 more").arg(subjects.size() - names.size());
+    return text;
 }
 } // namespace
 
@@ -86,6 +107,7 @@ qint64 CPostObjects::createCoordinateSurface(qint64 viewId, bool setUp) const
     if (range.x() <= range.y())
         cutter->setPlaneRange(range);
     openAlone(surface, viewId, simulationId);
+    WidgetManager()->setStatusBar(cutSubjectsText(subjects, viewId, simulationId));
     m_Simulation.refreshViews();
     return surface->getSelectableId();
 }
