@@ -2,7 +2,8 @@
 // with a zone on a small PLOT3D block is opened, the module's "Coordinate
 // Surface" opens its dock, "Y" turns the cut, Delete removes the subject row
 // and Edit > Undo brings it back; in an analysed run with node velocities,
-// "Streamlines" opens its dock, a typed seed is added and traced; the trace
+// "Streamlines" opens its dock, a typed seed is added and traced, and the
+// dock a restart opens on a streamline it makes again shows the seeds it read; the trace
 // lines of adding a seed, tracing and recording a movie reach the debug log
 // as its level asks, never the terminal; a grid surface's dock keeps its few
 // fields together at the top of a tall column; a dock whose object goes with
@@ -362,6 +363,48 @@ TEST_F(CPostDocksWindowTest, AStreamlineSeedTypedInItsDockIsTraced)
     ASSERT_FALSE(lines.first().isEmpty());
     EXPECT_EQ(lines.first().first().first, DVector3D(0.5, 0.5, 0.5));
     EXPECT_EQ(table->rowCount(), 1);
+}
+
+TEST_F(CPostDocksWindowTest, TheStreamlineEditorAnOpenRestartOpensShowsTheSeedsItRead)
+{
+    const QString run = m_Folder.filePath("run");
+    ASSERT_TRUE(QDir(m_Folder.path()).mkdir("run"));
+    ASSERT_TRUE(writeRun(run));
+    if (!showWindow())
+        GTEST_SKIP() << "no display";
+    TestPrompt().answer(run);
+    findAction(m_pWindow->getActionList(), "Dravo", 1)->trigger();
+    ASSERT_EQ(SimulationManager()->getSimulationIdList().size(), 1);
+    ISimulation* simulation = SimulationManager()->getSimulation(SimulationManager()->getSimulationIdList().first());
+    ASSERT_TRUE(triggerModuleAction(simulation, "Streamlines"));
+    auto* dock = qobject_cast<CStreamlineDataDock*>(m_pWindow->getOwnDockList().value(DockStreamline));
+    ASSERT_TRUE(dock && dock->currentStreamline());
+    for (int s = 1; s <= 5; ++s)
+        dock->currentStreamline()->addSeed(DVector3D(0.25 * s, 0.5, 0.5));
+    const QString file = m_Folder.filePath("all.crst");
+    TestPrompt().answer(file);
+    findAction(m_pWindow->getActionList(), "Complete")->trigger();
+    ASSERT_TRUE(QFile::exists(file));
+
+    // The streamline deleted, the restart makes it again: made, it opens the editor before its
+    // seeds are read; the editor shows them once they are.
+    const qint64 view = m_pWindow->getActiveViewId();
+    SelectableManager()->selectOnly(view, simulation->getId(), dock->currentStreamline());
+    simulation->deleteSelected(view);
+    ASSERT_FALSE(dock->currentStreamline());
+    TestPrompt().clear();
+    TestPrompt().answer(file);
+    TestPrompt().answer(PromptButton::Yes);
+    findAction(m_pWindow->getActionList(), "Complete (Data and Display)")->trigger();
+    QCoreApplication::processEvents();
+    ASSERT_TRUE(dock->isVisible());
+    const CStreamlineSelectable* restored = dock->currentStreamline();
+    ASSERT_TRUE(restored);
+    ASSERT_EQ(restored->getSeedList().size(), 5);
+    auto* table = dock->findChild<QTableWidget*>("m_pSeedTable");
+    ASSERT_EQ(table->rowCount(), 5);
+    EXPECT_EQ(table->item(0, 0)->text(), "(0.25, 0.5, 0.5)");
+    EXPECT_EQ(table->item(4, 0)->text(), "(1.25, 0.5, 0.5)");
 }
 
 TEST_F(CPostDocksWindowTest, TraceLinesOfASeedAndAMovieReachTheDebugLogNeverTheTerminal)
