@@ -24,8 +24,7 @@
 #include "framework/CSimulationManager.h"
 #include "framework/ISimulation.h"
 #include "selection/CSelectable.h"
-
-#include <QStringList>
+#include "selection/SelectableNames.h"
 
 #include <cmath>
 
@@ -528,21 +527,12 @@ QString CPlaneIntersector::noAreaNote() const
                 return QString();
         }
     }
-    constexpr int Named = 3;
-    QStringList names;
-    for (qint64 id : m_nSubjectIdList) {
-        if (names.size() == Named)
-            break;
-        if (const CSelectable* subject = findSelectable(id))
-            names.append(subject->getColumnText(0));
-    }
-    if (m_nSubjectIdList.size() > names.size() && !names.isEmpty())
-        names.last() += QStringLiteral(" and %1 more").arg(m_nSubjectIdList.size() - names.size());
+    const QString names = selectableNames(m_nSubjectIdList, m_nViewId, m_nSimulationId);
     const QString plane = planeEquationText(m_Normal, m_dPlaneValue);
     if (names.isEmpty())
         return QStringLiteral("the cut at %1 cuts nothing: no area").arg(plane);
     return QStringLiteral("the cut of %1 at %2 is %3: no area")
-        .arg(names.join(QStringLiteral(", ")), plane, points ? QStringLiteral("a line") : QStringLiteral("empty"));
+        .arg(names, plane, points ? QStringLiteral("a line") : QStringLiteral("empty"));
 }
 
 qint64 CPlaneIntersector::valueItemId(int examinedIndex) const

@@ -11,7 +11,7 @@
 #include "framework/CWidgetManager.h"
 #include "framework/ISelectable.h"
 #include "framework/ISimulation.h"
-#include "selection/CSelectable.h"
+#include "selection/SelectableNames.h"
 #include "ui/panel/CDragData.h"
 
 #include <type_traits>
@@ -120,19 +120,21 @@ QVector<qint64> getDraggedSurfaceIdList(const QMimeData* mimeData, const char* p
 bool takesSurfaceDrag(const QMimeData* mimeData, const char* parameter)
 {
     const QVector<const ISelectable*> dragged = draggedSelectables(mimeData);
-    QStringList names;
+    QVector<qint64> refused;
     for (const ISelectable* selectable : dragged) {
         if (selectable->getParameterBool(parameter, false))
             return true;
-        if (const auto* named = dynamic_cast<const CSelectable*>(selectable))
-            names.append(named->getColumnText(0));
+        refused.append(selectable->getSelectableId());
     }
+    const QString names =
+        dragged.isEmpty() ? QString()
+                          : selectableNames(refused, dragged.first()->getViewId(), dragged.first()->getSimulationId());
     if (names.isEmpty())
         return false;
     const bool forces = qstrcmp(parameter, "CanIntegrateForce") == 0;
     WidgetManager()->setStatusBar(
         QStringLiteral("%1 cannot be integrated over: %2 tables take grid surfaces and coordinate surfaces")
-            .arg(names.join(QStringLiteral(", ")), forces ? QStringLiteral("force") : QStringLiteral("flux")));
+            .arg(names, forces ? QStringLiteral("force") : QStringLiteral("flux")));
     return false;
 }
 

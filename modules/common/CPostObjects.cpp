@@ -12,6 +12,7 @@
 #include "selection/CISOSurfaceSelectable.h"
 #include "selection/CPlaneIntersector.h"
 #include "selection/CSelectable.h"
+#include "selection/SelectableNames.h"
 #include "modules/common/ViewPane.h"
 #include "view/COglViewer.h"
 
@@ -43,24 +44,12 @@ void openAlone(CSelectable* selectable, qint64 viewId, qint64 simulationId)
     SelectableManager()->selectOnly(viewId, simulationId, selectable);
 }
 
-// What a new cut cuts, for the status line: its subjects by name, the first few of many.
+// What a new cut cuts, for the status line: its subjects by name.
 QString cutSubjectsText(const QVector<qint64>& subjects, qint64 viewId, qint64 simulationId)
 {
-    constexpr int Named = 3;
-    QStringList names;
-    for (qint64 id : subjects) {
-        if (names.size() == Named)
-            break;
-        const auto* subject = dynamic_cast<const CSelectable*>(SelectableManager()->getSelectable(viewId, simulationId, id));
-        if (subject)
-            names.append(subject->getColumnText(0));
-    }
-    if (names.isEmpty())
-        return QStringLiteral("Coordinate surface through nothing: no grid to cut");
-    QString text = QStringLiteral("Coordinate surface through ") + names.join(QStringLiteral(", "));
-    if (subjects.size() > names.size())
-        text += QStringLiteral(" and %1 more").arg(subjects.size() - names.size());
-    return text;
+    const QString names = selectableNames(subjects, viewId, simulationId);
+    return names.isEmpty() ? QStringLiteral("Coordinate surface through no grid")
+                           : QStringLiteral("Coordinate surface through ") + names;
 }
 } // namespace
 
