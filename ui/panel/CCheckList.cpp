@@ -143,11 +143,11 @@ void CCheckList::buildGroups(const QVector<qint64>& masks, const QVector<QVector
             Preferences()->updateFont(row, false);
             if (m_bCheckable)
                 row->setCheckState(0, checkedIds.contains(id) ? Qt::Checked : Qt::Unchecked);
-            // Named as the tables and charts name it ("Block 1 Imin"), further columns beside.
             if (const CSelectable* full = dynamic_cast<CSelectable*>(selectable)) {
                 const qint64 columns = qMin<qint64>(full->getColumnCount(), tree->columnCount());
                 for (qint64 column = 0; column < columns; ++column)
-                    row->setText(int(column), column == 0 ? full->getLabel().trimmed() : full->getColumnText(column));
+                    row->setText(int(column), column == 0 && m_bNamedAsCharts ? full->getLabel().trimmed()
+                                                                               : full->getColumnText(column));
             }
             m_nEntryIdList.append(id);
             m_pEntryList.append(row);

@@ -194,7 +194,7 @@ TEST_F(CheckListTest, CoordinateSurfaceListOffersWhatCanBeCutWithItsSubjectsChec
     EXPECT_EQ(tree(empty)->topLevelItemCount(), 0);
 }
 
-TEST_F(CheckListTest, EntriesAreNamedAsTablesAndChartsNameThem)
+TEST_F(CheckListTest, EntriesCanBeNamedAsTablesAndChartsNameThem)
 {
     // Faces of two blocks, as the computational line's chooser lists them.
     QVector<qint64> faces;
@@ -206,7 +206,12 @@ TEST_F(CheckListTest, EntriesAreNamedAsTablesAndChartsNameThem)
             faces.append(selectable->getSelectableId());
         }
     add("alone", 1);
+    CCheckList plain;
+    plain.initializeList(true, m_pSimulation->id, 1, "Items", QVector<long long>{1}, QVector<long long>(),
+                         QVector<long long>());
+    EXPECT_EQ(tree(plain)->topLevelItem(0)->child(0)->text(0), "Block 1");
     CCheckList list;
+    list.setNamedAsCharts(true);
     list.initializeList(true, m_pSimulation->id, 1, "Select desired items", QVector<long long>{1},
                         QVector<long long>(), QVector<long long>());
     ASSERT_EQ(tree(list)->topLevelItemCount(), 1);
