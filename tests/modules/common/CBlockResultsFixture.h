@@ -247,13 +247,7 @@ protected:
         ASSERT_TRUE(wall);
         const QString name = wall->getColumnText(0);
         const qint64 view = m_pWindow->getActiveViewId();
-        const auto cuts = [&] {
-            QVector<CCoordinateSurfaceSelectable*> list;
-            for (ISelectable* selectable : SelectableManager()->getAllSimulationSelectableList(view, simulation))
-                if (auto* cut = dynamic_cast<CCoordinateSurfaceSelectable*>(selectable))
-                    list.append(cut);
-            return list;
-        };
+        const auto cuts = [&] { return coordinateSurfacesOf(view, simulation); };
         auto* status = m_pWindow->template findChild<QStatusBar*>();
         ASSERT_TRUE(status);
         SelectableManager()->selectOnly(view, simulation, QVector<ISelectable*>{wall});

@@ -26,13 +26,20 @@ protected:
     }
 };
 
-// Presses Return on the message box once it shows; records its text and default button.
-void pressReturnOnTheBox(QString* text, QString* defaultButton)
+// Presses Return on the message box once it shows (looking again until it does); records its
+// text and default button.
+void pressReturnOnTheBox(QString* text, QString* defaultButton, int tries = 200)
 {
-    QTimer::singleShot(0, [text, defaultButton] {
-        auto* box = qobject_cast<QMessageBox*>(QApplication::activeModalWidget());
-        if (!box)
+    QTimer::singleShot(10, [text, defaultButton, tries] {
+        QMessageBox* box = nullptr;
+        for (QWidget* widget : QApplication::topLevelWidgets())
+            if (auto* shown = qobject_cast<QMessageBox*>(widget); shown && shown->isVisible())
+                box = shown;
+        if (!box) {
+            if (tries > 0)
+                pressReturnOnTheBox(text, defaultButton, tries - 1);
             return;
+        }
         *text = box->text();
         *defaultButton = box->defaultButton() ? box->defaultButton()->text() : QString();
         QTest::keyClick(box, Qt::Key_Return);

@@ -15,6 +15,7 @@
 #include "framework/CDrawableManager.h"
 #include "framework/CItem.h"
 #include "framework/CSelectableManager.h"
+#include "framework/CStateSaver.h"
 #include "framework/CModuleInterface.h"
 #include "framework/CModuleManager.h"
 #include "framework/CPreferences.h"
@@ -143,6 +144,8 @@ protected:
     }
     void TearDown() override
     {
+        // The rotate dock's inputs last for the run: the next test starts without them.
+        StateSaver()->reset();
         destroyInEventLoop(m_pWindow);
         endWindowTest();
         ModuleManager()->reset();

@@ -56,6 +56,8 @@
 
 namespace
 {
+bool writeRun(const QString& folder);
+
 class CPostDocksWindowTest : public CDravoSimulationFixture
 {
 protected:
@@ -104,6 +106,21 @@ protected:
         m_pWindow->resize(1200, 800);
         m_pWindow->show();
         return QTest::qWaitForWindowExposed(m_pWindow.get());
+    }
+    // Writes the analysed run's folder "run" and analyses it through File > Analyze... > Dravo, the
+    // folder chosen in the dialog; the run, null when it fails.
+    ISimulation* analyseRunInWindow()
+    {
+        const QString run = m_Folder.filePath("run");
+        if (!QDir(m_Folder.path()).mkdir("run") || !writeRun(run))
+            return nullptr;
+        TestPrompt().answer(run);
+        QAction* analyze = findAction(m_pWindow->getActionList(), "Dravo", 1);
+        if (!analyze)
+            return nullptr;
+        analyze->trigger();
+        const QVector<qint64> simulations = SimulationManager()->getSimulationIdList();
+        return simulations.size() == 1 ? SimulationManager()->getSimulation(simulations.first()) : nullptr;
     }
 
     // Opens the simulation file and selects its one zone; null when that fails.
@@ -328,19 +345,10 @@ TEST_F(CPostDocksWindowTest, AGridSurfacesDockKeepsItsFewFieldsTogetherAtTheTop)
 
 TEST_F(CPostDocksWindowTest, AStreamlineSeedTypedInItsDockIsTraced)
 {
-    const QString run = m_Folder.filePath("run");
-    ASSERT_TRUE(QDir(m_Folder.path()).mkdir("run"));
-    ASSERT_TRUE(writeRun(run));
     if (!showWindow())
         GTEST_SKIP() << "no display";
-    // File > Analyze... > Dravo, the folder chosen in the dialog.
-    TestPrompt().answer(run);
-    QAction* analyze = findAction(m_pWindow->getActionList(), "Dravo", 1);
-    ASSERT_TRUE(analyze);
-    analyze->trigger();
-    const QVector<qint64> simulations = SimulationManager()->getSimulationIdList();
-    ASSERT_EQ(simulations.size(), 1);
-    ISimulation* simulation = SimulationManager()->getSimulation(simulations.first());
+    ISimulation* simulation = analyseRunInWindow();
+    ASSERT_TRUE(simulation);
 
     ASSERT_TRUE(triggerModuleAction(simulation, "Streamlines"));
     auto* dock = qobject_cast<CStreamlineDataDock*>(m_pWindow->getOwnDockList().value(DockStreamline));
@@ -367,15 +375,10 @@ TEST_F(CPostDocksWindowTest, AStreamlineSeedTypedInItsDockIsTraced)
 
 TEST_F(CPostDocksWindowTest, TheStreamlineEditorAnOpenRestartOpensShowsTheSeedsItRead)
 {
-    const QString run = m_Folder.filePath("run");
-    ASSERT_TRUE(QDir(m_Folder.path()).mkdir("run"));
-    ASSERT_TRUE(writeRun(run));
     if (!showWindow())
         GTEST_SKIP() << "no display";
-    TestPrompt().answer(run);
-    findAction(m_pWindow->getActionList(), "Dravo", 1)->trigger();
-    ASSERT_EQ(SimulationManager()->getSimulationIdList().size(), 1);
-    ISimulation* simulation = SimulationManager()->getSimulation(SimulationManager()->getSimulationIdList().first());
+    ISimulation* simulation = analyseRunInWindow();
+    ASSERT_TRUE(simulation);
     ASSERT_TRUE(triggerModuleAction(simulation, "Streamlines"));
     auto* dock = qobject_cast<CStreamlineDataDock*>(m_pWindow->getOwnDockList().value(DockStreamline));
     ASSERT_TRUE(dock && dock->currentStreamline());

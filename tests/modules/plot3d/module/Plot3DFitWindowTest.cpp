@@ -7,6 +7,7 @@
 
 #include "common/DrawnBox.h"
 #include "framework/CSelectableManager.h"
+#include "framework/CStateSaver.h"
 #include "modules/common/BlockPlacementSteps.h"
 #include "ui/TypeInto.h"
 #include "view/COglViewer.h"
@@ -22,6 +23,12 @@ namespace
 class CPlot3DFitWindowTest : public CPlot3DWindowFixture
 {
 protected:
+    void TearDown() override
+    {
+        // The rotate dock's inputs last for the run: the next test starts without them.
+        StateSaver()->reset();
+        CPlot3DWindowFixture::TearDown();
+    }
     COpenGLDrawer* view() const { return m_pWindow->getOglViewer(m_pWindow->getActiveViewIndex())->getOpenGLDrawer(); }
     // The view's picture once fitted by the fit given: the drawing lies inside it, in its middle, and
     // reaches its edges (within a line's width) on one side or the other.
