@@ -51,6 +51,10 @@ TEST_F(CClosingQuestionWindowTest, ReturnOnTheClosingQuestionKeepsTheUnsavedWork
 {
     if (!showWindow())
         GTEST_SKIP() << "no display";
+    // A quit asked for outside the application's loop (by an earlier test) ends every loop that
+    // starts later at once, a message box's too: one turn of the application's loop clears it.
+    QTimer::singleShot(0, [] { QCoreApplication::exit(0); });
+    QCoreApplication::exec();
     CDravoSimulation* simulation = newSimulation();
     ASSERT_TRUE(simulation);
     const qint64 id = simulation->getId();
