@@ -123,6 +123,15 @@ protected:
         return simulations.size() == 1 ? SimulationManager()->getSimulation(simulations.first()) : nullptr;
     }
 
+    // The run's "Streamlines" and the dock it opened on the new streamline; null when either fails.
+    CStreamlineDataDock* openStreamlines(const ISimulation* simulation) const
+    {
+        if (!triggerModuleAction(simulation, "Streamlines"))
+            return nullptr;
+        auto* dock = qobject_cast<CStreamlineDataDock*>(m_pWindow->getOwnDockList().value(DockStreamline));
+        return dock && dock->isVisible() && dock->currentStreamline() ? dock : nullptr;
+    }
+
     // Opens the simulation file and selects its one zone; null when that fails.
     ISimulation* openWithZoneSelected()
     {
@@ -349,11 +358,8 @@ TEST_F(CPostDocksWindowTest, AStreamlineSeedTypedInItsDockIsTraced)
         GTEST_SKIP() << "no display";
     ISimulation* simulation = analyseRunInWindow();
     ASSERT_TRUE(simulation);
-
-    ASSERT_TRUE(triggerModuleAction(simulation, "Streamlines"));
-    auto* dock = qobject_cast<CStreamlineDataDock*>(m_pWindow->getOwnDockList().value(DockStreamline));
+    CStreamlineDataDock* dock = openStreamlines(simulation);
     ASSERT_TRUE(dock);
-    EXPECT_TRUE(dock->isVisible());
     EXPECT_EQ(dock->windowTitle(), "Modify Streamline");
     CStreamlineSelectable* streamline = dock->currentStreamline();
     ASSERT_TRUE(streamline);
@@ -379,9 +385,8 @@ TEST_F(CPostDocksWindowTest, TheStreamlineEditorAnOpenRestartOpensShowsTheSeedsI
         GTEST_SKIP() << "no display";
     ISimulation* simulation = analyseRunInWindow();
     ASSERT_TRUE(simulation);
-    ASSERT_TRUE(triggerModuleAction(simulation, "Streamlines"));
-    auto* dock = qobject_cast<CStreamlineDataDock*>(m_pWindow->getOwnDockList().value(DockStreamline));
-    ASSERT_TRUE(dock && dock->currentStreamline());
+    CStreamlineDataDock* dock = openStreamlines(simulation);
+    ASSERT_TRUE(dock);
     for (int s = 1; s <= 5; ++s)
         dock->currentStreamline()->addSeed(DVector3D(0.25 * s, 0.5, 0.5));
     const QString file = m_Folder.filePath("all.crst");
