@@ -408,9 +408,7 @@ bool CSimulationManager::startClosingSimulation(qint64 nSimulationId, qint64 nVi
         const QString text = getClosingQuestion(id, nViewId, false);
         if (text.isEmpty())
             continue;
-        const int answer = Prompt().message(nullptr, PromptWarning, tr("Close Simulation"), text,
-                                            PromptButton::Yes | PromptButton::No);
-        if (answer != PromptButton::Yes)
+        if (!askBeforeLosing(tr("Close Simulation"), text))
             return false;
     }
     return true;

@@ -47,6 +47,7 @@ QStringList CRemoteBrowser::choose(Mode_e eMode, qint64 nServerId, QWidget* pare
     browser.setSelectButtonText(eMode == SaveFile ? QStringLiteral("Save") : QStringLiteral("Select"));
     if (!browser.initializeData())
         return QStringList();
+    keepReturnForDialog();
     if (Prompt().dialog(&browser) != QDialog::Accepted)
         return QStringList();
     return browser.m_lstSelectedPaths;

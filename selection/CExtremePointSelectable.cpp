@@ -199,7 +199,7 @@ QString CExtremePointSelectable::getColumnText(qint64 column) const
 
 QString CExtremePointSelectable::getStatusbarString() const
 {
-    return QString("%1 %2").arg(getColumnText(0), getColumnText(1));
+    return getLabel();
 }
 
 void CExtremePointSelectable::writeDispTo(CByteWriter& writer) const

@@ -25,6 +25,7 @@
 #include "framework/ISimulation.h"
 #include "selection/CSelectable.h"
 #include "selection/CellFaults.h"
+#include "selection/SelectableNames.h"
 
 #include <cmath>
 
@@ -106,6 +107,29 @@ QString itemName(const ISimulation* simulation, qint64 itemId)
 {
     const CItem* item = simulation ? simulation->getItem(itemId, -1) : nullptr;
     return item ? item->getFullName() : QString();
+}
+
+// The plane n . x = value (n normalised) as an equation: "x = 5" on an axis, else "0.6 x + 0.8 y = 5".
+QString planeEquationText(const DVector3D& normal, double value)
+{
+    const DVector3D n = normal.normalized();
+    const double components[3] = {n.x, n.y, n.z};
+    const char letters[3] = {'x', 'y', 'z'};
+    const auto number = [](double v) { return QString::number(v, 'g', 6); };
+    for (int c = 0; c < 3; ++c)
+        if (std::abs(components[c]) == 1.0)
+            return QStringLiteral("%1 = %2").arg(QLatin1Char(letters[c])).arg(number(components[c] * value));
+    QString text;
+    for (int c = 0; c < 3; ++c) {
+        if (components[c] == 0.0)
+            continue;
+        const QString term = number(std::abs(components[c])) + QLatin1Char(' ') + QLatin1Char(letters[c]);
+        if (text.isEmpty())
+            text = components[c] < 0.0 ? QStringLiteral("-") + term : term;
+        else
+            text += (components[c] < 0.0 ? QStringLiteral(" - ") : QStringLiteral(" + ")) + term;
+    }
+    return text + QStringLiteral(" = ") + number(value);
 }
 
 // Why a variable's values cannot be had on an item.
@@ -560,7 +584,29 @@ QString CPlaneIntersector::cutNote() const
             continue;
         return note;
     }
-    return QString();
+    return noAreaNote();
+}
+
+QString CPlaneIntersector::noAreaNote() const
+{
+    bool points = false;
+    for (int k = 0; k < m_Triangles.size() && k < m_Points.size(); ++k) {
+        const QVector<DVector3D>& cloud = m_Points.at(k);
+        points = points || !cloud.isEmpty();
+        for (const IVector3D& triangle : m_Triangles.at(k)) {
+            const qint64 last = qMax(triangle.i, qMax(triangle.j, triangle.k));
+            if (qMin(triangle.i, qMin(triangle.j, triangle.k)) >= 0 && last < cloud.size() &&
+                DVector3D::triangleArea(&cloud.at(int(triangle.i)).x, &cloud.at(int(triangle.j)).x,
+                                        &cloud.at(int(triangle.k)).x) > 0.0)
+                return QString();
+        }
+    }
+    const QString names = selectableNames(m_nSubjectIdList, m_nViewId, m_nSimulationId);
+    const QString plane = planeEquationText(m_Normal, m_dPlaneValue);
+    if (names.isEmpty())
+        return QStringLiteral("the cut at %1 cuts nothing: no area").arg(plane);
+    return QStringLiteral("the cut of %1 at %2 is %3: no area")
+        .arg(names, plane, points ? QStringLiteral("a line") : QStringLiteral("empty"));
 }
 
 qint64 CPlaneIntersector::valueItemId(int examinedIndex) const

@@ -427,6 +427,11 @@ void CSelectable::setColumnText(qint64 column, const QString& text)
     setParameter(QString("Column%1").arg(column), text, QString());
 }
 
+QString CSelectable::getLabel() const
+{
+    return QStringLiteral("%1 %2").arg(getColumnText(0), getColumnText(1));
+}
+
 // Masks and ids.
 
 qint64 CSelectable::getMask() const

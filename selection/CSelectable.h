@@ -118,6 +118,8 @@ public:
     virtual qint64 getColumnCount() const;
     virtual QString getColumnText(qint64 column) const;
     virtual void setColumnText(qint64 column, const QString& text);
+    // The name lists, tables and charts give it: its first two column texts ("Block 1 Imin").
+    QString getLabel() const;
 
     // Masks and ids.
     qint64 getMask() const override;

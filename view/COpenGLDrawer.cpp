@@ -347,6 +347,16 @@ void COpenGLDrawer::paintEvent(QPaintEvent* event)
     const bool kept = (m_bExposing || !m_bDrawAsked) && m_bFrameCurrent && m_pFrame && m_pFrame->size() == pixels;
     if (!kept && !paintFrame())
         return;
+    // The exposure's paint may take in an update asked for before it: the draw asked for comes
+    // once this paint is done.
+    if (kept && m_bDrawAsked)
+        QMetaObject::invokeMethod(
+            this,
+            [this] {
+                if (m_bDrawAsked && isVisible())
+                    repaint();
+            },
+            Qt::QueuedConnection);
     if (!window->isExposed())
         return;
     const QRect area(QPoint(0, 0), pixels);

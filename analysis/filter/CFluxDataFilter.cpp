@@ -212,6 +212,16 @@ QString CFluxDataFilter::getSampleNote(qint64 sampleIndex, qint64 dataId) const
     return missing.isEmpty() && overSurface ? record->m_Doubt : missing;
 }
 
+QString CFluxDataFilter::getSampleSubjectNote(qint64 sampleIndex) const
+{
+    const QVector<qint64>& subjects = getSubjectIdList();
+    if (sampleIndex < 0 || sampleIndex >= m_nSampleCount || subjects.isEmpty())
+        return QString();
+    const SScalarIntegral* record =
+        m_Cache.getRecord(int(sampleIndex % subjects.size()), int(sampleIndex / subjects.size()));
+    return record ? record->m_CutMissing : QString();
+}
+
 double CFluxDataFilter::getSampleData(qint64 sampleIndex, qint64 dataId) const
 {
     if (dataId == -1 || sampleIndex < 0 || sampleIndex >= m_nSampleCount || getSubjectIdList().isEmpty())

@@ -246,6 +246,13 @@ QString CForceIntegrationDataFilter::getSampleNote(qint64 sampleIndex, qint64 da
     return missing.isEmpty() ? record->m_Doubt : missing;
 }
 
+QString CForceIntegrationDataFilter::getSampleSubjectNote(qint64 sampleIndex) const
+{
+    const SForceSegment* record =
+        sampleIndex < 0 || sampleIndex >= m_nSampleCount || getSubjectIdList().isEmpty() ? nullptr : recordOf(sampleIndex);
+    return record ? record->m_CutMissing : QString();
+}
+
 double CForceIntegrationDataFilter::getSampleData(qint64 sampleIndex, qint64 dataId) const
 {
     const QVector<qint64>& subjects = getSubjectIdList();

@@ -302,8 +302,7 @@ bool askLosingUnsaved(const char* title, const ISimulation& simulation)
                       "Continue?")
                   .arg(simulation.getLocatedName())
             : simulation.getLosingQuestion(true, false);
-    return Prompt().message(nullptr, PromptWarning, title, question, PromptButton::Yes | PromptButton::No) ==
-           PromptButton::Yes;
+    return askBeforeLosing(title, question);
 }
 
 // Asks before a complete restart removes the tables and charts its file does not hold, which stay
@@ -312,11 +311,9 @@ bool askRemovingAnalyzeItems(const QByteArray& items)
 {
     const QStringList names = AnalyzeItemService().getAnalyzeItemNamesNotIn(items);
     return names.isEmpty() ||
-           Prompt().message(nullptr, PromptWarning, CompleteTitle,
-                            QString("The restart removes these tables and charts, which are not in the file, and "
-                                    "Undo does not bring them back: '%1'. Continue?")
-                                .arg(names.join("', '")),
-                            PromptButton::Yes | PromptButton::No) == PromptButton::Yes;
+           askBeforeLosing(CompleteTitle, QString("The restart removes these tables and charts, which are not in the "
+                                                  "file, and Undo does not bring them back: '%1'. Continue?")
+                                              .arg(names.join("', '")));
 }
 
 // Asks, in the manager's order, the closing question of every simulation that the views would

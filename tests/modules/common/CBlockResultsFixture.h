@@ -37,7 +37,9 @@
 #include "view/COpenGLDrawer.h"
 
 #include <QGuiApplication>
+#include <QLabel>
 #include <QLineEdit>
+#include <QStatusBar>
 #include <QPushButton>
 
 #include <functional>
@@ -320,6 +322,80 @@ protected:
                 EXPECT_EQ(cell->text(), "-") << column;
             }
         }
+    }
+
+    // A coordinate surface made while the wall is selected cuts the wall alone: the status line
+    // says so, and at x = 0.5 that cut is a line, so a Flux and a Force / Moment Distribution table
+    // on it say why they show no numbers (their cells "-", never 0, the slices hidden). The wall
+    // dropped on a force table itself is refused with why. With nothing selected the cut is the
+    // block's exact slice.
+    void checkACutOfASelectedWallSaysItHasNoArea()
+    {
+        if (!showWindowOnScreen())
+            GTEST_SKIP() << "needs a display";
+        const qint64 simulation = Base::analyse(writeResults("wallcut"));
+        ASSERT_NE(simulation, -1);
+        CSelectable* wall = wallOf(simulation);
+        ASSERT_TRUE(wall);
+        const QString name = wall->getColumnText(0);
+        const qint64 view = m_pWindow->getActiveViewId();
+        const auto cuts = [&] { return coordinateSurfacesOf(view, simulation); };
+        auto* status = m_pWindow->template findChild<QStatusBar*>();
+        ASSERT_TRUE(status);
+        SelectableManager()->selectOnly(view, simulation, QVector<ISelectable*>{wall});
+        Base::moduleAction("Coordinate Surface")->trigger();
+        EXPECT_EQ(status->currentMessage(), "Coordinate surface through " + name);
+        ASSERT_EQ(cuts().size(), 1);
+        CCoordinateSurfaceSelectable* cut = cuts().first();
+        EXPECT_EQ(cut->getPlaneIntersector()->getSubjectIdList(), QVector<qint64>{wall->getSelectableId()});
+        cut->getPlaneIntersector()->setPlane(DVector3D(1, 0, 0), 0.5);
+        const QString why = "the cut of " + name + " at x = 0.5 is a line: no area";
+
+        CAnalyzeItem* flux = fluxTableOver(m_pWindow.get(), view, simulation, cut, {"P", "U", "V", "W"});
+        ASSERT_TRUE(flux);
+        CAnalyzeItem* forces = createAnalyzeItem(m_pWindow.get(), "Table", "Force / Moment Distribution",
+                                                 AnalyzeItem_ForceDistributionTable);
+        ASSERT_TRUE(forces);
+        const std::unique_ptr<QMimeData> cutDrag = itemPanelDrag(view, simulation, cut);
+        ASSERT_TRUE(cutDrag && forces->dragEnterEvent(cutDrag.get()));
+        forces->dropEvent(cutDrag.get());
+        for (CAnalyzeItem* item : {flux, forces}) {
+            SCOPED_TRACE(item->getDisplayName().toStdString());
+            const QTableWidget* table = shownAnalyzeTable(m_pWindow.get(), item);
+            ASSERT_TRUE(table);
+            ASSERT_GE(table->rowCount(), 1);
+            // The flux row shows it has no numbers; the slices of no area are hidden.
+            for (int row = 0; row < table->rowCount(); ++row)
+                EXPECT_EQ(table->isRowHidden(row), item == forces) << row;
+            const QTableWidgetItem* area = tableCell(table, 0, "Area");
+            ASSERT_TRUE(area);
+            EXPECT_EQ(area->text(), "-");
+            EXPECT_EQ(area->toolTip(), why);
+            const auto* note = table->parentWidget()->findChild<QLabel*>("m_pStatusL");
+            ASSERT_TRUE(note);
+            EXPECT_TRUE(note->isVisibleTo(note->parentWidget()));
+            EXPECT_EQ(note->text(), why);
+        }
+
+        // The wall itself gives no forces: the drop is refused, and the status line says why.
+        const std::unique_ptr<QMimeData> wallDrag = itemPanelDrag(view, simulation, wall);
+        ASSERT_TRUE(wallDrag);
+        const qint64 sources = forces->getDataSourceCount();
+        EXPECT_FALSE(forces->dragEnterEvent(wallDrag.get()));
+        EXPECT_EQ(status->currentMessage(),
+                  name + " cannot be integrated over: force tables take grid surfaces and coordinate surfaces");
+        EXPECT_EQ(forces->getDataSourceCount(), sources);
+
+        // With nothing selected the cut goes through the block: its slice of area 4, and no note.
+        const SCutFluxTable slice = newCutFluxTable(m_pWindow.get(), Base::moduleAction("Coordinate Surface"),
+                                                    simulation, 0.5, {"P", "U", "V", "W"});
+        ASSERT_TRUE(slice.table);
+        ASSERT_EQ(slice.table->rowCount(), 1);
+        EXPECT_FALSE(slice.table->isRowHidden(0));
+        EXPECT_NEAR(tableText(slice.table, 0, "Area").toDouble(), 4.0, 1e-9);
+        const auto* none = slice.table->parentWidget()->findChild<QLabel*>("m_pStatusL");
+        ASSERT_TRUE(none);
+        EXPECT_FALSE(none->isVisibleTo(none->parentWidget()));
     }
 
     // A step's CGNS file damaged after the analysis (cut, text, removed, made a directory, a pipe
