@@ -25,3 +25,8 @@ TEST_F(CCorvuResultsWindowTest, ALayoutThatIsNoFileIsKeptAsAStepWithoutValues)
 {
     checkALayoutThatIsNoFileIsAStepWithoutValues();
 }
+
+TEST_F(CCorvuResultsWindowTest, ASavedColouringShowsWhereItsFolderIsAndIsKeptWhereItIsNot)
+{
+    checkASavedColouringIsKeptWhileItCannotBeShown();
+}

@@ -25,3 +25,8 @@ TEST_F(CPelmoResultsWindowTest, ALayoutThatIsNoFileIsKeptAsAStepWithoutValues)
 {
     checkALayoutThatIsNoFileIsAStepWithoutValues();
 }
+
+TEST_F(CPelmoResultsWindowTest, ASavedColouringShowsWhereItsFolderIsAndIsKeptWhereItIsNot)
+{
+    checkASavedColouringIsKeptWhileItCannotBeShown();
+}
