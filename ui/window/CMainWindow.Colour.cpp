@@ -230,10 +230,9 @@ void CMainWindow::SlotColormapDialog()
     CColormapDialog dialog;
     dialog.setColormap(m_Colormap);
     dialog.setViewSimulationId(getActiveViewId(), simulation->getId(), true);
-    // Whatever the dialog leaves changed, accepted or not, is one step.
+    // What OK leaves changed is one step; Cancel puts back what it changed and records none.
     simulation->startAction();
-    Prompt().dialog(&dialog);
-    simulation->endAction(false);
+    simulation->endAction(Prompt().dialog(&dialog) != QDialog::Accepted);
 }
 
 void CMainWindow::SlotVectorDialog()
@@ -244,8 +243,7 @@ void CMainWindow::SlotVectorDialog()
     simulation->startAction();
     CVectorDialog dialog;
     dialog.setViewSimulationId(getActiveViewId(), simulation->getId());
-    Prompt().dialog(&dialog);
-    simulation->endAction(false);
+    simulation->endAction(Prompt().dialog(&dialog) != QDialog::Accepted);
 }
 
 void CMainWindow::SlotUnify()
