@@ -1267,6 +1267,10 @@ void ISimulation::createSelectable(qint64 viewId, qint64 sourceViewId)
     }
     for (CItem* item : items)
         item->connectParentChildSelectable(viewId);
+    // What a copy refers to among the selectables of its view is found once all of them are there.
+    for (const auto& [source, copy] : qAsConst(copies))
+        if (IItemSelectable* refers = itemSelectable(copy))
+            refers->takeCopiedReferences(source);
 }
 
 void ISimulation::DrawinginitializeWall(ISelectable* selectable) const

@@ -253,6 +253,18 @@ ISelectable* CExtremePointSelectable::createDuplicate(qint64 viewId, qint64)
     return duplicate;
 }
 
+void CExtremePointSelectable::takeCopiedReferences(const ISelectable* source)
+{
+    const auto* copied = dynamic_cast<const CExtremePointSelectable*>(source);
+    if (!copied)
+        return;
+    CSelectableManager* manager = SelectableManager();
+    const QVector<qint64> subjects = manager->getSelectableFromIdentification(
+        manager->saveSelectableIdentification(copied->m_nSubjectIdList), getViewId(), getSimulationId());
+    if (subjects != m_nSubjectIdList)
+        setSubjectIdList(subjects);
+}
+
 void CExtremePointSelectable::variableIdDeleted(qint64 variableId)
 {
     if (variableId != -1 && variableId == m_nVariableId)

@@ -45,6 +45,8 @@ public:
     QString getColumnText(qint64 column) const override;
     // A registered copy with item id -1.
     ISelectable* createDuplicate(qint64 viewId, qint64 itemId) override;
+    // The copies in this view of the source's subjects, once the view's selectables are copied.
+    void takeCopiedReferences(const ISelectable* source) override;
     // Its variable removed, the point is set to none: no name, no value, no marker.
     void variableIdDeleted(qint64 variableId) override;
 

@@ -360,6 +360,75 @@ protected:
         EXPECT_EQ(closeAsking(simulation), closing);
     }
 
+    // A copy of the pane (Split > Copy) of an analysed folder at its second step, its wall and a
+    // coordinate surface coloured by P: the copy draws what its source draws, at that step, its
+    // cut over the block as the source's is; Hide and Show on the copy's wall and cut change the
+    // copy alone.
+    void checkACopiedPaneShowsWhatItsSourceShows()
+    {
+        if (!showWindowOnScreen())
+            GTEST_SKIP() << "needs a display";
+        const qint64 simulation = Base::analyse(writeResults("run"));
+        ASSERT_NE(simulation, -1);
+        nextStepButton()->click();
+        COglViewer* first = m_pWindow->getOglViewerList().first();
+        const qint64 source = first->getId();
+        ASSERT_EQ(SimulationManager()->getSimulationTimeCode(source, simulation, false), 2.0);
+        QAction* cut = Base::moduleAction("Coordinate Surface");
+        ASSERT_TRUE(cut);
+        SelectableManager()->selectOnly(source, simulation, QVector<ISelectable*>());
+        cut->trigger();
+        const auto cuts = [simulation](qint64 viewId) {
+            QVector<CCoordinateSurfaceSelectable*> found;
+            for (ISelectable* selectable : SelectableManager()->getAllSimulationSelectableList(viewId, simulation))
+                if (auto* made = dynamic_cast<CCoordinateSurfaceSelectable*>(selectable))
+                    found.append(made);
+            return found;
+        };
+        ASSERT_EQ(cuts(source).size(), 1);
+        QVector<ISelectable*> coloured{wallOf(simulation), cuts(source).first()};
+        SelectableManager()->selectOnly(source, simulation, coloured);
+        m_pWindow->updatePossibleActions();
+        action("Shaded")->trigger();
+        auto* field = m_pWindow->template findChild<QLineEdit*>("m_pScalarField");
+        ASSERT_TRUE(field);
+        field->setText("P");
+        emit field->editingFinished();
+        const auto shown = [simulation](COglViewer* pane) {
+            SelectableManager()->selectOnly(pane->getId(), simulation, QVector<ISelectable*>());
+            QCoreApplication::processEvents();
+            return colouredAndGrey(pane->getOpenGLDrawer()->createImage(1.0, 2, false, true, false));
+        };
+        const QPair<int, int> drawn = shown(first);
+        ASSERT_GT(drawn.first, 100);
+
+        m_pWindow->SlotViewerSplit(first->getPaneId(), Qt::Horizontal, ViewSplitCopy, 0);
+        ASSERT_EQ(m_pWindow->getOglViewerList().size(), 2);
+        COglViewer* copy = m_pWindow->getOglViewerList().at(1);
+        EXPECT_EQ(SimulationManager()->getSimulationTimeCode(copy->getId(), simulation, false), 2.0);
+        ASSERT_EQ(cuts(copy->getId()).size(), 1);
+        EXPECT_EQ(cuts(copy->getId()).first()->getPlaneIntersector()->getExaminedIdList().size(),
+                  cuts(source).first()->getPlaneIntersector()->getExaminedIdList().size());
+        const QPair<int, int> left = shown(first);
+        EXPECT_EQ(shown(copy), left);
+
+        m_pWindow->SlotViewerActivated(copy->getPaneId(), true);
+        CSelectable* wall = wallOf(simulation);
+        ASSERT_TRUE(wall && wall->getViewId() == copy->getId());
+        const QVector<ISelectable*> copies{wall, cuts(copy->getId()).first()};
+        for (const char* command : {"Hide", "Show"}) {
+            SelectableManager()->selectOnly(copy->getId(), simulation, copies);
+            m_pWindow->updatePossibleActions();
+            action(command)->trigger();
+            if (QString(command) == "Hide") {
+                EXPECT_EQ(shown(copy).first, 0);
+                EXPECT_EQ(shown(first), left);
+            }
+        }
+        EXPECT_EQ(shown(copy), left);
+        EXPECT_EQ(shown(first), left);
+    }
+
     // A step's CGNS file damaged after the analysis (cut, text, removed, made a directory, a pipe
     // or a dangling link): stepping and a table show no numbers at that step, in either order, and
     // the step is told once with its layout, the file and the reason. A pipe is never opened.

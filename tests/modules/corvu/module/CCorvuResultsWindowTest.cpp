@@ -30,3 +30,8 @@ TEST_F(CCorvuResultsWindowTest, ASavedColouringShowsWhereItsFolderIsAndIsKeptWhe
 {
     checkASavedColouringIsKeptWhileItCannotBeShown();
 }
+
+TEST_F(CCorvuResultsWindowTest, ACopiedPaneShowsWhatItsSourceShowsAtItsStep)
+{
+    checkACopiedPaneShowsWhatItsSourceShows();
+}

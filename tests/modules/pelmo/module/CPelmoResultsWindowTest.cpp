@@ -30,3 +30,8 @@ TEST_F(CPelmoResultsWindowTest, ASavedColouringShowsWhereItsFolderIsAndIsKeptWhe
 {
     checkASavedColouringIsKeptWhileItCannotBeShown();
 }
+
+TEST_F(CPelmoResultsWindowTest, ACopiedPaneShowsWhatItsSourceShowsAtItsStep)
+{
+    checkACopiedPaneShowsWhatItsSourceShows();
+}
