@@ -125,12 +125,14 @@ TEST_F(CPlot3DCancelWindowTest, CancelInEachDialogChangesNothingAndRecordsNoStep
         {"variables dialog", "Browse", cancel},
         {"expression dialog after a formula, from the variables dialog", "Browse",
          [](QDialog* variables) {
+             TestPrompt().answer(QString("Vertex Variable"));
              TestPrompt().answerDialog([](QDialog* expression) {
                  expression->findChild<QLineEdit*>("m_pVariableNameE")->setText("Twice");
                  expression->findChild<QPlainTextEdit*>("m_pExpressionT")->setPlainText("<R>*2");
                  return cancel(expression);
              });
              variables->findChild<QPushButton*>("m_pCreateB")->click();
+             EXPECT_EQ(TestPrompt().calls().last().title, "Edit Variable");
              return cancel(variables);
          }},
         {"preferences dialog after a line thickness", "Preferences...",
