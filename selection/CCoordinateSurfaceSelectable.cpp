@@ -133,9 +133,7 @@ void CCoordinateSurfaceSelectable::takeCopiedReferences(const ISelectable* sourc
     const auto* copied = dynamic_cast<const CCoordinateSurfaceSelectable*>(source);
     if (!copied)
         return;
-    CSelectableManager* manager = SelectableManager();
-    const QVector<qint64> subjects = manager->getSelectableFromIdentification(
-        manager->saveSelectableIdentification(copied->m_pPlaneIntersector->getSubjectIdList()), getViewId(), getSimulationId());
+    const QVector<qint64> subjects = getCopiesInView(copied->m_pPlaneIntersector->getSubjectIdList());
     if (subjects != m_pPlaneIntersector->getSubjectIdList())
         m_pPlaneIntersector->setSubjectIdList(subjects);
 }

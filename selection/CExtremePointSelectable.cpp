@@ -258,9 +258,7 @@ void CExtremePointSelectable::takeCopiedReferences(const ISelectable* source)
     const auto* copied = dynamic_cast<const CExtremePointSelectable*>(source);
     if (!copied)
         return;
-    CSelectableManager* manager = SelectableManager();
-    const QVector<qint64> subjects = manager->getSelectableFromIdentification(
-        manager->saveSelectableIdentification(copied->m_nSubjectIdList), getViewId(), getSimulationId());
+    const QVector<qint64> subjects = getCopiesInView(copied->m_nSubjectIdList);
     if (subjects != m_nSubjectIdList)
         setSubjectIdList(subjects);
 }

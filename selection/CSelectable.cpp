@@ -216,6 +216,13 @@ void CSelectable::copySelectableData(const ISelectable* other)
     setMask(other->getMask());
 }
 
+QVector<qint64> CSelectable::getCopiesInView(const QVector<qint64>& selectableIds) const
+{
+    CSelectableManager* manager = SelectableManager();
+    return manager->getSelectableFromIdentification(manager->saveSelectableIdentification(selectableIds), m_nViewId,
+                                                    m_nSimulationId);
+}
+
 // Hierarchy.
 
 bool CSelectable::closesCycle(const ISelectable* parent, const ISelectable* child)

@@ -78,6 +78,9 @@ public:
     // Takes the main flag, status-bar text, legend support flag, what it can take part in (cuts,
     // iso-surfaces, extremes, integrals) and mask of another selectable.
     virtual void copySelectableData(const ISelectable* other);
+    // The ids of the selectables of this one's view and simulation that stand for the given ones
+    // (of another view: their copies), in their order.
+    QVector<qint64> getCopiesInView(const QVector<qint64>& selectableIds) const;
 
     // Hierarchy. A link that would close a cycle is refused.
     ISelectable* getParentSelectable() const override;

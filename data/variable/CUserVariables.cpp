@@ -3,9 +3,8 @@
 #include "data/variable/CExpressionVariable.h"
 #include "data/variable/CVariableManager.h"
 #include "data/variable/IVariable.h"
-#include "framework/CPreferences.h"
-
 #include "framework/CDrawableManager.h"
+#include "framework/CPreferences.h"
 #include "framework/CSimulationManager.h"
 #include "framework/IDrawable.h"
 #include "framework/ISimulation.h"
