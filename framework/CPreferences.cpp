@@ -709,9 +709,8 @@ void CPreferences::RemoveVariableFormula(long long id)
     }
 }
 
-void CPreferences::UpdateVariableFormula(long long id, long long position, const QString& name,
-                                         const QString& formula, const QStringList& usedIds,
-                                         const QStringList& cases)
+void CPreferences::UpdateVariableFormula(long long id, long long position, const QString& name, const QString& formula,
+                                         const QStringList& usedIds, const QStringList& cases)
 {
     const QString text = QString::number(id);
     int index = m_VariableIdList.indexOf(text);

@@ -95,6 +95,9 @@ private:
     CPointDrawable* m_pPointDrawable = nullptr;
     QVector<qint64> m_nSubjectIdList;
     qint64 m_nVariableId = -1;
+    // The variable's identification as loaded bytes held it while no such variable was there:
+    // written back as read until a variable is set.
+    QByteArray m_KeptVariable;
     Extreme_e m_nOperator = Extreme_Minimum;
     QVector<bool> m_bCurrentList;
     QVector<SScalarExtreme> m_ExtremeList;

@@ -1181,10 +1181,9 @@ void CDrawable::writeDispFields(CByteWriter& writer) const
                                         : CAnnotationColormap::defaultBytes(m_nDrawableId, m_LegendCover))
            << identification(m_nScalarVariable, state.keptScalar)
            << identification(state.vectorVariable, state.keptVector)
-           << identification(state.thresholdVariable, state.keptThreshold)
-           << DisplayComparison::drawnValue(m_dTimeCode) << DisplayComparison::drawnValue(m_dMinimumValue)
-           << DisplayComparison::drawnPoint(m_MinimumLocation) << DisplayComparison::drawnValue(m_dMaximumValue)
-           << DisplayComparison::drawnPoint(m_MaximumLocation);
+           << identification(state.thresholdVariable, state.keptThreshold) << DisplayComparison::drawnValue(m_dTimeCode)
+           << DisplayComparison::drawnValue(m_dMinimumValue) << DisplayComparison::drawnPoint(m_MinimumLocation)
+           << DisplayComparison::drawnValue(m_dMaximumValue) << DisplayComparison::drawnPoint(m_MaximumLocation);
 }
 
 bool CDrawable::loadDispFromByteArray(const QByteArray& bytes, double version)

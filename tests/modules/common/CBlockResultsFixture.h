@@ -20,10 +20,12 @@
 #include "data/variable/CVariableManager.h"
 #include "framework/IAnalyzeItemService.h"
 #include "framework/ISimulation.h"
+#include "modules/common/CBlockSimulation.h"
 #include "modules/common/CUnstructuredBlock.h"
 #include "modules/common/SimulationFiles.h"
 #include "modules/common/ViewPane.h"
 #include "selection/CCoordinateSurfaceSelectable.h"
+#include "selection/CExtremePointSelectable.h"
 #include "selection/CPlaneIntersector.h"
 #include "selection/CSelectable.h"
 #include "ui/AnalysisItemsInWindow.h"
@@ -272,8 +274,8 @@ protected:
                                                                                              : QByteArray();
     }
 
-    // A case of an analysed folder saved with its wall coloured by P: opened again while its results
-    // folder is where it was, the wall is coloured as saved; opened while the folder is elsewhere,
+    // A case of an analysed folder saved with its wall coloured by P and an extreme point of P: opened
+    // again while its results folder is where it was, it shows them as saved; opened while the folder is elsewhere,
     // it is drawn in its own colour with no variables, and closing it untouched asks nothing, nor
     // does saving it drop the colouring: the file's display bytes stay as they were, and with the
     // folder back the colouring shows again.
@@ -294,6 +296,14 @@ protected:
         action("Show / Hide Legend")->trigger();
         SelectableManager()->selectOnly(m_pWindow->getActiveViewId(), simulation, QVector<ISelectable*>());
         ASSERT_GT(colouredAndGrey(picture()).first, 100);
+        // And an extreme point of P over the block.
+        auto* analysed = dynamic_cast<CBlockSimulation*>(SimulationManager()->getSimulation(simulation));
+        ASSERT_TRUE(analysed);
+        const qint64 pointId = analysed->createExtremePoint(m_pWindow->getActiveViewId(), false);
+        auto* made = dynamic_cast<CExtremePointSelectable*>(
+            SelectableManager()->getSelectable(m_pWindow->getActiveViewId(), simulation, pointId));
+        ASSERT_TRUE(made);
+        made->setExtremeVariable(VariableManager()->searchVariable(simulation, "P", VariablePosition_Nodes));
         // What the wall shows: its colouring variable, range and legend, and whether it is drawn coloured.
         const auto colouring = [this]() -> QString {
             const qint64 shown = onlySimulation();
@@ -303,24 +313,30 @@ protected:
                 return "no wall";
             const IVariable* variable = VariableManager()->getVariable(drawable->getScalarVariable());
             const QPointF range = drawable->getColormapRange();
-            return QString("%1 from %2 to %3, legend %4, %5")
+            const IVariable* extreme = nullptr;
+            for (ISelectable* selectable :
+                 SelectableManager()->getAllSimulationSelectableList(m_pWindow->getActiveViewId(), shown))
+                if (const auto* point = dynamic_cast<const CExtremePointSelectable*>(selectable))
+                    extreme = VariableManager()->getVariable(point->getExtremeVariable());
+            return QString("%1 from %2 to %3, legend %4, %5, extreme point of %6")
                 .arg(variable ? variable->getName() : QString("no variable"))
                 .arg(range.x())
                 .arg(range.y())
                 .arg(drawn->getAnnotationColormap()->getVisible() ? "shown" : "hidden")
-                .arg(colouredAndGrey(picture()).first > 100 ? "coloured" : "not coloured");
+                .arg(colouredAndGrey(picture()).first > 100 ? "coloured" : "not coloured")
+                .arg(extreme ? extreme->getName() : QString("none"));
         };
         const QString coloured = colouring();
-        EXPECT_EQ(coloured, "P from 100 to 102, legend shown, coloured");
+        EXPECT_EQ(coloured, "P from 100 to 102, legend shown, coloured, extreme point of P");
         const QString file = m_Folder.filePath("case.tavlo");
         TestPrompt().clear();
         TestPrompt().answer(file);
         menuAction(topMenu(m_pWindow.get(), "File"), "Save As...")->trigger();
         const QByteArray saved = fileDisplay(file);
         ASSERT_FALSE(saved.isEmpty());
-        EXPECT_EQ(closeAsking(simulation), QStringList{"Would you like to close the simulation '" +
-                                                       SimulationManager()->getSimulation(simulation)->getName() +
-                                                       "'?"});
+        EXPECT_EQ(closeAsking(simulation),
+                  QStringList{"Would you like to close the simulation '" +
+                              SimulationManager()->getSimulation(simulation)->getName() + "'?"});
         ASSERT_EQ(onlySimulation(), -1);
 
         // The folder where it was: the colouring as saved, its values read again; closed untouched

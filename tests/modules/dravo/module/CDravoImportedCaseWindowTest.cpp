@@ -104,8 +104,8 @@ TEST_F(CDravoImportedCaseWindowTest, SavedAfterAnUndoPastTheSaveAsTheFileHoldsWh
     const int conditions = shownOf(DravoMask::BoundaryConditions).size();
     EXPECT_GT(conditions, 0);
     const QByteArray shown = m_pSimulation->saveDispToByteArray(view);
-    EXPECT_TRUE(DisplayComparison::isSameButDrawCounts(beforeColour,
-                                                       [&] { return m_pSimulation->saveDispToByteArray(view); }));
+    EXPECT_TRUE(
+        DisplayComparison::isSameButDrawCounts(beforeColour, [&] { return m_pSimulation->saveDispToByteArray(view); }));
 
     // Closed and opened again: the model and the display the view showed.
     TestPrompt().answer(int(PromptButton::Yes));

@@ -163,7 +163,8 @@ TEST_F(CPlot3DCancelWindowTest, CancelInEachDialogChangesNothingAndRecordsNoStep
         int dock;
         std::function<void(QWidget*)> edit;
     } docks[] = {
-        {"Mirror...", DockMirror, [](QWidget* dock) { dock->findChild<QComboBox*>("m_pMirrorPlaneCB")->setCurrentIndex(2); }},
+        {"Mirror...", DockMirror,
+         [](QWidget* dock) { dock->findChild<QComboBox*>("m_pMirrorPlaneCB")->setCurrentIndex(2); }},
         {"Rotate...", DockRotate, [&](QWidget* dock) { typeInto(dock, "m_pRotateAngleE", "30"); }},
         {"Scale...", DockScale, [&](QWidget* dock) { typeInto(dock, "m_pScaleFactorE", "2"); }},
         {"Translate...", DockTranslate, [&](QWidget* dock) { typeInto(dock, "m_pOffsetE", "1 0 0"); }},
@@ -203,9 +204,13 @@ TEST_F(CPlot3DCancelWindowTest, CancelOfTheColormapDialogLeavesALegendNeverMadeA
     build();
     if (!showWindow(1200, 800))
         GTEST_SKIP() << "no display";
-    writeFiles("block", {{IVector3D(4, 3, 2),
-                          [](qint64 i, qint64 j, qint64 k) { return DVector3D(double(i - 1), double(j - 1), 0.1 * double(k - 1)); }}},
-               [](const DVector3D& p) { return std::array<double, 5>{1.0 + p.x, 0.0, 0.0, 0.0, 0.0}; });
+    writeFiles(
+        "block",
+        {{IVector3D(4, 3, 2),
+          [](qint64 i, qint64 j, qint64 k) { return DVector3D(double(i - 1), double(j - 1), 0.1 * double(k - 1)); }}},
+        [](const DVector3D& p) {
+            return std::array<double, 5>{1.0 + p.x, 0.0, 0.0, 0.0, 0.0};
+        });
     ASSERT_NE(analyseFiles("block", 1), -1);
     selectBlocks();
     action("Shaded")->trigger();

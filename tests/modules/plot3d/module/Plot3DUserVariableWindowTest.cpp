@@ -264,9 +264,15 @@ TEST_F(CPlot3DUserVariableWindowTest, AFormulaOverTwoSimulationsComesBackWhichev
     build();
     if (!showWindow(1200, 800))
         GTEST_SKIP() << "no display";
-    const auto node = [](qint64 i, qint64 j, qint64 k) { return DVector3D(double(i - 1), double(j - 1), double(k - 1)); };
-    writeFiles("a", {{IVector3D(4, 3, 2), node}}, [](const DVector3D& p) { return std::array<double, 5>{1.0 + p.x, 0, 0, 0, 0}; });
-    writeFiles("b", {{IVector3D(4, 3, 2), node}}, [](const DVector3D&) { return std::array<double, 5>{1.0, 0, 0, 0, 0}; });
+    const auto node = [](qint64 i, qint64 j, qint64 k) {
+        return DVector3D(double(i - 1), double(j - 1), double(k - 1));
+    };
+    writeFiles("a", {{IVector3D(4, 3, 2), node}}, [](const DVector3D& p) {
+        return std::array<double, 5>{1.0 + p.x, 0, 0, 0, 0};
+    });
+    writeFiles("b", {{IVector3D(4, 3, 2), node}}, [](const DVector3D&) {
+        return std::array<double, 5>{1.0, 0, 0, 0, 0};
+    });
     const qint64 a = analyseFiles("a", 1);
     const qint64 b = analyseFiles("b", 1);
     ASSERT_TRUE(a != -1 && b != -1);
@@ -321,7 +327,10 @@ TEST_F(CPlot3DUserVariableWindowTest, AFormulaOverTwoSimulationsComesBackWhichev
         for (qint64 id : variable->getSimulationIdList())
             over << QFileInfo(SimulationManager()->getSimulation(id)->getFileName()).fileName();
         const QPointF range = drawable->getColormapRange();
-        return QString("%1 over %2 from %3 to %4").arg(variable->getName(), over.join(", ")).arg(range.x()).arg(range.y());
+        return QString("%1 over %2 from %3 to %4")
+            .arg(variable->getName(), over.join(", "))
+            .arg(range.x())
+            .arg(range.y());
     };
     saveAs(fileA);
     const QString coloured = "Diff over a.tavlo, b.tavlo from 0 to 3";
