@@ -107,7 +107,7 @@ protected:
     // The file name an export without a path writes in "Directory".
     virtual QString defaultInputFileName() const = 0;
     // The order in which the module takes the layouts of a results folder.
-    virtual BlockImport::LayoutOrder_e layoutOrder() const = 0;
+    virtual BlockImport::LayoutOrder_e layoutOrder() const { return BlockImport::LayoutOrderByName; }
 
 private:
     // The post objects and display state of the simulation's views.

@@ -230,9 +230,10 @@ void CMainWindow::SlotColormapDialog()
     CColormapDialog dialog;
     dialog.setColormap(m_Colormap);
     dialog.setViewSimulationId(getActiveViewId(), simulation->getId(), true);
-    // What OK leaves changed is one step; Cancel puts back what it changed and records none.
+    // Whatever the dialog leaves changed is one step: none after Cancel, which puts all back.
     simulation->startAction();
-    simulation->endAction(Prompt().dialog(&dialog) != QDialog::Accepted);
+    Prompt().dialog(&dialog);
+    simulation->endAction(false);
 }
 
 void CMainWindow::SlotVectorDialog()
@@ -243,7 +244,8 @@ void CMainWindow::SlotVectorDialog()
     simulation->startAction();
     CVectorDialog dialog;
     dialog.setViewSimulationId(getActiveViewId(), simulation->getId());
-    simulation->endAction(Prompt().dialog(&dialog) != QDialog::Accepted);
+    Prompt().dialog(&dialog);
+    simulation->endAction(false);
 }
 
 void CMainWindow::SlotUnify()

@@ -46,7 +46,6 @@ protected:
     CItem* makeBlock() const override;
     // "pelmo_input".
     QString defaultInputFileName() const override;
-    BlockImport::LayoutOrder_e layoutOrder() const override { return BlockImport::LayoutOrderByName; }
 
 private:
     CPelmoSolver m_Solver;
