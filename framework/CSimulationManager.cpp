@@ -120,6 +120,15 @@ void CSimulationManager::addSimulation(qint64 nSimulationId, qint64 nViewId, qin
     holdSimulation(nSimulationId, nViewId);
     if (m_nViewCountList.at(simulation) == views)
         return;
+    // A copy of a view shows the simulation as the source does: at its time, extended and
+    // transformed alike.
+    if (const SViewSimulation* shown = nSourceViewId == -1 ? nullptr : entry(nSourceViewId, nSimulationId))
+        if (SViewSimulation* copy = entry(nViewId, nSimulationId)) {
+            copy->dTimeCode = shown->dTimeCode;
+            copy->bEnableTransient = shown->bEnableTransient;
+            copy->vExtension = shown->vExtension;
+            copy->mTransformationList = shown->mTransformationList;
+        }
 
     IItemPanel* panel = makeItemPanel(nViewId, nSimulationId);
     if (panel) {

@@ -75,8 +75,12 @@ public:
     QByteArray saveIdentification() const override;
     // Whether the bytes carry this mask and name this selectable's item (or no item for none).
     bool isMatchIdentification(const QByteArray& bytes) const override;
-    // Takes the main flag, status-bar text, legend support flag and mask of another selectable.
+    // Takes the main flag, status-bar text, legend support flag, what it can take part in (cuts,
+    // iso-surfaces, extremes, integrals) and mask of another selectable.
     virtual void copySelectableData(const ISelectable* other);
+    // The ids of the selectables of this one's view and simulation that stand for the given ones
+    // (of another view: their copies), in their order.
+    QVector<qint64> getCopiesInView(const QVector<qint64>& selectableIds) const;
 
     // Hierarchy. A link that would close a cycle is refused.
     ISelectable* getParentSelectable() const override;

@@ -696,8 +696,11 @@ void CAnnotationColormap::renderSelf(QPainter* painter)
     if (!drawable)
         return;
     layOut();
+    // A legend whose colouring variable is not there yet (named by loaded bytes) keeps its state
+    // until that variable comes: it is not shown meanwhile.
     if (!isColouring()) {
-        m_bVisible = false;
+        if (!drawable->getHasKeptScalarVariable())
+            m_bVisible = false;
         return;
     }
     const QString note = noteOf(drawable);

@@ -237,6 +237,14 @@ public:
     // A change marks the threshold outdated.
     void setThresholdVariable(qint64 variableId) override;
     qint64 getThresholdVariable() const override { return seldom().thresholdVariable; }
+    // Takes up the variables that loaded display bytes named but that were not there then (their
+    // identifications are kept and written back as read until a variable is set); true when one
+    // was found now.
+    bool resolveKeptVariables() override;
+    // Whether the display bytes loaded last named a variable that is not there yet (of them all,
+    // or the scalar variable).
+    bool getHasKeptVariables() const override;
+    bool getHasKeptScalarVariable() const;
 
     // Draws the drawable; depthTestOff is true in the view's selection and highlight passes.
     virtual void Draw(bool depthTestOff) = 0;
@@ -523,6 +531,11 @@ protected:
         qint64 contourCount = 32;
         qint64 vectorVariable = -1;
         qint64 thresholdVariable = -1;
+        // The identifications of the scalar, vector and threshold variables that loaded display
+        // bytes named while no such variable was there: written back as read.
+        QByteArray keptScalar;
+        QByteArray keptVector;
+        QByteArray keptThreshold;
         // Made by the first preview.
         std::unique_ptr<CTransform> transformPreview;
         std::unique_ptr<SColormapBackup> colormapBackup;

@@ -631,7 +631,9 @@ QVector<CDrawable*> COpenGLDrawer::legendDrawables() const
             // A hidden item's legend is hidden with it.
             const CAnnotationColormap* legend =
                 drawable && drawable->getVisible() ? drawable->findAnnotationColormap() : nullptr;
-            if (!legend || !legend->getVisible() || !legend->getEnabled())
+            // A legend waiting for its colouring variable is neither shown nor picked.
+            if (!legend || !legend->getVisible() || !legend->getEnabled() ||
+                (drawable->getHasKeptScalarVariable() && !legend->isColouring()))
                 continue;
             if (drawable->getDrawableId() == m_nGrabbedAnnotationId)
                 shown.prepend(drawable);

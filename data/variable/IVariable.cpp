@@ -92,10 +92,14 @@ void widen(double value, double& minimum, double& maximum)
         maximum = value;
 }
 
-// Views of the drawables that show a variable, each drawable handed to the action.
+// Views of the drawables that show a variable, each drawable handed to the action. A variable of
+// no id (one never registered, as a formula tried before it is made) is shown by none: the
+// drawables that show no variable are not its.
 QVector<qint64> forEachDrawable(qint64 variableId, const std::function<void(IDrawable*)>& action)
 {
     QVector<qint64> views;
+    if (variableId == -1)
+        return views;
     for (IDrawable* drawable : DrawableManager()->getVariableDrawables(variableId))
     {
         if (!drawable)
@@ -289,7 +293,7 @@ void IVariable::clearDrawableUsage()
 {
     static thread_local QSet<const IVariable*> s_Visiting;
     CVisit visit(s_Visiting, this);
-    if (!visit.first())
+    if (!visit.first() || m_nVariableId == -1)
         return;
     const qint64 id = m_nVariableId;
     const QVector<qint64> views = forEachDrawable(id, [id](IDrawable* drawable) {

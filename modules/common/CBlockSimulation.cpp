@@ -82,6 +82,9 @@ bool CBlockSimulation::loadFromByteArray(QByteArray bytes, double version)
     }
     solverPack().setSimulationId(getId());
     resolveGridIssues(getId(), true);
+    // A case made from a results folder shows the folder's values again where they still are.
+    if (version != -1)
+        BlockImport::registerLayoutResults(*this, layoutOrder());
     createLoadedSelectables();
     return true;
 }

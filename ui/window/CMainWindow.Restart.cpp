@@ -37,6 +37,7 @@
 #include "ui/window/SSplitterRecord.h"
 
 #include <QCoreApplication>
+#include <QDir>
 #include <QFile>
 #include <QHash>
 #include <QPair>
@@ -465,10 +466,23 @@ void CMainWindow::SlotImportSimulationRestart()
     const bool opens = !chosen;
     if (opens)
     {
-        chosen = SimulationManager()->getSimulation(module->startLoadSimulation(restart.identification, viewId));
+        // One message names the case the file looked for, where, and what it found there instead.
+        QString why = module->whyCannotLoadSimulation(restart.identification);
+        if (why.isEmpty())
+            chosen =
+                SimulationManager()->getSimulation(module->startLoadSimulation(restart.identification, viewId, &why));
         if (!chosen)
         {
-            Prompt().message(nullptr, PromptWarning, InvalidTitle, "Failed to load the data of the selected restart file",
+            const QString name = module->getIdentificationName(restart.identification);
+            if (why.isEmpty())
+                why = "it could not be opened";
+            const QString text = name.isEmpty()
+                                     ? QString("it names a %1 simulation that was never saved and is not open")
+                                           .arg(module->getModuleName())
+                                     : QString("it names the %1 simulation %2, which is not open, and %3")
+                                           .arg(module->getModuleName(), QDir::toNativeSeparators(name), why);
+            Prompt().message(nullptr, PromptWarning, InvalidTitle,
+                             QString("Failed to load the data of the selected restart file: %1.").arg(text),
                              PromptButton::Ok);
             return;
         }

@@ -20,9 +20,12 @@
 #include "data/variable/CVariableManager.h"
 #include "framework/IAnalyzeItemService.h"
 #include "framework/ISimulation.h"
+#include "modules/common/CBlockSimulation.h"
 #include "modules/common/CUnstructuredBlock.h"
+#include "modules/common/SimulationFiles.h"
 #include "modules/common/ViewPane.h"
 #include "selection/CCoordinateSurfaceSelectable.h"
+#include "selection/CExtremePointSelectable.h"
 #include "selection/CPlaneIntersector.h"
 #include "selection/CSelectable.h"
 #include "ui/AnalysisItemsInWindow.h"
@@ -396,6 +399,218 @@ protected:
         const auto* none = slice.table->parentWidget()->findChild<QLabel*>("m_pStatusL");
         ASSERT_TRUE(none);
         EXPECT_FALSE(none->isVisibleTo(none->parentWidget()));
+    }
+
+    // The simulation open in the window (the only one), or -1.
+    static qint64 onlySimulation()
+    {
+        const QVector<qint64> ids = SimulationManager()->getSimulationIdList();
+        return ids.size() == 1 ? ids.first() : -1;
+    }
+    // File > Open... of the file; the simulation opened, -1 when none.
+    qint64 openFile(const QString& file)
+    {
+        TestPrompt().clear();
+        TestPrompt().answer(file);
+        menuAction(topMenu(m_pWindow.get(), "File"), "Open...")->trigger();
+        TestPrompt().clear();
+        return onlySimulation();
+    }
+    // The questions (boxes with Yes) closing the simulation's tab asks, every one answered Yes.
+    QStringList closeAsking(qint64 simulation)
+    {
+        auto* tabs = m_pWindow->template findChild<CTabWidget*>("m_pSimulationTabList");
+        const int index = tabs ? tabs->getTabBar()->getSimulationIdList().indexOf(simulation) : -1;
+        if (index < 0)
+            return {"no tab"};
+        TestPrompt().clear();
+        for (int n = 0; n < 4; ++n)
+            TestPrompt().answer(PromptButton::Yes);
+        emit tabs->tabCloseRequested(index);
+        QStringList asked;
+        for (const SPromptCall& call : TestPrompt().calls())
+            if (call.kind == "message" && (call.buttons & int(PromptButton::Yes)))
+                asked << call.text;
+        TestPrompt().clear();
+        return asked;
+    }
+    // The display bytes of the case file, empty when it does not read.
+    static QByteArray fileDisplay(const QString& file)
+    {
+        SSimulationFile read;
+        return SimulationFiles::read(file, Traits::name(), &read) == SimulationFiles::ReadOk ? read.display
+                                                                                             : QByteArray();
+    }
+
+    // A case of an analysed folder saved with its wall coloured by P and an extreme point of P: opened
+    // again while its results folder is where it was, it shows them as saved; opened while the folder is elsewhere,
+    // it is drawn in its own colour with no variables, and closing it untouched asks nothing, nor
+    // does saving it drop the colouring: the file's display bytes stay as they were, and with the
+    // folder back the colouring shows again.
+    void checkASavedColouringIsKeptWhileItCannotBeShown()
+    {
+        if (!showWindowOnScreen())
+            GTEST_SKIP() << "needs a display";
+        const QString folder = writeResults("run");
+        qint64 simulation = Base::analyse(folder);
+        ASSERT_NE(simulation, -1);
+        CSelectable* wall = wallOf(simulation);
+        ASSERT_TRUE(wall);
+        SelectableManager()->selectOnly(m_pWindow->getActiveViewId(), simulation, QVector<ISelectable*>{wall});
+        auto* field = m_pWindow->template findChild<QLineEdit*>("m_pScalarField");
+        ASSERT_TRUE(field);
+        field->setText("P");
+        emit field->editingFinished();
+        action("Show / Hide Legend")->trigger();
+        SelectableManager()->selectOnly(m_pWindow->getActiveViewId(), simulation, QVector<ISelectable*>());
+        ASSERT_GT(colouredAndGrey(picture()).first, 100);
+        // And an extreme point of P over the block.
+        auto* analysed = dynamic_cast<CBlockSimulation*>(SimulationManager()->getSimulation(simulation));
+        ASSERT_TRUE(analysed);
+        const qint64 pointId = analysed->createExtremePoint(m_pWindow->getActiveViewId(), false);
+        auto* made = dynamic_cast<CExtremePointSelectable*>(
+            SelectableManager()->getSelectable(m_pWindow->getActiveViewId(), simulation, pointId));
+        ASSERT_TRUE(made);
+        made->setExtremeVariable(VariableManager()->searchVariable(simulation, "P", VariablePosition_Nodes));
+        // What the wall shows: its colouring variable, range and legend, and whether it is drawn coloured.
+        const auto colouring = [this]() -> QString {
+            const qint64 shown = onlySimulation();
+            CSelectable* drawn = wallOf(shown);
+            const CDrawable* drawable = drawn ? drawn->getDrawableList(false).value(0) : nullptr;
+            if (!drawable)
+                return "no wall";
+            const IVariable* variable = VariableManager()->getVariable(drawable->getScalarVariable());
+            const QPointF range = drawable->getColormapRange();
+            const IVariable* extreme = nullptr;
+            for (ISelectable* selectable :
+                 SelectableManager()->getAllSimulationSelectableList(m_pWindow->getActiveViewId(), shown))
+                if (const auto* point = dynamic_cast<const CExtremePointSelectable*>(selectable))
+                    extreme = VariableManager()->getVariable(point->getExtremeVariable());
+            return QString("%1 from %2 to %3, legend %4, %5, extreme point of %6")
+                .arg(variable ? variable->getName() : QString("no variable"))
+                .arg(range.x())
+                .arg(range.y())
+                .arg(drawn->getAnnotationColormap()->getVisible() ? "shown" : "hidden")
+                .arg(colouredAndGrey(picture()).first > 100 ? "coloured" : "not coloured")
+                .arg(extreme ? extreme->getName() : QString("none"));
+        };
+        const QString coloured = colouring();
+        EXPECT_EQ(coloured, "P from 100 to 102, legend shown, coloured, extreme point of P");
+        const QString file = m_Folder.filePath("case.tavlo");
+        TestPrompt().clear();
+        TestPrompt().answer(file);
+        menuAction(topMenu(m_pWindow.get(), "File"), "Save As...")->trigger();
+        const QByteArray saved = fileDisplay(file);
+        ASSERT_FALSE(saved.isEmpty());
+        EXPECT_EQ(closeAsking(simulation),
+                  QStringList{"Would you like to close the simulation '" +
+                              SimulationManager()->getSimulation(simulation)->getName() + "'?"});
+        ASSERT_EQ(onlySimulation(), -1);
+
+        // The folder where it was: the colouring as saved, its values read again; closed untouched
+        // it asks nothing, and saved again it writes the display as it was.
+        simulation = openFile(file);
+        ASSERT_NE(simulation, -1);
+        EXPECT_NE(VariableManager()->searchVariable(simulation, "P", VariablePosition_Nodes), -1);
+        EXPECT_EQ(SimulationManager()->getSimulation(simulation)->getTimeCodeCount(), 3);
+        EXPECT_EQ(colouring(), coloured);
+        const QString name = SimulationManager()->getSimulation(simulation)->getName();
+        const QStringList closing{"Would you like to close the simulation '" + name + "'?"};
+        EXPECT_EQ(closeAsking(simulation), closing);
+        simulation = openFile(file);
+        menuAction(topMenu(m_pWindow.get(), "File"), "Save")->trigger();
+        EXPECT_EQ(fileDisplay(file).size(), saved.size());
+        EXPECT_EQ(closeAsking(simulation), closing);
+
+        // The folder elsewhere: nothing to show and no variables, the colouring kept as read; closed
+        // untouched it asks nothing, and saved it keeps the colouring.
+        const QString moved = m_Folder.filePath("moved");
+        ASSERT_TRUE(QDir().rename(folder, moved));
+        simulation = openFile(file);
+        ASSERT_NE(simulation, -1);
+        EXPECT_EQ(VariableManager()->searchVariable(simulation, "P", VariablePosition_Nodes), -1);
+        EXPECT_EQ(colouredAndGrey(picture()).first, 0);
+        EXPECT_EQ(closeAsking(simulation), closing);
+        simulation = openFile(file);
+        ASSERT_NE(simulation, -1);
+        colouredAndGrey(picture());
+        menuAction(topMenu(m_pWindow.get(), "File"), "Save")->trigger();
+        EXPECT_EQ(fileDisplay(file).size(), saved.size());
+        EXPECT_EQ(closeAsking(simulation), closing);
+        ASSERT_TRUE(QDir().rename(moved, folder));
+        simulation = openFile(file);
+        ASSERT_NE(simulation, -1);
+        EXPECT_EQ(colouring(), coloured);
+        EXPECT_EQ(closeAsking(simulation), closing);
+    }
+
+    // A copy of the pane (Split > Copy) of an analysed folder at its second step, its wall and a
+    // coordinate surface coloured by P: the copy draws what its source draws, at that step, its
+    // cut over the block as the source's is; Hide and Show on the copy's wall and cut change the
+    // copy alone.
+    void checkACopiedPaneShowsWhatItsSourceShows()
+    {
+        if (!showWindowOnScreen())
+            GTEST_SKIP() << "needs a display";
+        const qint64 simulation = Base::analyse(writeResults("run"));
+        ASSERT_NE(simulation, -1);
+        nextStepButton()->click();
+        COglViewer* first = m_pWindow->getOglViewerList().first();
+        const qint64 source = first->getId();
+        ASSERT_EQ(SimulationManager()->getSimulationTimeCode(source, simulation, false), 2.0);
+        QAction* cut = Base::moduleAction("Coordinate Surface");
+        ASSERT_TRUE(cut);
+        SelectableManager()->selectOnly(source, simulation, QVector<ISelectable*>());
+        cut->trigger();
+        const auto cuts = [simulation](qint64 viewId) {
+            QVector<CCoordinateSurfaceSelectable*> found;
+            for (ISelectable* selectable : SelectableManager()->getAllSimulationSelectableList(viewId, simulation))
+                if (auto* made = dynamic_cast<CCoordinateSurfaceSelectable*>(selectable))
+                    found.append(made);
+            return found;
+        };
+        ASSERT_EQ(cuts(source).size(), 1);
+        QVector<ISelectable*> coloured{wallOf(simulation), cuts(source).first()};
+        SelectableManager()->selectOnly(source, simulation, coloured);
+        m_pWindow->updatePossibleActions();
+        action("Shaded")->trigger();
+        auto* field = m_pWindow->template findChild<QLineEdit*>("m_pScalarField");
+        ASSERT_TRUE(field);
+        field->setText("P");
+        emit field->editingFinished();
+        const auto shown = [simulation](COglViewer* pane) {
+            SelectableManager()->selectOnly(pane->getId(), simulation, QVector<ISelectable*>());
+            QCoreApplication::processEvents();
+            return colouredAndGrey(pane->getOpenGLDrawer()->createImage(1.0, 2, false, true, false));
+        };
+        const QPair<int, int> drawn = shown(first);
+        ASSERT_GT(drawn.first, 100);
+
+        m_pWindow->SlotViewerSplit(first->getPaneId(), Qt::Horizontal, ViewSplitCopy, 0);
+        ASSERT_EQ(m_pWindow->getOglViewerList().size(), 2);
+        COglViewer* copy = m_pWindow->getOglViewerList().at(1);
+        EXPECT_EQ(SimulationManager()->getSimulationTimeCode(copy->getId(), simulation, false), 2.0);
+        ASSERT_EQ(cuts(copy->getId()).size(), 1);
+        EXPECT_EQ(cuts(copy->getId()).first()->getPlaneIntersector()->getExaminedIdList().size(),
+                  cuts(source).first()->getPlaneIntersector()->getExaminedIdList().size());
+        const QPair<int, int> left = shown(first);
+        EXPECT_EQ(shown(copy), left);
+
+        m_pWindow->SlotViewerActivated(copy->getPaneId(), true);
+        CSelectable* wall = wallOf(simulation);
+        ASSERT_TRUE(wall && wall->getViewId() == copy->getId());
+        const QVector<ISelectable*> copies{wall, cuts(copy->getId()).first()};
+        for (const char* command : {"Hide", "Show"}) {
+            SelectableManager()->selectOnly(copy->getId(), simulation, copies);
+            m_pWindow->updatePossibleActions();
+            action(command)->trigger();
+            if (QString(command) == "Hide") {
+                EXPECT_EQ(shown(copy).first, 0);
+                EXPECT_EQ(shown(first), left);
+            }
+        }
+        EXPECT_EQ(shown(copy), left);
+        EXPECT_EQ(shown(first), left);
     }
 
     // A step's CGNS file damaged after the analysis (cut, text, removed, made a directory, a pipe

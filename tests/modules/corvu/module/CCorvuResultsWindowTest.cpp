@@ -40,3 +40,13 @@ TEST_F(CCorvuResultsWindowTest, ACutOfASelectedWallSaysItHasNoArea)
 {
     checkACutOfASelectedWallSaysItHasNoArea();
 }
+
+TEST_F(CCorvuResultsWindowTest, ASavedColouringShowsWhereItsFolderIsAndIsKeptWhereItIsNot)
+{
+    checkASavedColouringIsKeptWhileItCannotBeShown();
+}
+
+TEST_F(CCorvuResultsWindowTest, ACopiedPaneShowsWhatItsSourceShowsAtItsStep)
+{
+    checkACopiedPaneShowsWhatItsSourceShows();
+}

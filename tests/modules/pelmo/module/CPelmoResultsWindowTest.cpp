@@ -40,3 +40,13 @@ TEST_F(CPelmoResultsWindowTest, ACutOfASelectedWallSaysItHasNoArea)
 {
     checkACutOfASelectedWallSaysItHasNoArea();
 }
+
+TEST_F(CPelmoResultsWindowTest, ASavedColouringShowsWhereItsFolderIsAndIsKeptWhereItIsNot)
+{
+    checkASavedColouringIsKeptWhileItCannotBeShown();
+}
+
+TEST_F(CPelmoResultsWindowTest, ACopiedPaneShowsWhatItsSourceShowsAtItsStep)
+{
+    checkACopiedPaneShowsWhatItsSourceShows();
+}
