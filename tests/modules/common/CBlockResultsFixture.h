@@ -580,6 +580,8 @@ protected:
         emit field->editingFinished();
         const auto shown = [simulation](COglViewer* pane) {
             SelectableManager()->selectOnly(pane->getId(), simulation, QVector<ISelectable*>());
+            // A split may leave the panes a pixel apart; pictures of one size compare.
+            pane->getOpenGLDrawer()->setFixedSize(360, 270);
             QCoreApplication::processEvents();
             return colouredAndGrey(pane->getOpenGLDrawer()->createImage(1.0, 2, false, true, false));
         };

@@ -31,6 +31,8 @@ protected:
     {
         const ISimulation* shown = BlockPlacementSteps::simulation();
         SelectableManager()->deselectAll(pane->getId(), shown->getId());
+        // A split may leave the panes a pixel apart; pictures of one size compare.
+        pane->getOpenGLDrawer()->setFixedSize(360, 270);
         QApplication::processEvents();
         return pane->getOpenGLDrawer()->grabFramebuffer();
     }
