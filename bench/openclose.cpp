@@ -304,8 +304,7 @@ public:
         const auto* surface = dynamic_cast<const CISOSurfaceSelectable*>(iso);
         if (!surface)
             return false;
-        for (const QVector<DVector3D>& cloud : surface->getPointCloudList())
-            figures.triangles += cloud.size() / 3;
+        figures.triangles = surface->getTriangleCount();
         return figures.triangles > 0;
     }
     // The cut and the iso-surface the window made, each made alone on the same loaded grid and

@@ -64,8 +64,14 @@ void CPlaneCutSet::setFacesFromAbove(int k, const QVector<qint64>& faces)
     m_Clouds[k].dropped = false;
 }
 
-void CPlaneCutSet::resolve(const std::vector<SPlaneCut*>& cuts, const double* plane,
-                           const std::function<std::vector<char>(int)>& open)
+bool CPlaneCutSet::hasFacesFromAbove() const
+{
+    return std::any_of(m_Clouds.constBegin(), m_Clouds.constEnd(),
+                       [](const SCloud& cloud) { return !cloud.fromAbove.isEmpty(); });
+}
+
+std::vector<char> CPlaneCutSet::resolve(const std::vector<SPlaneCut*>& cuts, const double* plane,
+                                        const std::function<std::vector<char>(int)>& open)
 {
     const int count = std::min(m_Clouds.size(), int(cuts.size()));
     std::vector<SPlaneCut*> taken(cuts.begin(), cuts.begin() + count);
@@ -78,4 +84,7 @@ void CPlaneCutSet::resolve(const std::vector<SPlaneCut*>& cuts, const double* pl
         m_Clouds[k].fromAbove = taken[size_t(k)]->facesFromAbove;
         m_Clouds[k].dropped = true;
     }
+    std::vector<char> result(cuts.size(), 0);
+    std::copy(dropped.begin(), dropped.begin() + std::min(dropped.size(), result.size()), result.begin());
+    return result;
 }
