@@ -17,6 +17,7 @@
 // iso-surface. Runs under Xvfb; the argument is the case's node layers.
 
 #include "BenchWindow.h"
+#include "ProcessMemory.h"
 #include "WindowCase.h"
 
 #include "framework/CModuleInterface.h"
@@ -52,7 +53,6 @@
 #include <QTreeWidgetItemIterator>
 #include <QWindow>
 
-#include <malloc.h>
 
 #include <algorithm>
 #include <chrono>
@@ -70,41 +70,10 @@ double megabytes(double bytes)
     return bytes / (1024.0 * 1024.0);
 }
 
-// A size of /proc/self/status in bytes (VmRSS, VmHWM); -1 when unread.
-qint64 statusMemory(const QByteArray& key)
-{
-    QFile file("/proc/self/status");
-    if (!file.open(QIODevice::ReadOnly))
-        return -1;
-    for (const QByteArray& line : file.readAll().split('\n'))
-        if (line.startsWith(key + ':'))
-            return line.mid(key.size() + 1).simplified().split(' ').value(0).toLongLong() * 1024;
-    return -1;
-}
-
-// The resident memory of the process in bytes; -1 when unread.
+// The resident memory of the process in bytes.
 qint64 residentMemory()
 {
-    return statusMemory("VmRSS");
-}
-
-// Starts the peak afresh at the resident memory of now.
-void resetPeakMemory()
-{
-    QFile file("/proc/self/clear_refs");
-    if (file.open(QIODevice::WriteOnly))
-        file.write("5");
-}
-
-// The bytes the allocator has handed to the program and not got back.
-qint64 allocatedMemory()
-{
-#if defined(__GLIBC__) && (__GLIBC__ > 2 || (__GLIBC__ == 2 && __GLIBC_MINOR__ >= 33))
-    const struct mallinfo2 info = mallinfo2();
-    return qint64(info.uordblks) + qint64(info.hblkhd);
-#else
-    return -1;
-#endif
+    return processMemory("VmRSS");
 }
 
 // Answers the PLOT3D import dialog with the case and OK, the variables dialog with R and
@@ -477,7 +446,7 @@ static void BM_OpenCloseAnalysis(benchmark::State& state)
                 return;
             }
             if (cycle == 0) {
-                peak = double(statusMemory("VmHWM"));
+                peak = double(processMemory("VmHWM"));
                 if (!bench.timeAlone(cycleCut, cycleIso)) {
                     state.SkipWithError("the cut or the iso-surface went");
                     return;

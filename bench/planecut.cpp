@@ -23,8 +23,13 @@
 //   nodes in place.
 // And the cover alone: faces from above over as many cells below, in one row
 // against a square of them, is to cost alike whatever the shape of the faces.
+// And the cut alone of the window benches' case (bench/openclose): the plane
+// its first coordinate surface takes through the six blocks, what the window's
+// path around the cut is measured against.
 
 #include "BenchSimulationBlock.h"
+#include "ProcessMemory.h"
+#include "WindowCaseBlocks.h"
 #include "SideBySide.h"
 
 #include "data/grid/CPlaneCutCover.h"
@@ -47,26 +52,6 @@
 
 namespace
 {
-// A figure of /proc/self/status in bytes (VmRSS: resident now, VmHWM: its peak); 0 when unread.
-qint64 processMemory(const QByteArray& key)
-{
-    QFile file("/proc/self/status");
-    if (!file.open(QIODevice::ReadOnly))
-        return 0;
-    for (const QByteArray& line : file.readAll().split('\n'))
-        if (line.startsWith(key + ':'))
-            return line.mid(key.size() + 1).simplified().split(' ').value(0).toLongLong() * 1024;
-    return 0;
-}
-
-// Starts the peak afresh at the resident memory of now.
-void resetPeakMemory()
-{
-    QFile file("/proc/self/clear_refs");
-    if (file.open(QIODevice::WriteOnly))
-        file.write("5");
-}
-
 // What one run of the command gives.
 struct SRun
 {
@@ -386,6 +371,60 @@ void BM_CoverOfFacesInARow(benchmark::State& state)
 BENCHMARK(BM_CoverOfFacesInARow)
     ->Arg(200000)
     ->Arg(1000000)
+    ->UseManualTime()
+    ->Iterations(3)
+    ->Unit(benchmark::kMillisecond);
+} // namespace
+
+namespace
+{
+// The cut alone of the window's case on its first coordinate surface's plane, once its grids are
+// read: a plane intersector over the six blocks refreshed, its time, the memory its clouds add
+// (resident and the allocator's) and per triangle.
+void BM_CutOfTheWindowCase(benchmark::State& state)
+{
+    ensureApplication();
+    installDataIOServices();
+    const int layers = int(state.range(0));
+    CWindowCaseBlocks blocks(layers);
+    auto cut = [&] {
+        auto intersector = std::make_unique<CPlaneIntersector>(blocks.simulation(), 1, -1);
+        intersector->setSubjectIdList(blocks.subjects());
+        intersector->setPlane(DVector3D(0, 0, 1), WindowCase::cutPlane(layers));
+        intersector->refreshPointClouds();
+        return intersector;
+    };
+    cut();
+    double best = HUGE_VAL;
+    double resident = 0.0;
+    double held = 0.0;
+    qint64 triangles = 0;
+    for (auto _ : state) {
+        const qint64 residentBefore = processMemory("VmRSS");
+        const qint64 heldBefore = allocatedMemory();
+        const auto start = std::chrono::steady_clock::now();
+        const auto intersector = cut();
+        const double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+        state.SetIterationTime(seconds);
+        best = std::min(best, seconds);
+        resident = double(processMemory("VmRSS") - residentBefore);
+        held = double(allocatedMemory() - heldBefore);
+        triangles = 0;
+        for (const QVector<SCloudTriangle>& list : intersector->getTriangleList())
+            triangles += list.size();
+    }
+    state.counters["cut_ms"] = best * 1e3;
+    state.counters["triangles"] = double(triangles);
+    state.counters["added_mb"] = resident / (1024.0 * 1024.0);
+    state.counters["held_mb"] = held / (1024.0 * 1024.0);
+    state.counters["held_per_triangle"] = triangles > 0 ? held / double(triangles) : 0.0;
+    if (triangles == 0)
+        state.SkipWithError("the plane cut nothing: the figures would not mean anything");
+}
+BENCHMARK(BM_CutOfTheWindowCase)
+    ->ArgName("layers")
+    ->Arg(WindowCase::SmallLayers)
+    ->Arg(WindowCase::LargeLayers)
     ->UseManualTime()
     ->Iterations(3)
     ->Unit(benchmark::kMillisecond);

@@ -2,6 +2,7 @@
 
 #include "core/CAlgebra.h"
 #include "core/CTransform.h"
+#include "core/ExactSize.h"
 #include "core/PoolParts.h"
 #include "core/Prefetch.h"
 #include "data/grid/CGrid.h"
@@ -891,11 +892,11 @@ void CISOSurfaceSelectable::refreshPointCloud(qint64 index)
     if (triangleCount == 0 || pointCount > std::numeric_limits<int>::max() ||
         triangleCount > std::numeric_limits<int>::max())
         return;
-    // Resizing keeps the elements already there: only new ones are made.
-    points.resize(int(pointCount));
-    nodes.resize(int(pointCount));
-    weights.resize(int(pointCount));
-    triangles.resize(int(triangleCount));
+    // Room kept from a surface about as big is used again: only new elements are made.
+    resizeExactly(points, int(pointCount));
+    resizeExactly(nodes, int(pointCount));
+    resizeExactly(weights, int(pointCount));
+    resizeExactly(triangles, int(triangleCount));
     filled = true;
     const SCloudWriter writer{points.data(), nodes.data(), weights.data(), triangles.data(), iso};
     withReader([&](const auto& reader) {

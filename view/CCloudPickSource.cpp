@@ -15,16 +15,16 @@ CCloudPickSource::CCloudPickSource(qint64 drawableId, int group, const CTransfor
 {
 }
 
-void CCloudPickSource::addCloud(int c, const QVector<DVector3D>& points, const CTransform& placement,
+void CCloudPickSource::addCloud(int c, const QVector<DVector3D>& points, int count, const CTransform& placement,
                                 const QVector<char>& holes)
 {
-    if (points.isEmpty())
+    const int n = qBound(0, count, points.size());
+    if (n == 0)
         return;
     auto cloud = std::make_unique<SCloud>();
     cloud->index = c;
     cloud->first = m_nPoints;
     cloud->points = points;
-    const int n = points.size();
     const bool placed = !placement.m_bIsIdentity;
     const bool moved = !m_Transform.m_Matrix.isIdentity();
     const double* positions = &cloud->points.constData()->x;

@@ -26,9 +26,10 @@ public:
     CCloudPickSource(qint64 drawableId, int group, const CTransform& transform,
                      std::function<IVector3D(int, int)> ids);
 
-    // Adds the points of cloud c (after those of the clouds added before), placed by the
-    // placement, with their hole flags (empty: none is one). Clouds come before any run.
-    void addCloud(int c, const QVector<DVector3D>& points, const CTransform& placement, const QVector<char>& holes);
+    // Adds the first count points of cloud c (after those of the clouds added before), placed by
+    // the placement, with their hole flags (empty: none is one). Clouds come before any run.
+    void addCloud(int c, const QVector<DVector3D>& points, int count, const CTransform& placement,
+                  const QVector<char>& holes);
     // The vertex number of the first point of cloud c; the vertex count for a cloud not added.
     quint32 cloudStart(int c) const;
     // Adds the triangles of cloud c (read where they are) as a run, or their edges as segments.

@@ -1,5 +1,6 @@
 #include "view/CCoordinateSurfaceDrawable.h"
 
+#include "core/ExactSize.h"
 #include "data/variable/CThreshold.h"
 #include "data/variable/CVariableManager.h"
 #include "data/variable/IVariable.h"
@@ -90,9 +91,8 @@ QVector<CCoordinateSurfaceDrawable::SWalked> CCoordinateSurfaceDrawable::walkClo
         const int points = qMin(cloud.points.size(), qMin(cloud.nodes.size(), cloud.weights.size()));
         if (points == 0)
             continue;
-        cloud.points.resize(points);
-        cloud.nodes.resize(points);
-        cloud.weights.resize(points);
+        // The lists stay shared: only the points in use are counted.
+        cloud.count = points;
         const QVector<quint64> third = cut->getThirdNodeList().value(c);
         const QVector<double> thirdWeights = cut->getThirdFactorList().value(c);
         if (third.size() >= points && thirdWeights.size() >= points) {
@@ -165,12 +165,12 @@ template <class F> void CCoordinateSurfaceDrawable::forEachEntry(bool vectorLayo
 {
     for (const SWalked& cloud : m_Walk) {
         if (!vectorLayout) {
-            for (int p = 0; p < cloud.points.size(); ++p)
+            for (int p = 0; p < cloud.count; ++p)
                 f(cloud, p);
             continue;
         }
         for (qint64 p : cloud.vectorPoints)
-            if (p >= 0 && p < cloud.points.size())
+            if (p >= 0 && p < cloud.count)
                 f(cloud, int(p));
     }
 }
@@ -204,7 +204,7 @@ QVector<CSurfaceFrame::SNodeSolution> CCoordinateSurfaceDrawable::fetchCloudHole
 
 template <class F> void CCoordinateSurfaceDrawable::forEdges(const SWalked& cloud, F f) const
 {
-    const int n = cloud.points.size();
+    const int n = cloud.count;
     // A polygon with a blanked point is outlined by its fan triangles that count (all
     // points open), so the lines show what the integrals count.
     auto open = [&](quint32 q) { return !isHolePoint(cloud.firstPoint + q); };
@@ -245,7 +245,7 @@ void CCoordinateSurfaceDrawable::prepareSurfaceGeometry()
     const IPlaneIntersector* cut = m_pPlaneIntersector;
     m_Walk = walkClouds();
     m_vWalkIds = cut ? cut->getExaminedIdList() : QVector<qint64>();
-    m_nPoints = m_Walk.isEmpty() ? 0 : m_Walk.last().firstPoint + m_Walk.last().points.size();
+    m_nPoints = m_Walk.isEmpty() ? 0 : m_Walk.last().firstPoint + m_Walk.last().count;
     qint64 triangles = 0;
     qint64 lines = 0;
     for (const SWalked& cloud : m_Walk) {
@@ -269,7 +269,7 @@ void CCoordinateSurfaceDrawable::prepareSurfaceGeometry()
     m_vPointHole.clear();
     for (const SWalked& cloud : m_Walk) {
         const SNodeSolution hole = holes.value(cloud.index);
-        for (int p = 0; p < cloud.points.size(); ++p) {
+        for (int p = 0; p < cloud.count; ++p) {
             if (hole && pointHole(hole, cloud, p)) {
                 if (m_vPointHole.isEmpty())
                     m_vPointHole.fill(0, int(m_nPoints));
@@ -287,26 +287,30 @@ void CCoordinateSurfaceDrawable::restoreArrays(SSurfaceArrays& a, int arrays) co
 {
     const int n = int(m_nPoints);
     if (arrays & Array_Point) {
-        a.m_vPoint.clear();
-        a.m_vPoint.reserve(n);
+        resizeExactly(a.m_vPoint, n);
         for (const SWalked& cloud : m_Walk)
-            a.m_vPoint += cloud.points;
+            std::copy(cloud.points.constBegin(), cloud.points.constBegin() + cloud.count,
+                      a.m_vPoint.begin() + cloud.firstPoint);
     }
-    if (arrays & Array_Normal)
-        a.m_vNormal.fill(m_Normal, n);
-    if (arrays & Array_IsOutline)
-        a.m_vIsOutline.fill(0.0f, n);
+    if (arrays & Array_Normal) {
+        resizeExactly(a.m_vNormal, n);
+        a.m_vNormal.fill(m_Normal);
+    }
+    if (arrays & Array_IsOutline) {
+        resizeExactly(a.m_vIsOutline, n);
+        a.m_vIsOutline.fill(0.0f);
+    }
     if (arrays & Array_Hole) {
         a.m_vHole = m_vPointHole;
         if (a.m_vHole.isEmpty())
             a.m_vHole.fill(0, n);
     }
     if (arrays & Array_WireframeIndex) {
-        a.m_vWireframeIndex.resize(int(edgeIndexCount()));
+        resizeExactly(a.m_vWireframeIndex, int(edgeIndexCount()));
         writeEdgeIndices(a.m_vWireframeIndex.data());
     }
     if (arrays & Array_ShadedIndex) {
-        a.m_vShadedIndex.resize(int(shadedIndexCount()));
+        resizeExactly(a.m_vShadedIndex, int(shadedIndexCount()));
         writeShadedIndices(a.m_vShadedIndex.data());
     }
     if (arrays & Array_Value) {
@@ -326,7 +330,7 @@ qint64 CCoordinateSurfaceDrawable::shadedIndexCount() const
     qint64 count = 0;
     for (const SWalked& cloud : m_Walk)
         for (const SCloudTriangle& triangle : cloud.triangles)
-            count += isInside(triangle, cloud.points.size()) ? 3 : 0;
+            count += isInside(triangle, cloud.count) ? 3 : 0;
     return count;
 }
 
@@ -335,7 +339,7 @@ void CCoordinateSurfaceDrawable::writeShadedIndices(unsigned* data) const
     for (const SWalked& cloud : m_Walk) {
         const unsigned base = unsigned(cloud.firstPoint);
         for (const SCloudTriangle& triangle : cloud.triangles)
-            if (isInside(triangle, cloud.points.size())) {
+            if (isInside(triangle, cloud.count)) {
                 *data++ = base + triangle.i;
                 *data++ = base + triangle.j;
                 *data++ = base + triangle.k;
@@ -364,7 +368,7 @@ void CCoordinateSurfaceDrawable::writeShadedVertices(qint64 first, qint64 last, 
     const bool thresholds = floats > 7;
     for (qint64 v = first; v < last;) {
         const SWalked& cloud = cloudOfPoint(v);
-        const qint64 end = qMin(last, cloud.firstPoint + cloud.points.size());
+        const qint64 end = qMin(last, cloud.firstPoint + cloud.count);
         for (; v < end; ++v) {
             float* f = data + size_t(v) * size_t(floats);
             const DVector3D& point = cloud.points.at(int(v - cloud.firstPoint));
@@ -422,9 +426,9 @@ void CCoordinateSurfaceDrawable::addPickItems(SurfaceNeed_e need, const CTransfo
     auto source = std::make_shared<CCloudPickSource>(m_nDrawableId, int(SurfaceNeed_Surface), transform,
                                                      [ids](int c, int p) { return IVector3D(c, p, ids.value(c, -1)); });
     for (const SWalked& cloud : m_Walk)
-        source->addCloud(cloud.index, cloud.points, CTransform(),
+        source->addCloud(cloud.index, cloud.points, cloud.count, CTransform(),
                          m_vPointHole.isEmpty() ? QVector<char>()
-                                                : m_vPointHole.mid(int(cloud.firstPoint), cloud.points.size()));
+                                                : m_vPointHole.mid(int(cloud.firstPoint), cloud.count));
     source->addRun(CGLItemSource::Run_Points, quint32(m_nPoints));
     if (getDrawWireframe() || getDrawOutline()) {
         QVector<unsigned> edges;
@@ -473,7 +477,7 @@ void CCoordinateSurfaceDrawable::prepareVectorsGeometry()
     for (const SWalked& cloud : m_Walk) {
         for (int j = 0; j < cloud.vectorPoints.size(); ++j) {
             const qint64 q = cloud.vectorPoints.at(j);
-            if (q < 0 || q >= cloud.points.size())
+            if (q < 0 || q >= cloud.count)
                 continue;
             const DVector3D& point = cloud.points.at(int(q));
             s.m_vPoint[p] = point;
@@ -512,7 +516,7 @@ void CCoordinateSurfaceDrawable::prepareContoursGeometry()
         const SNodeSolution& hole = holes.at(cloud.index);
         for (const SCloudTriangle& triangle : cloud.triangles) {
             // A triangle that names a point outside the cloud is left out.
-            if (!isInside(triangle, cloud.points.size()))
+            if (!isInside(triangle, cloud.count))
                 continue;
             const int corner[3] = {int(triangle.i), int(triangle.j), int(triangle.k)};
             DVector3D p[3];
@@ -556,7 +560,7 @@ void CCoordinateSurfaceDrawable::prepareSurfaceSolution(long long repeat)
     QVector<float> kept;
     QVector<float>& written = vectorLayout ? arrays().m_vValue : kept;
     if (vectorLayout || anyValues)
-        written.resize(int(count));
+        resizeExactly(written, int(count));
     float* out = vectorLayout || anyValues ? written.data() : nullptr;
     QVector<bool> read(values.size(), false);
     forEachEntry(vectorLayout, [&](const SWalked& cloud, int p) {
@@ -615,7 +619,7 @@ void CCoordinateSurfaceDrawable::prepareSurfaceThreshold(long long repeat)
     QVector<DVector3D> kept;
     QVector<DVector3D>& written = vectorLayout ? arrays().m_vThreshold : kept;
     if (vectorLayout || any)
-        written.resize(int(count));
+        resizeExactly(written, int(count));
     DVector3D* out = vectorLayout || any ? written.data() : nullptr;
     if (out)
         forEachEntry(vectorLayout, [&](const SWalked& cloud, int p) {
@@ -678,7 +682,7 @@ void CCoordinateSurfaceDrawable::getGLIdPoint(CGLPoint* item, DVector3D& positio
     const auto walked = std::find_if(m_Walk.constBegin(), m_Walk.constEnd(),
                                      [c](const SWalked& cloud) { return cloud.index == c; });
     if (item->m_IJK[2] != cut->getExaminedIdList().value(c, -1) || item->m_IJK[2] == -1 || p < 0 ||
-        walked == m_Walk.constEnd() || walked->examined != item->m_IJK[2] || p >= walked->points.size())
+        walked == m_Walk.constEnd() || walked->examined != item->m_IJK[2] || p >= walked->count)
         return;
     CDisposer disposer;
     const ISelectable* subject = SelectableManager()->getSelectable(m_nViewId, m_nSimulationId, item->m_IJK[2]);

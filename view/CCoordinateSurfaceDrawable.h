@@ -90,6 +90,8 @@ private:
         int index = 0;
         qint64 examined = -1;
         qint64 firstPoint = 0;
+        // The points in use (the lists may hold more).
+        int count = 0;
         QVector<DVector3D> points;
         QVector<SEdgeNodes> nodes;
         QVector<double> weights;

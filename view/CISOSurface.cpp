@@ -13,7 +13,10 @@
 #include "view/CGLPoint.h"
 #include "view/IISOSurfaceSource.h"
 
+#include "core/ExactSize.h"
 #include "core/PoolParts.h"
+
+#include <QHash>
 
 #include <algorithm>
 #include <cfloat>
@@ -134,16 +137,15 @@ QVector<CISOSurface::SWalked> CISOSurface::walkClouds(const IISOSurfaceSource* s
         // The points past the last a triangle names are no corners: they are left out.
         quint32 named = 0;
         bool inside = true;
-        for (const SCloudTriangle& t : cloud.triangles) {
+        for (const SCloudTriangle& t : qAsConst(cloud.triangles)) {
             inside = inside && t.i < held && t.j < held && t.k < held;
             named = qMax(named, qMax(t.i, qMax(t.j, t.k)) + 1);
         }
         if (cloud.triangles.isEmpty() || !inside)
             continue;
         const quint32 points = named;
-        cloud.points.resize(int(points));
-        cloud.nodes.resize(int(points));
-        cloud.weights.resize(int(points));
+        // The lists stay shared: only the points in use are counted.
+        cloud.count = int(points);
         // The clouds lie in their items' grid coordinates: each is placed by its item's transform.
         cloud.placement = GridManager()->getTransform(m_nSimulationId, item, m_dTimeCode);
         cloud.firstVertex = vertex;
@@ -159,7 +161,7 @@ void CISOSurface::walk(const IISOSurfaceSource* source)
 {
     m_Walk = walkClouds(source);
     m_nVertices = m_Walk.isEmpty() ? 0 : m_Walk.last().firstVertex + 3 * qint64(m_Walk.last().triangles.size());
-    m_nPoints = m_Walk.isEmpty() ? 0 : m_Walk.last().firstPoint + m_Walk.last().points.size();
+    m_nPoints = m_Walk.isEmpty() ? 0 : m_Walk.last().firstPoint + m_Walk.last().count;
 }
 
 const CISOSurface::SWalked& CISOSurface::cloudOfVertex(qint64 v, int& point, qint64& triangleStart) const
@@ -197,7 +199,7 @@ template <class F> void CISOSurface::forPoints(qint64 first, qint64 last, F f) c
             1;
     for (qint64 p = first; p < last && w < m_Walk.size(); ++w) {
         const SWalked& cloud = m_Walk.at(w);
-        const qint64 end = qMin(last, cloud.firstPoint + cloud.points.size());
+        const qint64 end = qMin(last, cloud.firstPoint + cloud.count);
         for (; p < end; ++p)
             f(cloud, int(p - cloud.firstPoint), p);
     }
@@ -261,21 +263,13 @@ void CISOSurface::fillPerVertex(QVector<T>& array, long long repeat, bool shared
     const qint64 count = m_nVertices * r;
     if (!acceptSurfaceSize(count, 0))
         return;
-    array.resize(int(count));
+    resizeExactly(array, int(count));
     T* out = array.data();
     inParts(m_nVertices, shared, [&](qint64 first, qint64 last) {
         forVertices(first, last, [&](const SWalked& cloud, int p, qint64 local, qint64 v) {
             std::fill_n(out + v * r, r, entry(cloud, p, local, v));
         });
     });
-}
-
-IVector3D CISOSurface::pickIds(int cloud, int point) const
-{
-    for (const SWalked& walked : m_Walk)
-        if (walked.index == cloud)
-            return IVector3D(cloud, point, walked.item);
-    return IVector3D(cloud, point, -1);
 }
 
 void CISOSurface::prepareSurfaceGeometry()
@@ -348,14 +342,14 @@ void CISOSurface::restoreArrays(SSurfaceArrays& a, int arrays) const
 {
     const int n = int(m_nVertices);
     if (arrays & Array_Point) {
-        a.m_vPoint.resize(n);
+        resizeExactly(a.m_vPoint, n);
         DVector3D* point = a.m_vPoint.data();
         inParts(n, true, [&](qint64 first, qint64 last) {
             forVertices(first, last, [&](const SWalked& cloud, int p, qint64, qint64 v) { point[v] = cloud.placed(p); });
         });
     }
     if (arrays & Array_Normal) {
-        a.m_vNormal.resize(n);
+        resizeExactly(a.m_vNormal, n);
         DVector3D* normal = a.m_vNormal.data();
         inParts(n, true, [&](qint64 first, qint64 last) {
             forVertices(first, last, [&](const SWalked& cloud, int, qint64 local, qint64 v) {
@@ -363,10 +357,12 @@ void CISOSurface::restoreArrays(SSurfaceArrays& a, int arrays) const
             });
         });
     }
-    if (arrays & Array_IsOutline)
-        a.m_vIsOutline.fill(0.0f, n);
+    if (arrays & Array_IsOutline) {
+        resizeExactly(a.m_vIsOutline, n);
+        a.m_vIsOutline.fill(0.0f);
+    }
     if (arrays & Array_WireframeIndex) {
-        a.m_vWireframeIndex.resize(2 * n);
+        resizeExactly(a.m_vWireframeIndex, 2 * n);
         unsigned* edges = a.m_vWireframeIndex.data();
         for (unsigned v = 0; v + 2 < unsigned(n); v += 3) {
             const unsigned triangle[6] = {v, v + 1, v + 1, v + 2, v + 2, v};
@@ -374,7 +370,7 @@ void CISOSurface::restoreArrays(SSurfaceArrays& a, int arrays) const
         }
     }
     const auto perVertex = [&](auto& list, auto entry) {
-        list.resize(n);
+        resizeExactly(list, n);
         auto* out = list.data();
         forVertices(0, n, [&](const SWalked& cloud, int p, qint64, qint64 v) { out[v] = entry(cloud.firstPoint + p); });
     };
@@ -458,12 +454,17 @@ void CISOSurface::addPickItems(SurfaceNeed_e need, const CTransform& transform)
 {
     if (need != SurfaceNeed_Surface || m_Walk.isEmpty())
         return;
-    auto source = std::make_shared<CCloudPickSource>(m_nDrawableId, int(SurfaceNeed_Surface), transform,
-                                                     [this](int c, int p) { return pickIds(c, p); });
+    // A point's ids come from the clouds as walked now (the source may outlive a later walk).
+    QHash<int, qint64> items;
     for (const SWalked& cloud : m_Walk)
-        source->addCloud(cloud.index, cloud.points, cloud.placement,
+        items.insert(cloud.index, cloud.item);
+    auto source = std::make_shared<CCloudPickSource>(
+        m_nDrawableId, int(SurfaceNeed_Surface), transform,
+        [items](int c, int p) { return IVector3D(c, p, items.value(c, -1)); });
+    for (const SWalked& cloud : m_Walk)
+        source->addCloud(cloud.index, cloud.points, cloud.count, cloud.placement,
                          m_vPointHole.isEmpty() ? QVector<char>()
-                                                : m_vPointHole.mid(int(cloud.firstPoint), cloud.points.size()));
+                                                : m_vPointHole.mid(int(cloud.firstPoint), cloud.count));
     source->addRun(CGLItemSource::Run_Points, quint32(m_nPoints));
     if (getDrawWireframe() || getDrawOutline())
         for (const SWalked& cloud : m_Walk)
@@ -583,7 +584,7 @@ void CISOSurface::prepareSurfaceSolution(long long repeat)
             DVector3D maximumAt;
         };
         std::vector<SRange> ranges(size_t((m_nPoints + g_nPart - 1) / g_nPart));
-        pointValues.resize(int(m_nPoints));
+        resizeExactly(pointValues, int(m_nPoints));
         float* out = pointValues.data();
         inParts(m_nPoints, shared, [&](qint64 first, qint64 last) {
             SRange& range = ranges[size_t(first / g_nPart)];
@@ -675,7 +676,7 @@ void CISOSurface::prepareSurfaceThreshold(long long repeat)
     // The threshold of every point, or one for all.
     QVector<DVector3D> pointThresholds;
     if (any) {
-        pointThresholds.resize(int(m_nPoints));
+        resizeExactly(pointThresholds, int(m_nPoints));
         DVector3D* out = pointThresholds.data();
         inParts(m_nPoints, shared, [&](qint64 first, qint64 last) {
             forPoints(first, last, [&](const SWalked& cloud, int j, qint64 p) {

@@ -99,6 +99,8 @@ private:
         CTransform placement;
         qint64 firstVertex = 0;
         qint64 firstPoint = 0;
+        // The points in use (the lists may hold more).
+        int count = 0;
         QVector<DVector3D> points;
         QVector<SEdgeNodes> nodes;
         QVector<double> weights;
@@ -135,8 +137,6 @@ private:
     template <class T, class F> void fillPerVertex(QVector<T>& array, long long repeat, bool shared, F entry) const;
     // The end of the solution step: whether values are missing, and the colormap's local range (and range, when bound).
     void finishSolution(const QVector<SNodeSolution>& values);
-    // The picking of point p of the walk: (cloud index, point in the cloud, item id).
-    IVector3D pickIds(int cloud, int point) const;
 
     QVector<SWalked> m_Walk;
     qint64 m_nVertices = 0;

@@ -27,6 +27,8 @@ constexpr int g_nNormal = 3;
 constexpr int g_nValue = 6;
 constexpr int g_nThreshold = 7;
 constexpr int g_nVertexParts = 1 << 14;
+// Lines (of a cut's outline) or triangles (whose edges an iso-surface draws) of one draw of edges.
+constexpr qint64 g_nEdgePiece = 2048;
 // The surface arrays the shaded buffer reads besides the points.
 constexpr int g_nShadedArrays = CSurfaceFrame::Array_Normal | CSurfaceFrame::Array_ShadedIndex |
                                 CSurfaceFrame::Array_Value | CSurfaceFrame::Array_Threshold;
@@ -292,19 +294,19 @@ bool CSurfaceFrame::fillEdgeBuffer()
     if (!holdsPointsReleased() || (kind != ListKind_Iso && kind != ListKind_Cut) || !g_bShadedBufferUsed ||
         replacementImmediateSink() || !gl || !getShaderProgram())
         return false;
-    // The edges run over the shaded buffer's vertices: the iso kind's are its triangles' edges,
-    // drawn from the triangles as lines; the cut's are the line pairs of its outline.
+    // The edges run over the shaded buffer's vertices: the iso kind's are its triangles' edges
+    // (each triangle's three, in its order), the cut's the line pairs of its outline.
     const qint64 entries = kind == ListKind_Iso ? 2 * shadedVertexCount() : edgeIndexCount();
     if (entries <= 0 || entries > g_nMaxStrip || !fillShadedBuffer())
         return false;
-    const SListBuffer& shaded = m_pListBuffers->shaded;
     SListBuffer& edges = listBuffers().edges;
     std::vector<unsigned> index;
     qint64 lastVertex = 0;
     if (kind == ListKind_Iso) {
-        // The last pair of the list joins the last triangle's last vertex to its first.
-        edges.count = shaded.count;
-        lastVertex = shaded.count - 3;
+        // Drawn from the triangles as lines: no index list. The last pair joins the last
+        // triangle's last vertex to its first.
+        edges.count = m_pListBuffers->shaded.count;
+        lastVertex = edges.count - 3;
     } else {
         index.resize(size_t(entries));
         writeEdgeIndices(index.data());
@@ -355,15 +357,20 @@ void CSurfaceFrame::drawEdgeBuffer()
                                   {CSurfaceShaderProgram::Attribute_Threshold, 3, g_nThreshold}};
     const int arrays = thresholds ? 3 : 2;
     enableFloatArrays(gl, attributes, arrays, floats);
+    // In pieces, in order: after one draw of millions of lines the software renderer keeps tens
+    // of megabytes for the rest of the run.
     if (edges.indices != 0) {
         gl->glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, edges.indices);
-        gl->glDrawElements(GL_LINES, GLsizei(edges.count), GL_UNSIGNED_INT, nullptr);
+        for (qint64 first = 0; first < edges.count; first += 2 * g_nEdgePiece)
+            gl->glDrawElements(GL_LINES, GLsizei(std::min<qint64>(2 * g_nEdgePiece, edges.count - first)),
+                               GL_UNSIGNED_INT, reinterpret_cast<const void*>(size_t(first) * sizeof(unsigned)));
     } else {
         // Each triangle's edges in its order, as the list's line pairs run.
         GLint modes[2] = {GL_FILL, GL_FILL};
         gl->glGetIntegerv(GL_POLYGON_MODE, modes);
         gl->glPolygonMode(GL_FRONT_AND_BACK, GL_LINE);
-        gl->glDrawArrays(GL_TRIANGLES, 0, GLsizei(edges.count));
+        for (qint64 first = 0; first < edges.count; first += 3 * g_nEdgePiece)
+            gl->glDrawArrays(GL_TRIANGLES, GLint(first), GLsizei(std::min<qint64>(3 * g_nEdgePiece, edges.count - first)));
         gl->glPolygonMode(GL_FRONT, GLenum(modes[0]));
         gl->glPolygonMode(GL_BACK, GLenum(modes[1]));
     }
