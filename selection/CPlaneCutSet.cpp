@@ -27,6 +27,15 @@ void CPlaneCutSet::setBox(int k, const DVector3D& minimum, const DVector3D& maxi
     m_Clouds[k].hasBox = true;
 }
 
+bool CPlaneCutSet::box(int k, DVector3D& minimum, DVector3D& maximum) const
+{
+    if (!hasBox(k))
+        return false;
+    minimum = m_Clouds.at(k).boxMinimum;
+    maximum = m_Clouds.at(k).boxMaximum;
+    return true;
+}
+
 void CPlaneCutSet::forgetBox(int k)
 {
     if (k >= 0 && k < m_Clouds.size())

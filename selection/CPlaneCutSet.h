@@ -28,6 +28,8 @@ public:
     void setBox(int k, const DVector3D& minimum, const DVector3D& maximum);
     // Whether cloud k's box is taken and still holds (its grid and the time code unchanged).
     bool hasBox(int k) const { return k >= 0 && k < m_Clouds.size() && m_Clouds.at(k).hasBox; }
+    // Cloud k's box while it holds.
+    bool box(int k, DVector3D& minimum, DVector3D& maximum) const;
     // Cloud k's box, or every cloud's, is to be taken anew.
     void forgetBox(int k);
     void forgetBoxes();

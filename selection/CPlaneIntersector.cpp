@@ -14,6 +14,7 @@
 #include "selection/CSelectable.h"
 
 #include <algorithm>
+#include <cmath>
 #include <cstring>
 
 CPlaneIntersector::CPlaneIntersector(qint64 simulationId, qint64 viewId, qint64 ownerSelectableId)
@@ -56,13 +57,32 @@ void CPlaneIntersector::setPlane(const DVector3D& normal, double value)
 QPointF CPlaneIntersector::calculatePlaneRange(const DVector3D& normal) const
 {
     const DVector3D unit = normal.normalized();
+    // Along an axis the range is the side of the box the tolerance is taken from, computed alike.
+    const double u[3] = {unit.x, unit.y, unit.z};
+    int axis = -1;
+    for (int a = 0; a < 3; ++a)
+        if (u[a] == 1.0 && u[(a + 1) % 3] == 0.0 && u[(a + 2) % 3] == 0.0 && !std::signbit(u[(a + 1) % 3]) &&
+            !std::signbit(u[(a + 2) % 3]))
+            axis = a;
     QPointF range(1, 0);
     bool found = false;
-    for (qint64 id : m_nExaminedIdList) {
-        const CSelectable* selectable = findSelectable(id);
+    for (int k = 0; k < m_nExaminedIdList.size(); ++k) {
+        const CSelectable* selectable = findSelectable(m_nExaminedIdList.at(k));
         if (!selectable)
             continue;
-        const QPointF cut = selectable->calculatePlaneNormalRange(unit, m_dTimeCode);
+        QPointF cut(1, 0);
+        if (axis >= 0 && selectable->getCanCalculatePlaneIntersection()) {
+            takeBox(k);
+            DVector3D low;
+            DVector3D high;
+            if (m_CutSet.box(k, low, high)) {
+                const double lows[3] = {low.x, low.y, low.z};
+                const double highs[3] = {high.x, high.y, high.z};
+                cut = QPointF(lows[axis], highs[axis]);
+            }
+        } else {
+            cut = selectable->calculatePlaneNormalRange(unit, m_dTimeCode);
+        }
         if (cut.x() > cut.y())
             continue;
         range = found ? QPointF(qMin(range.x(), cut.x()), qMax(range.y(), cut.y())) : cut;
@@ -464,27 +484,31 @@ SPlaneCut CPlaneIntersector::expandCloud(int k) const
 
 bool CPlaneIntersector::updateCutTolerance()
 {
-    for (int k = 0; k < m_nExaminedIdList.size(); ++k) {
-        if (m_CutSet.hasBox(k))
-            continue;
-        const CSelectable* selectable = findSelectable(m_nExaminedIdList.at(k));
-        if (!selectable || !selectable->getCanCalculatePlaneIntersection())
-            continue;
-        const DVector3D axes[3] = {DVector3D(1, 0, 0), DVector3D(0, 1, 0), DVector3D(0, 0, 1)};
-        QPointF ranges[3];
-        for (int a = 0; a < 3; ++a)
-            ranges[a] = selectable->calculatePlaneNormalRange(axes[a], m_dTimeCode);
-        // A grid not read yet has no box: it is asked again once its cut has read it.
-        if (ranges[0].x() <= ranges[0].y())
-            m_CutSet.setBox(k, DVector3D(ranges[0].x(), ranges[1].x(), ranges[2].x()),
-                            DVector3D(ranges[0].y(), ranges[1].y(), ranges[2].y()));
-    }
+    for (int k = 0; k < m_nExaminedIdList.size(); ++k)
+        takeBox(k);
     const double tolerance = m_CutSet.boxTolerance();
     if (tolerance == m_CutSet.cutTolerance())
         return false;
     m_CutSet.setCutTolerance(tolerance);
     m_bRefreshedList.fill(false);
     return true;
+}
+
+void CPlaneIntersector::takeBox(int k) const
+{
+    if (m_CutSet.hasBox(k))
+        return;
+    const CSelectable* selectable = findSelectable(m_nExaminedIdList.at(k));
+    if (!selectable || !selectable->getCanCalculatePlaneIntersection())
+        return;
+    const DVector3D axes[3] = {DVector3D(1, 0, 0), DVector3D(0, 1, 0), DVector3D(0, 0, 1)};
+    QPointF ranges[3];
+    for (int a = 0; a < 3; ++a)
+        ranges[a] = selectable->calculatePlaneNormalRange(axes[a], m_dTimeCode);
+    // A grid not read yet has no box: it is asked again once its cut has read it.
+    if (ranges[0].x() <= ranges[0].y())
+        m_CutSet.setBox(k, DVector3D(ranges[0].x(), ranges[1].x(), ranges[2].x()),
+                        DVector3D(ranges[0].y(), ranges[1].y(), ranges[2].y()));
 }
 
 void CPlaneIntersector::cutCloud(int k, SPlaneCut& cut)

@@ -155,6 +155,8 @@ private:
     // Takes the boxes of the grids whose box is not known; when the tolerance of
     // the set changes with them, every cloud is outdated (and true given).
     bool updateCutTolerance();
+    // Takes the box of examined selectable k (its range along each axis) when it is not known.
+    void takeBox(int k) const;
     // Cuts one cloud anew with the set's tolerance into the cut, noting its faces from above.
     void cutCloud(int examinedIndex, SPlaneCut& cut);
     // Whether each point of a cloud's cut has its nodes in use (hole value 1); empty when all have.
@@ -181,5 +183,6 @@ private:
     QVector<QVector<SCloudTriangle>> m_Triangles;
     QVector<CPolygonList> m_Polygons;
     QVector<QByteArray> m_Footings;
-    CPlaneCutSet m_CutSet;
+    // Its boxes are taken where first asked for, also by a range along an axis.
+    mutable CPlaneCutSet m_CutSet;
 };

@@ -1,6 +1,7 @@
 #include "view/CCoordinateSurfaceDrawable.h"
 
 #include "core/ExactSize.h"
+#include "core/PoolParts.h"
 #include "data/variable/CThreshold.h"
 #include "data/variable/CVariableManager.h"
 #include "data/variable/IVariable.h"
@@ -13,6 +14,9 @@
 
 #include <algorithm>
 #include <cfloat>
+#include <climits>
+#include <iterator>
+#include <vector>
 
 namespace
 {
@@ -306,8 +310,7 @@ void CCoordinateSurfaceDrawable::restoreArrays(SSurfaceArrays& a, int arrays) co
             a.m_vHole.fill(0, n);
     }
     if (arrays & Array_WireframeIndex) {
-        resizeExactly(a.m_vWireframeIndex, int(edgeIndexCount()));
-        writeEdgeIndices(a.m_vWireframeIndex.data());
+        a.m_vWireframeIndex = edgeIndices();
     }
     if (arrays & Array_ShadedIndex) {
         resizeExactly(a.m_vShadedIndex, int(shadedIndexCount()));
@@ -347,20 +350,67 @@ void CCoordinateSurfaceDrawable::writeShadedIndices(unsigned* data) const
     }
 }
 
-qint64 CCoordinateSurfaceDrawable::edgeIndexCount() const
+template <class F> void CCoordinateSurfaceDrawable::forLines(const SWalked& cloud, F f) const
 {
-    qint64 count = 0;
-    for (const SWalked& cloud : m_Walk)
-        forEdges(cloud, [&count](quint32) { ++count; });
-    return count;
+    // The lines met so far, by their lower point: a line met again (the side of the next
+    // polygon) is left out.
+    const size_t n = size_t(cloud.count);
+    std::vector<quint32> start(n + 1, 0);
+    quint32 first = 0;
+    bool second = false;
+    forEdges(cloud, [&](quint32 q) {
+        if (second)
+            ++start[std::min(first, q) + 1];
+        first = q;
+        second = !second;
+    });
+    for (size_t p = 0; p < n; ++p)
+        start[p + 1] += start[p];
+    std::vector<quint32> met(start.back());
+    std::vector<quint32> used(n, 0);
+    second = false;
+    forEdges(cloud, [&](quint32 q) {
+        if (!second) {
+            first = q;
+            second = true;
+            return;
+        }
+        second = false;
+        const quint32 low = std::min(first, q);
+        const quint32 high = std::max(first, q);
+        quint32* begin = met.data() + start[low];
+        quint32* end = begin + used[low];
+        if (std::find(begin, end, high) != end)
+            return;
+        *end = high;
+        ++used[low];
+        f(first, q);
+    });
 }
 
-void CCoordinateSurfaceDrawable::writeEdgeIndices(unsigned* data) const
+QVector<unsigned> CCoordinateSurfaceDrawable::edgeIndices() const
 {
-    for (const SWalked& cloud : m_Walk) {
+    // Each cloud's lines apart, the clouds at once, then one after another.
+    std::vector<std::vector<unsigned>> pieces(size_t(m_Walk.size()));
+    runParts(m_Walk.size(), [&](qint64 c) {
+        const SWalked& cloud = m_Walk.at(int(c));
         const unsigned base = unsigned(cloud.firstPoint);
-        forEdges(cloud, [&](quint32 q) { *data++ = base + q; });
-    }
+        std::vector<unsigned>& piece = pieces[size_t(c)];
+        forLines(cloud, [&](quint32 a, quint32 b) {
+            piece.push_back(base + a);
+            piece.push_back(base + b);
+        });
+    });
+    qint64 total = 0;
+    for (const std::vector<unsigned>& piece : pieces)
+        total += qint64(piece.size());
+    QVector<unsigned> index;
+    if (total > INT_MAX)
+        return index;
+    index.reserve(int(total));
+    for (const std::vector<unsigned>& piece : pieces)
+        std::copy(piece.cbegin(), piece.cend(), std::back_inserter(index));
+    return index;
 }
 
 void CCoordinateSurfaceDrawable::writeShadedVertices(qint64 first, qint64 last, float* data, int floats) const
@@ -431,10 +481,7 @@ void CCoordinateSurfaceDrawable::addPickItems(SurfaceNeed_e need, const CTransfo
                                                 : m_vPointHole.mid(int(cloud.firstPoint), cloud.count));
     source->addRun(CGLItemSource::Run_Points, quint32(m_nPoints));
     if (getDrawWireframe() || getDrawOutline()) {
-        QVector<unsigned> edges;
-        edges.resize(int(edgeIndexCount()));
-        writeEdgeIndices(edges.data());
-        source->addRun(CGLItemSource::Run_Lines, edges);
+        source->addRun(CGLItemSource::Run_Lines, edgeIndices());
     }
     if (getDrawShaded())
         for (const SWalked& cloud : m_Walk)

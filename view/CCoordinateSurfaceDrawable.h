@@ -41,8 +41,7 @@ public:
     std::array<float, 3> shadedThreshold(qint64 v) const override;
     bool isShadedThresholdUniform() const override { return m_vPointThreshold.isEmpty(); }
     void shadedVertexState(qint64 v, float* state) const override;
-    qint64 edgeIndexCount() const override;
-    void writeEdgeIndices(unsigned* data) const override;
+    QVector<unsigned> edgeIndices() const override;
     void widenSurfaceLimits(double* minimum, double* maximum, const QMatrix4x4& matrix) const override;
 
 protected:
@@ -124,6 +123,8 @@ private:
     // polygon round (the last point joining the first), or, for one with a blanked point, its
     // fan triangles that count (all points open) round.
     template <class F> void forEdges(const SWalked& cloud, F f) const;
+    // Calls f(a, b) for each line of the outline of a cloud once, where forEdges first gives it.
+    template <class F> void forLines(const SWalked& cloud, F f) const;
     // Whether point p of the walk is blanked.
     bool isHolePoint(qint64 p) const { return !m_vPointHole.isEmpty() && m_vPointHole.at(int(p)); }
 

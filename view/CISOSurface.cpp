@@ -352,8 +352,9 @@ void CISOSurface::restoreArrays(SSurfaceArrays& a, int arrays) const
         resizeExactly(a.m_vNormal, n);
         DVector3D* normal = a.m_vNormal.data();
         inParts(n, true, [&](qint64 first, qint64 last) {
+            CTriangleNormal normals(*this);
             forVertices(first, last, [&](const SWalked& cloud, int, qint64 local, qint64 v) {
-                normal[v] = vertexNormal(cloud, v - local % 3);
+                normal[v] = normals.of(cloud, v - local % 3);
             });
         });
     }
@@ -393,10 +394,11 @@ qint64 CISOSurface::shadedVertexCount() const
 void CISOSurface::writeShadedVertices(qint64 first, qint64 last, float* data, int floats) const
 {
     const bool thresholds = floats > 7;
+    CTriangleNormal normals(*this);
     forVertices(first, last, [&](const SWalked& cloud, int p, qint64 local, qint64 v) {
         float* f = data + size_t(v) * size_t(floats);
         const DVector3D point = cloud.placed(p);
-        const DVector3D normal = vertexNormal(cloud, v - local % 3);
+        const DVector3D& normal = normals.of(cloud, v - local % 3);
         const qint64 at = cloud.firstPoint + p;
         f[0] = float(point.x);
         f[1] = float(point.y);

@@ -119,6 +119,25 @@ private:
     const SWalked& cloudOfVertex(qint64 v, int& point, qint64& triangleStart) const;
     // The vertex's triangle's normal (unit, or zero), as a preparation computes it.
     DVector3D vertexNormal(const SWalked& cloud, qint64 triangleStart) const;
+    // The normal of the triangle of the vertices walked in turn, computed once a triangle.
+    class CTriangleNormal
+    {
+    public:
+        explicit CTriangleNormal(const CISOSurface& surface) : m_Surface(surface) {}
+        const DVector3D& of(const SWalked& cloud, qint64 triangleStart)
+        {
+            if (triangleStart != m_nStart) {
+                m_Normal = m_Surface.vertexNormal(cloud, triangleStart);
+                m_nStart = triangleStart;
+            }
+            return m_Normal;
+        }
+
+    private:
+        const CISOSurface& m_Surface;
+        qint64 m_nStart = -1;
+        DVector3D m_Normal;
+    };
     // Per walked cloud the solution of the variable for the cloud's item.
     QVector<SNodeSolution> fetchCloudSolutions(qint64 variableId, CDisposer& disposer) const;
     // Per walked cloud the hole solution at the iso variable's position while blanked points are hidden.

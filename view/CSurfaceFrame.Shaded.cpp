@@ -175,12 +175,12 @@ void CSurfaceFrame::SShadedLayout::lastState(const SSurfaceArrays& a, const QVec
     std::copy(std::begin(values), std::end(values), state);
 }
 
-bool CSurfaceFrame::fillShadedBuffer()
+bool CSurfaceFrame::fillShadedBuffer(bool triangles)
 {
     // A kind that holds its points released may have had its vertices made for its edges since
-    // its lists were last released.
+    // its lists were last released; a cut's triangles follow when they are first drawn.
     if (holdsPointsReleased() && m_pListBuffers && m_pListBuffers->shaded.vertices != 0)
-        return true;
+        return !triangles || m_pListBuffers->shaded.count != 0 || uploadShadedIndices();
     if (m_pListBuffers)
         releaseListBuffer(m_pListBuffers->shaded);
     QOpenGLFunctions_2_1* gl = legacyGL();
@@ -194,22 +194,16 @@ bool CSurfaceFrame::fillShadedBuffer()
         const qint64 count = entries - entries % 3;
         if (total <= 0 || count == 0 || entries > g_nMaxStrip)
             return false;
-        std::vector<unsigned> index;
-        if (kind != ListKind_Iso) {
-            index.resize(size_t(entries));
-            writeShadedIndices(index.data());
-            if (!std::all_of(index.begin(), index.end(), [total](unsigned v) { return v < quint64(total); }))
-                return false;
-        }
-        const bool constant = isShadedThresholdUniform();
-        const qint64 lastVertex = kind == ListKind_Iso ? total - 1 : qint64(index.back());
-        float last[7];
-        shadedVertexState(lastVertex, last);
-        return uploadShadedBuffer(
-            total, constant, shadedThreshold(0), last, index.empty() ? nullptr : index.data(), entries, count,
-            [this](qint64 first, qint64 end, float* data, int floats) {
-                writeShadedVertices(first, end, data, floats);
-            });
+        const bool iso = kind == ListKind_Iso;
+        float last[7] = {};
+        if (iso)
+            shadedVertexState(total - 1, last);
+        const bool filled = uploadShadedBuffer(total, isShadedThresholdUniform(), shadedThreshold(0), last, nullptr,
+                                               iso ? entries : 0, iso ? count : 0,
+                                               [this](qint64 first, qint64 end, float* data, int floats) {
+                                                   writeShadedVertices(first, end, data, floats);
+                                               });
+        return filled && (iso || !triangles || uploadShadedIndices());
     }
     const SSurfaceArrays& a = needArrays(SurfaceNeed_Surface);
     SShadedLayout layout;
@@ -285,6 +279,30 @@ bool CSurfaceFrame::uploadShadedBuffer(qint64 total, bool constant, const std::a
     return true;
 }
 
+bool CSurfaceFrame::uploadShadedIndices()
+{
+    const qint64 total = shadedVertexCount();
+    const qint64 entries = shadedIndexCount();
+    const qint64 count = entries - entries % 3;
+    if (count == 0 || entries > g_nMaxStrip)
+        return false;
+    std::vector<unsigned> index(static_cast<size_t>(entries));
+    writeShadedIndices(index.data());
+    if (!std::all_of(index.begin(), index.end(), [total](unsigned v) { return v < quint64(total); }))
+        return false;
+    QOpenGLFunctions_2_1* gl = legacyGL();
+    SListBuffer& buffer = m_pListBuffers->shaded;
+    shadedVertexState(qint64(index.back()), buffer.last);
+    GLint elementBinding = 0;
+    gl->glGetIntegerv(GL_ELEMENT_ARRAY_BUFFER_BINDING, &elementBinding);
+    gl->glGenBuffers(1, &buffer.indices);
+    gl->glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, buffer.indices);
+    gl->glBufferData(GL_ELEMENT_ARRAY_BUFFER, GLsizeiptr(entries * 4), index.data(), GL_STATIC_DRAW);
+    gl->glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, GLuint(elementBinding));
+    buffer.count = count;
+    return true;
+}
+
 bool CSurfaceFrame::fillEdgeBuffer()
 {
     if (m_pListBuffers)
@@ -296,11 +314,11 @@ bool CSurfaceFrame::fillEdgeBuffer()
         return false;
     // The edges run over the shaded buffer's vertices: the iso kind's are its triangles' edges
     // (each triangle's three, in its order), the cut's the line pairs of its outline.
-    const qint64 entries = kind == ListKind_Iso ? 2 * shadedVertexCount() : edgeIndexCount();
-    if (entries <= 0 || entries > g_nMaxStrip || !fillShadedBuffer())
+    const QVector<unsigned> index = kind == ListKind_Iso ? QVector<unsigned>() : edgeIndices();
+    const qint64 entries = kind == ListKind_Iso ? 2 * shadedVertexCount() : index.size();
+    if (entries <= 0 || entries > g_nMaxStrip || !fillShadedBuffer(false))
         return false;
     SListBuffer& edges = listBuffers().edges;
-    std::vector<unsigned> index;
     qint64 lastVertex = 0;
     if (kind == ListKind_Iso) {
         // Drawn from the triangles as lines: no index list. The last pair joins the last
@@ -308,8 +326,6 @@ bool CSurfaceFrame::fillEdgeBuffer()
         edges.count = m_pListBuffers->shaded.count;
         lastVertex = edges.count - 3;
     } else {
-        index.resize(size_t(entries));
-        writeEdgeIndices(index.data());
         const qint64 total = shadedVertexCount();
         if (!std::all_of(index.begin(), index.end(), [total](unsigned v) { return v < quint64(total); }))
             return false;
@@ -327,7 +343,7 @@ bool CSurfaceFrame::fillEdgeBuffer()
         gl->glGenBuffers(1, &edges.indices);
         edges.group = QOpenGLContext::currentContext()->shareGroup();
         gl->glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, edges.indices);
-        gl->glBufferData(GL_ELEMENT_ARRAY_BUFFER, GLsizeiptr(entries * 4), index.data(), GL_STATIC_DRAW);
+        gl->glBufferData(GL_ELEMENT_ARRAY_BUFFER, GLsizeiptr(entries * 4), index.constData(), GL_STATIC_DRAW);
         gl->glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, GLuint(elementBinding));
     }
     return true;

@@ -1471,7 +1471,9 @@ void CSurfaceFrame::replaySurfaceLists(bool onTop)
     CSurfaceShaderProgram* program = m_pDrawingProgram;
     auto call = [this](int list) {
         compilePendingList(list);
-        if (list == SurfaceList_Shaded && m_pListBuffers && m_pListBuffers->shaded.vertices != 0)
+        // A cut's vertices made for its edges take their triangles at their first draw.
+        if (list == SurfaceList_Shaded && m_pListBuffers && m_pListBuffers->shaded.vertices != 0 &&
+            (m_pListBuffers->shaded.count != 0 || fillShadedBuffer()))
             drawShadedBuffer();
         else if (list == SurfaceList_Outline && m_pListBuffers && m_pListBuffers->outline.vertices != 0)
             drawOutlineBuffer();

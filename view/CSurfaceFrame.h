@@ -343,8 +343,7 @@ protected:
     }
     // The line pairs of the wireframe list (a cut's outline, the edges over the scene) of a kind
     // that holds its points released, as index entries over the shaded buffer's vertices.
-    virtual qint64 edgeIndexCount() const { return 0; }
-    virtual void writeEdgeIndices(unsigned* data) const { Q_UNUSED(data); }
+    virtual QVector<unsigned> edgeIndices() const { return {}; }
     // Widens the limits by the surface need's points as getDrawLimits would by the arrays, for a
     // kind that holds them in a smaller form.
     virtual void widenSurfaceLimits(double* minimum, double* maximum, const QMatrix4x4& matrix) const
@@ -578,8 +577,11 @@ private:
     // The surface once more, moved by the preview transform.
     void drawPreview(bool fromLists);
     // Fills the shaded buffer from the surface arrays as updateShadedDisplayList would
-    // compile the list; false (no buffer) when the arrays do not fit it.
-    bool fillShadedBuffer();
+    // compile the list; false (no buffer) when the arrays do not fit it. Without triangles a
+    // kind that holds its points released (a cut) gets its vertices only, for its edges.
+    bool fillShadedBuffer(bool triangles = true);
+    // Adds the index entries of the triangles of such a kind to its shaded buffer's vertices.
+    bool uploadShadedIndices();
     // Uploads the shaded buffer: total vertices written by write(first, last, data, floats) (the
     // threshold a constant attribute when constant), the index entries of the triangles (null: the
     // vertices in order), those drawn, and the attributes the list leaves current after it.

@@ -228,6 +228,8 @@ TEST_F(PlaneCutTest, PlaneCrossesTheLongestExtentOfTheSubjects)
                            SCase{DVector3D(1, 1, 2), DVector3D(0, 0, 1)}}) {
         m_pSquare->m_BoxMin = DVector3D(1, 1, 1);
         m_pSquare->m_BoxMax = DVector3D(1, 1, 1) + c.extent;
+        // The subject changed: its cut and its box are taken anew.
+        m_pIntersector->setIsPointCloudRefreshed(0, false);
         m_pIntersector->setPlane(DVector3D(1, 1, 1), 0.0);
         m_pIntersector->initializeBySubjects();
         EXPECT_EQ(m_pIntersector->getPlaneNormal(), c.normal) << c.extent.x << c.extent.y << c.extent.z;
