@@ -59,10 +59,11 @@
 #include <functional>
 #include <memory>
 #include <vector>
+#include <unistd.h> // I185-LOCAL
 
 namespace
 {
-constexpr int g_nCycles = 10;
+const int g_nCycles = qEnvironmentVariableIsSet("I185_CYCLES") ? qEnvironmentVariableIntValue("I185_CYCLES") : 10; // I185-LOCAL
 using Clock = std::chrono::steady_clock;
 
 double megabytes(double bytes)
@@ -473,6 +474,8 @@ static void BM_OpenCloseAnalysis(benchmark::State& state)
             state.counters["close" + std::to_string(cycle + 1) + "_mb"] = megabytes(double(resident[size_t(cycle)]));
         report(state, "cut", cut);
         report(state, "iso", iso);
+        if (qEnvironmentVariableIsSet("I185_EXIT")) // I185-LOCAL
+            _exit(0); // I185-LOCAL
     }
 }
 BENCHMARK(BM_OpenCloseAnalysis)

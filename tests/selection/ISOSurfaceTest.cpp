@@ -4,6 +4,8 @@
 #include "common/QtPrinters.h"
 #include "selection/CGridFixture.h"
 
+#include "core/CAlgebra.h"
+#include "core/SCloudTriangle.h"
 #include "data/grid/IGrid.h"
 #include "framework/CDisposer.h"
 #include "selection/CISOSurfaceSelectable.h"
@@ -11,8 +13,11 @@
 #include <QSignalSpy>
 #include <QThreadPool>
 
+#include <algorithm>
+#include <array>
 #include <cfloat>
 #include <cmath>
+#include <vector>
 
 namespace
 {
@@ -242,6 +247,46 @@ TEST_F(ISOSurfaceTest, AnyNumberOfThreadsGivesTheSameTrianglesAsTheLookups)
             const double t = (value - fa) / (field(b.i, b.j, b.k) - fa);
             ASSERT_EQ(points.at(v), grid->getP(b.i, b.j, b.k) * t + grid->getP(a.i, a.j, a.k) * (1.0 - t)) << v;
         }
+        // The triangles, as runs of three points, are those of each cell's case one cell at a
+        // time, each corner at the blend of its case edge: sharing the points changes none.
+        using STriangle = std::array<double, 9>;
+        std::vector<STriangle> cells;
+        const CAlgebra& algebra = Algebra();
+        for (qint64 k = 1; k < dimension.k; ++k)
+            for (qint64 j = 1; j < dimension.j; ++j)
+                for (qint64 i = 1; i < dimension.i; ++i) {
+                    IVector3D node[8];
+                    double f[8];
+                    int kind = 0;
+                    for (int c = 0; c < 8; ++c) {
+                        node[c] = IVector3D(i + (c & 1), j + ((c >> 1) & 1), k + (c >> 2));
+                        f[c] = field(node[c].i, node[c].j, node[c].k);
+                        kind |= f[c] < value ? 1 << c : 0;
+                    }
+                    const qint64* edges = algebra.m_pTriangleEdges.at(kind);
+                    for (qint64 e = 0; e + 5 < algebra.m_nTriangleEdgeCount.at(kind); e += 6) {
+                        STriangle triangle;
+                        for (int v = 0; v < 3; ++v) {
+                            const int a = int(edges[e + 2 * v]);
+                            const int b = int(edges[e + 2 * v + 1]);
+                            const double t = (value - f[a]) / (f[b] - f[a]);
+                            const DVector3D p = grid->getP(node[b]) * t + grid->getP(node[a]) * (1.0 - t);
+                            triangle[size_t(3 * v)] = p.x;
+                            triangle[size_t(3 * v + 1)] = p.y;
+                            triangle[size_t(3 * v + 2)] = p.z;
+                        }
+                        cells.push_back(triangle);
+                    }
+                }
+        std::vector<STriangle> made;
+        for (const SCloudTriangle& t : alone->getTriangleList().at(0)) {
+            const DVector3D corners[3] = {points.at(int(t.i)), points.at(int(t.j)), points.at(int(t.k))};
+            made.push_back({corners[0].x, corners[0].y, corners[0].z, corners[1].x, corners[1].y, corners[1].z,
+                            corners[2].x, corners[2].y, corners[2].z});
+        }
+        std::sort(cells.begin(), cells.end());
+        std::sort(made.begin(), made.end());
+        EXPECT_EQ(made, cells) << value;
     }
 }
 
