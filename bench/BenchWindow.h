@@ -15,12 +15,33 @@
 
 #include <QApplication>
 #include <QDialog>
+#include <QEventLoop>
 #include <QPushButton>
 #include <QStringList>
 #include <QTabWidget>
+#include <QThreadPool>
+#include <QTimer>
 
 #include <functional>
 #include <memory>
+
+// Runs the event loop for that many milliseconds.
+inline void pauseWindow(int milliseconds)
+{
+    QEventLoop loop;
+    QTimer::singleShot(milliseconds, &loop, &QEventLoop::quit);
+    loop.exec();
+}
+
+// Lets the window paint and every load and deferred deletion finish.
+inline void settleWindow()
+{
+    for (int round = 0; round < 3; ++round) {
+        QThreadPool::globalInstance()->waitForDone();
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        pauseWindow(50);
+    }
+}
 
 class CBenchPrompt : public CConsolePrompt
 {

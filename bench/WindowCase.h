@@ -9,13 +9,13 @@
 // node layers; and a density R whose middle iso-surface is wavy sheets through
 // every block, as a flow's shock and wake layers are.
 
+#include "BenchBlock.h"
+
 #include "core/DVector3D.h"
 
-#include <QFile>
 #include <QString>
 
 #include <cmath>
-#include <vector>
 
 namespace WindowCase
 {
@@ -44,52 +44,14 @@ inline double cutPlane(int layers)
     return 8.0 * double(layers - 1);
 }
 
-// Writes one Fortran record marker.
-inline bool marker(QFile& file, qint64 bytes)
-{
-    const qint32 value = qint32(bytes);
-    return file.write(reinterpret_cast<const char*>(&value), 4) == 4;
-}
-
 // Writes the case as a multi-block unformatted double-precision grid (withQ false) or Q file
 // (R, RU, RV, RW, E: the density and four arrays that follow it).
 inline bool write(const QString& path, int layers, bool withQ)
 {
-    QFile file(path);
-    if (!file.open(QIODevice::WriteOnly))
-        return false;
-    const qint32 blocks = Blocks;
-    const qint32 dimension[3] = {NodesI, NodesJ, qint32(layers)};
-    bool ok = marker(file, 4) && file.write(reinterpret_cast<const char*>(&blocks), 4) == 4 && marker(file, 4);
-    ok = ok && marker(file, 12 * blocks);
-    for (qint32 b = 0; b < blocks; ++b)
-        ok = ok && file.write(reinterpret_cast<const char*>(dimension), 12) == 12;
-    ok = ok && marker(file, 12 * blocks);
-    const qint64 nodes = qint64(NodesI) * NodesJ * layers;
-    const int arrays = withQ ? 5 : 3;
-    std::vector<double> plane(size_t(NodesI) * size_t(NodesJ));
-    for (qint32 b = 0; b < blocks && ok; ++b) {
-        if (withQ) {
-            const double leading[4] = {0.5, 0.0, 1000.0, 0.0};
-            ok = marker(file, 32) && file.write(reinterpret_cast<const char*>(leading), 32) == 32 && marker(file, 32);
-        }
-        ok = ok && marker(file, nodes * arrays * 8);
-        for (int a = 0; a < arrays && ok; ++a) {
-            for (qint32 k = 1; k <= layers && ok; ++k) {
-                for (qint32 j = 1; j <= NodesJ; ++j)
-                    for (qint32 i = 1; i <= NodesI; ++i) {
-                        const DVector3D p = node(b, i, j, k);
-                        const double value = !withQ  ? (a == 0 ? p.x : a == 1 ? p.y : p.z)
-                                             : a == 0 ? density(p)
-                                                      : density(p) * (1.0 + 0.1 * a);
-                        plane[size_t(j - 1) * size_t(NodesI) + size_t(i - 1)] = value;
-                    }
-                const qint64 bytes = qint64(plane.size() * sizeof(double));
-                ok = file.write(reinterpret_cast<const char*>(plane.data()), bytes) == bytes;
-            }
-        }
-        ok = ok && marker(file, nodes * arrays * 8);
-    }
-    return ok && file.flush();
+    const qint32 size[3] = {NodesI, NodesJ, qint32(layers)};
+    return writeMultiBlockFile(path, Blocks, size, withQ, [withQ](qint32 b, int a, qint32 i, qint32 j, qint32 k) {
+        const DVector3D p = node(b, i + 1, j + 1, k + 1);
+        return !withQ ? (a == 0 ? p.x : a == 1 ? p.y : p.z) : a == 0 ? density(p) : density(p) * (1.0 + 0.1 * a);
+    });
 }
 } // namespace WindowCase

@@ -57,7 +57,7 @@ public:
 private:
     static IVector3D dimension(int layers) { return IVector3D(WindowCase::NodesI, WindowCase::NodesJ, layers); }
 
-    CBlock m_Block;
+    CBenchSimulation m_Block;
     std::vector<qint64> m_Items;
     qint64 m_nDensity = -1;
     std::vector<std::unique_ptr<CBenchBlockSelectable>> m_Subjects;

@@ -17,6 +17,8 @@
 // iso-surface. Runs under Xvfb; the argument is the case's node layers.
 
 #include "BenchWindow.h"
+#include "PaintClock.h"
+#include "Plot3DImportPrompt.h"
 #include "ProcessMemory.h"
 #include "WindowCase.h"
 
@@ -26,7 +28,6 @@
 #include "modules/corvu/module/CorvuServices.h"
 #include "modules/dravo/module/DravoServices.h"
 #include "modules/pelmo/module/PelmoServices.h"
-#include "modules/plot3d/dialogs/CPlot3DDialog.h"
 #include "modules/plot3d/model/Plot3DMasks.h"
 #include "modules/plot3d/module/Plot3DServices.h"
 #include "remote/RemoteServices.h"
@@ -41,30 +42,20 @@
 #include <benchmark/benchmark.h>
 
 #include <QAction>
-#include <QEventLoop>
-#include <QFile>
 #include <QLineEdit>
-#include <QPointer>
 #include <QPushButton>
 #include <QTemporaryDir>
-#include <QThreadPool>
-#include <QTimer>
-#include <QTreeWidget>
-#include <QTreeWidgetItemIterator>
 #include <QWindow>
-
 
 #include <algorithm>
 #include <chrono>
-#include <functional>
 #include <memory>
 #include <vector>
-#include <unistd.h> // I185-LOCAL
 
 namespace
 {
-const int g_nCycles = qEnvironmentVariableIsSet("I185_CYCLES") ? qEnvironmentVariableIntValue("I185_CYCLES") : 10; // I185-LOCAL
-using Clock = std::chrono::steady_clock;
+constexpr int g_nCycles = 10;
+using Clock = CPaintClock::Clock;
 
 double megabytes(double bytes)
 {
@@ -76,79 +67,6 @@ qint64 residentMemory()
 {
     return processMemory("VmRSS");
 }
-
-// Answers the PLOT3D import dialog with the case and OK, the variables dialog with R and
-// closing questions with Yes.
-class CImportPrompt : public CBenchPrompt
-{
-public:
-    int dialog(QDialog* dialog) override
-    {
-        auto* import = qobject_cast<CPlot3DDialog*>(dialog);
-        if (!import) {
-            auto* tree = dialog->findChild<QTreeWidget*>("m_pVariableTree");
-            auto* ok = dialog->findChild<QPushButton*>("m_pOKB");
-            if (!tree || !ok)
-                return QDialog::Rejected;
-            for (QTreeWidgetItemIterator it(tree); *it; ++it)
-                (*it)->setSelected((*it)->text(0) == "R");
-            ok->click();
-            return dialog->result();
-        }
-        QVector<qint64> blocks;
-        for (qint64 b = 0; b < WindowCase::Blocks; ++b)
-            blocks.append(b);
-        import->setData(grid, blocks, q, {}, {}, false);
-        import->findChild<QPushButton*>("m_pOKB")->click();
-        return import->result();
-    }
-    QString grid;
-    QString q;
-};
-
-// Notes when each paint of a widget ended and whether the picture then showed what is waited
-// for (shown()): the widget paints inside the filter.
-class CPaintClock : public QObject
-{
-public:
-    explicit CPaintClock(QWidget* widget) : m_pWidget(widget) { widget->installEventFilter(this); }
-    ~CPaintClock() override
-    {
-        if (m_pWidget)
-            m_pWidget->removeEventFilter(this);
-    }
-    // Waits from now for the first paint after which shown() holds; its end, or none after a minute.
-    bool waitForPicture(const std::function<bool()>& shown, Clock::time_point& end)
-    {
-        m_Shown = shown;
-        m_bSeen = false;
-        const Clock::time_point start = Clock::now();
-        while (!m_bSeen && Clock::now() - start < std::chrono::minutes(1))
-            QCoreApplication::processEvents(QEventLoop::AllEvents, 5);
-        m_Shown = nullptr;
-        end = m_End;
-        return m_bSeen;
-    }
-
-protected:
-    bool eventFilter(QObject* watched, QEvent* event) override
-    {
-        if (watched != m_pWidget || event->type() != QEvent::Paint)
-            return false;
-        static_cast<QObject*>(watched)->event(event);
-        if (m_Shown && !m_bSeen && m_Shown()) {
-            m_bSeen = true;
-            m_End = Clock::now();
-        }
-        return true;
-    }
-
-private:
-    QPointer<QWidget> m_pWidget;
-    std::function<bool()> m_Shown;
-    bool m_bSeen = false;
-    Clock::time_point m_End;
-};
 
 // Whether a surface drawable drew what it has: its arrays uploaded, none waiting.
 bool drawn(const ISelectable* selectable)
@@ -309,7 +227,7 @@ public:
         m_Window.closeAll();
         // The window hands the freed memory back once the closed analysis's drawables are deleted.
         settle();
-        pause(3000);
+        pauseWindow(3000);
     }
 
 private:
@@ -338,10 +256,12 @@ private:
     }
     COpenCloseBench()
     {
+        for (qint64 b = 0; b < WindowCase::Blocks; ++b)
+            m_Prompt.blocks.append(b);
         m_Window.window()->resize(1100, 800);
         m_Window.window()->show();
         for (int wait = 0; wait < 100 && !m_bReady; ++wait) {
-            pause(50);
+            pauseWindow(50);
             m_bReady = m_Window.window()->windowHandle() && m_Window.window()->windowHandle()->isExposed();
         }
         COglViewer* pane = m_Window.window()->getOglViewerList().value(0);
@@ -360,25 +280,18 @@ private:
                         ? layers
                         : 0;
     }
-    // Runs the event loop for that many milliseconds.
-    static void pause(int milliseconds)
-    {
-        QEventLoop loop;
-        QTimer::singleShot(milliseconds, &loop, &QEventLoop::quit);
-        loop.exec();
-    }
     // Lets the window paint and every load and deferred deletion finish; with still, also the
     // time after which a surface that stands still routes its picking, and that routing.
     static void settle(bool still = false)
     {
-        for (int round = 0; round < 3; ++round) {
-            QThreadPool::globalInstance()->waitForDone();
-            QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
-            pause(still && round == 0 ? 1500 : 50);
+        settleWindow();
+        if (still) {
+            pauseWindow(1500);
+            settleWindow();
         }
     }
 
-    CImportPrompt m_Prompt;
+    CPlot3DImportPrompt m_Prompt;
     // The services of the program, every module's among them, as at its start.
     CBenchWindow m_Window{"bench_openclose", &m_Prompt, [] {
                               installRemoteServices();
@@ -474,8 +387,6 @@ static void BM_OpenCloseAnalysis(benchmark::State& state)
             state.counters["close" + std::to_string(cycle + 1) + "_mb"] = megabytes(double(resident[size_t(cycle)]));
         report(state, "cut", cut);
         report(state, "iso", iso);
-        if (qEnvironmentVariableIsSet("I185_EXIT")) // I185-LOCAL
-            _exit(0); // I185-LOCAL
     }
 }
 BENCHMARK(BM_OpenCloseAnalysis)

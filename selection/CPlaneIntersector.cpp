@@ -12,6 +12,7 @@
 #include "framework/CSimulationManager.h"
 #include "framework/ISimulation.h"
 #include "selection/CSelectable.h"
+#include "selection/CellFaults.h"
 
 #include <algorithm>
 #include <cmath>
@@ -130,6 +131,7 @@ void CPlaneIntersector::addExaminedId(qint64 examinedId)
     m_Triangles.append(QVector<SCloudTriangle>());
     m_Polygons.append(CPolygonList());
     m_Footings.append(footingOf(examinedId));
+    m_Faults.append(SCutFaults());
     m_CutSet.appendCloud();
 }
 
@@ -150,6 +152,7 @@ void CPlaneIntersector::removeExaminedId(qint64 examinedId)
     m_Triangles.remove(index);
     m_Polygons.remove(index);
     m_Footings.remove(index);
+    m_Faults.remove(index);
     m_CutSet.removeCloud(index);
     // A face another cloud dropped for a cell of this one below it may count now:
     // such clouds are cut again with the next refresh (what stays covers no more).
@@ -516,6 +519,7 @@ void CPlaneIntersector::cutCloud(int k, SPlaneCut& cut)
     ++m_nCloudRevision;
     m_bRefreshedList[k] = true;
     cut.clear();
+    m_Faults[k].clear();
     QVector<qint64> fromAbove;
     const CSelectable* selectable = findSelectable(m_nExaminedIdList.at(k));
     if (selectable && selectable->getCanCalculatePlaneIntersection()) {
@@ -523,11 +527,13 @@ void CPlaneIntersector::cutCloud(int k, SPlaneCut& cut)
         SPlaneCutSet set;
         set.tolerance = m_CutSet.cutTolerance();
         set.facesFromAbove = &fromAbove;
+        set.faults = &m_Faults[k];
         selectable->calculatePlaneIntersection(m_dTimeCode, DVector4D(unit.x, unit.y, unit.z, -m_dPlaneValue),
                                                cut.points, cut.firstNodes, cut.secondNodes, cut.weights,
                                                cut.triangles, cut.polygons, cut.edges, set);
         cut.count = cut.capacity = cut.points.size();
         cut.edgeCount = cut.edgeCapacity = cut.edges.size();
+        tellCellFaults(m_nSimulationId, selectable->getItemId(), m_Faults.at(k));
     }
     cut.trim();
     m_CutSet.setFacesFromAbove(k, fromAbove);

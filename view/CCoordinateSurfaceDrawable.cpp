@@ -203,7 +203,7 @@ QVector<CSurfaceFrame::SNodeSolution> CCoordinateSurfaceDrawable::fetchCloudSolu
 
 QVector<CSurfaceFrame::SNodeSolution> CCoordinateSurfaceDrawable::fetchCloudHoles(CDisposer& disposer) const
 {
-    return fetchCloudSolutions(getHoleVariableId(holeColumnPosition()), disposer);
+    return readableHoles(fetchCloudSolutions(getHoleVariableId(holeColumnPosition()), disposer));
 }
 
 template <class F> void CCoordinateSurfaceDrawable::forEdges(const SWalked& cloud, F f) const
