@@ -358,9 +358,13 @@ TEST_F(CPlot3DCutWindowTest, AFaceOnThePlaneCountsOnceInTheFluxTable)
             }
             EXPECT_NEAR(shaded, c.area, 1e-9) << c.name;
         }
-        // What is drawn: the face's cells once.
+        // What is drawn: the face's cells once, two triangles each, over points they share.
         if (c.points >= 0) {
-            EXPECT_EQ(cutter->getIntersectCount(), c.points) << c.name;
+            qint64 triangles = 0;
+            for (const QVector<SCloudTriangle>& list : cutter->getTriangleList())
+                triangles += list.size();
+            EXPECT_EQ(triangles, c.points / 2) << c.name;
+            EXPECT_LT(cutter->getIntersectCount(), triangles) << c.name;
         }
     }
 }
@@ -464,7 +468,8 @@ TEST_F(CPlot3DCutWindowTest, AColourChangeOfABlockRecomputesNoCut)
     ASSERT_TRUE(cutter && table);
     ASSERT_EQ(table->rowCount(), 1);
     EXPECT_NEAR(tableText(table, 0, "Area").toDouble(), 4.0, 5e-3);
-    EXPECT_EQ(cutter->getIntersectCount(), 1024);
+    // The left block's 17 x 17 nodes on the face, each once.
+    EXPECT_EQ(cutter->getIntersectCount(), 17 * 17);
     const quint64 revision = cutter->getPointCloudRevision();
 
     const qint64 view = m_pWindow->getActiveViewId();
@@ -505,7 +510,8 @@ TEST_F(CPlot3DCutWindowTest, AColourChangeOfABlockRecomputesNoCut)
     EXPECT_TRUE(announced.contains(owner));
     EXPECT_NEAR(tableText(table, 0, "Area").toDouble(), 4.0, 5e-3);
     EXPECT_NE(cutter->getPointCloudRevision(), revision);
-    EXPECT_EQ(cutter->getIntersectCount(), 480);
+    // The right block's 13 x 11 nodes on the face.
+    EXPECT_EQ(cutter->getIntersectCount(), 13 * 11);
     QObject::disconnect(heard);
 }
 
