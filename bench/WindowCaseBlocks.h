@@ -19,9 +19,8 @@ public:
     {
         m_Items.push_back(m_Block.item());
         for (int b = 1; b < WindowCase::Blocks; ++b)
-            m_Items.push_back(m_Block.addBlock(dimension(layers), [b](qint64 i, qint64 j, qint64 k) {
-                return WindowCase::node(b, i, j, k);
-            }));
+            m_Items.push_back(m_Block.addBlock(
+                dimension(layers), [b](qint64 i, qint64 j, qint64 k) { return WindowCase::node(b, i, j, k); }));
         m_nDensity = m_Block.addVariable([](size_t b, qint64 i, qint64 j, qint64 k) {
             return WindowCase::density(WindowCase::node(int(b), i, j, k));
         });

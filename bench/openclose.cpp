@@ -276,9 +276,8 @@ private:
             return;
         m_Prompt.grid = m_Folder.filePath(QString("case%1.x").arg(layers));
         m_Prompt.q = m_Folder.filePath(QString("case%1.q").arg(layers));
-        m_nLayers = WindowCase::write(m_Prompt.grid, layers, false) && WindowCase::write(m_Prompt.q, layers, true)
-                        ? layers
-                        : 0;
+        m_nLayers =
+            WindowCase::write(m_Prompt.grid, layers, false) && WindowCase::write(m_Prompt.q, layers, true) ? layers : 0;
     }
     // Lets the window paint and every load and deferred deletion finish; with still, also the
     // time after which a surface that stands still routes its picking, and that routing.

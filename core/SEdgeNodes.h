@@ -45,7 +45,7 @@ private:
     static constexpr quint64 s_nNumber = quint64(1) << 63;
     static bool isIndexTriple(const IVector3D& node)
     {
-        return node.i >= 0 && node.j >= 0 && node.k >= 0 && quint64(node.i) <= s_nMask &&
-               quint64(node.j) <= s_nMask && quint64(node.k) <= s_nMask;
+        return node.i >= 0 && node.j >= 0 && node.k >= 0 && quint64(node.i) <= s_nMask && quint64(node.j) <= s_nMask &&
+               quint64(node.k) <= s_nMask;
     }
 };

@@ -361,25 +361,24 @@ void countBox(const Reader& reader, const SBoxFrame& frame, const IVector3D& low
     box = SBoxCount();
     box.cuts.walk = cellCount(lower, upper) > 128;
     points.begin(lower, upper);
-    walkBox<false>(reader, frame, lower, upper,
-                   [&](int kind, const SCorner*, qint64 cell, qint64 i, qint64 j, qint64 k) {
-                       const qint64 count = algebra.m_nTriangleEdgeCount.at(kind);
-                       const qint64* edges = algebra.m_pTriangleEdges.at(kind);
-                       for (qint64 e = 0; e + 1 < count; e += 2) {
-                           IVector3D low;
-                           int axis = 0;
-                           const size_t slot = points.slot(i, j, k, int(edges[e]), int(edges[e + 1]), low, axis);
-                           quint32 number = 0;
-                           if (points.take(slot, number) && points.onFace(low, axis))
-                               box.faces.push_back({number,
-                                                    SEdgeNodes(cornerNode(i, j, k, int(edges[e])),
-                                                               cornerNode(i, j, k, int(edges[e + 1]))),
-                                                    -1});
-                       }
-                       box.triangles += quint32(count / 6);
-                       if (!box.cuts.walk)
-                           box.cuts.bits[cell / 64] |= quint64(1) << (cell % 64);
-                   });
+    walkBox<false>(
+        reader, frame, lower, upper, [&](int kind, const SCorner*, qint64 cell, qint64 i, qint64 j, qint64 k) {
+            const qint64 count = algebra.m_nTriangleEdgeCount.at(kind);
+            const qint64* edges = algebra.m_pTriangleEdges.at(kind);
+            for (qint64 e = 0; e + 1 < count; e += 2) {
+                IVector3D low;
+                int axis = 0;
+                const size_t slot = points.slot(i, j, k, int(edges[e]), int(edges[e + 1]), low, axis);
+                quint32 number = 0;
+                if (points.take(slot, number) && points.onFace(low, axis))
+                    box.faces.push_back(
+                        {number, SEdgeNodes(cornerNode(i, j, k, int(edges[e])), cornerNode(i, j, k, int(edges[e + 1]))),
+                         -1});
+            }
+            box.triangles += quint32(count / 6);
+            if (!box.cuts.walk)
+                box.cuts.bits[cell / 64] |= quint64(1) << (cell % 64);
+        });
     box.points = points.count();
 }
 
@@ -402,9 +401,9 @@ void joinBoxes(std::vector<SBoxCount>& boxes, qint64& pointCount, qint64& triang
     };
     std::vector<SSlot> table(size);
     auto find = [&](const SEdgeNodes& edge) -> SSlot& {
-        size_t at = size_t((edge.first * 0x9E3779B97F4A7C15ull) ^ (edge.second * 0xC2B2AE3D27D4EB4Full) ^
-                           (edge.second >> 29)) &
-                    (size - 1);
+        size_t at =
+            size_t((edge.first * 0x9E3779B97F4A7C15ull) ^ (edge.second * 0xC2B2AE3D27D4EB4Full) ^ (edge.second >> 29)) &
+            (size - 1);
         while (table[at].point != -1 && table[at].edge != edge)
             at = (at + 1) & (size - 1);
         return table[at];

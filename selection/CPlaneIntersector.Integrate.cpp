@@ -155,14 +155,12 @@ struct SCloud
            const QVector<quint64>& third, const QVector<double>& thirdWeights)
         : points(points), weights(weights), nodes(&nodes), packedThird(&third), thirdWeights(&thirdWeights),
           count(qMin(points.size(), qMin(nodes.size(), weights.size())))
-    {
-    }
+    {}
     explicit SCloud(const SPlaneCut& cut)
         : points(cut.points), weights(cut.weights), first(&cut.firstNodes), second(&cut.secondNodes),
           third(&cut.thirdNodes), thirdWeights(&cut.thirdWeights),
           count(qMin(qMin(cut.points.size(), cut.firstNodes.size()), qMin(cut.secondNodes.size(), cut.weights.size())))
-    {
-    }
+    {}
     const QVector<DVector3D>& points;
     const QVector<double>& weights;
     const QVector<SEdgeNodes>* nodes = nullptr;

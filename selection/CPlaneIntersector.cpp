@@ -366,8 +366,9 @@ void CPlaneIntersector::keepCut(int k, SPlaneCut& cut)
     auto same = [&](int a, int b) {
         return bitsOf(cut.points.at(a).x) == bitsOf(cut.points.at(b).x) &&
                bitsOf(cut.points.at(a).y) == bitsOf(cut.points.at(b).y) &&
-               bitsOf(cut.points.at(a).z) == bitsOf(cut.points.at(b).z) && cut.firstNodes.at(a) == cut.firstNodes.at(b) &&
-               cut.secondNodes.at(a) == cut.secondNodes.at(b) && bitsOf(cut.weights.at(a)) == bitsOf(cut.weights.at(b)) &&
+               bitsOf(cut.points.at(a).z) == bitsOf(cut.points.at(b).z) &&
+               cut.firstNodes.at(a) == cut.firstNodes.at(b) && cut.secondNodes.at(a) == cut.secondNodes.at(b) &&
+               bitsOf(cut.weights.at(a)) == bitsOf(cut.weights.at(b)) &&
                (!third || (cut.thirdNodes.at(a) == cut.thirdNodes.at(b) &&
                            bitsOf(cut.thirdWeights.at(a)) == bitsOf(cut.thirdWeights.at(b))));
     };
@@ -529,8 +530,8 @@ void CPlaneIntersector::cutCloud(int k, SPlaneCut& cut)
         set.facesFromAbove = &fromAbove;
         set.faults = &m_Faults[k];
         selectable->calculatePlaneIntersection(m_dTimeCode, DVector4D(unit.x, unit.y, unit.z, -m_dPlaneValue),
-                                               cut.points, cut.firstNodes, cut.secondNodes, cut.weights,
-                                               cut.triangles, cut.polygons, cut.edges, set);
+                                               cut.points, cut.firstNodes, cut.secondNodes, cut.weights, cut.triangles,
+                                               cut.polygons, cut.edges, set);
         cut.count = cut.capacity = cut.points.size();
         cut.edgeCount = cut.edgeCapacity = cut.edges.size();
         tellCellFaults(m_nSimulationId, selectable->getItemId(), m_Faults.at(k));

@@ -12,8 +12,7 @@ static_assert(sizeof(DVector3D) == 3 * sizeof(double) && offsetof(DVector3D, y) 
 CCloudPickSource::CCloudPickSource(qint64 drawableId, int group, const CTransform& transform,
                                    std::function<IVector3D(int, int)> ids)
     : m_nDrawableId(drawableId), m_nGroup(group), m_Transform(transform), m_Ids(std::move(ids))
-{
-}
+{}
 
 void CCloudPickSource::addCloud(int c, const QVector<DVector3D>& points, int count, const CTransform& placement,
                                 const QVector<char>& holes)
@@ -86,10 +85,9 @@ CCloudPickSource::SCloud* CCloudPickSource::cloudAt(int c, const QVector<SCloudT
 
 const CCloudPickSource::SCloud* CCloudPickSource::cloudOfVertex(quint32 v) const
 {
-    const auto next = std::upper_bound(m_Clouds.begin(), m_Clouds.end(), v,
-                                       [](quint32 vertex, const std::unique_ptr<SCloud>& cloud) {
-                                           return vertex < cloud->first;
-                                       });
+    const auto next =
+        std::upper_bound(m_Clouds.begin(), m_Clouds.end(), v,
+                         [](quint32 vertex, const std::unique_ptr<SCloud>& cloud) { return vertex < cloud->first; });
     return next == m_Clouds.begin() ? nullptr : (next - 1)->get();
 }
 

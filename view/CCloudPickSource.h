@@ -23,8 +23,7 @@ class CCloudPickSource : public CGLItemSource
 {
 public:
     // Items of the drawable in the group, point p of cloud c picked as ids(c, p).
-    CCloudPickSource(qint64 drawableId, int group, const CTransform& transform,
-                     std::function<IVector3D(int, int)> ids);
+    CCloudPickSource(qint64 drawableId, int group, const CTransform& transform, std::function<IVector3D(int, int)> ids);
 
     // Adds the first count points of cloud c (after those of the clouds added before), placed by
     // the placement, with their hole flags (empty: none is one). Clouds come before any run.

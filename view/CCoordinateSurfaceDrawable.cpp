@@ -659,7 +659,8 @@ void CCoordinateSurfaceDrawable::prepareSurfaceThreshold(long long repeat)
     const double fallback = fallbackValue();
     bool any = false;
     for (const QVector<SNodeSolution>& channel : channels)
-        any = any || std::any_of(channel.constBegin(), channel.constEnd(), [](const SNodeSolution& c) { return bool(c); });
+        any = any ||
+              std::any_of(channel.constBegin(), channel.constEnd(), [](const SNodeSolution& c) { return bool(c); });
     // As single-precision numbers, as the drawing takes them.
     const double single = double(float(fallback));
     const DVector3D uniform(single, single, single);
@@ -726,8 +727,8 @@ void CCoordinateSurfaceDrawable::getGLIdPoint(CGLPoint* item, DVector3D& positio
         return;
     const int c = int(item->m_IJK[0]);
     const qint64 p = item->m_IJK[1];
-    const auto walked = std::find_if(m_Walk.constBegin(), m_Walk.constEnd(),
-                                     [c](const SWalked& cloud) { return cloud.index == c; });
+    const auto walked =
+        std::find_if(m_Walk.constBegin(), m_Walk.constEnd(), [c](const SWalked& cloud) { return cloud.index == c; });
     if (item->m_IJK[2] != cut->getExaminedIdList().value(c, -1) || item->m_IJK[2] == -1 || p < 0 ||
         walked == m_Walk.constEnd() || walked->examined != item->m_IJK[2] || p >= walked->count)
         return;

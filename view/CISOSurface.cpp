@@ -2,10 +2,10 @@
 
 #include "core/CByteReader.h"
 #include "core/CByteWriter.h"
-#include "data/variable/CVariableManager.h"
-#include "data/variable/IVariable.h"
 #include "data/io/registry/CGridManager.h"
 #include "data/variable/CThreshold.h"
+#include "data/variable/CVariableManager.h"
+#include "data/variable/IVariable.h"
 #include "framework/CDisposer.h"
 #include "framework/CSelectableManager.h"
 #include "framework/ISelectable.h"
@@ -317,7 +317,8 @@ void CISOSurface::prepareSurfaceGeometry()
     CDisposer disposer;
     QVector<SNodeSolution> holes = fetchCloudHoles(disposer);
     const bool shared = holdAll({&holes});
-    const bool anyHoles = std::any_of(holes.constBegin(), holes.constEnd(), [](const SNodeSolution& h) { return bool(h); });
+    const bool anyHoles =
+        std::any_of(holes.constBegin(), holes.constEnd(), [](const SNodeSolution& h) { return bool(h); });
     m_vPointHole = anyHoles ? QVector<char>(int(m_nPoints), 0) : QVector<char>();
     char* hole = m_vPointHole.data();
     // The bounds of the points that are not holes, each range on its own.
@@ -369,7 +370,8 @@ void CISOSurface::restoreArrays(SSurfaceArrays& a, int arrays) const
         resizeExactly(a.m_vPoint, n);
         DVector3D* point = a.m_vPoint.data();
         inParts(n, true, [&](qint64 first, qint64 last) {
-            forVertices(first, last, [&](const SWalked& cloud, int p, qint64, qint64 v) { point[v] = cloud.placed(p); });
+            forVertices(first, last,
+                        [&](const SWalked& cloud, int p, qint64, qint64 v) { point[v] = cloud.placed(p); });
         });
     }
     if (arrays & Array_Normal) {
@@ -484,9 +486,9 @@ void CISOSurface::addPickItems(SurfaceNeed_e need, const CTransform& transform)
     QHash<int, qint64> items;
     for (const SWalked& cloud : m_Walk)
         items.insert(cloud.index, cloud.item);
-    auto source = std::make_shared<CCloudPickSource>(
-        m_nDrawableId, int(SurfaceNeed_Surface), transform,
-        [items](int c, int p) { return IVector3D(c, p, items.value(c, -1)); });
+    auto source =
+        std::make_shared<CCloudPickSource>(m_nDrawableId, int(SurfaceNeed_Surface), transform,
+                                           [items](int c, int p) { return IVector3D(c, p, items.value(c, -1)); });
     for (const SWalked& cloud : m_Walk)
         source->addCloud(cloud.index, cloud.points, cloud.count, cloud.placement,
                          m_vPointHole.isEmpty() ? QVector<char>()
@@ -698,7 +700,8 @@ void CISOSurface::prepareSurfaceThreshold(long long repeat)
     const bool shared = holdAll({&channels[0], &channels[1], &channels[2]});
     bool any = false;
     for (const QVector<SNodeSolution>& channel : channels)
-        any = any || std::any_of(channel.constBegin(), channel.constEnd(), [](const SNodeSolution& c) { return bool(c); });
+        any = any ||
+              std::any_of(channel.constBegin(), channel.constEnd(), [](const SNodeSolution& c) { return bool(c); });
     // The threshold of every point, or one for all.
     QVector<DVector3D> pointThresholds;
     if (any) {
@@ -719,9 +722,9 @@ void CISOSurface::prepareSurfaceThreshold(long long repeat)
     const DVector3D uniform(fallback, fallback, fallback);
     if (currentNeed() == SurfaceNeed_Surface) {
         // The same threshold at every point is kept once.
-        const bool same = !pointThresholds.isEmpty() &&
-                          std::all_of(pointThresholds.constBegin(), pointThresholds.constEnd(),
-                                      [&](const DVector3D& t) { return t == pointThresholds.first(); });
+        const bool same =
+            !pointThresholds.isEmpty() && std::all_of(pointThresholds.constBegin(), pointThresholds.constEnd(),
+                                                      [&](const DVector3D& t) { return t == pointThresholds.first(); });
         m_UniformThreshold = same ? pointThresholds.first() : uniform;
         m_vPointThreshold = same ? QVector<DVector3D>() : pointThresholds;
         surfaceArraysWith(0).m_vThreshold = QVector<DVector3D>();
@@ -745,7 +748,7 @@ void CISOSurface::prepareSurfaceVec(long long repeat)
     fillPerVertex(arrays().m_vVector, repeat, false, [&](const SWalked& cloud, int p, qint64, qint64) {
         const int w = int(&cloud - m_Walk.constData());
         return vectors.at(w) ? vectors.at(w).vec(cloud.nodes.at(p).firstNode(), cloud.nodes.at(p).secondNode(),
-                                                  cloud.weights.at(p))
+                                                 cloud.weights.at(p))
                              : DVector3D();
     });
 }

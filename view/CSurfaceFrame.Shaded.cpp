@@ -198,11 +198,11 @@ bool CSurfaceFrame::fillShadedBuffer(bool triangles)
         float last[7] = {};
         if (iso)
             shadedVertexState(total - 1, last);
-        const bool filled = uploadShadedBuffer(total, isShadedThresholdUniform(), shadedThreshold(0), last, nullptr,
-                                               iso ? entries : 0, iso ? count : 0,
-                                               [this](qint64 first, qint64 end, float* data, int floats) {
-                                                   writeShadedVertices(first, end, data, floats);
-                                               });
+        const bool filled =
+            uploadShadedBuffer(total, isShadedThresholdUniform(), shadedThreshold(0), last, nullptr, iso ? entries : 0,
+                               iso ? count : 0, [this](qint64 first, qint64 end, float* data, int floats) {
+                                   writeShadedVertices(first, end, data, floats);
+                               });
         return filled && (iso || !triangles || uploadShadedIndices());
     }
     const SSurfaceArrays& a = needArrays(SurfaceNeed_Surface);
@@ -219,8 +219,9 @@ bool CSurfaceFrame::fillShadedBuffer(bool triangles)
     float last[7];
     layout.lastState(a, index, kind, last);
     // The index list itself when no cell needs a copy.
-    const unsigned* entries =
-        kind == ListKind_Iso ? nullptr : layout.indices.isEmpty() ? index.constData() : layout.indices.constData();
+    const unsigned* entries = kind == ListKind_Iso       ? nullptr
+                              : layout.indices.isEmpty() ? index.constData()
+                                                         : layout.indices.constData();
     return uploadShadedBuffer(total, constant, first, last, entries, layout.emitted, layout.count,
                               [&](qint64 begin, qint64 end, float* data, int floats) {
                                   for (qint64 slot = begin; slot < end; ++slot)
@@ -386,7 +387,8 @@ void CSurfaceFrame::drawEdgeBuffer()
         gl->glGetIntegerv(GL_POLYGON_MODE, modes);
         gl->glPolygonMode(GL_FRONT_AND_BACK, GL_LINE);
         for (qint64 first = 0; first < edges.count; first += 3 * g_nEdgePiece)
-            gl->glDrawArrays(GL_TRIANGLES, GLint(first), GLsizei(std::min<qint64>(3 * g_nEdgePiece, edges.count - first)));
+            gl->glDrawArrays(GL_TRIANGLES, GLint(first),
+                             GLsizei(std::min<qint64>(3 * g_nEdgePiece, edges.count - first)));
         gl->glPolygonMode(GL_FRONT, GLenum(modes[0]));
         gl->glPolygonMode(GL_BACK, GLenum(modes[1]));
     }

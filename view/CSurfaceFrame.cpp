@@ -1729,4 +1729,3 @@ void CSurfaceFrame::addPickRun(CGLItemSource::RunMode_e mode, int count)
     if (m_pPickSource && count > 0)
         m_pPickSource->addRun(mode, quint32(count));
 }
-

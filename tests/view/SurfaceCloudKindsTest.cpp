@@ -191,8 +191,8 @@ TEST_F(CloudKindsTest, CutOutlineListsASideTwoPolygonsShareOnceWhereItFirstComes
     // Two quads side by side and a triangle on the second: sides 1-4 and 2-5 are shared.
     cut.addCloud({{0, 0, 0}, {1, 0, 0}, {2, 0, 0}, {0, 1, 0}, {1, 1, 0}, {2, 1, 0}, {3, 0.5, 0}},
                  QVector<IVector3D>(7, n111), QVector<IVector3D>(7, n211), QVector<double>(7, 0.5));
-    cut.m_Triangles = {{IVector3D(0, 1, 4), IVector3D(0, 4, 3), IVector3D(1, 2, 5), IVector3D(1, 5, 4),
-                        IVector3D(2, 6, 5)}};
+    cut.m_Triangles = {
+        {IVector3D(0, 1, 4), IVector3D(0, 4, 3), IVector3D(1, 2, 5), IVector3D(1, 5, 4), IVector3D(2, 6, 5)}};
     cut.m_Polygons = {{{0, 1, 4, 3}, {1, 2, 5, 4}, {5, 2, 6}}};
     CCoordinateSurfaceDrawable drawable(m_Block.simulationId(), 1, -1);
     drawable.m_pPlaneIntersector = &cut;

@@ -616,8 +616,8 @@ TEST_F(SurfacePixelTest, TheCloudKindsBuffersPaintWhatTheirListsPaint)
     CTestSelectable subject(9, 1, block.simulationId(), block.itemId());
     SelectableManager()->addSelectable(&subject);
     // Five points of a fan round (15, 14) whose edges run at odd slopes, on edges of the block's cells.
-    const QVector<DVector3D> points = {{15.2, 14.1, 0.5}, {3.3, 2.9, 0.0}, {28.6, 5.1, 1.0},
-                                       {27.9, 29.4, -1.0}, {4.1, 26.7, 2.0}};
+    const QVector<DVector3D> points = {
+        {15.2, 14.1, 0.5}, {3.3, 2.9, 0.0}, {28.6, 5.1, 1.0}, {27.9, 29.4, -1.0}, {4.1, 26.7, 2.0}};
     const IVector3D first[5] = {IVector3D(1, 1, 1), IVector3D(2, 1, 1), IVector3D(3, 1, 1), IVector3D(3, 3, 1),
                                 IVector3D(1, 3, 1)};
     const IVector3D second[5] = {IVector3D(2, 2, 1), IVector3D(2, 2, 1), IVector3D(3, 2, 1), IVector3D(2, 3, 1),
@@ -675,7 +675,8 @@ TEST_F(SurfacePixelTest, TheCloudKindsBuffersPaintWhatTheirListsPaint)
             const QVector<QColor> buffers = image(true);
             const char* kind = iso ? "iso: " : "cut: ";
             EXPECT_EQ(buffers, lists) << kind << c.what;
-            const int lit = int(std::count_if(lists.begin(), lists.end(), [](const QColor& p) { return p != Qt::black; }));
+            const int lit =
+                int(std::count_if(lists.begin(), lists.end(), [](const QColor& p) { return p != Qt::black; }));
             EXPECT_GT(lit, 40) << kind << c.what;
         }
     }
