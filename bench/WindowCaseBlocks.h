@@ -5,9 +5,14 @@
 // selectables and the density as a node variable.
 
 #include "BenchSimulationBlock.h"
+#include "ProcessMemory.h"
 #include "WindowCase.h"
 
+#include <benchmark/benchmark.h>
+
 #include <algorithm>
+#include <chrono>
+#include <cmath>
 #include <memory>
 #include <vector>
 
@@ -61,3 +66,35 @@ private:
     qint64 m_nDensity = -1;
     std::vector<std::unique_ptr<CBenchBlockSelectable>> m_Subjects;
 };
+
+// Times make() (a cut or an iso-surface of the case made alone) in each iteration: its best time
+// (as timeName, in milliseconds), its triangles (triangles(made)) and the memory it adds,
+// resident and the allocator's, in all and per triangle; an error without triangles.
+template <typename Make, typename Triangles>
+void timeAloneOnTheWindowCase(benchmark::State& state, const char* timeName, Make make, Triangles triangles)
+{
+    make();
+    double best = HUGE_VAL;
+    double resident = 0.0;
+    double held = 0.0;
+    qint64 count = 0;
+    for (auto _ : state) {
+        const qint64 residentBefore = processMemory("VmRSS");
+        const qint64 heldBefore = allocatedMemory();
+        const auto start = std::chrono::steady_clock::now();
+        const auto made = make();
+        const double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+        state.SetIterationTime(seconds);
+        best = std::min(best, seconds);
+        resident = double(processMemory("VmRSS") - residentBefore);
+        held = double(allocatedMemory() - heldBefore);
+        count = triangles(*made);
+    }
+    state.counters[timeName] = best * 1e3;
+    state.counters["triangles"] = double(count);
+    state.counters["added_mb"] = resident / (1024.0 * 1024.0);
+    state.counters["held_mb"] = held / (1024.0 * 1024.0);
+    state.counters["held_per_triangle"] = count > 0 ? held / double(count) : 0.0;
+    if (count == 0)
+        state.SkipWithError("no triangles: the figures would not mean anything");
+}

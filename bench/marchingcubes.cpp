@@ -346,38 +346,17 @@ void BM_ISOSurfaceOfTheWindowCase(benchmark::State& state)
     QVector<qint64> items;
     for (qint64 item : blocks.items())
         items.append(item);
-    auto extract = [&] {
-        auto iso = std::make_unique<CISOSurfaceSelectable>(1, blocks.simulation(), 1, -1, false);
-        iso->setItemIdList(items);
-        iso->setISOVariable(blocks.density());
-        iso->setISOValue(middle);
-        iso->refreshPointClouds();
-        return iso;
-    };
-    extract();
-    double best = HUGE_VAL;
-    double resident = 0.0;
-    double held = 0.0;
-    qint64 triangles = 0;
-    for (auto _ : state) {
-        const qint64 residentBefore = processMemory("VmRSS");
-        const qint64 heldBefore = allocatedMemory();
-        const auto start = std::chrono::steady_clock::now();
-        const auto iso = extract();
-        const double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
-        state.SetIterationTime(seconds);
-        best = std::min(best, seconds);
-        resident = double(processMemory("VmRSS") - residentBefore);
-        held = double(allocatedMemory() - heldBefore);
-        triangles = iso->getTriangleCount();
-    }
-    state.counters["iso_ms"] = best * 1e3;
-    state.counters["triangles"] = double(triangles);
-    state.counters["added_mb"] = resident / (1024.0 * 1024.0);
-    state.counters["held_mb"] = held / (1024.0 * 1024.0);
-    state.counters["held_per_triangle"] = triangles > 0 ? held / double(triangles) : 0.0;
-    if (triangles == 0)
-        state.SkipWithError("the iso-surface has no triangles: the figures would not mean anything");
+    timeAloneOnTheWindowCase(
+        state, "iso_ms",
+        [&] {
+            auto iso = std::make_unique<CISOSurfaceSelectable>(1, blocks.simulation(), 1, -1, false);
+            iso->setItemIdList(items);
+            iso->setISOVariable(blocks.density());
+            iso->setISOValue(middle);
+            iso->refreshPointClouds();
+            return iso;
+        },
+        [](const CISOSurfaceSelectable& iso) { return iso.getTriangleCount(); });
 }
 BENCHMARK(BM_ISOSurfaceOfTheWindowCase)
     ->ArgName("layers")

@@ -146,11 +146,7 @@ public:
                 },
                 shown))
             return false;
-        figures.pictureSeconds = std::chrono::duration<double>(shown - click).count();
-        settle(true);
-        const SMemory after = memory();
-        figures.residentBytes = double(after.resident - before.resident);
-        figures.heldBytes = double(after.held - before.held);
+        noteStill(figures, before, click, shown);
         const auto* surface = dynamic_cast<const CCoordinateSurfaceSelectable*>(cut);
         const CPlaneIntersector* intersector = surface ? surface->getPlaneIntersector() : nullptr;
         if (!intersector)
@@ -184,11 +180,7 @@ public:
         Clock::time_point shown;
         if (!iso || !m_pClock->waitForPicture([&] { return drawn(iso); }, shown))
             return false;
-        figures.pictureSeconds = std::chrono::duration<double>(shown - click).count();
-        settle(true);
-        const SMemory after = memory();
-        figures.residentBytes = double(after.resident - before.resident);
-        figures.heldBytes = double(after.held - before.held);
+        noteStill(figures, before, click, shown);
         const auto* surface = dynamic_cast<const CISOSurfaceSelectable*>(iso);
         if (!surface)
             return false;
@@ -237,6 +229,17 @@ private:
         qint64 held = 0;
     };
     static SMemory memory() { return {residentMemory(), allocatedMemory()}; }
+    // Notes a surface's time from the click to its first picture and, once it stands still, what
+    // it added to the memory there was before.
+    static void noteStill(SSurfaceFigures& figures, const SMemory& before, Clock::time_point click,
+                          Clock::time_point shown)
+    {
+        figures.pictureSeconds = std::chrono::duration<double>(shown - click).count();
+        settle(true);
+        const SMemory after = memory();
+        figures.residentBytes = double(after.resident - before.resident);
+        figures.heldBytes = double(after.held - before.held);
+    }
     static QAction* moduleAction(const QString& text)
     {
         for (QAction* action : ModuleManager()->getModule(ModuleTypePlot3D)->getActionList())

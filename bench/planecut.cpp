@@ -693,39 +693,21 @@ void BM_CutOfTheWindowCase(benchmark::State& state)
     installDataIOServices();
     const int layers = int(state.range(0));
     CWindowCaseBlocks blocks(layers);
-    auto cut = [&] {
-        auto intersector = std::make_unique<CPlaneIntersector>(blocks.simulation(), 1, -1);
-        intersector->setSubjectIdList(blocks.subjects());
-        intersector->setPlane(DVector3D(0, 0, 1), WindowCase::cutPlane(layers));
-        intersector->refreshPointClouds();
-        return intersector;
-    };
-    cut();
-    double best = HUGE_VAL;
-    double resident = 0.0;
-    double held = 0.0;
-    qint64 triangles = 0;
-    for (auto _ : state) {
-        const qint64 residentBefore = processMemory("VmRSS");
-        const qint64 heldBefore = allocatedMemory();
-        const auto start = std::chrono::steady_clock::now();
-        const auto intersector = cut();
-        const double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
-        state.SetIterationTime(seconds);
-        best = std::min(best, seconds);
-        resident = double(processMemory("VmRSS") - residentBefore);
-        held = double(allocatedMemory() - heldBefore);
-        triangles = 0;
-        for (const QVector<SCloudTriangle>& list : intersector->getTriangleList())
-            triangles += list.size();
-    }
-    state.counters["cut_ms"] = best * 1e3;
-    state.counters["triangles"] = double(triangles);
-    state.counters["added_mb"] = resident / (1024.0 * 1024.0);
-    state.counters["held_mb"] = held / (1024.0 * 1024.0);
-    state.counters["held_per_triangle"] = triangles > 0 ? held / double(triangles) : 0.0;
-    if (triangles == 0)
-        state.SkipWithError("the plane cut nothing: the figures would not mean anything");
+    timeAloneOnTheWindowCase(
+        state, "cut_ms",
+        [&] {
+            auto intersector = std::make_unique<CPlaneIntersector>(blocks.simulation(), 1, -1);
+            intersector->setSubjectIdList(blocks.subjects());
+            intersector->setPlane(DVector3D(0, 0, 1), WindowCase::cutPlane(layers));
+            intersector->refreshPointClouds();
+            return intersector;
+        },
+        [](const CPlaneIntersector& intersector) {
+            qint64 triangles = 0;
+            for (const QVector<SCloudTriangle>& list : intersector.getTriangleList())
+                triangles += list.size();
+            return triangles;
+        });
 }
 BENCHMARK(BM_CutOfTheWindowCase)
     ->ArgName("layers")
