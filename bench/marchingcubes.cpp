@@ -3,10 +3,15 @@
 // as a slider drag repeats it (its clouds refreshed and its drawable prepared
 // for each new value, the event loop turning in between) beside a floor: one
 // marching-cubes pass over the same values on one thread, writing only
-// single-precision vertices and a triangle index list.
+// single-precision vertices and a triangle index list. And the iso-surface
+// alone of the window benches' case (bench/openclose): the middle of the
+// density's range through the six blocks, what the window's path around the
+// iso-surface is measured against.
 
 #include "BenchBlock.h"
+#include "ProcessMemory.h"
 #include "SideBySide.h"
+#include "WindowCaseBlocks.h"
 #include "tests/common/CTestSimulation.h"
 
 #include "core/CAlgebra.h"
@@ -114,6 +119,21 @@ void minimalMarchingCubes(const std::vector<double>& values, qint64 n, double is
     });
 }
 
+// The application the surfaces need and the file readers, made once.
+void ensureGuiApplication()
+{
+    if (QCoreApplication::instance())
+        return;
+    static int argc = 1;
+    static char name[] = "bench_marchingcubes";
+    static char* argv[] = {name, nullptr};
+    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
+        qputenv("QT_QPA_PLATFORM", "offscreen");
+    new QGuiApplication(argc, argv);
+    // Without the file readers every solution reads as zeros.
+    installDataIOServices();
+}
+
 // The drag's block: 216^3 nodes, about 10^7, sheared and waved so no cell is a cube; the
 // field's level sets are wavy shells crossing the whole block, a few cells apart.
 constexpr qint64 g_nDragBlock = 216;
@@ -129,16 +149,7 @@ class CDragBlock
 public:
     CDragBlock()
     {
-        if (!QCoreApplication::instance()) {
-            static int argc = 1;
-            static char name[] = "bench_marchingcubes";
-            static char* argv[] = {name, nullptr};
-            if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
-                qputenv("QT_QPA_PLATFORM", "offscreen");
-            new QGuiApplication(argc, argv);
-            // Without the file readers every solution reads as zeros.
-            installDataIOServices();
-        }
+        ensureGuiApplication();
         resetBenchRegistries();
         const qint64 n = g_nDragBlock;
         const IVector3D dimension(n, n, n);
@@ -320,3 +331,38 @@ void BM_ISOSurfaceDrag(benchmark::State& state)
 
 BENCHMARK(BM_MarchingCubeLookup)->Arg(47)->Arg(100)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_ISOSurfaceDrag)->UseManualTime()->Iterations(30)->Unit(benchmark::kMillisecond);
+
+namespace
+{
+// The iso-surface alone of the window's case at the middle of the density's range, once its grids
+// and values are read: an iso-surface selectable over the six blocks refreshed, its time, the
+// memory its clouds add (resident and the allocator's) and per triangle.
+void BM_ISOSurfaceOfTheWindowCase(benchmark::State& state)
+{
+    ensureGuiApplication();
+    const int layers = int(state.range(0));
+    CWindowCaseBlocks blocks(layers);
+    const double middle = CWindowCaseBlocks::middleDensity(layers);
+    QVector<qint64> items;
+    for (qint64 item : blocks.items())
+        items.append(item);
+    timeAloneOnTheWindowCase(
+        state, "iso_ms",
+        [&] {
+            auto iso = std::make_unique<CISOSurfaceSelectable>(1, blocks.simulation(), 1, -1, false);
+            iso->setItemIdList(items);
+            iso->setISOVariable(blocks.density());
+            iso->setISOValue(middle);
+            iso->refreshPointClouds();
+            return iso;
+        },
+        [](const CISOSurfaceSelectable& iso) { return iso.getTriangleCount(); });
+}
+BENCHMARK(BM_ISOSurfaceOfTheWindowCase)
+    ->ArgName("layers")
+    ->Arg(WindowCase::SmallLayers)
+    ->Arg(WindowCase::LargeLayers)
+    ->UseManualTime()
+    ->Iterations(3)
+    ->Unit(benchmark::kMillisecond);
+} // namespace

@@ -1,17 +1,26 @@
-// Opening a PLOT3D analysis of a big grid with its Q file in the shown main
-// window (File > Analyze... > PLOT3D, the blocks drawn), making a coordinate
-// surface and an iso-surface of R through the window's Create actions and the
-// iso-surface's dock, and closing it again through its tab, ten times: the
-// process's resident memory after each close against the memory it had before
-// the first open. The window has the services of every module, as the program
-// has. What a close gives back should come back to the system, so that every
-// close ends within 100 MB of the start and the cycles do not grow. Also
-// reported: the peak, and the bytes the allocator holds for the program after
-// each close (what is kept, freed or not). Runs under Xvfb.
+// A user's session with a big multi-block result in the shown main window, ten
+// times over: File > Analyze... > PLOT3D of the case (bench/WindowCase.h) with
+// its Q file, Select All and R typed in the Scalar box (the blocks coloured by
+// the density), Create > Coordinate Surface (its plane across the longest
+// extent, through every block), Create > ISO Surface with R picked and the
+// middle of its range typed in the dock, and the tab's close; the process's
+// resident memory 3 s after each close. The window has the services of every
+// module, as the program has. Ten cycles should stay flat, and every close
+// end near the start.
+//
+// Of the first cycle also: from the click (the Create action, the dock's value)
+// to the first picture that shows the cut or the iso-surface, beside the cut
+// and the iso-surface alone on the same loaded grid (a plane intersector and an
+// iso-surface selectable refreshed, nothing else); what each of them adds to
+// the resident memory and to the allocator's bytes once it stood still (its
+// picking routed), in all and per triangle; and the peak after open, cut and
+// iso-surface. Runs under Xvfb; the argument is the case's node layers.
 
-#include "BenchBlock.h"
 #include "BenchWindow.h"
+#include "PaintClock.h"
 #include "Plot3DImportPrompt.h"
+#include "ProcessMemory.h"
+#include "WindowCase.h"
 
 #include "framework/CModuleInterface.h"
 #include "framework/CModuleManager.h"
@@ -22,85 +31,73 @@
 #include "modules/plot3d/model/Plot3DMasks.h"
 #include "modules/plot3d/module/Plot3DServices.h"
 #include "remote/RemoteServices.h"
+#include "selection/CCoordinateSurfaceSelectable.h"
 #include "selection/CISOSurfaceSelectable.h"
+#include "selection/CPlaneIntersector.h"
 #include "ui/postdocks/CISOSurfaceDataDock.h"
+#include "view/COglViewer.h"
+#include "view/COpenGLDrawer.h"
+#include "view/CSurfaceFrame.h"
 
 #include <benchmark/benchmark.h>
 
 #include <QAction>
-#include <QFile>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QTemporaryDir>
 #include <QWindow>
 
-#include <malloc.h>
-
 #include <algorithm>
+#include <chrono>
 #include <memory>
 #include <vector>
 
 namespace
 {
-// The case: six blocks of 200 x 200 x 40 nodes, 9.6 million nodes in all.
-constexpr qint32 g_nBlocks = 6;
-constexpr qint32 g_Dimension[3] = {200, 200, 40};
 constexpr int g_nCycles = 10;
+using Clock = CPaintClock::Clock;
 
-double megabytes(qint64 bytes)
+double megabytes(double bytes)
 {
-    return double(bytes) / (1024.0 * 1024.0);
+    return bytes / (1024.0 * 1024.0);
 }
 
-// A size of /proc/self/status in bytes (VmRSS, VmHWM); -1 when unread.
-qint64 statusMemory(const QByteArray& key)
-{
-    QFile file("/proc/self/status");
-    if (!file.open(QIODevice::ReadOnly))
-        return -1;
-    for (const QByteArray& line : file.readAll().split('\n'))
-        if (line.startsWith(key + ':'))
-            return line.mid(key.size() + 1).simplified().split(' ').value(0).toLongLong() * 1024;
-    return -1;
-}
-
-// The resident memory of the process in bytes; -1 when unread.
+// The resident memory of the process in bytes.
 qint64 residentMemory()
 {
-    return statusMemory("VmRSS");
+    return processMemory("VmRSS");
 }
 
-// The bytes the allocator has handed to the program and not got back.
-qint64 allocatedMemory()
+// Whether a surface drawable drew what it has: its arrays uploaded, none waiting.
+bool drawn(const ISelectable* selectable)
 {
-#if defined(__GLIBC__) && (__GLIBC__ > 2 || (__GLIBC__ == 2 && __GLIBC_MINOR__ >= 33))
-    const struct mallinfo2 info = mallinfo2();
-    return qint64(info.uordblks) + qint64(info.hblkhd);
-#else
-    return -1;
-#endif
+    const auto* surface =
+        selectable ? dynamic_cast<const CSurfaceFrame*>(selectable->getDrawableList(false).value(0)) : nullptr;
+    return surface && !surface->isPrepareArrays() && surface->isNeedCurrent(SurfaceNeed_Surface);
 }
 
-// Writes the multi-block unformatted double-precision grid (withQ false) or Q file of the case.
-bool writeCase(const QString& path, bool withQ)
+// What one derived surface cost in the first cycle.
+struct SSurfaceFigures
 {
-    return writeMultiBlockFile(
-        path, g_nBlocks, g_Dimension, withQ, [withQ](qint32 b, int a, qint32 i, qint32 j, qint32 k) {
-            const double x = i + 210.0 * b;
-            return withQ ? 1.0 + 0.001 * (x + j + k) * (a + 1) : a == 0 ? x : a == 1 ? double(j) : double(k);
-        });
-}
+    double pictureSeconds = 0.0;
+    double aloneSeconds = 0.0;
+    double residentBytes = 0.0;
+    double heldBytes = 0.0;
+    qint64 triangles = 0;
+};
 
-// The application, the services and the shown main window, made once.
+// The application, the services and the shown main window, made once, with the case of a layer count.
 class COpenCloseBench
 {
 public:
-    static COpenCloseBench& instance()
+    static COpenCloseBench& instance(int layers)
     {
         static COpenCloseBench bench;
+        bench.writeCase(layers);
         return bench;
     }
     bool ready() const { return m_bReady; }
+    int layers() const { return m_nLayers; }
 
     // File > Analyze... > PLOT3D of the case, drawn in the window; false when nothing opened.
     bool open()
@@ -112,19 +109,60 @@ public:
         if (!analyse)
             return false;
         analyse->trigger();
-        settleWindow();
+        settle();
         return SimulationManager()->getSimulationIdList().size() == 1;
     }
-    // Create > Coordinate Surface, then Create > ISO Surface with R at the middle of its range
-    // picked in its dock, both drawn; false unless there is one of each and the iso-surface has
-    // triangles.
-    bool makeSurfaces()
+    // Select All, then R in the Scalar box; false without the field.
+    bool colourByDensity()
     {
-        if (!moduleAction("Coordinate Surface") || !moduleAction("ISO Surface"))
+        QAction* all = nullptr;
+        for (QAction* action : m_Window.window()->getActionList())
+            if (action && action->text() == "Select All")
+                all = action;
+        auto* field = m_Window.window()->findChild<QLineEdit*>("m_pScalarField");
+        if (!all || !field)
             return false;
-        moduleAction("Coordinate Surface")->trigger();
-        settleWindow();
-        moduleAction("ISO Surface")->trigger();
+        all->trigger();
+        field->setText("R");
+        emit field->editingFinished();
+        settle();
+        return true;
+    }
+    // Create > Coordinate Surface, timed to its first picture; false unless it cut something.
+    bool makeCut(SSurfaceFigures& figures)
+    {
+        QAction* create = moduleAction("Coordinate Surface");
+        if (!create)
+            return false;
+        const SMemory before = memory();
+        const Clock::time_point click = Clock::now();
+        create->trigger();
+        const ISelectable* cut = nullptr;
+        Clock::time_point shown;
+        if (!m_pClock->waitForPicture(
+                [&] {
+                    cut = only(Plot3DMask::CoordinateSurfaces);
+                    return drawn(cut);
+                },
+                shown))
+            return false;
+        noteStill(figures, before, click, shown);
+        const auto* surface = dynamic_cast<const CCoordinateSurfaceSelectable*>(cut);
+        const CPlaneIntersector* intersector = surface ? surface->getPlaneIntersector() : nullptr;
+        if (!intersector)
+            return false;
+        for (const auto& triangles : intersector->getTriangleList())
+            figures.triangles += triangles.size();
+        return figures.triangles > 0;
+    }
+    // Create > ISO Surface, R picked and the middle of its range typed in the dock, timed from the
+    // value to the first picture; false unless there are triangles.
+    bool makeIsoSurface(SSurfaceFigures& figures)
+    {
+        QAction* create = moduleAction("ISO Surface");
+        if (!create)
+            return false;
+        create->trigger();
         auto* dock = m_Window.window()->findChild<CISOSurfaceDataDock*>();
         auto* variable = dock ? dock->findChild<QPushButton*>("m_pVariableB") : nullptr;
         auto* minimum = dock ? dock->findChild<QLineEdit*>("m_pValueMinE") : nullptr;
@@ -133,31 +171,75 @@ public:
         if (!variable || !minimum || !maximum || !current)
             return false;
         variable->click();
+        settle();
+        const SMemory before = memory();
         current->setText(QString::number(0.5 * (minimum->text().toDouble() + maximum->text().toDouble())));
+        const Clock::time_point click = Clock::now();
         emit current->editingFinished();
-        settleWindow();
-        const QVector<qint64> ids = SimulationManager()->getSimulationIdList();
-        if (ids.size() != 1)
+        const ISelectable* iso = only(Plot3DMask::ISOSurfaces);
+        Clock::time_point shown;
+        if (!iso || !m_pClock->waitForPicture([&] { return drawn(iso); }, shown))
             return false;
-        const qint64 view = m_Window.window()->getActiveViewId();
-        const QVector<ISelectable*> isoSurfaces =
-            SelectableManager()->getSelectableList(view, ids.first(), Plot3DMask::ISOSurfaces, false);
-        const auto* iso = isoSurfaces.size() == 1 ? dynamic_cast<CISOSurfaceSelectable*>(isoSurfaces.first()) : nullptr;
-        qint64 vertices = 0;
-        for (const QVector<DVector3D>& cloud : iso ? iso->getPointCloudList() : QVector<QVector<DVector3D>>())
-            vertices += cloud.size();
-        return vertices > 0 &&
-               SelectableManager()->getSelectableList(view, ids.first(), Plot3DMask::CoordinateSurfaces, false).size() == 1;
+        noteStill(figures, before, click, shown);
+        const auto* surface = dynamic_cast<const CISOSurfaceSelectable*>(iso);
+        if (!surface)
+            return false;
+        figures.triangles = surface->getTriangleCount();
+        return figures.triangles > 0;
     }
-    // Closes every simulation through its tab, as a user does.
+    // The cut and the iso-surface the window made, each made alone on the same loaded grid and
+    // values (a plane intersector and an iso-surface selectable refreshed, nothing else), timed.
+    bool timeAlone(SSurfaceFigures& cutFigures, SSurfaceFigures& isoFigures)
+    {
+        const auto* surface = dynamic_cast<const CCoordinateSurfaceSelectable*>(only(Plot3DMask::CoordinateSurfaces));
+        const auto* iso = dynamic_cast<const CISOSurfaceSelectable*>(only(Plot3DMask::ISOSurfaces));
+        const CPlaneIntersector* intersector = surface ? surface->getPlaneIntersector() : nullptr;
+        if (!intersector || !iso)
+            return false;
+        {
+            CPlaneIntersector alone(surface->getSimulationId(), view(), -1);
+            alone.setSubjectIdList(intersector->getSubjectIdList());
+            alone.setPlane(intersector->getPlaneNormal(), intersector->getPlaneValue());
+            const Clock::time_point start = Clock::now();
+            alone.refreshPointClouds();
+            cutFigures.aloneSeconds = std::chrono::duration<double>(Clock::now() - start).count();
+        }
+        CISOSurfaceSelectable alone(1, iso->getSimulationId(), view(), -1, false);
+        alone.setItemIdList(iso->getChosenItemIdList());
+        alone.setISOVariable(iso->getISOVariable());
+        alone.setISOValue(iso->getISOValue());
+        const Clock::time_point start = Clock::now();
+        alone.refreshPointClouds();
+        isoFigures.aloneSeconds = std::chrono::duration<double>(Clock::now() - start).count();
+        return true;
+    }
+    // Closes every simulation through its tab, as a user does, and lets 3 s pass.
     void close()
     {
         m_Window.closeAll();
         // The window hands the freed memory back once the closed analysis's drawables are deleted.
-        settleWindow();
+        settle();
+        pauseWindow(3000);
     }
 
 private:
+    struct SMemory
+    {
+        qint64 resident = 0;
+        qint64 held = 0;
+    };
+    static SMemory memory() { return {residentMemory(), allocatedMemory()}; }
+    // Notes a surface's time from the click to its first picture and, once it stands still, what
+    // it added to the memory there was before.
+    static void noteStill(SSurfaceFigures& figures, const SMemory& before, Clock::time_point click,
+                          Clock::time_point shown)
+    {
+        figures.pictureSeconds = std::chrono::duration<double>(shown - click).count();
+        settle(true);
+        const SMemory after = memory();
+        figures.residentBytes = double(after.resident - before.resident);
+        figures.heldBytes = double(after.held - before.held);
+    }
     static QAction* moduleAction(const QString& text)
     {
         for (QAction* action : ModuleManager()->getModule(ModuleTypePlot3D)->getActionList())
@@ -165,22 +247,52 @@ private:
                 return action;
         return nullptr;
     }
+    qint64 view() const { return m_Window.window()->getActiveViewId(); }
+    // The one selectable of the mask in the open simulation, or null.
+    const ISelectable* only(qint64 mask) const
+    {
+        const QVector<qint64> ids = SimulationManager()->getSimulationIdList();
+        if (ids.size() != 1)
+            return nullptr;
+        const QVector<ISelectable*> found = SelectableManager()->getSelectableList(view(), ids.first(), mask, false);
+        return found.size() == 1 ? found.first() : nullptr;
+    }
     COpenCloseBench()
     {
-        m_Prompt.grid = m_Folder.filePath("case.x");
-        m_Prompt.q = m_Folder.filePath("case.q");
-        for (qint64 b = 0; b < g_nBlocks; ++b)
+        for (qint64 b = 0; b < WindowCase::Blocks; ++b)
             m_Prompt.blocks.append(b);
-        if (!writeCase(m_Prompt.grid, false) || !writeCase(m_Prompt.q, true))
-            return;
         m_Window.window()->resize(1100, 800);
         m_Window.window()->show();
         for (int wait = 0; wait < 100 && !m_bReady; ++wait) {
             pauseWindow(50);
             m_bReady = m_Window.window()->windowHandle() && m_Window.window()->windowHandle()->isExposed();
         }
-        settleWindow();
+        COglViewer* pane = m_Window.window()->getOglViewerList().value(0);
+        m_bReady = m_bReady && pane && pane->getOpenGLDrawer();
+        if (m_bReady)
+            m_pClock = std::make_unique<CPaintClock>(pane->getOpenGLDrawer());
+        settle();
     }
+    void writeCase(int layers)
+    {
+        if (layers == m_nLayers)
+            return;
+        m_Prompt.grid = m_Folder.filePath(QString("case%1.x").arg(layers));
+        m_Prompt.q = m_Folder.filePath(QString("case%1.q").arg(layers));
+        m_nLayers =
+            WindowCase::write(m_Prompt.grid, layers, false) && WindowCase::write(m_Prompt.q, layers, true) ? layers : 0;
+    }
+    // Lets the window paint and every load and deferred deletion finish; with still, also the
+    // time after which a surface that stands still routes its picking, and that routing.
+    static void settle(bool still = false)
+    {
+        settleWindow();
+        if (still) {
+            pauseWindow(1500);
+            settleWindow();
+        }
+    }
+
     CPlot3DImportPrompt m_Prompt;
     // The services of the program, every module's among them, as at its start.
     CBenchWindow m_Window{"bench_openclose", &m_Prompt, [] {
@@ -191,53 +303,97 @@ private:
                               installCorvuServices();
                           }};
     QTemporaryDir m_Folder;
+    std::unique_ptr<CPaintClock> m_pClock;
+    int m_nLayers = 0;
     bool m_bReady = false;
 };
+
+// Reports what one surface cost (prefix cut or iso) in megabytes, bytes a triangle and milliseconds.
+void report(benchmark::State& state, const std::string& prefix, const SSurfaceFigures& figures)
+{
+    const double triangles = double(std::max<qint64>(1, figures.triangles));
+    state.counters[prefix + "_triangles"] = double(figures.triangles);
+    state.counters[prefix + "_added_mb"] = megabytes(figures.residentBytes);
+    state.counters[prefix + "_held_mb"] = megabytes(figures.heldBytes);
+    state.counters[prefix + "_bytes_per_triangle"] = figures.residentBytes / triangles;
+    state.counters[prefix + "_held_per_triangle"] = figures.heldBytes / triangles;
+    state.counters[prefix + "_picture_ms"] = figures.pictureSeconds * 1e3;
+    state.counters[prefix + "_alone_ms"] = figures.aloneSeconds * 1e3;
+    state.counters[prefix + "_picture_ratio"] =
+        figures.aloneSeconds > 0.0 ? figures.pictureSeconds / figures.aloneSeconds : 0.0;
+}
 } // namespace
 
-// Ten open, cut, iso-surface and close cycles; the figures in megabytes: the process before
-// the first open (start), the most it held with an analysis open (open) and its peak (peak),
-// after the first close (first) and after the last (last); growth_mb, what the cycles after
-// the first added (last - first); kept_mb, the most a close left above the start; after each
-// close (closeN); and the allocator's bytes held after the first and the last close.
+// Ten open, colour, cut, iso-surface and close cycles; in megabytes: the process before the
+// first open (start), after the first open and colouring (opened), its peak in the first cycle
+// until the iso-surface stood still (peak), 3 s after the first close (first) and
+// after the last (last); growth_mb, what the cycles after the first added (last - first);
+// kept_mb, the most a close left above the start; after each close (closeN); and the
+// allocator's bytes held after the first and the last close. With the first cycle's figures of
+// the cut and the iso-surface (report above).
 static void BM_OpenCloseAnalysis(benchmark::State& state)
 {
-    COpenCloseBench& bench = COpenCloseBench::instance();
-    if (!bench.ready()) {
-        state.SkipWithError("no window or no case (needs a display and 1 GB of disk)");
+    COpenCloseBench& bench = COpenCloseBench::instance(int(state.range(0)));
+    if (!bench.ready() || bench.layers() == 0) {
+        state.SkipWithError("no window or no case (needs a display and the disk for the case)");
         return;
     }
     for (auto _ : state) {
         const qint64 start = residentMemory();
         std::vector<qint64> resident;
         std::vector<qint64> allocated;
-        qint64 peak = 0;
+        SSurfaceFigures cut;
+        SSurfaceFigures iso;
+        double peak = 0.0;
+        double opened = 0.0;
         for (int cycle = 0; cycle < g_nCycles; ++cycle) {
-            if (!bench.open()) {
+            if (cycle == 0)
+                resetPeakMemory();
+            if (!bench.open() || !bench.colourByDensity()) {
                 state.SkipWithError("the analysis did not open");
                 return;
             }
-            peak = std::max(peak, residentMemory());
-            if (!bench.makeSurfaces()) {
+            if (cycle == 0)
+                opened = double(residentMemory());
+            SSurfaceFigures cycleCut;
+            SSurfaceFigures cycleIso;
+            if (!bench.makeCut(cycleCut) || !bench.makeIsoSurface(cycleIso)) {
                 state.SkipWithError("the cut or the iso-surface was not made");
                 return;
             }
-            peak = std::max(peak, residentMemory());
+            if (cycle == 0) {
+                peak = double(processMemory("VmHWM"));
+                if (!bench.timeAlone(cycleCut, cycleIso)) {
+                    state.SkipWithError("the cut or the iso-surface went");
+                    return;
+                }
+                cut = cycleCut;
+                iso = cycleIso;
+            }
             bench.close();
             resident.push_back(residentMemory());
             allocated.push_back(allocatedMemory());
         }
-        state.counters["start_mb"] = megabytes(start);
-        state.counters["open_mb"] = megabytes(peak);
-        state.counters["peak_mb"] = megabytes(statusMemory("VmHWM"));
-        state.counters["first_mb"] = megabytes(resident.front());
-        state.counters["last_mb"] = megabytes(resident.back());
-        state.counters["growth_mb"] = megabytes(resident.back() - resident.front());
-        state.counters["kept_mb"] = megabytes(*std::max_element(resident.cbegin(), resident.cend()) - start);
-        state.counters["held_first_mb"] = megabytes(allocated.front());
-        state.counters["held_last_mb"] = megabytes(allocated.back());
+        state.counters["nodes"] =
+            double(WindowCase::Blocks) * WindowCase::NodesI * WindowCase::NodesJ * double(bench.layers());
+        state.counters["start_mb"] = megabytes(double(start));
+        state.counters["opened_mb"] = megabytes(opened);
+        state.counters["peak_mb"] = megabytes(peak);
+        state.counters["first_mb"] = megabytes(double(resident.front()));
+        state.counters["last_mb"] = megabytes(double(resident.back()));
+        state.counters["growth_mb"] = megabytes(double(resident.back() - resident.front()));
+        state.counters["kept_mb"] = megabytes(double(*std::max_element(resident.cbegin(), resident.cend()) - start));
+        state.counters["held_first_mb"] = megabytes(double(allocated.front()));
+        state.counters["held_last_mb"] = megabytes(double(allocated.back()));
         for (int cycle = 0; cycle < g_nCycles; ++cycle)
-            state.counters["close" + std::to_string(cycle + 1) + "_mb"] = megabytes(resident[size_t(cycle)]);
+            state.counters["close" + std::to_string(cycle + 1) + "_mb"] = megabytes(double(resident[size_t(cycle)]));
+        report(state, "cut", cut);
+        report(state, "iso", iso);
     }
 }
-BENCHMARK(BM_OpenCloseAnalysis)->Iterations(1)->Unit(benchmark::kSecond);
+BENCHMARK(BM_OpenCloseAnalysis)
+    ->ArgName("layers")
+    ->Arg(WindowCase::SmallLayers)
+    ->Arg(WindowCase::LargeLayers)
+    ->Iterations(1)
+    ->Unit(benchmark::kSecond);

@@ -30,12 +30,17 @@
 // table; the plane of one moved as its dock moves it: the table's new
 // integral and the view's next picture after the move, concave against
 // convex (run it alone, --benchmark_filter=Window, under Xvfb).
+// And the cut alone of the window benches' case (bench/openclose): the plane
+// its first coordinate surface takes through the six blocks, what the window's
+// path around the cut is measured against.
 
 #include "BenchSimulationBlock.h"
 #include "BenchWindow.h"
 #include "PaintClock.h"
 #include "Plot3DImportPrompt.h"
+#include "ProcessMemory.h"
 #include "SideBySide.h"
+#include "WindowCaseBlocks.h"
 
 #include "analysis/filter/CDataFilterManager.h"
 #include "analysis/filter/CFluxDataFilter.h"
@@ -352,26 +357,6 @@ BENCHMARK(BM_WindowMovesThePlaneThroughConcaveCells)
 
 namespace
 {
-// A figure of /proc/self/status in bytes (VmRSS: resident now, VmHWM: its peak); 0 when unread.
-qint64 processMemory(const QByteArray& key)
-{
-    QFile file("/proc/self/status");
-    if (!file.open(QIODevice::ReadOnly))
-        return 0;
-    for (const QByteArray& line : file.readAll().split('\n'))
-        if (line.startsWith(key + ':'))
-            return line.mid(key.size() + 1).simplified().split(' ').value(0).toLongLong() * 1024;
-    return 0;
-}
-
-// Starts the peak afresh at the resident memory of now.
-void resetPeakMemory()
-{
-    QFile file("/proc/self/clear_refs");
-    if (file.open(QIODevice::WriteOnly))
-        file.write("5");
-}
-
 // What one run of the command gives.
 struct SRun
 {
@@ -692,6 +677,42 @@ void BM_CoverOfFacesInARow(benchmark::State& state)
 BENCHMARK(BM_CoverOfFacesInARow)
     ->Arg(200000)
     ->Arg(1000000)
+    ->UseManualTime()
+    ->Iterations(3)
+    ->Unit(benchmark::kMillisecond);
+} // namespace
+
+namespace
+{
+// The cut alone of the window's case on its first coordinate surface's plane, once its grids are
+// read: a plane intersector over the six blocks refreshed, its time, the memory its clouds add
+// (resident and the allocator's) and per triangle.
+void BM_CutOfTheWindowCase(benchmark::State& state)
+{
+    ensureApplication();
+    installDataIOServices();
+    const int layers = int(state.range(0));
+    CWindowCaseBlocks blocks(layers);
+    timeAloneOnTheWindowCase(
+        state, "cut_ms",
+        [&] {
+            auto intersector = std::make_unique<CPlaneIntersector>(blocks.simulation(), 1, -1);
+            intersector->setSubjectIdList(blocks.subjects());
+            intersector->setPlane(DVector3D(0, 0, 1), WindowCase::cutPlane(layers));
+            intersector->refreshPointClouds();
+            return intersector;
+        },
+        [](const CPlaneIntersector& intersector) {
+            qint64 triangles = 0;
+            for (const QVector<SCloudTriangle>& list : intersector.getTriangleList())
+                triangles += list.size();
+            return triangles;
+        });
+}
+BENCHMARK(BM_CutOfTheWindowCase)
+    ->ArgName("layers")
+    ->Arg(WindowCase::SmallLayers)
+    ->Arg(WindowCase::LargeLayers)
     ->UseManualTime()
     ->Iterations(3)
     ->Unit(benchmark::kMillisecond);

@@ -1087,8 +1087,8 @@ void BM_ISOSurfaceRefresh(benchmark::State& state)
                 digest = (digest ^ bytes[n]) * 1099511628211ull;
         };
         add(iso.getPointCloudList().value(0));
-        add(iso.getIJK1List().value(0));
-        add(iso.getIJK2List().value(0));
+        add(iso.getNodeList().value(0));
+        add(iso.getTriangleList().value(0));
         add(iso.getFactorList().value(0));
         return digest;
     };

@@ -2,6 +2,7 @@
 
 #include "core/CAlgebra.h"
 #include "core/CTransform.h"
+#include "core/ExactSize.h"
 #include "core/PoolParts.h"
 #include "core/Prefetch.h"
 #include "data/grid/CGrid.h"
@@ -13,6 +14,7 @@
 #include "data/solution/SolutionValues.h"
 #include "data/variable/CVariableManager.h"
 #include "data/variable/IVariable.h"
+#include "framework/CDebugger.h"
 #include "framework/CDisposer.h"
 #include "framework/CItem.h"
 #include "framework/CSelectableManager.h"
@@ -28,6 +30,7 @@
 #include <array>
 #include <cmath>
 #include <limits>
+#include <vector>
 
 namespace
 {
@@ -154,9 +157,9 @@ qint64 cellCount(const IVector3D& lower, const IVector3D& upper)
     return (upper.i - lower.i) * (upper.j - lower.j) * (upper.k - lower.k);
 }
 
-// Marching cubes over the cells of one box: visit(kind, corners, cell) for every
-// cell whose corners all hold finite values and whose kind cuts it, the cell
-// counted in the order of the walk. The walk reads values only; the corners of
+// Marching cubes over the cells of one box: visit(kind, corners, cell, i, j, k) for
+// every cell (i, j, k - 1) whose corners all hold finite values and whose kind cuts
+// it, the cell counted in the order of the walk. The walk reads values only; the corners of
 // a cut cell that its triangles join are placed when positions are asked for
 // (not when counting).
 template <bool Positions, typename Reader, typename Visit>
@@ -197,15 +200,15 @@ void walkBox(const Reader& reader, const SBoxFrame& frame, const IVector3D& lowe
                     continue;
                 if (Positions)
                     placeCorners(reader, kind, value, i, j, k, corner);
-                visit(kind, corner, cell);
+                visit(kind, corner, cell, i, j, k);
             }
         }
     }
 }
 
-// visit(kind, corners) for the cells of a box that a walk found cut, in the walk's order: the
-// same cells with the same corners, without walking the others again.
-template <typename Reader, typename Visit>
+// visit(kind, corners, i, j, k) for the cells of a box that a walk found cut, in the walk's
+// order: the same cells with the same corners, without walking the others again.
+template <bool Positions, typename Reader, typename Visit>
 void visitCutCells(const Reader& reader, const SBoxFrame& frame, const IVector3D& lower, const IVector3D& upper,
                    const SCutCells& cuts, Visit&& visit)
 {
@@ -231,8 +234,9 @@ void visitCutCells(const Reader& reader, const SBoxFrame& frame, const IVector3D
                 if (value[c] < iso)
                     kind |= 1 << c;
             }
-            placeCorners(reader, kind, value, i, j, k, corner);
-            visit(kind, corner);
+            if (Positions)
+                placeCorners(reader, kind, value, i, j, k, corner);
+            visit(kind, corner, i, j, k);
         }
 }
 
@@ -251,57 +255,247 @@ void readAheadBox(const Reader& reader, const SBoxFrame& frame, const IVector3D&
                              upper.i - lower.i + 1, lower.i, j, k, positions);
 }
 
-// The number of surface vertices the cells of one box give, and the cells that give them.
-template <typename Reader>
-qint64 countBox(const Reader& reader, const SBoxFrame& frame, const IVector3D& lower, const IVector3D& upper,
-                SCutCells& cuts)
+// Node of corner c of the cell below layer k: (i + bit 0, j + bit 1, k - 1 + bit 2) of c.
+IVector3D cornerNode(qint64 i, qint64 j, qint64 k, int c)
 {
-    const CAlgebra& algebra = Algebra();
-    qint64 count = 0;
-    cuts = SCutCells();
-    cuts.walk = cellCount(lower, upper) > 128;
-    walkBox<false>(reader, frame, lower, upper, [&](int kind, const SCorner*, qint64 cell) {
-        count += algebra.m_nTriangleEdgeCount.at(kind) / 2;
-        if (!cuts.walk)
-            cuts.bits[cell / 64] |= quint64(1) << (cell % 64);
-    });
-    return count;
+    return IVector3D(i + (c & 1), j + ((c >> 1) & 1), k - 1 + (c >> 2));
 }
 
-// The surface vertices of one box written from position at of the arrays (sized for them).
+// A point on a box's face, which the boxes beside it may give too: its number in the box,
+// its edge, and the point of an earlier box it is once the boxes are joined (-1: its own).
+struct SFacePoint
+{
+    quint32 number;
+    SEdgeNodes edge;
+    qint64 earlier = -1;
+};
+
+// What the cells of one box give: its points (each edge's once, in the order of their first
+// corner), its triangles and the cells that give them, its points on its faces; and, once the
+// boxes are joined, where its own points and its triangles start in the cloud.
+struct SBoxCount
+{
+    SCutCells cuts;
+    quint32 points = 0;
+    quint32 triangles = 0;
+    std::vector<SFacePoint> faces;
+    qint64 firstPoint = 0;
+    qint64 firstTriangle = 0;
+};
+
+// The points of the cells of one box by their edges: an edge gives one point for each
+// direction a case runs it in (a point of the other direction is not the same number to the
+// last bit), numbered as first met. One per thread, used box after box.
+class CBoxPoints
+{
+public:
+    void begin(const IVector3D& lower, const IVector3D& upper)
+    {
+        m_Lower = lower;
+        m_Upper = upper;
+        m_nJ = upper.j - lower.j + 1;
+        m_nK = upper.k - lower.k + 1;
+        const size_t slotCount = size_t((upper.i - lower.i + 1) * m_nJ * m_nK * 6);
+        if (m_Stamps.size() < slotCount) {
+            m_Stamps.assign(slotCount, 0);
+            m_Numbers.resize(slotCount);
+            m_nStamp = 0;
+        }
+        // A new stamp forgets the last box's points without clearing them.
+        if (++m_nStamp == 0) {
+            std::fill(m_Stamps.begin(), m_Stamps.end(), 0);
+            m_nStamp = 1;
+        }
+        m_nCount = 0;
+    }
+    // The slot of the point on the edge from corner a to corner b of the cell below layer k.
+    size_t slot(qint64 i, qint64 j, qint64 k, int a, int b, IVector3D& low, int& axis) const
+    {
+        const int bit = a ^ b;
+        axis = bit == 1 ? 0 : bit == 2 ? 1 : 2;
+        const bool forward = (a & bit) == 0;
+        low = cornerNode(i, j, k, forward ? a : b);
+        const IVector3D at = low - m_Lower;
+        return size_t(((at.i * m_nJ + at.j) * m_nK + at.k) * 6 + 2 * axis + (forward ? 0 : 1));
+    }
+    // Whether the edge (from its low node along the axis) lies on a face of the box.
+    bool onFace(const IVector3D& low, int axis) const
+    {
+        for (int d = 0; d < 3; ++d)
+            if (d != axis && (low[d] == m_Lower[d] || low[d] == m_Upper[d]))
+                return true;
+        return false;
+    }
+    // The number of the point in the slot; new (true) when the box has none there yet, numbered next.
+    bool take(size_t slot, quint32& number)
+    {
+        if (m_Stamps[slot] == m_nStamp) {
+            number = m_Numbers[slot];
+            return false;
+        }
+        m_Stamps[slot] = m_nStamp;
+        m_Numbers[slot] = number = m_nCount++;
+        return true;
+    }
+    // Gives the point in the slot another number (its place in the cloud).
+    void renumber(size_t slot, quint32 number) { m_Numbers[slot] = number; }
+    quint32 count() const { return m_nCount; }
+
+private:
+    std::vector<quint32> m_Stamps;
+    std::vector<quint32> m_Numbers;
+    quint32 m_nStamp = 0;
+    quint32 m_nCount = 0;
+    IVector3D m_Lower;
+    IVector3D m_Upper;
+    qint64 m_nJ = 0;
+    qint64 m_nK = 0;
+};
+
+// The points, triangles and cut cells of one box, and its points on its faces.
+template <typename Reader>
+void countBox(const Reader& reader, const SBoxFrame& frame, const IVector3D& lower, const IVector3D& upper,
+              CBoxPoints& points, SBoxCount& box)
+{
+    const CAlgebra& algebra = Algebra();
+    box = SBoxCount();
+    box.cuts.walk = cellCount(lower, upper) > 128;
+    points.begin(lower, upper);
+    walkBox<false>(
+        reader, frame, lower, upper, [&](int kind, const SCorner*, qint64 cell, qint64 i, qint64 j, qint64 k) {
+            const qint64 count = algebra.m_nTriangleEdgeCount.at(kind);
+            const qint64* edges = algebra.m_pTriangleEdges.at(kind);
+            for (qint64 e = 0; e + 1 < count; e += 2) {
+                IVector3D low;
+                int axis = 0;
+                const size_t slot = points.slot(i, j, k, int(edges[e]), int(edges[e + 1]), low, axis);
+                quint32 number = 0;
+                if (points.take(slot, number) && points.onFace(low, axis))
+                    box.faces.push_back(
+                        {number, SEdgeNodes(cornerNode(i, j, k, int(edges[e])), cornerNode(i, j, k, int(edges[e + 1]))),
+                         -1});
+            }
+            box.triangles += quint32(count / 6);
+            if (!box.cuts.walk)
+                box.cuts.bits[cell / 64] |= quint64(1) << (cell % 64);
+        });
+    box.points = points.count();
+}
+
+// The points of earlier boxes that the boxes' face points are, in the boxes' order (a point
+// keeps the place of its first box); then where each box's own points and triangles start.
+// Gives the cloud's points and triangles.
+void joinBoxes(std::vector<SBoxCount>& boxes, qint64& pointCount, qint64& triangleCount)
+{
+    size_t faces = 0;
+    for (const SBoxCount& box : boxes)
+        faces += box.faces.size();
+    // Open addressing over the edges of the face points met so far.
+    size_t size = 16;
+    while (size < 2 * faces)
+        size *= 2;
+    struct SSlot
+    {
+        SEdgeNodes edge;
+        qint64 point = -1;
+    };
+    std::vector<SSlot> table(size);
+    auto find = [&](const SEdgeNodes& edge) -> SSlot& {
+        size_t at =
+            size_t((edge.first * 0x9E3779B97F4A7C15ull) ^ (edge.second * 0xC2B2AE3D27D4EB4Full) ^ (edge.second >> 29)) &
+            (size - 1);
+        while (table[at].point != -1 && table[at].edge != edge)
+            at = (at + 1) & (size - 1);
+        return table[at];
+    };
+    pointCount = 0;
+    triangleCount = 0;
+    for (SBoxCount& box : boxes) {
+        box.firstPoint = pointCount;
+        box.firstTriangle = triangleCount;
+        qint64 shared = 0;
+        for (SFacePoint& face : box.faces) {
+            SSlot& slot = find(face.edge);
+            if (slot.point != -1) {
+                face.earlier = slot.point;
+                ++shared;
+                continue;
+            }
+            slot.edge = face.edge;
+            slot.point = box.firstPoint + qint64(face.number) - shared;
+        }
+        pointCount += qint64(box.points) - shared;
+        triangleCount += box.triangles;
+    }
+}
+
+// The cloud's lists, sized for every box, written from the places of the boxes.
 struct SCloudWriter
 {
     DVector3D* points;
-    IVector3D* first;
-    IVector3D* second;
+    SEdgeNodes* nodes;
     double* weights;
+    SCloudTriangle* triangles;
     double iso;
     void add(qint64 at, const SCorner& a, const SCorner& b) const
     {
         const double t = (iso - a.value) / (b.value - a.value);
         points[at] = b.position * t + a.position * (1.0 - t);
-        first[at] = a.ijk;
-        second[at] = b.ijk;
+        nodes[at] = SEdgeNodes(a.ijk, b.ijk);
         weights[at] = 1.0 - t;
     }
 };
 
 template <typename Reader>
 void extractBox(const Reader& reader, const SBoxFrame& frame, const IVector3D& lower, const IVector3D& upper,
-                const SCutCells& cuts, const SCloudWriter& out, qint64 at)
+                const SBoxCount& box, CBoxPoints& points, const SCloudWriter& out)
 {
     const CAlgebra& algebra = Algebra();
-    auto write = [&](int kind, const SCorner* corner) {
+    points.begin(lower, upper);
+    // The box's points are numbered as its count numbered them; those earlier boxes gave take
+    // their numbers, the others the next places of the box's own.
+    size_t face = 0;
+    qint64 shared = 0;
+    qint64 triangle = box.firstTriangle;
+    auto write = [&](int kind, const SCorner* corner, qint64 i, qint64 j, qint64 k) {
         const qint64 count = algebra.m_nTriangleEdgeCount.at(kind);
         const qint64* edges = algebra.m_pTriangleEdges.at(kind);
-        for (qint64 e = 0; e + 1 < count; e += 2)
-            out.add(at++, corner[edges[e]], corner[edges[e + 1]]);
+        quint32 corners[3];
+        for (qint64 e = 0; e + 1 < count; e += 2) {
+            IVector3D low;
+            int axis = 0;
+            const int a = int(edges[e]);
+            const int b = int(edges[e + 1]);
+            const size_t slot = points.slot(i, j, k, a, b, low, axis);
+            quint32 number = 0;
+            if (points.take(slot, number)) {
+                qint64 at = box.firstPoint + qint64(number) - shared;
+                if (face < box.faces.size() && box.faces[face].number == number) {
+                    if (box.faces[face].earlier != -1) {
+                        at = box.faces[face].earlier;
+                        ++shared;
+                    } else {
+                        out.add(at, corner[a], corner[b]);
+                    }
+                    ++face;
+                } else {
+                    out.add(at, corner[a], corner[b]);
+                }
+                number = quint32(at);
+                points.renumber(slot, number);
+            }
+            corners[(e / 2) % 3] = number;
+            if ((e / 2) % 3 == 2)
+                out.triangles[triangle++] = SCloudTriangle(corners[0], corners[1], corners[2]);
+        }
     };
-    if (cuts.walk)
+    if (box.cuts.walk)
         walkBox<true>(reader, frame, lower, upper,
-                      [&](int kind, const SCorner* corner, qint64) { write(kind, corner); });
+                      [&](int kind, const SCorner* corner, qint64, qint64 i, qint64 j, qint64 k) {
+                          write(kind, corner, i, j, k);
+                      });
     else
-        visitCutCells(reader, frame, lower, upper, cuts, write);
+        visitCutCells<true>(reader, frame, lower, upper, box.cuts, write);
 }
 
 // Lets go of an array a copy shares, so that refilling it does not copy it first;
@@ -365,8 +559,8 @@ ISelectable* CISOSurfaceSelectable::createDuplicate(qint64 viewId, qint64 itemId
     duplicate->m_nItemIdList = m_nItemIdList;
     duplicate->m_bRefreshedList = m_bRefreshedList;
     duplicate->m_PointCloudList = m_PointCloudList;
-    duplicate->m_FirstIJKList = m_FirstIJKList;
-    duplicate->m_SecondIJKList = m_SecondIJKList;
+    duplicate->m_NodeList = m_NodeList;
+    duplicate->m_TriangleList = m_TriangleList;
     duplicate->m_dFirstWeightList = m_dFirstWeightList;
     duplicate->m_dCloudTimeCode = m_dCloudTimeCode;
     duplicate->loadDispFromByteArray(saveDispToByteArray(), 1.7);
@@ -491,8 +685,8 @@ void CISOSurfaceSelectable::addBaseItemId(qint64 itemId)
     m_nBaseItemIdList.append(itemId);
     m_bRefreshedList.append(false);
     m_PointCloudList.append(QVector<DVector3D>());
-    m_FirstIJKList.append(QVector<IVector3D>());
-    m_SecondIJKList.append(QVector<IVector3D>());
+    m_NodeList.append(QVector<SEdgeNodes>());
+    m_TriangleList.append(QVector<SCloudTriangle>());
     m_dFirstWeightList.append(QVector<double>());
 }
 
@@ -504,9 +698,17 @@ void CISOSurfaceSelectable::removeBaseItemId(qint64 itemId)
     m_nBaseItemIdList.remove(index);
     m_bRefreshedList.remove(index);
     m_PointCloudList.remove(index);
-    m_FirstIJKList.remove(index);
-    m_SecondIJKList.remove(index);
+    m_NodeList.remove(index);
+    m_TriangleList.remove(index);
     m_dFirstWeightList.remove(index);
+}
+
+qint64 CISOSurfaceSelectable::getTriangleCount() const
+{
+    qint64 count = 0;
+    for (const QVector<SCloudTriangle>& triangles : m_TriangleList)
+        count += triangles.size();
+    return count;
 }
 
 qint64 CISOSurfaceSelectable::getNotRefreshedPointCloudCount() const
@@ -555,21 +757,21 @@ void CISOSurfaceSelectable::refreshPointCloud(qint64 index)
     m_PlacementList.insert(baseItem,
                            GridManager()->getTransform(getSimulationId(), baseItem, currentTimeCode()).m_Matrix);
     QVector<DVector3D>& points = m_PointCloudList[b];
-    QVector<IVector3D>& firstIJK = m_FirstIJKList[b];
-    QVector<IVector3D>& secondIJK = m_SecondIJKList[b];
+    QVector<SEdgeNodes>& nodes = m_NodeList[b];
     QVector<double>& weights = m_dFirstWeightList[b];
+    QVector<SCloudTriangle>& triangles = m_TriangleList[b];
     releaseShared(points);
-    releaseShared(firstIJK);
-    releaseShared(secondIJK);
+    releaseShared(nodes);
     releaseShared(weights);
+    releaseShared(triangles);
     // Every way out before the arrays are refilled leaves them empty.
     bool filled = false;
     const auto emptyUnlessFilled = qScopeGuard([&] {
         if (!filled) {
             points.clear();
-            firstIJK.clear();
-            secondIJK.clear();
+            nodes.clear();
             weights.clear();
+            triangles.clear();
         }
     });
 
@@ -609,6 +811,12 @@ void CISOSurfaceSelectable::refreshPointCloud(qint64 index)
         gridMax = gridMax - IVector3D(1, 1, 1);
     if (!(gridMin.i < gridMax.i && gridMin.j < gridMax.j) || !boxMin || !boxMax)
         return;
+    // The clouds keep the corners' indices in 21 bits each.
+    if (!SEdgeNodes::fits(grid->getIJKMax()) || !SEdgeNodes::fits(gridMin)) {
+        Debugger()->Debug(QStringLiteral("ISO surface of item %1 not extracted: its grid is too large").arg(baseItem),
+                          DebugLevelError);
+        return;
+    }
     // Held grid and solution arrays are read straight, the boxes shared out
     // over the pool; any other source through its lookups on this thread.
     CGrid* held = cells ? nullptr : dynamic_cast<CGrid*>(grid);
@@ -637,19 +845,22 @@ void CISOSurfaceSelectable::refreshPointCloud(qint64 index)
     const qint64 threads = direct ? qMax(1, QThreadPool::globalInstance()->maxThreadCount()) : 1;
     const qint64 perPart = qMax<qint64>(1, (boxCount + 8 * threads - 1) / (8 * threads));
     const qint64 partCount = (boxCount + perPart - 1) / perPart;
-    // work(box, lower, upper, next box's lower and upper or null) for every box.
-    auto eachBox = [&](auto&& work) {
-        auto walkPart = [&](qint64 part) {
-            const qint64 last = qMin(boxCount, (part + 1) * perPart);
-            for (qint64 b = part * perPart; b < last; ++b)
-                work(b, ranges.at(int(2 * b)), ranges.at(int(2 * b + 1)),
-                     b + 1 < last ? ranges.constData() + 2 * (b + 1) : nullptr);
+    // part(walk) for every part of the boxes, where walk(work) calls work(box, lower, upper, next
+    // box's lower and upper or null) for every box of the part: what a part keeps, it keeps for its boxes.
+    auto eachPart = [&](auto&& part) {
+        auto runPart = [&](qint64 p) {
+            part([&](auto&& work) {
+                const qint64 last = qMin(boxCount, (p + 1) * perPart);
+                for (qint64 b = p * perPart; b < last; ++b)
+                    work(b, ranges.at(int(2 * b)), ranges.at(int(2 * b + 1)),
+                         b + 1 < last ? ranges.constData() + 2 * (b + 1) : nullptr);
+            });
         };
         if (direct)
-            runParts(partCount, walkPart);
+            runParts(partCount, runPart);
         else
-            for (qint64 part = 0; part < partCount; ++part)
-                walkPart(part);
+            for (qint64 p = 0; p < partCount; ++p)
+                runPart(p);
     };
     auto withReader = [&](auto&& work) {
         if (!direct)
@@ -659,33 +870,42 @@ void CISOSurfaceSelectable::refreshPointCloud(qint64 index)
         else
             work(SHeldCorners<float>{heldDimension, heldOffset, arrays.floats, valueArray});
     };
-    std::vector<qint64> start(size_t(boxCount) + 1, 0);
-    std::vector<SCutCells> cuts{size_t(boxCount)};
+    // Two passes: the points and triangles of each box counted (its cut cells and its points on
+    // its faces noted), the boxes joined where they share points, then each box written at its
+    // place in lists sized once, so the boxes' order is kept whoever walks them.
+    std::vector<SBoxCount> counts{size_t(boxCount)};
     // Each walk asks for the next box's rows while it walks one.
     withReader([&](const auto& reader) {
-        eachBox([&](qint64 b, const IVector3D& lower, const IVector3D& upper, const IVector3D* next) {
-            if (next)
-                readAheadBox(reader, frame, next[0], next[1], false);
-            start[size_t(b) + 1] = countBox(reader, frame, lower, upper, cuts[size_t(b)]);
+        eachPart([&](auto&& walkPart) {
+            CBoxPoints boxPoints;
+            walkPart([&](qint64 b, const IVector3D& lower, const IVector3D& upper, const IVector3D* next) {
+                if (next)
+                    readAheadBox(reader, frame, next[0], next[1], false);
+                countBox(reader, frame, lower, upper, boxPoints, counts[size_t(b)]);
+            });
         });
     });
-    for (size_t b = 1; b < start.size(); ++b)
-        start[b] += start[b - 1];
-    const qint64 total = start.back();
-    if (total == 0 || total > std::numeric_limits<int>::max())
+    qint64 pointCount = 0;
+    qint64 triangleCount = 0;
+    joinBoxes(counts, pointCount, triangleCount);
+    if (triangleCount == 0 || pointCount > std::numeric_limits<int>::max() ||
+        triangleCount > std::numeric_limits<int>::max())
         return;
-    // Resizing keeps the elements already there: only new ones are made.
-    points.resize(int(total));
-    firstIJK.resize(int(total));
-    secondIJK.resize(int(total));
-    weights.resize(int(total));
+    // Room kept from a surface about as big is used again: only new elements are made.
+    resizeExactly(points, int(pointCount));
+    resizeExactly(nodes, int(pointCount));
+    resizeExactly(weights, int(pointCount));
+    resizeExactly(triangles, int(triangleCount));
     filled = true;
-    const SCloudWriter writer{points.data(), firstIJK.data(), secondIJK.data(), weights.data(), iso};
+    const SCloudWriter writer{points.data(), nodes.data(), weights.data(), triangles.data(), iso};
     withReader([&](const auto& reader) {
-        eachBox([&](qint64 b, const IVector3D& lower, const IVector3D& upper, const IVector3D* next) {
-            if (next)
-                readAheadBox(reader, frame, next[0], next[1], true);
-            extractBox(reader, frame, lower, upper, cuts[size_t(b)], writer, start[size_t(b)]);
+        eachPart([&](auto&& walkPart) {
+            CBoxPoints boxPoints;
+            walkPart([&](qint64 b, const IVector3D& lower, const IVector3D& upper, const IVector3D* next) {
+                if (next)
+                    readAheadBox(reader, frame, next[0], next[1], true);
+                extractBox(reader, frame, lower, upper, counts[size_t(b)], boxPoints, writer);
+            });
         });
     });
 }
@@ -731,15 +951,17 @@ SScalarExtreme CISOSurfaceSelectable::getScalarExtreme(qint64 variableId) const
         }
         // The clouds lie in grid coordinates; the extreme is reported where the view shows it.
         const CTransform placement = GridManager()->getTransform(getSimulationId(), baseItem, timeCode);
-        const QVector<IVector3D>& first = m_FirstIJKList.at(b);
-        const QVector<IVector3D>& second = m_SecondIJKList.at(b);
+        // Each point once, in the order of its first corner: the first of equal values is the same.
+        const QVector<SEdgeNodes>& nodes = m_NodeList.at(b);
         const QVector<double>& weights = m_dFirstWeightList.at(b);
-        const int count = qMin(qMin(points.size(), first.size()), qMin(second.size(), weights.size()));
+        const int count = qMin(points.size(), qMin(nodes.size(), weights.size()));
         for (int v = 0; v < count; ++v) {
-            if (holes && (at(holes, first.at(v)) != 1.0 || at(holes, second.at(v)) != 1.0))
+            const IVector3D first = nodes.at(v).firstNode();
+            const IVector3D second = nodes.at(v).secondNode();
+            if (holes && (at(holes, first) != 1.0 || at(holes, second) != 1.0))
                 continue;
             const double w = weights.at(v);
-            const double value = w * at(solution, first.at(v)) + (1.0 - w) * at(solution, second.at(v));
+            const double value = w * at(solution, first) + (1.0 - w) * at(solution, second);
             const bool lower = value < extreme.m_dMin;
             const bool higher = value > extreme.m_dMax;
             if (!lower && !higher)
@@ -749,13 +971,13 @@ SScalarExtreme CISOSurfaceSelectable::getScalarExtreme(qint64 variableId) const
             if (lower) {
                 extreme.m_dMin = value;
                 extreme.m_MinXYZ = position;
-                extreme.m_MinIJK = first.at(v);
+                extreme.m_MinIJK = first;
                 extreme.m_nMinSelectableId = baseItem;
             }
             if (higher) {
                 extreme.m_dMax = value;
                 extreme.m_MaxXYZ = position;
-                extreme.m_MaxIJK = first.at(v);
+                extreme.m_MaxIJK = first;
                 extreme.m_nMaxSelectableId = baseItem;
             }
         }

@@ -12,10 +12,12 @@ class CISOSurface;
 
 // The surface on which one variable takes one value, cut through the
 // structured blocks of chosen items (and their descendants with a grid, the
-// base items) by marching cubes over the cells. One triangle cloud per base
-// item, in the item's grid coordinates, with the two cell corners and the
-// first corner's weight of every vertex; clouds are extracted again only when
-// outdated. The drawable holds the variable and the value.
+// base items) by marching cubes over the cells. One cloud per base item, in
+// the item's grid coordinates: its triangles over points that the triangles
+// meeting at a cell edge share (one per edge and direction the cases run it
+// in, in the order of their first corner), each point with the two cell
+// corners and the first corner's weight; clouds are extracted again only
+// when outdated. The drawable holds the variable and the value.
 class CISOSurfaceSelectable : public CSelectable, public IISOSurfaceSource
 {
     Q_OBJECT
@@ -59,9 +61,11 @@ public:
 
     const QVector<qint64>& getItemIdList() const override { return m_nBaseItemIdList; }
     const QVector<QVector<DVector3D>>& getPointCloudList() const override { return m_PointCloudList; }
-    const QVector<QVector<IVector3D>>& getIJK1List() const override { return m_FirstIJKList; }
-    const QVector<QVector<IVector3D>>& getIJK2List() const override { return m_SecondIJKList; }
+    const QVector<QVector<SEdgeNodes>>& getNodeList() const override { return m_NodeList; }
     const QVector<QVector<double>>& getFactorList() const override { return m_dFirstWeightList; }
+    const QVector<QVector<SCloudTriangle>>& getTriangleList() const override { return m_TriangleList; }
+    // The triangles of every cloud.
+    qint64 getTriangleCount() const;
 
 public slots:
     // A new time code of this view and simulation outdates every cloud.
@@ -81,9 +85,9 @@ private:
     QVector<qint64> m_nItemIdList;
     QVector<bool> m_bRefreshedList;
     QVector<QVector<DVector3D>> m_PointCloudList;
-    QVector<QVector<IVector3D>> m_FirstIJKList;
-    QVector<QVector<IVector3D>> m_SecondIJKList;
+    QVector<QVector<SEdgeNodes>> m_NodeList;
     QVector<QVector<double>> m_dFirstWeightList;
+    QVector<QVector<SCloudTriangle>> m_TriangleList;
     // The placement of each base item when the surface was last placed by it.
     QHash<qint64, DMatrix4x4> m_PlacementList;
     // The time code the clouds were last extracted at; none at first.

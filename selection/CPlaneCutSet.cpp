@@ -27,6 +27,15 @@ void CPlaneCutSet::setBox(int k, const DVector3D& minimum, const DVector3D& maxi
     m_Clouds[k].hasBox = true;
 }
 
+bool CPlaneCutSet::box(int k, DVector3D& minimum, DVector3D& maximum) const
+{
+    if (!hasBox(k))
+        return false;
+    minimum = m_Clouds.at(k).boxMinimum;
+    maximum = m_Clouds.at(k).boxMaximum;
+    return true;
+}
+
 void CPlaneCutSet::forgetBox(int k)
 {
     if (k >= 0 && k < m_Clouds.size())
@@ -64,8 +73,14 @@ void CPlaneCutSet::setFacesFromAbove(int k, const QVector<qint64>& faces)
     m_Clouds[k].dropped = false;
 }
 
-void CPlaneCutSet::resolve(const std::vector<SPlaneCut*>& cuts, const double* plane,
-                           const std::function<std::vector<char>(int)>& open)
+bool CPlaneCutSet::hasFacesFromAbove() const
+{
+    return std::any_of(m_Clouds.constBegin(), m_Clouds.constEnd(),
+                       [](const SCloud& cloud) { return !cloud.fromAbove.isEmpty(); });
+}
+
+std::vector<char> CPlaneCutSet::resolve(const std::vector<SPlaneCut*>& cuts, const double* plane,
+                                        const std::function<std::vector<char>(int)>& open)
 {
     const int count = std::min(m_Clouds.size(), int(cuts.size()));
     std::vector<SPlaneCut*> taken(cuts.begin(), cuts.begin() + count);
@@ -78,4 +93,7 @@ void CPlaneCutSet::resolve(const std::vector<SPlaneCut*>& cuts, const double* pl
         m_Clouds[k].fromAbove = taken[size_t(k)]->facesFromAbove;
         m_Clouds[k].dropped = true;
     }
+    std::vector<char> result(cuts.size(), 0);
+    std::copy(dropped.begin(), dropped.begin() + std::min(dropped.size(), result.size()), result.begin());
+    return result;
 }

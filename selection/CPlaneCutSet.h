@@ -28,6 +28,8 @@ public:
     void setBox(int k, const DVector3D& minimum, const DVector3D& maximum);
     // Whether cloud k's box is taken and still holds (its grid and the time code unchanged).
     bool hasBox(int k) const { return k >= 0 && k < m_Clouds.size() && m_Clouds.at(k).hasBox; }
+    // Cloud k's box while it holds.
+    bool box(int k, DVector3D& minimum, DVector3D& maximum) const;
     // Cloud k's box, or every cloud's, is to be taken anew.
     void forgetBox(int k);
     void forgetBoxes();
@@ -41,11 +43,14 @@ public:
     void setFacesFromAbove(int k, const QVector<qint64>& faces);
     // Whether cloud k dropped faces from above that a cell below covered.
     bool dropsFaces(int k) const { return k >= 0 && k < m_Clouds.size() && m_Clouds.at(k).dropped; }
+    // Whether some cloud's cut listed faces from above (what it keeps of them).
+    bool hasFacesFromAbove() const;
     // Drops from every cloud's cut (one per cloud, in order) what of its faces
     // from above the counted triangles of any cloud cover (open gives, for a
-    // cloud, whether each point's nodes are in use; empty for all).
-    void resolve(const std::vector<SPlaneCut*>& cuts, const double* plane,
-                 const std::function<std::vector<char>(int)>& open);
+    // cloud, whether each point's nodes are in use; empty for all); per cut
+    // whether it dropped some.
+    std::vector<char> resolve(const std::vector<SPlaneCut*>& cuts, const double* plane,
+                              const std::function<std::vector<char>(int)>& open);
 
 private:
     struct SCloud

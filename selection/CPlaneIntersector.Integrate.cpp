@@ -147,20 +147,38 @@ QString notFinite(const IVariable* variable, const ISimulation* simulation, qint
 }
 
 // The points of one cloud with the blend rule over a solution: a point blends
-// the two nodes of its edge, one inside a clipped face a third node too.
+// the two nodes of its edge, one inside a clipped face a third node too. Read
+// from what a cloud keeps, or from a cut as the grids give it.
 struct SCloud
 {
+    SCloud(const QVector<DVector3D>& points, const QVector<SEdgeNodes>& nodes, const QVector<double>& weights,
+           const QVector<quint64>& third, const QVector<double>& thirdWeights)
+        : points(points), weights(weights), nodes(&nodes), packedThird(&third), thirdWeights(&thirdWeights),
+          count(qMin(points.size(), qMin(nodes.size(), weights.size())))
+    {}
+    explicit SCloud(const SPlaneCut& cut)
+        : points(cut.points), weights(cut.weights), first(&cut.firstNodes), second(&cut.secondNodes),
+          third(&cut.thirdNodes), thirdWeights(&cut.thirdWeights),
+          count(qMin(qMin(cut.points.size(), cut.firstNodes.size()), qMin(cut.secondNodes.size(), cut.weights.size())))
+    {}
     const QVector<DVector3D>& points;
-    const QVector<IVector3D>& first;
-    const QVector<IVector3D>& second;
     const QVector<double>& weights;
+    const QVector<SEdgeNodes>* nodes = nullptr;
+    const QVector<IVector3D>* first = nullptr;
+    const QVector<IVector3D>* second = nullptr;
+    const QVector<quint64>* packedThird = nullptr;
     const QVector<IVector3D>* third = nullptr;
     const QVector<double>* thirdWeights = nullptr;
+    int count;
 
-    bool has(qint64 p) const
+    bool has(qint64 p) const { return p >= 0 && p < count; }
+    IVector3D firstNode(qint64 p) const { return nodes ? nodes->at(int(p)).firstNode() : first->at(int(p)); }
+    IVector3D secondNode(qint64 p) const { return nodes ? nodes->at(int(p)).secondNode() : second->at(int(p)); }
+    IVector3D thirdNode(qint64 p) const
     {
-        return p >= 0 && p < points.size() && p < first.size() && p < second.size() && p < weights.size();
+        return packedThird ? SEdgeNodes::unpack(packedThird->at(int(p))) : third->at(int(p));
     }
+    int thirdCount() const { return packedThird ? packedThird->size() : third ? third->size() : 0; }
     static double at(const CNodeValues& solution, const IVector3D& node)
     {
         double value = 0.0;
@@ -169,8 +187,7 @@ struct SCloud
     // The weight of point p's third node; 0 for a point on an edge.
     double thirdWeight(qint64 p) const
     {
-        return third && thirdWeights && p < third->size() && p < thirdWeights->size() ? thirdWeights->at(int(p))
-                                                                                        : 0.0;
+        return thirdWeights && p < thirdCount() && p < thirdWeights->size() ? thirdWeights->at(int(p)) : 0.0;
     }
     // The blended value at point p; fallback without a solution.
     double value(const CNodeValues& solution, qint64 p, double fallback) const
@@ -179,8 +196,8 @@ struct SCloud
             return fallback;
         const double w = weights.at(int(p));
         const double t = thirdWeight(p);
-        return w * at(solution, first.at(int(p))) + (1.0 - w - t) * at(solution, second.at(int(p))) +
-               (t != 0.0 ? t * at(solution, third->at(int(p))) : 0.0);
+        return w * at(solution, firstNode(p)) + (1.0 - w - t) * at(solution, secondNode(p)) +
+               (t != 0.0 ? t * at(solution, thirdNode(p)) : 0.0);
     }
     // The blended value at point p; false when the solution holds no value at one of its nodes.
     bool read(const CNodeValues& solution, qint64 p, double& value) const
@@ -189,8 +206,8 @@ struct SCloud
         double b = 0.0;
         double c = 0.0;
         const double t = thirdWeight(p);
-        if (!solution.read(first.at(int(p)), a) || !solution.read(second.at(int(p)), b) ||
-            (t != 0.0 && !solution.read(third->at(int(p)), c)))
+        if (!solution.read(firstNode(p), a) || !solution.read(secondNode(p), b) ||
+            (t != 0.0 && !solution.read(thirdNode(p), c)))
             return false;
         const double w = weights.at(int(p));
         value = w * a + (1.0 - w - t) * b + t * c;
@@ -205,28 +222,36 @@ struct SCloud
             double value = 0.0;
             return holes.read(node, value) && value == 1.0;
         };
-        return one(first.at(int(p))) && one(second.at(int(p))) &&
-               (thirdWeight(p) == 0.0 || one(third->at(int(p))));
+        return one(firstNode(p)) && one(secondNode(p)) && (thirdWeight(p) == 0.0 || one(thirdNode(p)));
     }
     // Whether the triangle's three points exist and are in use.
-    bool usable(const IVector3D& triangle, const CNodeValues& holes) const
+    bool usable(const SCloudTriangle& triangle, const CNodeValues& holes) const
     {
-        for (int c = 0; c < 3; ++c)
-            if (!has(triangle[c]) || !open(holes, triangle[c]))
+        for (quint32 c : {triangle.i, triangle.j, triangle.k})
+            if (!has(c) || !open(holes, c))
                 return false;
         return true;
     }
     // The mean over the triangle's corners; false when a corner has no value.
-    bool mean(const CNodeValues& solution, const IVector3D& triangle, double& mean) const
+    bool mean(const CNodeValues& solution, const SCloudTriangle& triangle, double& mean) const
     {
         double values[3];
+        const quint32 corners[3] = {triangle.i, triangle.j, triangle.k};
         for (int c = 0; c < 3; ++c)
-            if (!read(solution, triangle[c], values[c]))
+            if (!read(solution, corners[c], values[c]))
                 return false;
         mean = (values[0] + values[1] + values[2]) / 3.0;
         return true;
     }
 };
+
+// Cloud k as the intersector keeps it.
+SCloud keptCloud(const CPlaneIntersector& intersector, int k)
+{
+    return SCloud(intersector.getPointCloudList().at(k), intersector.getNodeList().at(k),
+                  intersector.getFactorList().at(k), intersector.getThirdNodeList().at(k),
+                  intersector.getThirdFactorList().at(k));
+}
 
 // Whether triangle t of a cut's faults counts: every node of its corners in use.
 bool faultCounts(const SCutFaults& faults, int t, const CNodeValues& holes)
@@ -268,7 +293,7 @@ std::vector<char> CPlaneIntersector::openPoints(int examinedIndex, const SPlaneC
     const CNodeValues holes = solutionOf(hole, m_nSimulationId, selectable->getItemId(), m_dTimeCode, disposer);
     if (!holes)
         return {};
-    const SCloud cloud{cut.points, cut.firstNodes, cut.secondNodes, cut.weights, &cut.thirdNodes, &cut.thirdWeights};
+    const SCloud cloud(cut);
     std::vector<char> open(size_t(cloud.points.size()), 0);
     for (int p = 0; p < cloud.points.size(); ++p)
         open[size_t(p)] = cloud.has(p) && cloud.open(holes, p);
@@ -314,9 +339,8 @@ SScalarIntegral CPlaneIntersector::integrateScalar(qint64 scalarVariableId, qint
                 result.m_FluxMissing = noValues(velocity[c], simulation, itemId, given);
         }
         const CNodeValues holes = solutionOf(hole, m_nSimulationId, itemId, m_dTimeCode, disposer);
-        const SCloud cloud{m_Points.at(k), m_FirstNodes.at(k), m_SecondNodes.at(k), m_Weights.at(k), &m_ThirdNodes.at(k),
-                           &m_ThirdWeights.at(k)};
-        for (const IVector3D& triangle : m_Triangles.at(k)) {
+        const SCloud cloud = keptCloud(*this, k);
+        for (const SCloudTriangle& triangle : m_Triangles.at(k)) {
             if (!cloud.usable(triangle, holes))
                 continue;
             const double area = DVector3D::triangleArea(&cloud.points.at(int(triangle.i)).x,
@@ -388,9 +412,8 @@ QVector<SForceSegment> CPlaneIntersector::integrateForce(const DVector3D& direct
         if (factor && !f && missing.isEmpty())
             missing = noValues(factor, simulation, itemId);
         const CNodeValues holes = solutionOf(hole, m_nSimulationId, itemId, m_dTimeCode, disposer);
-        const SCloud cloud{m_Points.at(k), m_FirstNodes.at(k), m_SecondNodes.at(k), m_Weights.at(k), &m_ThirdNodes.at(k),
-                           &m_ThirdWeights.at(k)};
-        for (const IVector3D& triangle : m_Triangles.at(k)) {
+        const SCloud cloud = keptCloud(*this, k);
+        for (const SCloudTriangle& triangle : m_Triangles.at(k)) {
             if (!cloud.usable(triangle, holes))
                 continue;
             const DVector3D& p0 = cloud.points.at(int(triangle.i));
@@ -467,24 +490,23 @@ SScalarExtreme CPlaneIntersector::getScalarExtreme(qint64 variableId) const
         if (!grid || !s)
             continue;
         const CNodeValues holes = solutionOf(hole, m_nSimulationId, itemId, m_dTimeCode, disposer);
-        const SCloud cloud{m_Points.at(k), m_FirstNodes.at(k), m_SecondNodes.at(k), m_Weights.at(k), &m_ThirdNodes.at(k),
-                           &m_ThirdWeights.at(k)};
-        for (const IVector3D& triangle : m_Triangles.at(k)) {
-            for (int c = 0; c < 3; ++c) {
-                const qint64 p = triangle[c];
+        const SCloud cloud = keptCloud(*this, k);
+        for (const SCloudTriangle& triangle : m_Triangles.at(k)) {
+            for (quint32 corner : {triangle.i, triangle.j, triangle.k}) {
+                const qint64 p = corner;
                 if (!cloud.has(p) || !cloud.open(holes, p))
                     continue;
                 const double value = cloud.value(s, p, 0.0);
                 if (value < extreme.m_dMin) {
                     extreme.m_dMin = value;
                     extreme.m_MinXYZ = cloud.points.at(int(p));
-                    extreme.m_MinIJK = cloud.first.at(int(p));
+                    extreme.m_MinIJK = cloud.firstNode(p);
                     extreme.m_nMinSelectableId = id;
                 }
                 if (value > extreme.m_dMax) {
                     extreme.m_dMax = value;
                     extreme.m_MaxXYZ = cloud.points.at(int(p));
-                    extreme.m_MaxIJK = cloud.first.at(int(p));
+                    extreme.m_MaxIJK = cloud.firstNode(p);
                     extreme.m_nMaxSelectableId = id;
                 }
             }
@@ -513,8 +535,7 @@ void CPlaneIntersector::getScalarCloud(qint64 variableId, QVector<DVector3D>& po
         if (!grid || !s)
             continue;
         const CNodeValues holes = solutionOf(hole, m_nSimulationId, itemId, m_dTimeCode, disposer);
-        const SCloud cloud{m_Points.at(k), m_FirstNodes.at(k), m_SecondNodes.at(k), m_Weights.at(k), &m_ThirdNodes.at(k),
-                           &m_ThirdWeights.at(k)};
+        const SCloud cloud = keptCloud(*this, k);
         for (qint64 p = 0; p < cloud.points.size(); ++p) {
             if (!cloud.has(p) || !cloud.open(holes, p))
                 continue;
@@ -538,8 +559,7 @@ QVector<QVector<double>> CPlaneIntersector::getScalarCloud(qint64 variableId) co
         const CNodeValues s = solutionOf(variable, m_nSimulationId, itemId, m_dTimeCode, disposer);
         if (!s)
             continue;
-        const SCloud cloud{m_Points.at(k), m_FirstNodes.at(k), m_SecondNodes.at(k), m_Weights.at(k), &m_ThirdNodes.at(k),
-                           &m_ThirdWeights.at(k)};
+        const SCloud cloud = keptCloud(*this, k);
         QVector<double>& values = clouds[k];
         values.reserve(cloud.points.size());
         for (qint64 p = 0; p < cloud.points.size() && cloud.has(p); ++p)
@@ -555,8 +575,7 @@ double CPlaneIntersector::getScalar(qint64 variableId, qint64 examinedIndex, qin
     if (!variable || examinedIndex < 0 || examinedIndex >= m_nExaminedIdList.size())
         return none;
     const int k = int(examinedIndex);
-    const SCloud cloud{m_Points.at(k), m_FirstNodes.at(k), m_SecondNodes.at(k), m_Weights.at(k), &m_ThirdNodes.at(k),
-                       &m_ThirdWeights.at(k)};
+    const SCloud cloud = keptCloud(*this, k);
     const qint64 itemId = cloud.has(pointIndex) ? valueItemId(k) : -1;
     if (itemId == -1)
         return none;
@@ -593,9 +612,9 @@ QString CPlaneIntersector::noAreaNote() const
     for (int k = 0; k < m_Triangles.size() && k < m_Points.size(); ++k) {
         const QVector<DVector3D>& cloud = m_Points.at(k);
         points = points || !cloud.isEmpty();
-        for (const IVector3D& triangle : m_Triangles.at(k)) {
-            const qint64 last = qMax(triangle.i, qMax(triangle.j, triangle.k));
-            if (qMin(triangle.i, qMin(triangle.j, triangle.k)) >= 0 && last < cloud.size() &&
+        for (const SCloudTriangle& triangle : m_Triangles.at(k)) {
+            const quint32 last = qMax(triangle.i, qMax(triangle.j, triangle.k));
+            if (last < quint32(cloud.size()) &&
                 DVector3D::triangleArea(&cloud.at(int(triangle.i)).x, &cloud.at(int(triangle.j)).x,
                                         &cloud.at(int(triangle.k)).x) > 0.0)
                 return QString();

@@ -13,6 +13,8 @@
 #include <QPointF>
 #include <QVector>
 
+#include <vector>
+
 class CSelectable;
 class ISimulation;
 struct SPlaneCut;
@@ -22,7 +24,8 @@ struct SPlaneCut;
 // through the cuttable main selectables of its item and descendant items: these
 // are the examined selectables, each with one point cloud (points with the two
 // grid nodes of their edge and the first node's weight, triangles, polygons and
-// an index list) and a refreshed flag. Changes of the plane, the time code or
+// an index list) and a refreshed flag. A cloud keeps a point once however many
+// cells give it (the cells around an edge or a node of the plane). Changes of the plane, the time code or
 // the subjects only mark clouds outdated; refreshPointClouds recomputes them.
 // The examined selectables are cut as one grid: one tolerance of "on the plane"
 // for all, and a face on the plane that two of them (or the two sides of a seam)
@@ -109,13 +112,12 @@ public:
     const QVector<qint64>& getExaminedIdList() const override { return m_nExaminedIdList; }
     DVector3D getNormal() const override { return m_Normal; }
     const QVector<QVector<DVector3D>>& getPointCloudList() const override { return m_Points; }
-    const QVector<QVector<IVector3D>>& getIJK1List() const override { return m_FirstNodes; }
-    const QVector<QVector<IVector3D>>& getIJK2List() const override { return m_SecondNodes; }
+    const QVector<QVector<SEdgeNodes>>& getNodeList() const override { return m_Nodes; }
     const QVector<QVector<double>>& getFactorList() const override { return m_Weights; }
-    const QVector<QVector<IVector3D>>& getIJK3List() const override { return m_ThirdNodes; }
+    const QVector<QVector<quint64>>& getThirdNodeList() const override { return m_ThirdNodes; }
     const QVector<QVector<double>>& getThirdFactorList() const override { return m_ThirdWeights; }
-    const QVector<QVector<IVector3D>>& getTriangleList() const override { return m_Triangles; }
-    const QVector<QVector<QVector<qint64>>>& getPolygonList() const override { return m_Polygons; }
+    const QVector<QVector<SCloudTriangle>>& getTriangleList() const override { return m_Triangles; }
+    const QVector<CPolygonList>& getPolygonList() const override { return m_Polygons; }
     const QVector<QVector<qint64>>& getVectorPointList() const override { return m_IndexList; }
 
     // Read and written directly by the coordinate surface and the check list.
@@ -143,13 +145,24 @@ private:
     QString noAreaNote() const;
     // Brings the clouds to the time code and recomputes the outdated ones.
     void bringUpToDate(double timeCode);
-    // Drops from the clouds what of their faces from above is covered (CPlaneCutSet::resolve).
-    void dropCoveredFaces();
+    // Drops from the clouds what of their faces from above is covered (CPlaneCutSet::resolve),
+    // the clouds cut now being given as cuts (the others expanded from what they keep where the
+    // cover has faces to decide on), and keeps every cut that changed.
+    void dropCoveredFaces(std::vector<SPlaneCut>& cuts, const std::vector<char>& fresh);
+    // Keeps a cut as cloud k: each point once (points alike in place, nodes and weights are one),
+    // the lists at their lengths.
+    void keepCut(int k, SPlaneCut& cut);
+    // The cut cloud k keeps, for the cover.
+    SPlaneCut expandCloud(int k) const;
+    // Empties what cloud k keeps.
+    void clearCloud(int k);
     // Takes the boxes of the grids whose box is not known; when the tolerance of
     // the set changes with them, every cloud is outdated (and true given).
     bool updateCutTolerance();
-    // Cuts one cloud anew with the set's tolerance, noting its faces from above.
-    void cutCloud(int examinedIndex);
+    // Takes the box of examined selectable k (its range along each axis) when it is not known.
+    void takeBox(int k) const;
+    // Cuts one cloud anew with the set's tolerance into the cut, noting its faces from above.
+    void cutCloud(int examinedIndex, SPlaneCut& cut);
     // Whether each point of a cloud's cut has its nodes in use (hole value 1); empty when all have.
     std::vector<char> openPoints(int examinedIndex, const SPlaneCut& cut) const;
     // What the cut of an examined selectable stands on, as bytes.
@@ -166,16 +179,16 @@ private:
     quint64 m_nCloudRevision = 0;
     QVector<QVector<DVector3D>> m_Points;
     QVector<QVector<qint64>> m_IndexList;
-    QVector<QVector<IVector3D>> m_FirstNodes;
-    QVector<QVector<IVector3D>> m_SecondNodes;
+    QVector<QVector<SEdgeNodes>> m_Nodes;
     QVector<QVector<double>> m_Weights;
     // The third nodes and weights of points inside clipped faces; a cloud's are empty without any.
-    QVector<QVector<IVector3D>> m_ThirdNodes;
+    QVector<QVector<quint64>> m_ThirdNodes;
     QVector<QVector<double>> m_ThirdWeights;
-    QVector<QVector<IVector3D>> m_Triangles;
-    QVector<QVector<QVector<qint64>>> m_Polygons;
+    QVector<QVector<SCloudTriangle>> m_Triangles;
+    QVector<CPolygonList> m_Polygons;
     QVector<QByteArray> m_Footings;
     // The cells each cloud's cut met that are not sound, with the triangles it counts of them.
     QVector<SCutFaults> m_Faults;
-    CPlaneCutSet m_CutSet;
+    // Its boxes are taken where first asked for, also by a range along an axis.
+    mutable CPlaneCutSet m_CutSet;
 };

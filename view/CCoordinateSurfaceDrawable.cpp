@@ -1,21 +1,37 @@
 #include "view/CCoordinateSurfaceDrawable.h"
 
+#include "core/ExactSize.h"
+#include "core/PoolParts.h"
 #include "data/variable/CThreshold.h"
 #include "data/variable/CVariableManager.h"
 #include "data/variable/IVariable.h"
 #include "framework/CDisposer.h"
 #include "framework/CSelectableManager.h"
 #include "framework/ISelectable.h"
+#include "view/CCloudPickSource.h"
 #include "view/CGLPoint.h"
 #include "view/IPlaneIntersector.h"
 
 #include <algorithm>
 #include <cfloat>
+#include <climits>
+#include <iterator>
+#include <vector>
 
 namespace
 {
 // Threshold variables a cut tests at most; the third channel holds the hole value.
 const int g_nThresholdChannels = 2;
+// The vertex arrays the geometry pass leaves to be made where they are read.
+const int g_nGeometryArrays = CSurfaceFrame::Array_Point | CSurfaceFrame::Array_Normal |
+                              CSurfaceFrame::Array_IsOutline | CSurfaceFrame::Array_WireframeIndex |
+                              CSurfaceFrame::Array_ShadedIndex | CSurfaceFrame::Array_Hole;
+
+// Whether every corner of a triangle is a point of a cloud of count points.
+bool isInside(const SCloudTriangle& t, qint64 count)
+{
+    return qint64(t.i) < count && qint64(t.j) < count && qint64(t.k) < count;
+}
 } // namespace
 
 CCoordinateSurfaceDrawable::CCoordinateSurfaceDrawable(qint64 simulationId, qint64 viewId, qint64 itemId)
@@ -42,6 +58,8 @@ void CCoordinateSurfaceDrawable::refreshPointCloudSource()
 {
     if (!m_pPlaneIntersector)
         return;
+    // The clouds walked last go before new ones are made, not beside them.
+    m_Walk.clear();
     // A table may have left the cut at another time code: the view shows its own.
     m_pPlaneIntersector->setTimeCode(m_dTimeCode);
     m_pPlaneIntersector->refreshPointClouds();
@@ -58,102 +76,120 @@ QVector<qint64> CCoordinateSurfaceDrawable::thresholdItemIds() const
     return items;
 }
 
-qint64 CCoordinateSurfaceDrawable::cloudSize(int cloud) const
+QVector<CCoordinateSurfaceDrawable::SWalked> CCoordinateSurfaceDrawable::walkClouds() const
 {
+    QVector<SWalked> walk;
     const IPlaneIntersector* cut = m_pPlaneIntersector;
-    if (!cut || cloud < 0 || cloud >= cut->getExaminedIdList().size() || cut->getExaminedIdList().at(cloud) == -1)
-        return 0;
-    qint64 size = 0;
-    for (int list = 0; list < 4; ++list) {
-        const int n = list == 0   ? cut->getPointCloudList().value(cloud).size()
-                      : list == 1 ? cut->getIJK1List().value(cloud).size()
-                      : list == 2 ? cut->getIJK2List().value(cloud).size()
-                                  : cut->getFactorList().value(cloud).size();
-        size = list == 0 ? n : qMin(size, qint64(n));
+    const int clouds = cut ? cut->getExaminedIdList().size() : 0;
+    qint64 first = 0;
+    for (int c = 0; c < clouds; ++c) {
+        const qint64 examined = cut->getExaminedIdList().at(c);
+        if (examined == -1)
+            continue;
+        SWalked cloud;
+        cloud.index = c;
+        cloud.examined = examined;
+        cloud.points = cut->getPointCloudList().value(c);
+        cloud.nodes = cut->getNodeList().value(c);
+        cloud.weights = cut->getFactorList().value(c);
+        const int points = qMin(cloud.points.size(), qMin(cloud.nodes.size(), cloud.weights.size()));
+        if (points == 0)
+            continue;
+        // The lists stay shared: only the points in use are counted.
+        cloud.count = points;
+        const QVector<quint64> third = cut->getThirdNodeList().value(c);
+        const QVector<double> thirdWeights = cut->getThirdFactorList().value(c);
+        if (third.size() >= points && thirdWeights.size() >= points) {
+            cloud.thirdNodes = third;
+            cloud.thirdWeights = thirdWeights;
+        }
+        cloud.triangles = cut->getTriangleList().value(c);
+        cloud.polygons = cut->getPolygonList().value(c);
+        cloud.vectorPoints = cut->getVectorPointList().value(c);
+        cloud.firstPoint = first;
+        first += points;
+        walk.append(std::move(cloud));
     }
-    return size;
+    return walk;
 }
 
-int CCoordinateSurfaceDrawable::pointNodes(int c, qint64 p, IVector3D* nodes, double* weights) const
+const CCoordinateSurfaceDrawable::SWalked& CCoordinateSurfaceDrawable::cloudOfPoint(qint64 v) const
 {
-    const IPlaneIntersector* cut = m_pPlaneIntersector;
-    const int q = int(p);
-    // Read in place: a copy of a cloud's list per point would count references in the loops.
-    const QVector<QVector<IVector3D>>& thirdNodes = cut->getIJK3List();
-    const QVector<QVector<double>>& thirdWeights = cut->getThirdFactorList();
-    const bool third = c < thirdNodes.size() && c < thirdWeights.size() && q < thirdNodes.at(c).size() &&
-                       q < thirdWeights.at(c).size();
-    const double t = third ? thirdWeights.at(c).at(q) : 0.0;
-    nodes[0] = cut->getIJK1List().at(c).at(q);
-    nodes[1] = cut->getIJK2List().at(c).at(q);
-    weights[0] = cut->getFactorList().at(c).at(q);
+    const auto next = std::upper_bound(m_Walk.constBegin(), m_Walk.constEnd(), v,
+                                       [](qint64 point, const SWalked& cloud) { return point < cloud.firstPoint; });
+    return *(next - 1);
+}
+
+int CCoordinateSurfaceDrawable::pointNodes(const SWalked& cloud, int p, IVector3D* nodes, double* weights)
+{
+    const bool third = p < cloud.thirdNodes.size() && p < cloud.thirdWeights.size();
+    const double t = third ? cloud.thirdWeights.at(p) : 0.0;
+    nodes[0] = cloud.nodes.at(p).firstNode();
+    nodes[1] = cloud.nodes.at(p).secondNode();
+    weights[0] = cloud.weights.at(p);
     weights[1] = 1.0 - weights[0] - t;
     if (t == 0.0)
         return 2;
-    nodes[2] = thirdNodes.at(c).at(q);
+    nodes[2] = SEdgeNodes::unpack(cloud.thirdNodes.at(p));
     weights[2] = t;
     return 3;
 }
 
-double CCoordinateSurfaceDrawable::pointScalar(const SNodeSolution& solution, int c, qint64 p) const
+double CCoordinateSurfaceDrawable::pointScalar(const SNodeSolution& solution, const SWalked& cloud, int p)
 {
     IVector3D nodes[3];
     double weights[3];
     double value = 0.0;
-    for (int k = 0, n = pointNodes(c, p, nodes, weights); k < n; ++k)
+    for (int k = 0, n = pointNodes(cloud, p, nodes, weights); k < n; ++k)
         value += weights[k] * solution.scalar(nodes[k]);
     return value;
 }
 
-DVector3D CCoordinateSurfaceDrawable::pointVec(const SNodeSolution& solution, int c, qint64 p) const
+DVector3D CCoordinateSurfaceDrawable::pointVec(const SNodeSolution& solution, const SWalked& cloud, int p)
 {
     IVector3D nodes[3];
     double weights[3];
     DVector3D value;
-    for (int k = 0, n = pointNodes(c, p, nodes, weights); k < n; ++k)
+    for (int k = 0, n = pointNodes(cloud, p, nodes, weights); k < n; ++k)
         value = value + solution.vec(nodes[k]) * weights[k];
     return value;
 }
 
-bool CCoordinateSurfaceDrawable::pointHole(const SNodeSolution& holes, int c, qint64 p) const
+bool CCoordinateSurfaceDrawable::pointHole(const SNodeSolution& holes, const SWalked& cloud, int p)
 {
     IVector3D nodes[3];
     double weights[3];
     bool hole = false;
-    for (int k = 0, n = pointNodes(c, p, nodes, weights); k < n && !hole; ++k)
+    for (int k = 0, n = pointNodes(cloud, p, nodes, weights); k < n && !hole; ++k)
         hole = holes.isHole(nodes[k], nodes[k]);
     return hole;
 }
 
 template <class F> void CCoordinateSurfaceDrawable::forEachEntry(bool vectorLayout, F f) const
 {
-    const int clouds = m_pPlaneIntersector ? m_pPlaneIntersector->getExaminedIdList().size() : 0;
-    for (int c = 0; c < clouds; ++c) {
-        const qint64 n = cloudSize(c);
-        if (n == 0)
-            continue;
+    for (const SWalked& cloud : m_Walk) {
         if (!vectorLayout) {
-            for (qint64 p = 0; p < n; ++p)
-                f(c, p);
+            for (int p = 0; p < cloud.count; ++p)
+                f(cloud, p);
             continue;
         }
-        for (qint64 p : m_pPlaneIntersector->getVectorPointList().value(c))
-            if (p >= 0 && p < n)
-                f(c, p);
+        for (qint64 p : cloud.vectorPoints)
+            if (p >= 0 && p < cloud.count)
+                f(cloud, int(p));
     }
 }
 
 qint64 CCoordinateSurfaceDrawable::entryCount(bool vectorLayout) const
 {
     qint64 count = 0;
-    forEachEntry(vectorLayout, [&count](int, qint64) { ++count; });
+    forEachEntry(vectorLayout, [&count](const SWalked&, int) { ++count; });
     return count;
 }
 
 QVector<CSurfaceFrame::SNodeSolution> CCoordinateSurfaceDrawable::fetchCloudSolutions(qint64 variableId,
                                                                                       CDisposer& disposer) const
 {
-    const QVector<qint64>& ids = m_pPlaneIntersector->getExaminedIdList();
+    const QVector<qint64>& ids = m_vWalkIds;
     QVector<SNodeSolution> solutions(ids.size());
     if (variableId == -1)
         return solutions;
@@ -170,94 +206,287 @@ QVector<CSurfaceFrame::SNodeSolution> CCoordinateSurfaceDrawable::fetchCloudHole
     return readableHoles(fetchCloudSolutions(getHoleVariableId(holeColumnPosition()), disposer));
 }
 
+template <class F> void CCoordinateSurfaceDrawable::forEdges(const SWalked& cloud, F f) const
+{
+    const int n = cloud.count;
+    // A polygon with a blanked point is outlined by its fan triangles that count (all
+    // points open), so the lines show what the integrals count.
+    auto open = [&](quint32 q) { return !isHolePoint(cloud.firstPoint + q); };
+    const CPolygonList& polygons = cloud.polygons;
+    for (int q = 0; q < polygons.size(); ++q) {
+        const quint32* begin = polygons.begin(q);
+        const quint32* end = polygons.end(q);
+        // Polygons with a point outside the cloud are left out.
+        if (begin == end || !std::all_of(begin, end, [n](quint32 v) { return qint64(v) < n; }))
+            continue;
+        const int size = int(end - begin);
+        if (!std::all_of(begin, end, open)) {
+            for (int j = 1; j + 1 < size; ++j) {
+                const quint32 fan[3] = {begin[0], begin[j], begin[j + 1]};
+                if (!std::all_of(fan, fan + 3, open))
+                    continue;
+                for (int e = 0; e < 3; ++e) {
+                    f(fan[e]);
+                    f(fan[(e + 1) % 3]);
+                }
+            }
+            continue;
+        }
+        f(begin[0]);
+        for (int j = 1; j < size; ++j) {
+            f(begin[j]);
+            f(begin[j]);
+        }
+        f(begin[0]);
+    }
+}
+
 void CCoordinateSurfaceDrawable::prepareSurfaceGeometry()
 {
-    SSurfaceArrays& s = arrays();
     const CTransform transform = beginGeometryPass();
-    m_vPickId.clear();
+    // Only the arrays kept are touched: the others are made where they are read.
+    SSurfaceArrays& s = surfaceArraysWith(0);
     const IPlaneIntersector* cut = m_pPlaneIntersector;
-    qint64 points = 0;
+    m_Walk = walkClouds();
+    m_vWalkIds = cut ? cut->getExaminedIdList() : QVector<qint64>();
+    m_nPoints = m_Walk.isEmpty() ? 0 : m_Walk.last().firstPoint + m_Walk.last().count;
     qint64 triangles = 0;
     qint64 lines = 0;
-    const int clouds = cut ? cut->getExaminedIdList().size() : 0;
-    for (int c = 0; c < clouds; ++c) {
-        const qint64 n = cloudSize(c);
-        if (n == 0)
-            continue;
-        points += n;
-        triangles += cut->getTriangleList().value(c).size();
-        for (const QVector<qint64>& polygon : cut->getPolygonList().value(c))
-            lines += 2 * polygon.size();
+    for (const SWalked& cloud : m_Walk) {
+        triangles += cloud.triangles.size();
+        lines += 2 * cloud.polygons.corners().size();
     }
-    if (!cut || !acceptSurfaceSize(points, qMax(3 * triangles, lines))) {
-        s.m_vPoint.clear();
-        finishGeometryPass();
-        return;
+    if (!cut || !acceptSurfaceSize(m_nPoints, qMax(3 * triangles, lines))) {
+        m_Walk.clear();
+        m_nPoints = 0;
     }
+    m_Normal = cut ? cut->getNormal().normalized() : DVector3D();
+    for (QVector<DVector3D>* list : {&s.m_vPoint, &s.m_vNormal})
+        *list = QVector<DVector3D>();
+    s.m_vIsOutline = QVector<float>();
+    s.m_vWireframeIndex = QVector<unsigned>();
+    s.m_vShadedIndex = QVector<unsigned>();
+    s.m_vHole = QVector<char>();
+    setArraysReleased(g_nGeometryArrays, true, m_nPoints);
     CDisposer disposer;
     const QVector<SNodeSolution> holes = fetchCloudHoles(disposer);
-    s.m_vPoint.resize(int(points));
-    s.m_vNormal.fill(cut->getNormal().normalized(), int(points));
-    s.m_vIsOutline.fill(0.0f, int(points));
-    s.m_vHole.fill(0, int(points));
-    s.m_vWireframeIndex.clear();
-    s.m_vWireframeIndex.reserve(int(lines));
-    s.m_vShadedIndex.clear();
-    s.m_vShadedIndex.reserve(int(3 * triangles));
-    m_vPickId.resize(int(points));
-    unsigned base = 0;
-    for (int c = 0; c < clouds; ++c) {
-        const qint64 n = cloudSize(c);
-        if (n == 0)
-            continue;
-        const QVector<DVector3D>& cloud = cut->getPointCloudList().at(c);
-        const qint64 examined = cut->getExaminedIdList().at(c);
-        for (int p = 0; p < n; ++p) {
-            const int v = int(base) + p;
-            const bool hole = holes.value(c) && pointHole(holes.at(c), c, p);
-            s.m_vPoint[v] = cloud.at(p);
-            s.m_vHole[v] = hole ? 1 : 0;
-            m_vPickId[v] = IVector3D(c, p, examined);
-            if (!hole)
-                addVertex(cloud.at(p));
-        }
-        // Indices outside the cloud are left out, with the edge or triangle that holds them.
-        auto inside = [n](qint64 q) { return q >= 0 && q < n; };
-        // A polygon with a blanked point is outlined by its fan triangles that count (all
-        // points open), so the lines show what the integrals count.
-        auto open = [&](qint64 q) { return s.m_vHole.at(int(base) + int(q)) == 0; };
-        for (const QVector<qint64>& polygon : cut->getPolygonList().value(c)) {
-            if (polygon.isEmpty() || !std::all_of(polygon.begin(), polygon.end(), inside))
-                continue;
-            if (!std::all_of(polygon.begin(), polygon.end(), open)) {
-                for (int j = 1; j + 1 < polygon.size(); ++j) {
-                    const qint64 fan[3] = {polygon.first(), polygon.at(j), polygon.at(j + 1)};
-                    if (!std::all_of(fan, fan + 3, open))
-                        continue;
-                    for (int e = 0; e < 3; ++e)
-                        s.m_vWireframeIndex << base + unsigned(fan[e]) << base + unsigned(fan[(e + 1) % 3]);
-                }
+    m_vPointHole.clear();
+    for (const SWalked& cloud : m_Walk) {
+        const SNodeSolution hole = holes.value(cloud.index);
+        for (int p = 0; p < cloud.count; ++p) {
+            if (hole && pointHole(hole, cloud, p)) {
+                if (m_vPointHole.isEmpty())
+                    m_vPointHole.fill(0, int(m_nPoints));
+                m_vPointHole[int(cloud.firstPoint + p)] = 1;
                 continue;
             }
-            s.m_vWireframeIndex << base + unsigned(polygon.first());
-            for (int j = 1; j < polygon.size(); ++j)
-                s.m_vWireframeIndex << base + unsigned(polygon.at(j)) << base + unsigned(polygon.at(j));
-            s.m_vWireframeIndex << base + unsigned(polygon.first());
+            addVertex(cloud.points.at(p));
         }
-        for (const IVector3D& triangle : cut->getTriangleList().value(c))
-            if (inside(triangle.i) && inside(triangle.j) && inside(triangle.k))
-                s.m_vShadedIndex << base + unsigned(triangle.i) << base + unsigned(triangle.j)
-                                 << base + unsigned(triangle.k);
-        base += unsigned(n);
     }
     placeXYZLimits(transform);
     finishGeometryPass();
 }
 
+void CCoordinateSurfaceDrawable::restoreArrays(SSurfaceArrays& a, int arrays) const
+{
+    const int n = int(m_nPoints);
+    if (arrays & Array_Point) {
+        resizeExactly(a.m_vPoint, n);
+        for (const SWalked& cloud : m_Walk)
+            std::copy(cloud.points.constBegin(), cloud.points.constBegin() + cloud.count,
+                      a.m_vPoint.begin() + cloud.firstPoint);
+    }
+    if (arrays & Array_Normal) {
+        resizeExactly(a.m_vNormal, n);
+        a.m_vNormal.fill(m_Normal);
+    }
+    if (arrays & Array_IsOutline) {
+        resizeExactly(a.m_vIsOutline, n);
+        a.m_vIsOutline.fill(0.0f);
+    }
+    if (arrays & Array_Hole) {
+        a.m_vHole = m_vPointHole;
+        if (a.m_vHole.isEmpty())
+            a.m_vHole.fill(0, n);
+    }
+    if (arrays & Array_WireframeIndex) {
+        a.m_vWireframeIndex = edgeIndices();
+    }
+    if (arrays & Array_ShadedIndex) {
+        resizeExactly(a.m_vShadedIndex, int(shadedIndexCount()));
+        writeShadedIndices(a.m_vShadedIndex.data());
+    }
+    if (arrays & Array_Value) {
+        a.m_vValue = m_vPointValue;
+        if (a.m_vValue.isEmpty())
+            a.m_vValue.fill(m_fUniformValue, n);
+    }
+    if (arrays & Array_Threshold) {
+        a.m_vThreshold = m_vPointThreshold;
+        if (a.m_vThreshold.isEmpty())
+            a.m_vThreshold.fill(m_UniformThreshold, n);
+    }
+}
+
+qint64 CCoordinateSurfaceDrawable::shadedIndexCount() const
+{
+    qint64 count = 0;
+    for (const SWalked& cloud : m_Walk)
+        for (const SCloudTriangle& triangle : cloud.triangles)
+            count += isInside(triangle, cloud.count) ? 3 : 0;
+    return count;
+}
+
+void CCoordinateSurfaceDrawable::writeShadedIndices(unsigned* data) const
+{
+    for (const SWalked& cloud : m_Walk) {
+        const unsigned base = unsigned(cloud.firstPoint);
+        for (const SCloudTriangle& triangle : cloud.triangles)
+            if (isInside(triangle, cloud.count)) {
+                *data++ = base + triangle.i;
+                *data++ = base + triangle.j;
+                *data++ = base + triangle.k;
+            }
+    }
+}
+
+template <class F> void CCoordinateSurfaceDrawable::forLines(const SWalked& cloud, F f) const
+{
+    // The lines met so far, by their lower point: a line met again (the side of the next
+    // polygon) is left out.
+    const size_t n = size_t(cloud.count);
+    std::vector<quint32> start(n + 1, 0);
+    quint32 first = 0;
+    bool second = false;
+    forEdges(cloud, [&](quint32 q) {
+        if (second)
+            ++start[std::min(first, q) + 1];
+        first = q;
+        second = !second;
+    });
+    for (size_t p = 0; p < n; ++p)
+        start[p + 1] += start[p];
+    std::vector<quint32> met(start.back());
+    std::vector<quint32> used(n, 0);
+    second = false;
+    forEdges(cloud, [&](quint32 q) {
+        if (!second) {
+            first = q;
+            second = true;
+            return;
+        }
+        second = false;
+        const quint32 low = std::min(first, q);
+        const quint32 high = std::max(first, q);
+        quint32* begin = met.data() + start[low];
+        quint32* end = begin + used[low];
+        if (std::find(begin, end, high) != end)
+            return;
+        *end = high;
+        ++used[low];
+        f(first, q);
+    });
+}
+
+QVector<unsigned> CCoordinateSurfaceDrawable::edgeIndices() const
+{
+    // Each cloud's lines apart, the clouds at once, then one after another.
+    std::vector<std::vector<unsigned>> pieces(size_t(m_Walk.size()));
+    runParts(m_Walk.size(), [&](qint64 c) {
+        const SWalked& cloud = m_Walk.at(int(c));
+        const unsigned base = unsigned(cloud.firstPoint);
+        std::vector<unsigned>& piece = pieces[size_t(c)];
+        forLines(cloud, [&](quint32 a, quint32 b) {
+            piece.push_back(base + a);
+            piece.push_back(base + b);
+        });
+    });
+    qint64 total = 0;
+    for (const std::vector<unsigned>& piece : pieces)
+        total += qint64(piece.size());
+    QVector<unsigned> index;
+    if (total > INT_MAX)
+        return index;
+    index.reserve(int(total));
+    for (const std::vector<unsigned>& piece : pieces)
+        std::copy(piece.cbegin(), piece.cend(), std::back_inserter(index));
+    return index;
+}
+
+void CCoordinateSurfaceDrawable::writeShadedVertices(qint64 first, qint64 last, float* data, int floats) const
+{
+    const bool thresholds = floats > 7;
+    for (qint64 v = first; v < last;) {
+        const SWalked& cloud = cloudOfPoint(v);
+        const qint64 end = qMin(last, cloud.firstPoint + cloud.count);
+        for (; v < end; ++v) {
+            float* f = data + size_t(v) * size_t(floats);
+            const DVector3D& point = cloud.points.at(int(v - cloud.firstPoint));
+            f[0] = float(point.x);
+            f[1] = float(point.y);
+            f[2] = float(point.z);
+            f[3] = float(m_Normal.x);
+            f[4] = float(m_Normal.y);
+            f[5] = float(m_Normal.z);
+            f[6] = m_vPointValue.isEmpty() ? m_fUniformValue : m_vPointValue.at(int(v));
+            if (thresholds) {
+                const DVector3D& t = m_vPointThreshold.at(int(v));
+                f[7] = float(t.x);
+                f[8] = float(t.y);
+                f[9] = float(t.z);
+            }
+        }
+    }
+}
+
+std::array<float, 3> CCoordinateSurfaceDrawable::shadedThreshold(qint64 v) const
+{
+    const DVector3D& t = m_vPointThreshold.isEmpty() ? m_UniformThreshold : m_vPointThreshold.at(int(v));
+    return {float(t.x), float(t.y), float(t.z)};
+}
+
+void CCoordinateSurfaceDrawable::shadedVertexState(qint64 v, float* state) const
+{
+    const std::array<float, 3> t = shadedThreshold(v);
+    const float values[7] = {m_vPointValue.isEmpty() ? m_fUniformValue : m_vPointValue.at(int(v)),
+                             float(m_Normal.x),
+                             float(m_Normal.y),
+                             float(m_Normal.z),
+                             t[0],
+                             t[1],
+                             t[2]};
+    std::copy(std::begin(values), std::end(values), state);
+}
+
+void CCoordinateSurfaceDrawable::widenSurfaceLimits(double* minimum, double* maximum, const QMatrix4x4& matrix) const
+{
+    // The points the outline's line pairs reach, as the arrays' wireframe walk counts them.
+    for (const SWalked& cloud : m_Walk)
+        forEdges(cloud, [&](quint32 q) {
+            if (!isHolePoint(cloud.firstPoint + q))
+                widenLimits(minimum, maximum, matrix, cloud.points.at(int(q)));
+        });
+}
+
 void CCoordinateSurfaceDrawable::addPickItems(SurfaceNeed_e need, const CTransform& transform)
 {
-    if (need == SurfaceNeed_Surface)
-        addCloudPickItems(transform, m_vPickId, false);
+    if (need != SurfaceNeed_Surface || m_Walk.isEmpty())
+        return;
+    const QVector<qint64> ids = m_vWalkIds;
+    auto source = std::make_shared<CCloudPickSource>(m_nDrawableId, int(SurfaceNeed_Surface), transform,
+                                                     [ids](int c, int p) { return IVector3D(c, p, ids.value(c, -1)); });
+    for (const SWalked& cloud : m_Walk)
+        source->addCloud(cloud.index, cloud.points, cloud.count, CTransform(),
+                         m_vPointHole.isEmpty() ? QVector<char>()
+                                                : m_vPointHole.mid(int(cloud.firstPoint), cloud.count));
+    source->addRun(CGLItemSource::Run_Points, quint32(m_nPoints));
+    if (getDrawWireframe() || getDrawOutline()) {
+        source->addRun(CGLItemSource::Run_Lines, edgeIndices());
+    }
+    if (getDrawShaded())
+        for (const SWalked& cloud : m_Walk)
+            source->addCloudTriangles(cloud.index, cloud.triangles);
+    setPickSource(std::move(source));
 }
 
 bool CCoordinateSurfaceDrawable::constantGlyphNormal(DVector3D& normal) const
@@ -276,6 +505,8 @@ void CCoordinateSurfaceDrawable::prepareVectorsGeometry()
         abandonGlyphPass();
         return;
     }
+    m_Walk = walkClouds();
+    m_vWalkIds = cut->getExaminedIdList();
     const qint64 n = entryCount(true);
     s.m_vNormal.clear();
     s.m_vIsOutline.clear();
@@ -290,22 +521,17 @@ void CCoordinateSurfaceDrawable::prepareVectorsGeometry()
     s.m_vIJ.resize(int(n));
     s.m_vWireframeIndex.reserve(int(n));
     int p = 0;
-    const int clouds = cut->getExaminedIdList().size();
-    for (int c = 0; c < clouds; ++c) {
-        const qint64 size = cloudSize(c);
-        if (size == 0)
-            continue;
-        const QVector<qint64> listed = cut->getVectorPointList().value(c);
-        for (int j = 0; j < listed.size(); ++j) {
-            const qint64 q = listed.at(j);
-            if (q < 0 || q >= size)
+    for (const SWalked& cloud : m_Walk) {
+        for (int j = 0; j < cloud.vectorPoints.size(); ++j) {
+            const qint64 q = cloud.vectorPoints.at(j);
+            if (q < 0 || q >= cloud.count)
                 continue;
-            const DVector3D& point = cut->getPointCloudList().at(c).at(int(q));
+            const DVector3D& point = cloud.points.at(int(q));
             s.m_vPoint[p] = point;
             s.m_vIJ[p] = DVector3D(-1.0, double(j), 0.0);
             s.m_vWireframeIndex.append(unsigned(p));
-            addGlyphPoint(point, IVector3D(c, q, cut->getExaminedIdList().at(c)),
-                          holes.value(c) && pointHole(holes.at(c), c, q));
+            const SNodeSolution hole = holes.value(cloud.index);
+            addGlyphPoint(point, IVector3D(cloud.index, q, cloud.examined), hole && pointHole(hole, cloud, int(q)));
             ++p;
         }
     }
@@ -320,48 +546,47 @@ void CCoordinateSurfaceDrawable::prepareContoursGeometry()
         finishContourPass(transform, DVector3D(0.0, 0.0, 1.0));
         return;
     }
+    m_Walk = walkClouds();
+    m_vWalkIds = cut->getExaminedIdList();
     const DVector3D normal = cut->getNormal().normalized();
     const QVector<double> levels = contourLevels();
     CDisposer disposer;
     const QVector<SNodeSolution> values = fetchCloudSolutions(getScalarVariable(), disposer);
     const QVector<SNodeSolution> holes = fetchCloudSolutions(contourHoleVariableId(), disposer);
     const double fallback = fallbackValue();
-    const QVector<qint64>& ids = cut->getExaminedIdList();
-    for (int c = 0; c < ids.size(); ++c) {
-        const qint64 size = cloudSize(c);
-        const QVector<IVector3D> triangles = cut->getTriangleList().value(c);
-        if (size == 0 || triangles.isEmpty())
+    QVector<bool> used(values.size(), false);
+    for (const SWalked& cloud : m_Walk) {
+        if (cloud.triangles.isEmpty())
             continue;
-        const QVector<DVector3D>& cloud = cut->getPointCloudList().at(c);
-        const SNodeSolution& solution = values.at(c);
-        const SNodeSolution& hole = holes.at(c);
-        for (const IVector3D& triangle : triangles) {
-            const qint64 corner[3] = {triangle.i, triangle.j, triangle.k};
+        used[cloud.index] = true;
+        const SNodeSolution& solution = values.at(cloud.index);
+        const SNodeSolution& hole = holes.at(cloud.index);
+        for (const SCloudTriangle& triangle : cloud.triangles) {
             // A triangle that names a point outside the cloud is left out.
-            if (std::any_of(corner, corner + 3, [size](qint64 q) { return q < 0 || q >= size; }))
+            if (!isInside(triangle, cloud.count))
                 continue;
+            const int corner[3] = {int(triangle.i), int(triangle.j), int(triangle.k)};
             DVector3D p[3];
             double v[3];
             bool blanked = false;
             for (int k = 0; k < 3; ++k) {
-                const int q = int(corner[k]);
-                p[k] = cloud.at(q);
-                v[k] = solution ? pointScalar(solution, c, q) : fallback;
-                blanked = blanked || (hole && pointHole(hole, c, q));
+                const int q = corner[k];
+                p[k] = cloud.points.at(q);
+                v[k] = solution ? pointScalar(solution, cloud, q) : fallback;
+                blanked = blanked || (hole && pointHole(hole, cloud, q));
             }
             if (blanked)
                 continue;
-            addTriangleContours(p, v, levels, [&](qint64 level) { return IVector3D(ids.at(c), triangle.i, level); });
+            addTriangleContours(p, v, levels,
+                                [&](qint64 level) { return IVector3D(cloud.examined, triangle.i, level); });
         }
     }
-    noteCloudValues(values, getScalarVariable(),
-                    [&](int c) { return cloudSize(c) > 0 && !cut->getTriangleList().value(c).isEmpty(); });
+    noteCloudValues(values, getScalarVariable(), [&](int c) { return used.at(c); });
     finishContourPass(transform, normal);
 }
 
 void CCoordinateSurfaceDrawable::prepareSurfaceSolution(long long repeat)
 {
-    SSurfaceArrays& s = arrays();
     const bool vectorLayout = currentNeed() == SurfaceNeed_Vector;
     const long long r = repeatCount(repeat);
     m_dMinimumValue = DBL_MAX;
@@ -375,26 +600,39 @@ void CCoordinateSurfaceDrawable::prepareSurfaceSolution(long long repeat)
     const QVector<SNodeSolution> values = fetchCloudSolutions(getValueVariable(), disposer);
     const QVector<SNodeSolution> holes = fetchCloudHoles(disposer);
     const double fallback = fallbackValue();
-    s.m_vValue.resize(int(count));
-    float* out = s.m_vValue.data();
-    const IPlaneIntersector* cut = m_pPlaneIntersector;
+    const bool anyValues =
+        std::any_of(values.constBegin(), values.constEnd(), [](const SNodeSolution& v) { return bool(v); });
+    // The surface keeps one value a point (none when every point takes the fallback); the glyphs
+    // theirs repeated.
+    QVector<float> kept;
+    QVector<float>& written = vectorLayout ? arrays().m_vValue : kept;
+    if (vectorLayout || anyValues)
+        resizeExactly(written, int(count));
+    float* out = vectorLayout || anyValues ? written.data() : nullptr;
     QVector<bool> read(values.size(), false);
-    forEachEntry(vectorLayout, [&](int c, qint64 p) {
-        const SNodeSolution& solution = values.at(c);
-        const double v = solution ? pointScalar(solution, c, p) : fallback;
-        read[c] = true;
-        out = std::fill_n(out, r, float(v));
-        if (!isRangeValue(v) || (holes.value(c) && pointHole(holes.at(c), c, p)))
+    forEachEntry(vectorLayout, [&](const SWalked& cloud, int p) {
+        const SNodeSolution& solution = values.at(cloud.index);
+        const double v = solution ? pointScalar(solution, cloud, p) : fallback;
+        read[cloud.index] = true;
+        if (out)
+            out = std::fill_n(out, r, float(v));
+        if (!isRangeValue(v) || (holes.value(cloud.index) && pointHole(holes.at(cloud.index), cloud, p)))
             return;
         if (v < m_dMinimumValue) {
             m_dMinimumValue = v;
-            m_MinimumLocation = cut->getPointCloudList().at(c).at(int(p));
+            m_MinimumLocation = cloud.points.at(p);
         }
         if (v > m_dMaximumValue) {
             m_dMaximumValue = v;
-            m_MaximumLocation = cut->getPointCloudList().at(c).at(int(p));
+            m_MaximumLocation = cloud.points.at(p);
         }
     });
+    if (!vectorLayout) {
+        m_vPointValue = kept;
+        m_fUniformValue = float(fallback);
+        surfaceArraysWith(0).m_vValue = QVector<float>();
+        setArraysReleased(Array_Value, true);
+    }
     noteCloudValues(values, getValueVariable(), [&](int c) { return read.at(c); });
     m_Colormap.m_LocalRange = QPointF(m_dMinimumValue, m_dMaximumValue);
     if (getBindColormapToLocalRange() && m_dMinimumValue != DBL_MAX)
@@ -403,7 +641,6 @@ void CCoordinateSurfaceDrawable::prepareSurfaceSolution(long long repeat)
 
 void CCoordinateSurfaceDrawable::prepareSurfaceThreshold(long long repeat)
 {
-    SSurfaceArrays& s = arrays();
     const bool vectorLayout = currentNeed() == SurfaceNeed_Vector;
     const long long r = repeatCount(repeat);
     if (!m_pPlaneIntersector)
@@ -420,16 +657,36 @@ void CCoordinateSurfaceDrawable::prepareSurfaceThreshold(long long repeat)
         channels[k] = fetchCloudSolutions(k < used ? constraints.at(k).variableId : -1, disposer);
     channels[2] = fetchCloudHoles(disposer);
     const double fallback = fallbackValue();
-    s.m_vThreshold.resize(int(count));
-    DVector3D* out = s.m_vThreshold.data();
-    forEachEntry(vectorLayout, [&](int c, qint64 p) {
-        float component[3];
-        for (int k = 0; k < 3; ++k) {
-            const SNodeSolution& solution = channels[k].at(c);
-            component[k] = float(solution ? pointScalar(solution, c, p) : fallback);
-        }
-        out = std::fill_n(out, r, DVector3D(component[0], component[1], component[2]));
-    });
+    bool any = false;
+    for (const QVector<SNodeSolution>& channel : channels)
+        any = any ||
+              std::any_of(channel.constBegin(), channel.constEnd(), [](const SNodeSolution& c) { return bool(c); });
+    // As single-precision numbers, as the drawing takes them.
+    const double single = double(float(fallback));
+    const DVector3D uniform(single, single, single);
+    QVector<DVector3D> kept;
+    QVector<DVector3D>& written = vectorLayout ? arrays().m_vThreshold : kept;
+    if (vectorLayout || any)
+        resizeExactly(written, int(count));
+    DVector3D* out = vectorLayout || any ? written.data() : nullptr;
+    if (out)
+        forEachEntry(vectorLayout, [&](const SWalked& cloud, int p) {
+            float component[3];
+            for (int k = 0; k < 3; ++k) {
+                const SNodeSolution& solution = channels[k].at(cloud.index);
+                component[k] = float(solution ? pointScalar(solution, cloud, p) : fallback);
+            }
+            out = std::fill_n(out, r, DVector3D(component[0], component[1], component[2]));
+        });
+    if (!vectorLayout) {
+        // The same threshold at every point is kept once.
+        const bool same = !kept.isEmpty() && std::all_of(kept.constBegin(), kept.constEnd(),
+                                                         [&](const DVector3D& t) { return t == kept.first(); });
+        m_UniformThreshold = same ? kept.first() : uniform;
+        m_vPointThreshold = same ? QVector<DVector3D>() : kept;
+        surfaceArraysWith(0).m_vThreshold = QVector<DVector3D>();
+        setArraysReleased(Array_Threshold, true);
+    }
 }
 
 void CCoordinateSurfaceDrawable::prepareSurfaceVec(long long repeat)
@@ -447,9 +704,9 @@ void CCoordinateSurfaceDrawable::prepareSurfaceVec(long long repeat)
     const QVector<SNodeSolution> vectors = fetchCloudSolutions(getVectorVariable(), disposer);
     s.m_vVector.resize(int(count));
     DVector3D* out = s.m_vVector.data();
-    forEachEntry(vectorLayout, [&](int c, qint64 p) {
-        const SNodeSolution& solution = vectors.at(c);
-        const DVector3D v = solution ? pointVec(solution, c, p) : DVector3D();
+    forEachEntry(vectorLayout, [&](const SWalked& cloud, int p) {
+        const SNodeSolution& solution = vectors.at(cloud.index);
+        const DVector3D v = solution ? pointVec(solution, cloud, p) : DVector3D();
         out = std::fill_n(out, r, v);
     });
 }
@@ -470,8 +727,10 @@ void CCoordinateSurfaceDrawable::getGLIdPoint(CGLPoint* item, DVector3D& positio
         return;
     const int c = int(item->m_IJK[0]);
     const qint64 p = item->m_IJK[1];
+    const auto walked =
+        std::find_if(m_Walk.constBegin(), m_Walk.constEnd(), [c](const SWalked& cloud) { return cloud.index == c; });
     if (item->m_IJK[2] != cut->getExaminedIdList().value(c, -1) || item->m_IJK[2] == -1 || p < 0 ||
-        p >= cloudSize(c))
+        walked == m_Walk.constEnd() || walked->examined != item->m_IJK[2] || p >= walked->count)
         return;
     CDisposer disposer;
     const ISelectable* subject = SelectableManager()->getSelectable(m_nViewId, m_nSimulationId, item->m_IJK[2]);
@@ -480,7 +739,7 @@ void CCoordinateSurfaceDrawable::getGLIdPoint(CGLPoint* item, DVector3D& positio
     name.clear();
     text.clear();
     // Values that cannot be had show none.
-    value = solution && !lacksValues(solution) ? pointScalar(solution, c, p) : DBL_MAX;
+    value = solution && !lacksValues(solution) ? pointScalar(solution, *walked, int(p)) : DBL_MAX;
     if (!isColormapDrawn())
         return;
     if (const IVariable* variable = VariableManager()->getVariable(getScalarVariable()))

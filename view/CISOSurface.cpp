@@ -2,17 +2,21 @@
 
 #include "core/CByteReader.h"
 #include "core/CByteWriter.h"
-#include "data/variable/CVariableManager.h"
-#include "data/variable/IVariable.h"
 #include "data/io/registry/CGridManager.h"
 #include "data/variable/CThreshold.h"
+#include "data/variable/CVariableManager.h"
+#include "data/variable/IVariable.h"
 #include "framework/CDisposer.h"
 #include "framework/CSelectableManager.h"
 #include "framework/ISelectable.h"
+#include "view/CCloudPickSource.h"
 #include "view/CGLPoint.h"
 #include "view/IISOSurfaceSource.h"
 
+#include "core/ExactSize.h"
 #include "core/PoolParts.h"
+
+#include <QHash>
 
 #include <algorithm>
 #include <cfloat>
@@ -23,8 +27,12 @@ namespace
 {
 // Threshold variables an iso-surface tests at most; the third slot holds the hole value.
 const int g_nThresholdSlots = 2;
-// Vertices a pass over the pool hands out at a time: whole triangles.
-const qint64 g_nPartVertices = 3 << 13;
+// Points or vertices a pass over the pool hands out at a time.
+const qint64 g_nPart = 3 << 13;
+// The vertex arrays the geometry pass leaves to be made where they are read.
+const int g_nGeometryArrays = CSurfaceFrame::Array_Point | CSurfaceFrame::Array_Normal |
+                              CSurfaceFrame::Array_IsOutline | CSurfaceFrame::Array_WireframeIndex |
+                              CSurfaceFrame::Array_Hole;
 } // namespace
 
 CISOSurface::CISOSurface(qint64 simulationId, qint64 viewId, qint64 itemId)
@@ -58,6 +66,8 @@ bool CISOSurface::isPointCloudPending() const
 
 void CISOSurface::refreshPointCloudSource()
 {
+    // The clouds walked last go before new ones are made, not beside them.
+    m_Walk.clear();
     if (IISOSurfaceSource* source = getPointCloudSource())
         source->refreshPointClouds();
 }
@@ -130,54 +140,122 @@ bool CISOSurface::loadDispFromByteArray(const QByteArray& bytes, double version)
     return true;
 }
 
-qint64 CISOSurface::cloudSize(const IISOSurfaceSource* source, int cloud) const
+QVector<CISOSurface::SWalked> CISOSurface::walkClouds(const IISOSurfaceSource* source) const
 {
-    if (!source || source->getItemIdList().value(cloud, -1) == -1)
-        return 0;
-    const qint64 size = qMin(qMin(source->getPointCloudList().value(cloud).size(),
-                                  source->getIJK1List().value(cloud).size()),
-                             qMin(source->getIJK2List().value(cloud).size(), source->getFactorList().value(cloud).size()));
-    return size - size % 3;
-}
-
-QVector<qint64> CISOSurface::cloudStarts(const IISOSurfaceSource* source) const
-{
+    QVector<SWalked> walk;
     const int clouds = source ? source->getItemIdList().size() : 0;
-    QVector<qint64> starts(clouds + 1, 0);
-    for (int c = 0; c < clouds; ++c)
-        starts[c + 1] = starts.at(c) + cloudSize(source, c);
-    return starts;
+    qint64 vertex = 0;
+    qint64 point = 0;
+    for (int c = 0; c < clouds; ++c) {
+        const qint64 item = source->getItemIdList().at(c);
+        if (item == -1)
+            continue;
+        SWalked cloud;
+        cloud.index = c;
+        cloud.item = item;
+        cloud.points = source->getPointCloudList().value(c);
+        cloud.nodes = source->getNodeList().value(c);
+        cloud.weights = source->getFactorList().value(c);
+        cloud.triangles = source->getTriangleList().value(c);
+        const quint32 held = quint32(qMin(cloud.points.size(), qMin(cloud.nodes.size(), cloud.weights.size())));
+        // The points past the last a triangle names are no corners: they are left out.
+        quint32 named = 0;
+        bool inside = true;
+        for (const SCloudTriangle& t : qAsConst(cloud.triangles)) {
+            inside = inside && t.i < held && t.j < held && t.k < held;
+            named = qMax(named, qMax(t.i, qMax(t.j, t.k)) + 1);
+        }
+        if (cloud.triangles.isEmpty() || !inside)
+            continue;
+        const quint32 points = named;
+        // The lists stay shared: only the points in use are counted.
+        cloud.count = int(points);
+        // The clouds lie in their items' grid coordinates: each is placed by its item's transform.
+        cloud.placement = GridManager()->getTransform(m_nSimulationId, item, m_dTimeCode);
+        cloud.firstVertex = vertex;
+        cloud.firstPoint = point;
+        vertex += 3 * qint64(cloud.triangles.size());
+        point += points;
+        walk.append(std::move(cloud));
+    }
+    return walk;
 }
 
-QVector<CISOSurface::SCloud> CISOSurface::cloudArrays(const IISOSurfaceSource* source)
+void CISOSurface::walk(const IISOSurfaceSource* source)
 {
-    QVector<SCloud> clouds(source ? source->getItemIdList().size() : 0);
-    for (int c = 0; c < clouds.size(); ++c)
-        clouds[c] = SCloud{source->getPointCloudList().at(c).constData(), source->getIJK1List().at(c).constData(),
-                           source->getIJK2List().at(c).constData(), source->getFactorList().at(c).constData()};
-    return clouds;
+    m_Walk = walkClouds(source);
+    m_nVertices = m_Walk.isEmpty() ? 0 : m_Walk.last().firstVertex + 3 * qint64(m_Walk.last().triangles.size());
+    m_nPoints = m_Walk.isEmpty() ? 0 : m_Walk.last().firstPoint + m_Walk.last().count;
 }
 
-template <class F> void CISOSurface::forVertices(const QVector<qint64>& starts, qint64 first, qint64 last, F f)
+const CISOSurface::SWalked& CISOSurface::cloudOfVertex(qint64 v, int& point, qint64& triangleStart) const
 {
-    int c = int(std::upper_bound(starts.constBegin(), starts.constEnd(), first) - starts.constBegin()) - 1;
-    for (qint64 v = first; v < last && c + 1 < starts.size(); ++c) {
-        const qint64 end = qMin(last, starts.at(c + 1));
-        for (; v < end; ++v)
-            f(c, int(v - starts.at(c)), v);
+    const auto next = std::upper_bound(m_Walk.constBegin(), m_Walk.constEnd(), v,
+                                       [](qint64 vertex, const SWalked& cloud) { return vertex < cloud.firstVertex; });
+    const SWalked& cloud = *(next - 1);
+    const qint64 local = v - cloud.firstVertex;
+    const SCloudTriangle& triangle = cloud.triangles.at(int(local / 3));
+    const int corner = int(local % 3);
+    point = int(corner == 0 ? triangle.i : corner == 1 ? triangle.j : triangle.k);
+    triangleStart = v - corner;
+    return cloud;
+}
+
+DVector3D CISOSurface::vertexNormal(const SWalked& cloud, qint64 triangleStart) const
+{
+    const SCloudTriangle& triangle = cloud.triangles.at(int((triangleStart - cloud.firstVertex) / 3));
+    const DVector3D p0 = cloud.placed(int(triangle.i));
+    const DVector3D p1 = cloud.placed(int(triangle.j));
+    const DVector3D p2 = cloud.placed(int(triangle.k));
+    const double a[3] = {p0.x, p0.y, p0.z};
+    const double b[3] = {p1.x, p1.y, p1.z};
+    const double c[3] = {p2.x, p2.y, p2.z};
+    double m[3];
+    DVector3D::normalFromPoints(a, b, c, m);
+    return DVector3D(m[0], m[1], m[2]);
+}
+
+template <class F> void CISOSurface::forPoints(qint64 first, qint64 last, F f) const
+{
+    int w = int(std::upper_bound(m_Walk.constBegin(), m_Walk.constEnd(), first,
+                                 [](qint64 point, const SWalked& cloud) { return point < cloud.firstPoint; }) -
+                m_Walk.constBegin()) -
+            1;
+    for (qint64 p = first; p < last && w < m_Walk.size(); ++w) {
+        const SWalked& cloud = m_Walk.at(w);
+        const qint64 end = qMin(last, cloud.firstPoint + cloud.count);
+        for (; p < end; ++p)
+            f(cloud, int(p - cloud.firstPoint), p);
     }
 }
 
-template <class F> qint64 CISOSurface::inParts(qint64 count, bool shared, F part)
+template <class F> void CISOSurface::forVertices(qint64 first, qint64 last, F f) const
 {
-    const qint64 parts = (count + g_nPartVertices - 1) / g_nPartVertices;
-    auto run = [&](qint64 p) { part(p * g_nPartVertices, qMin(count, (p + 1) * g_nPartVertices)); };
+    int w = int(std::upper_bound(m_Walk.constBegin(), m_Walk.constEnd(), first,
+                                 [](qint64 vertex, const SWalked& cloud) { return vertex < cloud.firstVertex; }) -
+                m_Walk.constBegin()) -
+            1;
+    for (qint64 v = first; v < last && w < m_Walk.size(); ++w) {
+        const SWalked& cloud = m_Walk.at(w);
+        const qint64 end = qMin(last, cloud.firstVertex + 3 * qint64(cloud.triangles.size()));
+        for (; v < end; ++v) {
+            const qint64 local = v - cloud.firstVertex;
+            const SCloudTriangle& triangle = cloud.triangles.at(int(local / 3));
+            const int corner = int(local % 3);
+            f(cloud, int(corner == 0 ? triangle.i : corner == 1 ? triangle.j : triangle.k), local, v);
+        }
+    }
+}
+
+template <class F> void CISOSurface::inParts(qint64 count, bool shared, F part)
+{
+    const qint64 parts = (count + g_nPart - 1) / g_nPart;
+    auto run = [&](qint64 p) { part(p * g_nPart, qMin(count, (p + 1) * g_nPart)); };
     if (shared)
         runParts(parts, run);
     else
         for (qint64 p = 0; p < parts; ++p)
             run(p);
-    return parts;
 }
 
 bool CISOSurface::holdAll(std::initializer_list<QVector<SNodeSolution>*> lists)
@@ -189,111 +267,60 @@ bool CISOSurface::holdAll(std::initializer_list<QVector<SNodeSolution>*> lists)
     return shared;
 }
 
-template <class F> qint64 CISOSurface::forEachVertex(const IISOSurfaceSource* source, F f) const
+QVector<CSurfaceFrame::SNodeSolution> CISOSurface::fetchCloudSolutions(qint64 variableId, CDisposer& disposer) const
 {
-    qint64 v = 0;
-    const int clouds = source ? source->getItemIdList().size() : 0;
-    for (int c = 0; c < clouds; ++c) {
-        const qint64 n = cloudSize(source, c);
-        for (qint64 j = 0; j < n; ++j, ++v)
-            f(c, int(j), v);
-    }
-    return v;
-}
-
-QVector<CSurfaceFrame::SNodeSolution> CISOSurface::fetchCloudSolutions(const IISOSurfaceSource* source,
-                                                                       qint64 variableId, CDisposer& disposer) const
-{
-    const QVector<qint64>& ids = source->getItemIdList();
-    QVector<SNodeSolution> solutions(ids.size());
-    for (int c = 0; c < ids.size(); ++c)
-        solutions[c] = fetchItemSolution(variableId, ids.at(c), disposer);
+    QVector<SNodeSolution> solutions(m_Walk.size());
+    for (int w = 0; w < m_Walk.size(); ++w)
+        solutions[w] = fetchItemSolution(variableId, m_Walk.at(w).item, disposer);
     return solutions;
 }
 
-QVector<CSurfaceFrame::SNodeSolution> CISOSurface::fetchCloudHoles(const IISOSurfaceSource* source,
-                                                                   CDisposer& disposer) const
+QVector<CSurfaceFrame::SNodeSolution> CISOSurface::fetchCloudHoles(CDisposer& disposer) const
 {
-    return readableHoles(fetchCloudSolutions(source, getHoleVariableId(holeColumnPosition()), disposer));
-}
-
-QVector<CTransform> CISOSurface::cloudPlacements(const IISOSurfaceSource* source) const
-{
-    // The clouds lie in their items' grid coordinates: each is placed by its item's transform.
-    QVector<CTransform> placements(source->getItemIdList().size());
-    for (int c = 0; c < placements.size(); ++c)
-        if (cloudSize(source, c) > 0)
-            placements[c] = GridManager()->getTransform(m_nSimulationId, source->getItemIdList().at(c), m_dTimeCode);
-    return placements;
+    return readableHoles(fetchCloudSolutions(getHoleVariableId(holeColumnPosition()), disposer));
 }
 
 template <class T, class F>
 void CISOSurface::fillPerVertex(QVector<T>& array, long long repeat, bool shared, F entry) const
 {
-    const QVector<qint64> starts = cloudStarts(getPointCloudSource());
     const long long r = repeatCount(repeat);
-    const qint64 count = starts.last() * r;
+    const qint64 count = m_nVertices * r;
     if (!acceptSurfaceSize(count, 0))
         return;
-    array.resize(int(count));
+    resizeExactly(array, int(count));
     T* out = array.data();
-    inParts(starts.last(), shared, [&](qint64 first, qint64 last) {
-        forVertices(starts, first, last, [&](int c, int j, qint64 v) { std::fill_n(out + v * r, r, entry(c, j, v)); });
+    inParts(m_nVertices, shared, [&](qint64 first, qint64 last) {
+        forVertices(first, last, [&](const SWalked& cloud, int p, qint64 local, qint64 v) {
+            std::fill_n(out + v * r, r, entry(cloud, p, local, v));
+        });
     });
-}
-
-template <class T> void CISOSurface::fillUniform(QVector<T>& array, const T& value, SKept<T>& kept) const
-{
-    const qint64 count = cloudStarts(getPointCloudSource()).last();
-    if (!acceptSurfaceSize(count, 0))
-        return;
-    // The same value bit for bit (the sign of a zero and a NaN count).
-    const qint64 first = std::memcmp(&kept.value, &value, sizeof(T)) == 0 ? qMin<qint64>(kept.count, array.size()) : 0;
-    array.resize(int(count));
-    T* out = array.data();
-    inParts(count, true, [&](qint64 begin, qint64 end) {
-        std::fill(out + qMax(begin, first), out + qMax(end, first), value);
-    });
-    kept.count = count;
-    kept.value = value;
 }
 
 void CISOSurface::prepareSurfaceGeometry()
 {
-    SSurfaceArrays& s = arrays();
     const CTransform transform = beginGeometryPass();
-    m_vCloudStart.clear();
-    m_vCloudItem.clear();
+    // Only the arrays kept are touched: the others are made where they are read.
+    SSurfaceArrays& s = surfaceArraysWith(0);
     const IISOSurfaceSource* source = getPointCloudSource();
-    const QVector<qint64> starts = cloudStarts(source);
-    const qint64 points = starts.last();
-    if (!source || !acceptSurfaceSize(points, 2 * points)) {
-        s.m_vPoint.clear();
-        finishGeometryPass();
-        return;
+    walk(source);
+    if (!acceptSurfaceSize(m_nVertices, 2 * m_nVertices)) {
+        m_Walk.clear();
+        m_nVertices = m_nPoints = 0;
     }
+    for (QVector<DVector3D>* list : {&s.m_vPoint, &s.m_vNormal})
+        *list = QVector<DVector3D>();
+    s.m_vIsOutline = QVector<float>();
+    s.m_vWireframeIndex = QVector<unsigned>();
+    s.m_vShadedIndex = QVector<unsigned>();
+    s.m_vHole = QVector<char>();
+    setArraysReleased(g_nGeometryArrays, true, m_nVertices);
     CDisposer disposer;
-    QVector<SNodeSolution> holes = fetchCloudHoles(source, disposer);
+    QVector<SNodeSolution> holes = fetchCloudHoles(disposer);
     const bool shared = holdAll({&holes});
-    const QVector<CTransform> placements = cloudPlacements(source);
-    const QVector<SCloud> clouds = cloudArrays(source);
-    m_vCloudStart = starts;
-    m_vCloudItem = source->getItemIdList();
-    const int n = int(points);
-    // Edge pairs and outline flags already there stay: they depend on the vertex alone.
-    const qint64 keptEdges = qMin<qint64>(m_nKeptEdges, s.m_vWireframeIndex.size() / 2) / 3 * 3;
-    const qint64 keptOutline = qMin<qint64>(m_nKeptOutline, s.m_vIsOutline.size());
-    s.m_vPoint.resize(n);
-    s.m_vNormal.resize(n);
-    s.m_vIsOutline.resize(n);
-    s.m_vHole.resize(n);
-    s.m_vShadedIndex.clear();
-    s.m_vWireframeIndex.resize(2 * n);
-    DVector3D* point = s.m_vPoint.data();
-    DVector3D* normal = s.m_vNormal.data();
-    float* outline = s.m_vIsOutline.data();
-    char* hole = s.m_vHole.data();
-    unsigned* edges = s.m_vWireframeIndex.data();
+    const bool anyHoles =
+        std::any_of(holes.constBegin(), holes.constEnd(), [](const SNodeSolution& h) { return bool(h); });
+    m_vPointHole = anyHoles ? QVector<char>(int(m_nPoints), 0) : QVector<char>();
+    char* hole = m_vPointHole.data();
     // The bounds of the points that are not holes, each range on its own.
     struct SBounds
     {
@@ -302,40 +329,24 @@ void CISOSurface::prepareSurfaceGeometry()
         bool any = false;
         bool finite = true;
     };
-    std::vector<SBounds> bounds(size_t((points + g_nPartVertices - 1) / g_nPartVertices));
-    inParts(points, shared, [&](qint64 first, qint64 last) {
-        SBounds& b = bounds[size_t(first / g_nPartVertices)];
-        forVertices(starts, first, last, [&](int c, int j, qint64 v) {
-            const CTransform& placement = placements.at(c);
-            const SCloud& cloud = clouds.at(c);
-            const DVector3D p = placement.m_bIsIdentity ? cloud.points[j] : placement.m_Matrix.Map(cloud.points[j]);
-            point[v] = p;
-            if (v >= keptOutline)
-                outline[v] = 0.0f;
-            hole[v] = holes.at(c).isHole(cloud.first[j], cloud.second[j]) ? 1 : 0;
-            if (hole[v])
+    std::vector<SBounds> bounds(size_t((m_nPoints + g_nPart - 1) / g_nPart));
+    const int clouds = m_Walk.size();
+    inParts(m_nPoints, shared, [&](qint64 first, qint64 last) {
+        SBounds& b = bounds[size_t(first / g_nPart)];
+        forPoints(first, last, [&](const SWalked& cloud, int j, qint64 p) {
+            const int w = int(&cloud - m_Walk.constData());
+            if (anyHoles && holes.at(w).isHole(cloud.nodes.at(j).firstNode(), cloud.nodes.at(j).secondNode())) {
+                hole[p] = 1;
                 return;
+            }
+            const DVector3D point = cloud.placed(j);
             b.any = true;
-            b.finite = b.finite && std::isfinite(p.x) && std::isfinite(p.y) && std::isfinite(p.z);
-            b.minimum = DVector3D(qMin(b.minimum.x, p.x), qMin(b.minimum.y, p.y), qMin(b.minimum.z, p.z));
-            b.maximum = DVector3D(qMax(b.maximum.x, p.x), qMax(b.maximum.y, p.y), qMax(b.maximum.z, p.z));
+            b.finite = b.finite && std::isfinite(point.x) && std::isfinite(point.y) && std::isfinite(point.z);
+            b.minimum = DVector3D(qMin(b.minimum.x, point.x), qMin(b.minimum.y, point.y), qMin(b.minimum.z, point.z));
+            b.maximum = DVector3D(qMax(b.maximum.x, point.x), qMax(b.maximum.y, point.y), qMax(b.maximum.z, point.z));
         });
-        for (qint64 v = first; v + 2 < last; v += 3) {
-            const double a[3] = {point[v].x, point[v].y, point[v].z};
-            const double b1[3] = {point[v + 1].x, point[v + 1].y, point[v + 1].z};
-            const double c[3] = {point[v + 2].x, point[v + 2].y, point[v + 2].z};
-            double m[3];
-            DVector3D::normalFromPoints(a, b1, c, m);
-            normal[v] = normal[v + 1] = normal[v + 2] = DVector3D(m[0], m[1], m[2]);
-            if (v < keptEdges)
-                continue;
-            const unsigned u = unsigned(v);
-            const unsigned triangle[6] = {u, u + 1, u + 1, u + 2, u + 2, u};
-            std::copy(triangle, triangle + 6, edges + 2 * v);
-        }
     });
-    m_nKeptEdges = points;
-    m_nKeptOutline = points;
+    Q_UNUSED(clouds);
     // The bounds widen point by point; ranges join into the same bounds while every point is finite.
     const bool finite = std::all_of(bounds.begin(), bounds.end(), [](const SBounds& b) { return b.finite; });
     for (const SBounds& b : bounds)
@@ -344,24 +355,152 @@ void CISOSurface::prepareSurfaceGeometry()
             addVertex(b.maximum);
         }
     if (!finite)
-        for (int v = 0; v < n; ++v)
-            if (!hole[v])
-                addVertex(point[v]);
+        forPoints(0, m_nPoints, [&](const SWalked& cloud, int j, qint64 p) {
+            if (!(anyHoles && hole[p]))
+                addVertex(cloud.placed(j));
+        });
     placeXYZLimits(transform);
     finishGeometryPass();
 }
 
+void CISOSurface::restoreArrays(SSurfaceArrays& a, int arrays) const
+{
+    const int n = int(m_nVertices);
+    if (arrays & Array_Point) {
+        resizeExactly(a.m_vPoint, n);
+        DVector3D* point = a.m_vPoint.data();
+        inParts(n, true, [&](qint64 first, qint64 last) {
+            forVertices(first, last,
+                        [&](const SWalked& cloud, int p, qint64, qint64 v) { point[v] = cloud.placed(p); });
+        });
+    }
+    if (arrays & Array_Normal) {
+        resizeExactly(a.m_vNormal, n);
+        DVector3D* normal = a.m_vNormal.data();
+        inParts(n, true, [&](qint64 first, qint64 last) {
+            CTriangleNormal normals(*this);
+            forVertices(first, last, [&](const SWalked& cloud, int, qint64 local, qint64 v) {
+                normal[v] = normals.of(cloud, v - local % 3);
+            });
+        });
+    }
+    if (arrays & Array_IsOutline) {
+        resizeExactly(a.m_vIsOutline, n);
+        a.m_vIsOutline.fill(0.0f);
+    }
+    if (arrays & Array_WireframeIndex) {
+        resizeExactly(a.m_vWireframeIndex, 2 * n);
+        unsigned* edges = a.m_vWireframeIndex.data();
+        for (unsigned v = 0; v + 2 < unsigned(n); v += 3) {
+            const unsigned triangle[6] = {v, v + 1, v + 1, v + 2, v + 2, v};
+            std::copy(triangle, triangle + 6, edges + 2 * v);
+        }
+    }
+    const auto perVertex = [&](auto& list, auto entry) {
+        resizeExactly(list, n);
+        auto* out = list.data();
+        forVertices(0, n, [&](const SWalked& cloud, int p, qint64, qint64 v) { out[v] = entry(cloud.firstPoint + p); });
+    };
+    if (arrays & Array_Hole)
+        perVertex(a.m_vHole, [this](qint64 p) { return m_vPointHole.isEmpty() ? char(0) : m_vPointHole.at(int(p)); });
+    if (arrays & Array_Value)
+        perVertex(a.m_vValue,
+                  [this](qint64 p) { return m_vPointValue.isEmpty() ? m_fUniformValue : m_vPointValue.at(int(p)); });
+    if (arrays & Array_Threshold)
+        perVertex(a.m_vThreshold, [this](qint64 p) {
+            return m_vPointThreshold.isEmpty() ? m_UniformThreshold : m_vPointThreshold.at(int(p));
+        });
+}
+
+qint64 CISOSurface::shadedVertexCount() const
+{
+    return m_nVertices;
+}
+
+void CISOSurface::writeShadedVertices(qint64 first, qint64 last, float* data, int floats) const
+{
+    const bool thresholds = floats > 7;
+    CTriangleNormal normals(*this);
+    forVertices(first, last, [&](const SWalked& cloud, int p, qint64 local, qint64 v) {
+        float* f = data + size_t(v) * size_t(floats);
+        const DVector3D point = cloud.placed(p);
+        const DVector3D& normal = normals.of(cloud, v - local % 3);
+        const qint64 at = cloud.firstPoint + p;
+        f[0] = float(point.x);
+        f[1] = float(point.y);
+        f[2] = float(point.z);
+        f[3] = float(normal.x);
+        f[4] = float(normal.y);
+        f[5] = float(normal.z);
+        f[6] = m_vPointValue.isEmpty() ? m_fUniformValue : m_vPointValue.at(int(at));
+        if (thresholds) {
+            const DVector3D& t = m_vPointThreshold.at(int(at));
+            f[7] = float(t.x);
+            f[8] = float(t.y);
+            f[9] = float(t.z);
+        }
+    });
+}
+
+std::array<float, 3> CISOSurface::shadedThreshold(qint64 v) const
+{
+    int p = 0;
+    qint64 start = 0;
+    const DVector3D& t = m_vPointThreshold.isEmpty() || m_Walk.isEmpty()
+                             ? m_UniformThreshold
+                             : m_vPointThreshold.at(int(cloudOfVertex(v, p, start).firstPoint + p));
+    return {float(t.x), float(t.y), float(t.z)};
+}
+
+void CISOSurface::shadedVertexState(qint64 v, float* state) const
+{
+    int p = 0;
+    qint64 start = 0;
+    const SWalked& cloud = cloudOfVertex(v, p, start);
+    const DVector3D normal = vertexNormal(cloud, start);
+    const qint64 at = cloud.firstPoint + p;
+    const DVector3D& t = m_vPointThreshold.isEmpty() ? m_UniformThreshold : m_vPointThreshold.at(int(at));
+    const float values[7] = {m_vPointValue.isEmpty() ? m_fUniformValue : m_vPointValue.at(int(at)),
+                             float(normal.x),
+                             float(normal.y),
+                             float(normal.z),
+                             float(t.x),
+                             float(t.y),
+                             float(t.z)};
+    std::copy(std::begin(values), std::end(values), state);
+}
+
+void CISOSurface::widenSurfaceLimits(double* minimum, double* maximum, const QMatrix4x4& matrix) const
+{
+    forPoints(0, m_nPoints, [&](const SWalked& cloud, int j, qint64 p) {
+        if (m_vPointHole.isEmpty() || !m_vPointHole.at(int(p)))
+            widenLimits(minimum, maximum, matrix, cloud.placed(j));
+    });
+}
+
 void CISOSurface::addPickItems(SurfaceNeed_e need, const CTransform& transform)
 {
-    if (need != SurfaceNeed_Surface || m_vCloudStart.isEmpty())
+    if (need != SurfaceNeed_Surface || m_Walk.isEmpty())
         return;
-    const QVector<qint64> starts = m_vCloudStart;
-    const QVector<qint64> items = m_vCloudItem;
-    auto ids = [starts, items](int v) {
-        const int c = int(std::upper_bound(starts.constBegin(), starts.constEnd(), qint64(v)) - starts.constBegin()) - 1;
-        return IVector3D(c, v - starts.at(c), items.at(c));
-    };
-    addCloudPickItems(transform, int(starts.last()), ids, true);
+    // A point's ids come from the clouds as walked now (the source may outlive a later walk).
+    QHash<int, qint64> items;
+    for (const SWalked& cloud : m_Walk)
+        items.insert(cloud.index, cloud.item);
+    auto source =
+        std::make_shared<CCloudPickSource>(m_nDrawableId, int(SurfaceNeed_Surface), transform,
+                                           [items](int c, int p) { return IVector3D(c, p, items.value(c, -1)); });
+    for (const SWalked& cloud : m_Walk)
+        source->addCloud(cloud.index, cloud.points, cloud.count, cloud.placement,
+                         m_vPointHole.isEmpty() ? QVector<char>()
+                                                : m_vPointHole.mid(int(cloud.firstPoint), cloud.count));
+    source->addRun(CGLItemSource::Run_Points, quint32(m_nPoints));
+    if (getDrawWireframe() || getDrawOutline())
+        for (const SWalked& cloud : m_Walk)
+            source->addCloudTriangleEdges(cloud.index, cloud.triangles);
+    if (getDrawShaded())
+        for (const SWalked& cloud : m_Walk)
+            source->addCloudTriangles(cloud.index, cloud.triangles);
+    setPickSource(std::move(source));
 }
 
 void CISOSurface::prepareVectorsGeometry()
@@ -369,30 +508,29 @@ void CISOSurface::prepareVectorsGeometry()
     SSurfaceArrays& s = arrays();
     const CTransform transform = beginGlyphPass();
     const IISOSurfaceSource* source = getPointCloudSource();
-    const qint64 n = forEachVertex(source, [](int, int, qint64) {});
+    walk(source);
+    const qint64 n = m_nVertices;
     if (!source || !acceptSurfaceSize(5 * n, 14 * n)) {
         abandonGlyphPass();
         return;
     }
     CDisposer disposer;
-    const QVector<SNodeSolution> holes = fetchCloudHoles(source, disposer);
-    const QVector<CTransform> placements = cloudPlacements(source);
+    const QVector<SNodeSolution> holes = fetchCloudHoles(disposer);
     s.m_vPoint.resize(int(5 * n));
     s.m_vIJ.resize(int(5 * n));
     s.m_vNormal.resize(int(5 * n));
     s.m_vIsOutline.fill(0.0f, int(5 * n));
     s.m_vWireframeIndex.clear();
     s.m_vWireframeIndex.reserve(int(14 * n));
-    forEachVertex(source, [&](int c, int j, qint64 p) {
-        const CTransform& placement = placements.at(c);
-        const DVector3D& cloudPoint = source->getPointCloudList().at(c).at(j);
-        const DVector3D point = placement.m_bIsIdentity ? cloudPoint : placement.m_Matrix.Map(cloudPoint);
+    forVertices(0, n, [&](const SWalked& cloud, int j, qint64 local, qint64 p) {
+        const DVector3D point = cloud.placed(j);
         for (int k = 0; k < 5; ++k) {
             s.m_vPoint[int(5 * p + k)] = point;
-            s.m_vIJ[int(5 * p + k)] = DVector3D(double(c), double(j), double(k));
+            s.m_vIJ[int(5 * p + k)] = DVector3D(double(cloud.index), double(local), double(k));
         }
-        const bool hole = holes.at(c).isHole(source->getIJK1List().at(c).at(j), source->getIJK2List().at(c).at(j));
-        addGlyphPoint(point, IVector3D(c, j, source->getItemIdList().at(c)), hole);
+        const int w = int(&cloud - m_Walk.constData());
+        const bool hole = holes.at(w).isHole(cloud.nodes.at(j).firstNode(), cloud.nodes.at(j).secondNode());
+        addGlyphPoint(point, IVector3D(cloud.index, j, cloud.item), hole);
         appendGlyphIndices(s.m_vWireframeIndex, p);
     });
     // Every glyph of a triangle takes the triangle's normal (not of unit length).
@@ -414,40 +552,36 @@ void CISOSurface::prepareContoursGeometry()
         finishContourPass(transform, normal);
         return;
     }
+    walk(source);
     const QVector<double> levels = contourLevels();
     CDisposer disposer;
-    const QVector<SNodeSolution> values = fetchCloudSolutions(source, getScalarVariable(), disposer);
-    const QVector<SNodeSolution> holes = fetchCloudSolutions(source, contourHoleVariableId(), disposer);
-    const QVector<CTransform> placements = cloudPlacements(source);
+    const QVector<SNodeSolution> values = fetchCloudSolutions(getScalarVariable(), disposer);
+    const QVector<SNodeSolution> holes = fetchCloudSolutions(contourHoleVariableId(), disposer);
     const double fallback = fallbackValue();
-    const QVector<qint64>& ids = source->getItemIdList();
-    for (int c = 0; c < ids.size(); ++c) {
-        const qint64 size = cloudSize(source, c);
-        if (size < 3)
-            continue;
-        const CTransform& placement = placements.at(c);
-        const QVector<DVector3D>& cloud = source->getPointCloudList().at(c);
-        const QVector<IVector3D>& first = source->getIJK1List().at(c);
-        const QVector<IVector3D>& second = source->getIJK2List().at(c);
-        const QVector<double>& factors = source->getFactorList().at(c);
-        const SNodeSolution& solution = values.at(c);
-        const SNodeSolution& hole = holes.at(c);
-        for (qint64 t = 0; 3 * t + 2 < size; ++t) {
+    for (int w = 0; w < m_Walk.size(); ++w) {
+        const SWalked& cloud = m_Walk.at(w);
+        const SNodeSolution& solution = values.at(w);
+        const SNodeSolution& hole = holes.at(w);
+        for (int t = 0; t < cloud.triangles.size(); ++t) {
+            const SCloudTriangle& triangle = cloud.triangles.at(t);
+            const int corners[3] = {int(triangle.i), int(triangle.j), int(triangle.k)};
             DVector3D p[3];
             double v[3];
             bool blanked = false;
             for (int k = 0; k < 3; ++k) {
-                const int q = int(3 * t + k);
-                p[k] = placement.m_bIsIdentity ? cloud.at(q) : placement.m_Matrix.Map(cloud.at(q));
-                v[k] = solution ? solution.scalar(first.at(q), second.at(q), factors.at(q)) : fallback;
-                blanked = blanked || hole.isHole(first.at(q), second.at(q));
+                const int q = corners[k];
+                const IVector3D first = cloud.nodes.at(q).firstNode();
+                const IVector3D second = cloud.nodes.at(q).secondNode();
+                p[k] = cloud.placed(q);
+                v[k] = solution ? solution.scalar(first, second, cloud.weights.at(q)) : fallback;
+                blanked = blanked || hole.isHole(first, second);
             }
             if (blanked)
                 continue;
-            addTriangleContours(p, v, levels, [&](qint64 level) { return IVector3D(ids.at(c), 3 * t, level); });
+            addTriangleContours(p, v, levels, [&](qint64 level) { return IVector3D(cloud.item, 3 * t, level); });
         }
     }
-    noteCloudValues(values, getScalarVariable(), [&](int c) { return cloudSize(source, c) >= 3; });
+    noteCloudValues(values, getScalarVariable(), [](int) { return true; });
     finishContourPass(transform, normal);
 }
 
@@ -459,92 +593,94 @@ void CISOSurface::prepareSurfaceSolution(long long repeat)
     if (!source)
         return;
     CDisposer disposer;
-    QVector<SNodeSolution> values = fetchCloudSolutions(source, getValueVariable(), disposer);
-    QVector<SNodeSolution> holes = fetchCloudHoles(source, disposer);
+    QVector<SNodeSolution> values = fetchCloudSolutions(getValueVariable(), disposer);
+    QVector<SNodeSolution> holes = fetchCloudHoles(disposer);
     const bool shared = holdAll({&values, &holes});
     const double fallback = fallbackValue();
-    const QVector<SCloud> clouds = cloudArrays(source);
-    if (isUniform(repeat, {&values})) {
-        // Every vertex takes the fallback: the range is that value, found at the first vertex that is no hole.
-        fillUniform(arrays().m_vValue, float(fallback), m_KeptValue);
-        const QVector<qint64> starts = cloudStarts(source);
+    const bool anyValues =
+        std::any_of(values.constBegin(), values.constEnd(), [](const SNodeSolution& v) { return bool(v); });
+    // The value of every point; the least and the greatest of each range of points, the first
+    // point winning a tie (each point in the order of its first vertex, so the same as by vertex).
+    QVector<float> pointValues;
+    const bool surface = currentNeed() == SurfaceNeed_Surface;
+    if (anyValues || !surface) {
+        struct SRange
+        {
+            double minimum = DBL_MAX;
+            double maximum = -DBL_MAX;
+            DVector3D minimumAt;
+            DVector3D maximumAt;
+        };
+        std::vector<SRange> ranges(size_t((m_nPoints + g_nPart - 1) / g_nPart));
+        resizeExactly(pointValues, int(m_nPoints));
+        float* out = pointValues.data();
+        inParts(m_nPoints, shared, [&](qint64 first, qint64 last) {
+            SRange& range = ranges[size_t(first / g_nPart)];
+            forPoints(first, last, [&](const SWalked& cloud, int j, qint64 p) {
+                const int w = int(&cloud - m_Walk.constData());
+                const IVector3D a = cloud.nodes.at(j).firstNode();
+                const IVector3D b = cloud.nodes.at(j).secondNode();
+                const double v = values.at(w) ? values.at(w).scalar(a, b, cloud.weights.at(j)) : fallback;
+                out[p] = float(v);
+                if (!isRangeValue(v) || holes.at(w).isHole(a, b))
+                    return;
+                if (v < range.minimum) {
+                    range.minimum = v;
+                    range.minimumAt = cloud.points.at(j);
+                }
+                if (v > range.maximum) {
+                    range.maximum = v;
+                    range.maximumAt = cloud.points.at(j);
+                }
+            });
+        });
+        for (const SRange& range : ranges) {
+            if (range.minimum < m_dMinimumValue) {
+                m_dMinimumValue = range.minimum;
+                m_MinimumLocation = range.minimumAt;
+            }
+            if (range.maximum > m_dMaximumValue) {
+                m_dMaximumValue = range.maximum;
+                m_MaximumLocation = range.maximumAt;
+            }
+        }
+    } else {
+        // Every point takes the fallback: the range is that value, found at the first point that is no hole.
         bool found = fallback == DBL_MAX;
-        for (int c = 0; c + 1 < starts.size() && !found; ++c)
-            for (qint64 j = 0; j < starts.at(c + 1) - starts.at(c) && !found; ++j) {
-                if (holes.at(c).isHole(clouds.at(c).first[j], clouds.at(c).second[j]))
-                    continue;
-                found = true;
-                if (fallback < m_dMinimumValue) {
-                    m_dMinimumValue = fallback;
-                    m_MinimumLocation = clouds.at(c).points[j];
-                }
-                if (fallback > m_dMaximumValue) {
-                    m_dMaximumValue = fallback;
-                    m_MaximumLocation = clouds.at(c).points[j];
-                }
+        forPoints(0, m_nPoints, [&](const SWalked& cloud, int j, qint64) {
+            const int w = int(&cloud - m_Walk.constData());
+            if (found || holes.at(w).isHole(cloud.nodes.at(j).firstNode(), cloud.nodes.at(j).secondNode()))
+                return;
+            found = true;
+            if (fallback < m_dMinimumValue) {
+                m_dMinimumValue = fallback;
+                m_MinimumLocation = cloud.points.at(j);
             }
-        finishSolution(values, source);
-        return;
+            if (fallback > m_dMaximumValue) {
+                m_dMaximumValue = fallback;
+                m_MaximumLocation = cloud.points.at(j);
+            }
+        });
     }
-    if (currentNeed() == SurfaceNeed_Surface)
-        m_KeptValue.count = 0;
-    // The least and the greatest value of each range of vertices; the first vertex wins a tie.
-    struct SRange
-    {
-        double minimum = DBL_MAX;
-        double maximum = -DBL_MAX;
-        DVector3D minimumAt;
-        DVector3D maximumAt;
-    };
-    std::vector<SRange> ranges(size_t((cloudStarts(source).last() + g_nPartVertices - 1) / g_nPartVertices));
-    fillPerVertex(arrays().m_vValue, repeat, shared, [&](int c, int j, qint64 vertex) {
-        const SCloud& cloud = clouds.at(c);
-        const IVector3D& first = cloud.first[j];
-        const IVector3D& second = cloud.second[j];
-        const double v = values.at(c) ? values.at(c).scalar(first, second, cloud.weights[j]) : fallback;
-        if (isRangeValue(v) && !holes.at(c).isHole(first, second)) {
-            SRange& range = ranges[size_t(vertex / g_nPartVertices)];
-            if (v < range.minimum) {
-                range.minimum = v;
-                range.minimumAt = cloud.points[j];
-            }
-            if (v > range.maximum) {
-                range.maximum = v;
-                range.maximumAt = cloud.points[j];
-            }
-        }
-        return float(v);
-    });
-    for (const SRange& range : ranges) {
-        if (range.minimum < m_dMinimumValue) {
-            m_dMinimumValue = range.minimum;
-            m_MinimumLocation = range.minimumAt;
-        }
-        if (range.maximum > m_dMaximumValue) {
-            m_dMaximumValue = range.maximum;
-            m_MaximumLocation = range.maximumAt;
-        }
+    if (surface) {
+        m_vPointValue = pointValues;
+        m_fUniformValue = float(fallback);
+        surfaceArraysWith(0).m_vValue = QVector<float>();
+        setArraysReleased(Array_Value, true);
+    } else {
+        fillPerVertex(arrays().m_vValue, repeat, true, [&](const SWalked& cloud, int p, qint64, qint64) {
+            return pointValues.isEmpty() ? float(fallback) : pointValues.at(int(cloud.firstPoint + p));
+        });
     }
-    finishSolution(values, source);
+    finishSolution(values);
 }
 
-void CISOSurface::finishSolution(const QVector<SNodeSolution>& values, const IISOSurfaceSource* source)
+void CISOSurface::finishSolution(const QVector<SNodeSolution>& values)
 {
-    noteCloudValues(values, getValueVariable(), [&](int c) { return cloudSize(source, c) > 0; });
+    noteCloudValues(values, getValueVariable(), [](int) { return true; });
     m_Colormap.m_LocalRange = QPointF(m_dMinimumValue, m_dMaximumValue);
     if (getBindColormapToLocalRange() && m_dMinimumValue != DBL_MAX)
         m_Colormap.m_Range = QPointF(m_dMinimumValue, m_dMaximumValue);
-}
-
-bool CISOSurface::isUniform(long long repeat, std::initializer_list<const QVector<SNodeSolution>*> lists) const
-{
-    if (currentNeed() != SurfaceNeed_Surface || repeatCount(repeat) != 1)
-        return false;
-    for (const QVector<SNodeSolution>* list : lists)
-        for (const SNodeSolution& solution : *list)
-            if (solution)
-                return false;
-    return true;
 }
 
 void CISOSurface::prepareSurfaceThreshold(long long repeat)
@@ -558,24 +694,45 @@ void CISOSurface::prepareSurfaceThreshold(long long repeat)
     CDisposer disposer;
     QVector<SNodeSolution> channels[3];
     for (int k = 0; k < 2; ++k)
-        channels[k] = fetchCloudSolutions(source, k < used ? constraints.at(k).variableId : -1, disposer);
-    channels[2] = fetchCloudHoles(source, disposer);
+        channels[k] = fetchCloudSolutions(k < used ? constraints.at(k).variableId : -1, disposer);
+    channels[2] = fetchCloudHoles(disposer);
     const double fallback = fallbackValue();
-    if (isUniform(repeat, {&channels[0], &channels[1], &channels[2]})) {
-        fillUniform(arrays().m_vThreshold, DVector3D(fallback, fallback, fallback), m_KeptThreshold);
+    const bool shared = holdAll({&channels[0], &channels[1], &channels[2]});
+    bool any = false;
+    for (const QVector<SNodeSolution>& channel : channels)
+        any = any ||
+              std::any_of(channel.constBegin(), channel.constEnd(), [](const SNodeSolution& c) { return bool(c); });
+    // The threshold of every point, or one for all.
+    QVector<DVector3D> pointThresholds;
+    if (any) {
+        resizeExactly(pointThresholds, int(m_nPoints));
+        DVector3D* out = pointThresholds.data();
+        inParts(m_nPoints, shared, [&](qint64 first, qint64 last) {
+            forPoints(first, last, [&](const SWalked& cloud, int j, qint64 p) {
+                const int w = int(&cloud - m_Walk.constData());
+                const IVector3D a = cloud.nodes.at(j).firstNode();
+                const IVector3D b = cloud.nodes.at(j).secondNode();
+                double component[3];
+                for (int k = 0; k < 3; ++k)
+                    component[k] = channels[k].at(w) ? channels[k].at(w).scalar(a, b, cloud.weights.at(j)) : fallback;
+                out[p] = DVector3D(component[0], component[1], component[2]);
+            });
+        });
+    }
+    const DVector3D uniform(fallback, fallback, fallback);
+    if (currentNeed() == SurfaceNeed_Surface) {
+        // The same threshold at every point is kept once.
+        const bool same =
+            !pointThresholds.isEmpty() && std::all_of(pointThresholds.constBegin(), pointThresholds.constEnd(),
+                                                      [&](const DVector3D& t) { return t == pointThresholds.first(); });
+        m_UniformThreshold = same ? pointThresholds.first() : uniform;
+        m_vPointThreshold = same ? QVector<DVector3D>() : pointThresholds;
+        surfaceArraysWith(0).m_vThreshold = QVector<DVector3D>();
+        setArraysReleased(Array_Threshold, true);
         return;
     }
-    if (currentNeed() == SurfaceNeed_Surface)
-        m_KeptThreshold.count = 0;
-    const bool shared = holdAll({&channels[0], &channels[1], &channels[2]});
-    const QVector<SCloud> clouds = cloudArrays(source);
-    fillPerVertex(arrays().m_vThreshold, repeat, shared, [&](int c, int j, qint64) {
-        const SCloud& cloud = clouds.at(c);
-        double component[3];
-        for (int k = 0; k < 3; ++k)
-            component[k] = channels[k].at(c) ? channels[k].at(c).scalar(cloud.first[j], cloud.second[j], cloud.weights[j])
-                                             : fallback;
-        return DVector3D(component[0], component[1], component[2]);
+    fillPerVertex(arrays().m_vThreshold, repeat, true, [&](const SWalked& cloud, int p, qint64, qint64) {
+        return pointThresholds.isEmpty() ? uniform : pointThresholds.at(int(cloud.firstPoint + p));
     });
 }
 
@@ -586,12 +743,13 @@ void CISOSurface::prepareSurfaceVec(long long repeat)
     if (!source)
         return;
     CDisposer disposer;
-    const QVector<SNodeSolution> vectors = fetchCloudSolutions(source, getVectorVariable(), disposer);
-    const QVector<SCloud> clouds = cloudArrays(source);
+    const QVector<SNodeSolution> vectors = fetchCloudSolutions(getVectorVariable(), disposer);
     // Vectors are read through the lookups, on this thread.
-    fillPerVertex(arrays().m_vVector, repeat, false, [&](int c, int j, qint64) {
-        const SCloud& cloud = clouds.at(c);
-        return vectors.at(c) ? vectors.at(c).vec(cloud.first[j], cloud.second[j], cloud.weights[j]) : DVector3D();
+    fillPerVertex(arrays().m_vVector, repeat, false, [&](const SWalked& cloud, int p, qint64, qint64) {
+        const int w = int(&cloud - m_Walk.constData());
+        return vectors.at(w) ? vectors.at(w).vec(cloud.nodes.at(p).firstNode(), cloud.nodes.at(p).secondNode(),
+                                                 cloud.weights.at(p))
+                             : DVector3D();
     });
 }
 
@@ -612,12 +770,14 @@ void CISOSurface::getGLIdPoint(CGLPoint* item, DVector3D& position, IVector3D& i
     const int c = int(item->m_IJK[0]);
     const qint64 j = item->m_IJK[1];
     const qint64 itemId = item->m_IJK[2];
-    if (itemId == -1 || source->getItemIdList().value(c, -1) != itemId || j < 0 || j >= cloudSize(source, c))
+    const qint64 points = qMin(source->getPointCloudList().value(c).size(),
+                               qMin(source->getNodeList().value(c).size(), source->getFactorList().value(c).size()));
+    if (itemId == -1 || source->getItemIdList().value(c, -1) != itemId || j < 0 || j >= points)
         return;
     CDisposer disposer;
     const SNodeSolution solution = fetchItemSolution(getValueVariable(), itemId, disposer);
-    value = solution ? solution.scalar(source->getIJK1List().at(c).at(int(j)), source->getIJK2List().at(c).at(int(j)),
-                                       source->getFactorList().at(c).at(int(j)))
+    const SEdgeNodes& nodes = source->getNodeList().at(c).at(int(j));
+    value = solution ? solution.scalar(nodes.firstNode(), nodes.secondNode(), source->getFactorList().at(c).at(int(j)))
                      : DBL_MAX;
     name.clear();
     text.clear();

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "core/SCloudTriangle.h"
+#include "core/SEdgeNodes.h"
 #include "view/CSurfaceFrame.h"
 
 class IISOSurfaceSource;
@@ -8,6 +10,13 @@ class IISOSurfaceSource;
 // of its owning selectable (which sets itself right after construction and
 // recomputes the clouds). Starts in the Shaded display. Its display bytes add
 // the iso variable and value to those of the drawable.
+//
+// The surface's vertices are the corners of the clouds' triangles one after
+// another (three a triangle, each placed by its item's transform, with the
+// triangle's normal); the drawable keeps them as the clouds give them and the
+// values, thresholds and holes once per point of the clouds, writes the shaded
+// buffer and the picking items from those and makes the arrays of the
+// vertices only where something reads them.
 class CISOSurface : public CSurfaceFrame
 {
 public:
@@ -39,6 +48,13 @@ public:
     void getGLIdPoint(CGLPoint* item, DVector3D& position, IVector3D& ijk, QString& name, double& value,
                       QString& text) override;
 
+    qint64 shadedVertexCount() const override;
+    void writeShadedVertices(qint64 first, qint64 last, float* data, int floats) const override;
+    std::array<float, 3> shadedThreshold(qint64 v) const override;
+    bool isShadedThresholdUniform() const override { return m_vPointThreshold.isEmpty(); }
+    void shadedVertexState(qint64 v, float* state) const override;
+    void widenSurfaceLimits(double* minimum, double* maximum, const QMatrix4x4& matrix) const override;
+
 protected:
     // The owning selectable's clouds, or null.
     IISOSurfaceSource* getPointCloudSource() const;
@@ -51,19 +67,23 @@ protected:
     bool canSendThresholds() const override { return getSelectable() != nullptr; }
     QVector<qint64> thresholdItemIds() const override;
 
-    // The iso points of every cloud one after another, placed by their item's
-    // transform, with the normal of their triangle and the three edges of
-    // every triangle as line pairs.
+    // The clouds walked, their bounds (placed by their items' transforms, holes left out) and
+    // the holes of their points; the arrays of the vertices are made where they are read.
     void prepareSurfaceGeometry() override;
-    // One entry per iso point (repeated), interpolated from the two nodes of its edge.
+    // The value of every point (repeated per vertex for the glyphs), interpolated from the two nodes of its edge.
     void prepareSurfaceSolution(long long repeat) override;
     void prepareSurfaceThreshold(long long repeat) override;
     void prepareSurfaceVec(long long repeat) override;
-    // Five entries per iso point, skip indices (cloud, point in the cloud), the triangle's normal.
+    // Five entries per vertex, skip indices (cloud, vertex in the cloud), the triangle's normal.
     void prepareVectorsGeometry() override;
     // The contour segments of every iso triangle, at the levels.
     void prepareContoursGeometry() override;
+    // Every point of the clouds as a point, the triangles' edges as lines (wireframe or outline
+    // shown) and the triangles when shaded, read from the clouds.
     void addPickItems(SurfaceNeed_e need, const CTransform& transform) override;
+    // The vertex arrays from the clouds: points, normals, outline flags, edge pairs, holes,
+    // values and thresholds, as a preparation into them would give them.
+    void restoreArrays(SSurfaceArrays& a, int arrays) const override;
     // Holes are tested at the iso variable's position.
     VariablePosition_e holeColumnPosition() const override { return variablePosition(m_nISOVariable); }
 
@@ -73,63 +93,83 @@ protected:
     double m_dISOValue = 0.0;
 
 private:
-    // The lists of one cloud as raw arrays, for passes that share the vertices out over the pool.
-    struct SCloud
+    // A cloud of the source as the last geometry pass walked it (its lists shared): its place
+    // in the source, its item and placement, and where its vertices (three a triangle) and its
+    // points start among those of every cloud walked (up to the last a triangle names). A cloud
+    // without triangles, or with a triangle naming none of its points, is not walked.
+    struct SWalked
     {
-        const DVector3D* points = nullptr;
-        const IVector3D* first = nullptr;
-        const IVector3D* second = nullptr;
-        const double* weights = nullptr;
+        int index = 0;
+        qint64 item = -1;
+        CTransform placement;
+        qint64 firstVertex = 0;
+        qint64 firstPoint = 0;
+        // The points in use (the lists may hold more).
+        int count = 0;
+        QVector<DVector3D> points;
+        QVector<SEdgeNodes> nodes;
+        QVector<double> weights;
+        QVector<SCloudTriangle> triangles;
+        // Point p placed as the view shows it.
+        DVector3D placed(int p) const
+        {
+            return placement.m_bIsIdentity ? points.at(p) : placement.m_Matrix.Map(points.at(p));
+        }
     };
-    // The whole triangles of a cloud whose lists are all filled, as points; 0 for a cloud without item.
-    qint64 cloudSize(const IISOSurfaceSource* source, int cloud) const;
-    // The first vertex of every cloud on the walk, then the number of vertices.
-    QVector<qint64> cloudStarts(const IISOSurfaceSource* source) const;
-    // The raw lists of every cloud.
-    static QVector<SCloud> cloudArrays(const IISOSurfaceSource* source);
-    // Calls f(cloud, point, vertex) for the vertices first to last - 1 of clouds that start at starts.
-    template <class F> static void forVertices(const QVector<qint64>& starts, qint64 first, qint64 last, F f);
-    // Calls part(first, last) for consecutive ranges of whole triangles covering count vertices,
-    // on the pool when shared, else in order on this thread; returns the number of ranges.
-    template <class F> static qint64 inParts(qint64 count, bool shared, F part);
+    // The clouds of the source on the walk.
+    QVector<SWalked> walkClouds(const IISOSurfaceSource* source) const;
+    // Walks the clouds of the source anew (the same clouds walk alike: every pass that reads them walks them).
+    void walk(const IISOSurfaceSource* source);
+    // The walked cloud of vertex v (its point p and its triangle's first vertex).
+    const SWalked& cloudOfVertex(qint64 v, int& point, qint64& triangleStart) const;
+    // The vertex's triangle's normal (unit, or zero), as a preparation computes it.
+    DVector3D vertexNormal(const SWalked& cloud, qint64 triangleStart) const;
+    // The normal of the triangle of the vertices walked in turn, computed once a triangle.
+    class CTriangleNormal
+    {
+    public:
+        explicit CTriangleNormal(const CISOSurface& surface) : m_Surface(surface) {}
+        const DVector3D& of(const SWalked& cloud, qint64 triangleStart)
+        {
+            if (triangleStart != m_nStart) {
+                m_Normal = m_Surface.vertexNormal(cloud, triangleStart);
+                m_nStart = triangleStart;
+            }
+            return m_Normal;
+        }
+
+    private:
+        const CISOSurface& m_Surface;
+        qint64 m_nStart = -1;
+        DVector3D m_Normal;
+    };
+    // Per walked cloud the solution of the variable for the cloud's item.
+    QVector<SNodeSolution> fetchCloudSolutions(qint64 variableId, CDisposer& disposer) const;
+    // Per walked cloud the hole solution at the iso variable's position while blanked points are hidden.
+    QVector<SNodeSolution> fetchCloudHoles(CDisposer& disposer) const;
     // Holds the values of every solution of the lists (SNodeSolution::hold); whether any thread may read them all.
     static bool holdAll(std::initializer_list<QVector<SNodeSolution>*> lists);
-    // Calls f(cloud, point, vertex) for every iso point in order.
-    template <class F> qint64 forEachVertex(const IISOSurfaceSource* source, F f) const;
-    // Per cloud the solution of the variable for the cloud's item.
-    QVector<SNodeSolution> fetchCloudSolutions(const IISOSurfaceSource* source, qint64 variableId,
-                                               CDisposer& disposer) const;
-    // Per cloud the hole solution at the iso variable's position while blanked points are hidden.
-    QVector<SNodeSolution> fetchCloudHoles(const IISOSurfaceSource* source, CDisposer& disposer) const;
-    // Per cloud the placement of its item's grid (identity for a cloud without points).
-    QVector<CTransform> cloudPlacements(const IISOSurfaceSource* source) const;
-    // Fills a repeated array with entry(cloud, point, vertex) for every iso point, on the pool
-    // when shared (entry then only reads), else in order on this thread.
+    // Calls part(first, last) for consecutive ranges covering count, on the pool when shared, else
+    // in order on this thread.
+    template <class F> static void inParts(qint64 count, bool shared, F part);
+    // Calls f(walked cloud, point in it, point of the walk) for points first to last - 1.
+    template <class F> void forPoints(qint64 first, qint64 last, F f) const;
+    // Calls f(walked cloud, point in it, vertex in the cloud, vertex) for vertices first to last - 1.
+    template <class F> void forVertices(qint64 first, qint64 last, F f) const;
+    // Fills a repeated array of the need being prepared with entry(cloud, point, vertex in the
+    // cloud, vertex) for every vertex, on the pool when shared (entry then only reads).
     template <class T, class F> void fillPerVertex(QVector<T>& array, long long repeat, bool shared, F entry) const;
-
-    // Whether every vertex of a surface array with one entry a vertex takes the fallback: no list has a solution.
-    bool isUniform(long long repeat, std::initializer_list<const QVector<SNodeSolution>*> lists) const;
     // The end of the solution step: whether values are missing, and the colormap's local range (and range, when bound).
-    void finishSolution(const QVector<SNodeSolution>& values, const IISOSurfaceSource* source);
-    // How many leading entries of an array of the surface still hold what its last fill wrote,
-    // when that was one value for every vertex.
-    template <class T> struct SKept
-    {
-        qint64 count = 0;
-        T value{};
-    };
-    // Fills the surface's array with one value for every iso point on the pool: only the entries
-    // past those that kept it since the last such fill.
-    template <class T> void fillUniform(QVector<T>& array, const T& value, SKept<T>& kept) const;
+    void finishSolution(const QVector<SNodeSolution>& values);
 
-    // The first vertex and the item id of every cloud as the last geometry pass walked them:
-    // the pick ids (cloud, point, item id) of a vertex follow from them.
-    QVector<qint64> m_vCloudStart;
-    QVector<qint64> m_vCloudItem;
-    // The surface's entries that hold what a fill writes again: the edge pairs and outline flags
-    // of so many vertices (they depend on the vertex alone), and a value or threshold the same for all.
-    qint64 m_nKeptEdges = 0;
-    qint64 m_nKeptOutline = 0;
-    SKept<float> m_KeptValue;
-    SKept<DVector3D> m_KeptThreshold;
+    QVector<SWalked> m_Walk;
+    qint64 m_nVertices = 0;
+    qint64 m_nPoints = 0;
+    // Per point of the walk: its hole flag (empty: none is one), its value (empty: every point's
+    // is m_fUniformValue) and its threshold (empty: every point's is m_UniformThreshold).
+    QVector<char> m_vPointHole;
+    QVector<float> m_vPointValue;
+    float m_fUniformValue = 0.0f;
+    QVector<DVector3D> m_vPointThreshold;
+    DVector3D m_UniformThreshold{0.0, 0.0, 1.0};
 };

@@ -15,6 +15,7 @@
 #include <algorithm>
 #include <array>
 #include <cstring>
+#include <functional>
 #include <vector>
 
 namespace
@@ -26,6 +27,8 @@ constexpr int g_nNormal = 3;
 constexpr int g_nValue = 6;
 constexpr int g_nThreshold = 7;
 constexpr int g_nVertexParts = 1 << 14;
+// Lines (of a cut's outline) or triangles (whose edges an iso-surface draws) of one draw of edges.
+constexpr qint64 g_nEdgePiece = 2048;
 // The surface arrays the shaded buffer reads besides the points.
 constexpr int g_nShadedArrays = CSurfaceFrame::Array_Normal | CSurfaceFrame::Array_ShadedIndex |
                                 CSurfaceFrame::Array_Value | CSurfaceFrame::Array_Threshold;
@@ -172,27 +175,67 @@ void CSurfaceFrame::SShadedLayout::lastState(const SSurfaceArrays& a, const QVec
     std::copy(std::begin(values), std::end(values), state);
 }
 
-bool CSurfaceFrame::fillShadedBuffer()
+bool CSurfaceFrame::fillShadedBuffer(bool triangles)
 {
+    // A kind that holds its points released may have had its vertices made for its edges since
+    // its lists were last released; a cut's triangles follow when they are first drawn.
+    if (holdsPointsReleased() && m_pListBuffers && m_pListBuffers->shaded.vertices != 0)
+        return !triangles || m_pListBuffers->shaded.count != 0 || uploadShadedIndices();
     if (m_pListBuffers)
         releaseListBuffer(m_pListBuffers->shaded);
-    const SSurfaceArrays& a = needArrays(SurfaceNeed_Surface);
-    const ListKind_e kind = listKind();
     QOpenGLFunctions_2_1* gl = legacyGL();
-    SShadedLayout layout;
-    if (!g_bShadedBufferUsed || replacementImmediateSink() || !gl || !getShaderProgram() || !shadedLayout(layout))
+    if (!g_bShadedBufferUsed || replacementImmediateSink() || !gl || !getShaderProgram())
         return false;
-    SListBuffer& buffer = listBuffers().shaded;
+    const ListKind_e kind = listKind();
+    if (holdsPointsReleased()) {
+        // The kind writes the buffer from what it holds, as the arrays would give it.
+        const qint64 total = shadedVertexCount();
+        const qint64 entries = kind == ListKind_Iso ? total : shadedIndexCount();
+        const qint64 count = entries - entries % 3;
+        if (total <= 0 || count == 0 || entries > g_nMaxStrip)
+            return false;
+        const bool iso = kind == ListKind_Iso;
+        float last[7] = {};
+        if (iso)
+            shadedVertexState(total - 1, last);
+        const bool filled =
+            uploadShadedBuffer(total, isShadedThresholdUniform(), shadedThreshold(0), last, nullptr, iso ? entries : 0,
+                               iso ? count : 0, [this](qint64 first, qint64 end, float* data, int floats) {
+                                   writeShadedVertices(first, end, data, floats);
+                               });
+        return filled && (iso || !triangles || uploadShadedIndices());
+    }
+    const SSurfaceArrays& a = needArrays(SurfaceNeed_Surface);
+    SShadedLayout layout;
+    if (!shadedLayout(layout))
+        return false;
     const QVector<unsigned>& index = a.m_vShadedIndex;
-    const qint64 emitted = layout.emitted;
-    const qint64 count = layout.count;
-
     // One threshold for every vertex goes as a constant attribute.
     const int total = layout.total;
     const std::array<float, 3> first = layout.threshold(a, 0);
     bool constant = true;
     for (int slot = 1; slot < total && constant; ++slot)
         constant = layout.threshold(a, slot) == first;
+    float last[7];
+    layout.lastState(a, index, kind, last);
+    // The index list itself when no cell needs a copy.
+    const unsigned* entries = kind == ListKind_Iso       ? nullptr
+                              : layout.indices.isEmpty() ? index.constData()
+                                                         : layout.indices.constData();
+    return uploadShadedBuffer(total, constant, first, last, entries, layout.emitted, layout.count,
+                              [&](qint64 begin, qint64 end, float* data, int floats) {
+                                  for (qint64 slot = begin; slot < end; ++slot)
+                                      layout.writeVertex(a, int(slot), data + size_t(slot) * size_t(floats),
+                                                         floats > g_nThreshold);
+                              });
+}
+
+bool CSurfaceFrame::uploadShadedBuffer(qint64 total, bool constant, const std::array<float, 3>& threshold,
+                                       const float* last, const unsigned* index, qint64 emitted, qint64 count,
+                                       const std::function<void(qint64, qint64, float*, int)>& write)
+{
+    QOpenGLFunctions_2_1* gl = legacyGL();
+    SListBuffer& buffer = listBuffers().shaded;
     const int floats = constant ? g_nThreshold : g_nThreshold + 3;
     const size_t values = size_t(total) * size_t(floats);
     GLint arrayBinding = 0;
@@ -212,9 +255,7 @@ bool CSurfaceFrame::fillShadedBuffer()
         data = gathered.data();
     }
     runParts((total + g_nVertexParts - 1) / g_nVertexParts, [&](qint64 part) {
-        const int end = int(std::min<qint64>(total, (part + 1) * g_nVertexParts));
-        for (int slot = int(part * g_nVertexParts); slot < end; ++slot)
-            layout.writeVertex(a, slot, data + size_t(slot) * size_t(floats), !constant);
+        write(part * g_nVertexParts, std::min<qint64>(total, (part + 1) * g_nVertexParts), data, floats);
     });
     // A buffer whose store was lost while mapped is given up: the list draws instead.
     if (gathered.empty() && !gl->glUnmapBuffer(GL_ARRAY_BUFFER)) {
@@ -225,22 +266,139 @@ bool CSurfaceFrame::fillShadedBuffer()
     }
     if (!gathered.empty())
         gl->glBufferData(GL_ARRAY_BUFFER, GLsizeiptr(values * sizeof(float)), gathered.data(), GL_STATIC_DRAW);
-
-    layout.lastState(a, index, kind, buffer.last);
+    std::copy(last, last + 7, buffer.last);
     buffer.floats = floats;
-    std::copy(first.begin(), first.end(), buffer.threshold);
-
-    if (kind != ListKind_Iso) {
-        // The index list itself when no cell needs a copy.
-        const unsigned* entries = layout.indices.isEmpty() ? index.constData() : layout.indices.constData();
+    std::copy(threshold.begin(), threshold.end(), buffer.threshold);
+    if (index) {
         gl->glGenBuffers(1, &buffer.indices);
         gl->glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, buffer.indices);
-        gl->glBufferData(GL_ELEMENT_ARRAY_BUFFER, GLsizeiptr(emitted * 4), entries, GL_STATIC_DRAW);
+        gl->glBufferData(GL_ELEMENT_ARRAY_BUFFER, GLsizeiptr(emitted * 4), index, GL_STATIC_DRAW);
     }
     gl->glBindBuffer(GL_ARRAY_BUFFER, GLuint(arrayBinding));
     gl->glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, GLuint(elementBinding));
     buffer.count = count;
     return true;
+}
+
+bool CSurfaceFrame::uploadShadedIndices()
+{
+    const qint64 total = shadedVertexCount();
+    const qint64 entries = shadedIndexCount();
+    const qint64 count = entries - entries % 3;
+    if (count == 0 || entries > g_nMaxStrip)
+        return false;
+    std::vector<unsigned> index(static_cast<size_t>(entries));
+    writeShadedIndices(index.data());
+    if (!std::all_of(index.begin(), index.end(), [total](unsigned v) { return v < quint64(total); }))
+        return false;
+    QOpenGLFunctions_2_1* gl = legacyGL();
+    SListBuffer& buffer = m_pListBuffers->shaded;
+    shadedVertexState(qint64(index.back()), buffer.last);
+    GLint elementBinding = 0;
+    gl->glGetIntegerv(GL_ELEMENT_ARRAY_BUFFER_BINDING, &elementBinding);
+    gl->glGenBuffers(1, &buffer.indices);
+    gl->glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, buffer.indices);
+    gl->glBufferData(GL_ELEMENT_ARRAY_BUFFER, GLsizeiptr(entries * 4), index.data(), GL_STATIC_DRAW);
+    gl->glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, GLuint(elementBinding));
+    buffer.count = count;
+    return true;
+}
+
+bool CSurfaceFrame::fillEdgeBuffer()
+{
+    if (m_pListBuffers)
+        releaseListBuffer(m_pListBuffers->edges);
+    const ListKind_e kind = listKind();
+    QOpenGLFunctions_2_1* gl = legacyGL();
+    if (!holdsPointsReleased() || (kind != ListKind_Iso && kind != ListKind_Cut) || !g_bShadedBufferUsed ||
+        replacementImmediateSink() || !gl || !getShaderProgram())
+        return false;
+    // The edges run over the shaded buffer's vertices: the iso kind's are its triangles' edges
+    // (each triangle's three, in its order), the cut's the line pairs of its outline.
+    const QVector<unsigned> index = kind == ListKind_Iso ? QVector<unsigned>() : edgeIndices();
+    const qint64 entries = kind == ListKind_Iso ? 2 * shadedVertexCount() : index.size();
+    if (entries <= 0 || entries > g_nMaxStrip || !fillShadedBuffer(false))
+        return false;
+    SListBuffer& edges = listBuffers().edges;
+    qint64 lastVertex = 0;
+    if (kind == ListKind_Iso) {
+        // Drawn from the triangles as lines: no index list. The last pair joins the last
+        // triangle's last vertex to its first.
+        edges.count = m_pListBuffers->shaded.count;
+        lastVertex = edges.count - 3;
+    } else {
+        const qint64 total = shadedVertexCount();
+        if (!std::all_of(index.begin(), index.end(), [total](unsigned v) { return v < quint64(total); }))
+            return false;
+        edges.count = entries;
+        lastVertex = index.back();
+    }
+    // The list sets the normal (0, 0, 1) and the outline flag 0 once, the value and the threshold per vertex.
+    shadedVertexState(lastVertex, edges.last);
+    edges.last[1] = 0.0f;
+    edges.last[2] = 0.0f;
+    edges.last[3] = 1.0f;
+    if (!index.empty()) {
+        GLint elementBinding = 0;
+        gl->glGetIntegerv(GL_ELEMENT_ARRAY_BUFFER_BINDING, &elementBinding);
+        gl->glGenBuffers(1, &edges.indices);
+        edges.group = QOpenGLContext::currentContext()->shareGroup();
+        gl->glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, edges.indices);
+        gl->glBufferData(GL_ELEMENT_ARRAY_BUFFER, GLsizeiptr(entries * 4), index.constData(), GL_STATIC_DRAW);
+        gl->glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, GLuint(elementBinding));
+    }
+    return true;
+}
+
+void CSurfaceFrame::drawEdgeBuffer()
+{
+    QOpenGLFunctions_2_1* gl = legacyGL();
+    if (!gl || !m_pListBuffers || m_pListBuffers->shaded.vertices == 0 || m_pListBuffers->edges.count == 0)
+        return;
+    const SListBuffer& shaded = m_pListBuffers->shaded;
+    const SListBuffer& edges = m_pListBuffers->edges;
+    GLint arrayBinding = 0;
+    GLint elementBinding = 0;
+    gl->glGetIntegerv(GL_ARRAY_BUFFER_BINDING, &arrayBinding);
+    gl->glGetIntegerv(GL_ELEMENT_ARRAY_BUFFER_BINDING, &elementBinding);
+    gl->glVertexAttrib1f(CSurfaceShaderProgram::Attribute_IsOutline, 0.0f);
+    gl->glVertexAttrib3f(CSurfaceShaderProgram::Attribute_Normal, 0.0f, 0.0f, 1.0f);
+    gl->glBindBuffer(GL_ARRAY_BUFFER, shaded.vertices);
+    const int floats = shaded.floats;
+    const bool thresholds = floats > g_nThreshold;
+    if (!thresholds)
+        gl->glVertexAttrib3f(CSurfaceShaderProgram::Attribute_Threshold, shaded.threshold[0], shaded.threshold[1],
+                             shaded.threshold[2]);
+    const int attributes[3][3] = {{CSurfaceShaderProgram::Attribute_Position, 3, 0},
+                                  {CSurfaceShaderProgram::Attribute_Value, 1, g_nValue},
+                                  {CSurfaceShaderProgram::Attribute_Threshold, 3, g_nThreshold}};
+    const int arrays = thresholds ? 3 : 2;
+    enableFloatArrays(gl, attributes, arrays, floats);
+    // In pieces, in order: after one draw of millions of lines the software renderer keeps tens
+    // of megabytes for the rest of the run.
+    if (edges.indices != 0) {
+        gl->glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, edges.indices);
+        for (qint64 first = 0; first < edges.count; first += 2 * g_nEdgePiece)
+            gl->glDrawElements(GL_LINES, GLsizei(std::min<qint64>(2 * g_nEdgePiece, edges.count - first)),
+                               GL_UNSIGNED_INT, reinterpret_cast<const void*>(size_t(first) * sizeof(unsigned)));
+    } else {
+        // Each triangle's edges in its order, as the list's line pairs run.
+        GLint modes[2] = {GL_FILL, GL_FILL};
+        gl->glGetIntegerv(GL_POLYGON_MODE, modes);
+        gl->glPolygonMode(GL_FRONT_AND_BACK, GL_LINE);
+        for (qint64 first = 0; first < edges.count; first += 3 * g_nEdgePiece)
+            gl->glDrawArrays(GL_TRIANGLES, GLint(first),
+                             GLsizei(std::min<qint64>(3 * g_nEdgePiece, edges.count - first)));
+        gl->glPolygonMode(GL_FRONT, GLenum(modes[0]));
+        gl->glPolygonMode(GL_BACK, GLenum(modes[1]));
+    }
+    for (int k = 0; k < arrays; ++k)
+        gl->glDisableVertexAttribArray(GLuint(attributes[k][0]));
+    gl->glBindBuffer(GL_ARRAY_BUFFER, GLuint(arrayBinding));
+    gl->glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, GLuint(elementBinding));
+    const float* last = edges.last;
+    gl->glVertexAttrib1f(CSurfaceShaderProgram::Attribute_Value, last[0]);
+    gl->glVertexAttrib3f(CSurfaceShaderProgram::Attribute_Threshold, last[4], last[5], last[6]);
 }
 
 void CSurfaceFrame::drawShadedBuffer()
@@ -392,6 +550,7 @@ void CSurfaceFrame::releaseListBuffers()
         return;
     releaseListBuffer(m_pListBuffers->shaded);
     releaseListBuffer(m_pListBuffers->outline);
+    releaseListBuffer(m_pListBuffers->edges);
     m_pListBuffers.reset();
 }
 

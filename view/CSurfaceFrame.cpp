@@ -477,13 +477,20 @@ const SSurfaceArrays& CSurfaceFrame::surfaceArraysWith(int arrays) const
     return m_SurfaceArrays;
 }
 
-void CSurfaceFrame::setArraysReleased(int arrays, bool released)
+void CSurfaceFrame::setArraysReleased(int arrays, bool released, qint64 points)
 {
     if (released)
         m_nReleasedArrays |= arrays;
     else
         m_nReleasedArrays &= ~arrays;
+    if (released && (arrays & Array_Point))
+        m_nReleasedPoints = points;
     m_bReleaseDone = false;
+}
+
+qint64 CSurfaceFrame::surfacePointCount() const
+{
+    return holdsPointsReleased() ? m_nReleasedPoints : m_SurfaceArrays.m_vPoint.size();
 }
 
 SSurfaceArrays& CSurfaceFrame::heldArrays(SurfaceNeed_e need)
@@ -505,7 +512,7 @@ void CSurfaceFrame::releaseDerivedArrays()
     // Nothing is left to go until arrays are made again.
     if (m_bReleaseDone)
         return;
-    if (!isNeedCurrent(SurfaceNeed_Surface) || m_SurfaceArrays.m_vPoint.isEmpty())
+    if (!isNeedCurrent(SurfaceNeed_Surface) || surfacePointCount() == 0)
         return;
     // What the picking still reads stays: the kind looks at the flags the picking is assembled with.
     const SDrawFlags now = swapDrawFlags(m_PickFlags);
@@ -672,7 +679,8 @@ void CSurfaceFrame::prepareArrays()
 
 CTransform CSurfaceFrame::beginGeometryPass()
 {
-    SSurfaceArrays& s = arrays();
+    // Arrays a kind holds in a smaller form are made anew by its pass, not made first.
+    SSurfaceArrays& s = holdsPointsReleased() ? heldArrays(m_eCurrentNeed) : arrays();
     const CTransform transform = getModelTransform();
     m_ModelMatrix = transform.m_ShaderMatrix;
     clearXYZLimits();
@@ -753,7 +761,7 @@ void CSurfaceFrame::startPickBuild()
 {
     finishPickBuild(true);
     m_bSurfacePicked = false;
-    if (!(m_nPickNeeds & (1 << SurfaceNeed_Surface)) || heldArrays(SurfaceNeed_Surface).m_vPoint.isEmpty())
+    if (!(m_nPickNeeds & (1 << SurfaceNeed_Surface)) || surfacePointCount() == 0)
         return;
     const SDrawFlags now = swapDrawFlags(m_PickFlags);
     resetGLNodeTree(m_PickMinimum, m_PickMaximum);
@@ -809,8 +817,9 @@ void CSurfaceFrame::assemblePendingPicking()
     if (!surfacePicked)
         resetGLNodeTree(m_PickMinimum, m_PickMaximum);
     for (int need = 0; need < SurfaceNeedCount; ++need) {
-        if (!(m_nPickNeeds & (1 << need)) || heldArrays(SurfaceNeed_e(need)).m_vPoint.isEmpty() ||
-            (surfacePicked && need == SurfaceNeed_Surface))
+        const qint64 points =
+            need == SurfaceNeed_Surface ? surfacePointCount() : heldArrays(SurfaceNeed_e(need)).m_vPoint.size();
+        if (!(m_nPickNeeds & (1 << need)) || points == 0 || (surfacePicked && need == SurfaceNeed_Surface))
             continue;
         // Point items carry their need, so that a pick tells contour levels from surface values.
         setGLItemGroup(need);
@@ -1078,6 +1087,8 @@ void CSurfaceFrame::getDrawLimits(double* minimum, double* maximum, const QMatri
             // Blanked cells give no segments: every contour point counts.
             for (const DVector3D& point : a.m_vPoint)
                 widenLimits(minimum, maximum, m, point);
+        } else if (holdsPointsReleased()) {
+            widenSurfaceLimits(minimum, maximum, m);
         } else {
             // A released wireframe index or released evaluated flags are made for the walk alone.
             SSurfaceArrays order;
@@ -1339,7 +1350,7 @@ void CSurfaceFrame::updateWireframeDisplayList()
 {
     const ListKind_e kind = listKind();
     const bool cut = kind == ListKind_Cut || kind == ListKind_Iso;
-    if (!(getDrawShaded() || getDrawWireframe() || (cut && getDrawOutline())))
+    if (!(getDrawShaded() || getDrawWireframe() || (cut && getDrawOutline())) || fillEdgeBuffer())
         return;
     const SSurfaceArrays& a = needArrays(SurfaceNeed_Surface);
     compileSurfaceList(m_nWireframeList, [&](IImmediateSink& sink) {
@@ -1471,10 +1482,14 @@ void CSurfaceFrame::replaySurfaceLists(bool onTop)
     CSurfaceShaderProgram* program = m_pDrawingProgram;
     auto call = [this](int list) {
         compilePendingList(list);
-        if (list == SurfaceList_Shaded && m_pListBuffers && m_pListBuffers->shaded.vertices != 0)
+        // A cut's vertices made for its edges take their triangles at their first draw.
+        if (list == SurfaceList_Shaded && m_pListBuffers && m_pListBuffers->shaded.vertices != 0 &&
+            (m_pListBuffers->shaded.count != 0 || fillShadedBuffer()))
             drawShadedBuffer();
         else if (list == SurfaceList_Outline && m_pListBuffers && m_pListBuffers->outline.vertices != 0)
             drawOutlineBuffer();
+        else if (list == SurfaceList_Wireframe && m_pListBuffers && m_pListBuffers->edges.count != 0)
+            drawEdgeBuffer();
         else
             callDisplayList(list == SurfaceList_Point       ? m_nPointList
                             : list == SurfaceList_Outline   ? m_nOutlineList
@@ -1713,26 +1728,4 @@ void CSurfaceFrame::addPickRun(CGLItemSource::RunMode_e mode, int count)
 {
     if (m_pPickSource && count > 0)
         m_pPickSource->addRun(mode, quint32(count));
-}
-
-void CSurfaceFrame::addCloudPickItems(const CTransform& transform, const QVector<IVector3D>& ids, bool allTriangles)
-{
-    addCloudPickItems(transform, ids.size(), [ids](int v) { return ids.at(v); }, allTriangles);
-}
-
-void CSurfaceFrame::addCloudPickItems(const CTransform& transform, int count, std::function<IVector3D(int)> ids,
-                                      bool allTriangles)
-{
-    const SSurfaceArrays& s = needArrays(SurfaceNeed_Surface);
-    count = qMin(s.m_vPoint.size(), count);
-    beginPickRuns(transform, count, std::move(ids), true);
-    addPickRun(CGLItemSource::Run_Points, count);
-    if (getDrawWireframe() || getDrawOutline())
-        addPickRun(CGLItemSource::Run_Lines, s.m_vWireframeIndex);
-    if (getDrawShaded()) {
-        if (allTriangles)
-            addPickRun(CGLItemSource::Run_Triangles, count);
-        else
-            addPickRun(CGLItemSource::Run_Triangles, s.m_vShadedIndex);
-    }
 }

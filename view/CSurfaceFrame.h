@@ -215,7 +215,9 @@ public:
     bool isRefreshNeeded() const;
     // The arrays and flags of a need.
     const SSurfaceArrays& getSurfaceArrays(SurfaceNeed_e need) const { return needArrays(need); }
-    // The arrays of the surface need a kind may hold in a smaller form (bits).
+    // The arrays of the surface need a kind may hold in a smaller form (bits). A kind that holds
+    // the points and the holes so (the cut and iso kinds, from their clouds) gives the number of
+    // points, writes the shaded buffer and widens the draw limits itself, and makes its picking items.
     enum SurfaceArray_e : int
     {
         Array_Normal = 1,
@@ -227,7 +229,9 @@ public:
         Array_ShadedIndex = 64,
         Array_OutlineIndex = 128,
         Array_Evaluated = 256,
-        Array_All = 511
+        Array_Point = 512,
+        Array_Hole = 1024,
+        Array_All = 2047
     };
     // Lets the surface need's arrays go that the kind makes again exactly from what it keeps, once
     // a batch's buffers hold them (nothing while the need is outdated, or for a kind that keeps
@@ -235,6 +239,8 @@ public:
     void releaseDerivedArrays();
     // Whether some of the surface need's arrays are released so (or were never made).
     bool isArraysReleased() const { return m_nReleasedArrays != 0; }
+    // The points of the surface need, also while the kind holds them in a smaller form.
+    qint64 surfacePointCount() const;
     // The model of a need.
     CSurfaceRawModel& getModel(SurfaceNeed_e need);
     const CSurfaceRawModel& getModel(SurfaceNeed_e need) const;
@@ -269,13 +275,8 @@ protected:
     void beginPickRuns(const CTransform& transform, int count, std::function<IVector3D(int)> ids, bool holes);
     void addPickRun(CGLItemSource::RunMode_e mode, const QVector<unsigned>& vertices, bool reversed = false);
     void addPickRun(CGLItemSource::RunMode_e mode, int count);
-    // The surface need's picking items for the cloud kinds, vertex v picked as ids[v]: every
-    // vertex as a point, the wireframe pairs as lines (wireframe or outline shown) and, when
-    // shaded, the shaded triangles or, with allTriangles, every vertex in order.
-    void addCloudPickItems(const CTransform& transform, const QVector<IVector3D>& ids, bool allTriangles);
-    // The same over the first count vertices, vertex v picked as ids(v).
-    void addCloudPickItems(const CTransform& transform, int count, std::function<IVector3D(int)> ids,
-                           bool allTriangles);
+    // The surface need's picking items as a kind made them.
+    void setPickSource(std::shared_ptr<CGLItemSource> source) { m_pPickSource = std::move(source); }
     // The primitive the wireframe index set is drawn with.
     virtual unsigned getWireframeMode() const;
     // The kind's display-list layout.
@@ -304,8 +305,53 @@ protected:
     // The surface need's arrays with the asked ones made again if they were released.
     SSurfaceArrays& surfaceArraysWith(int arrays);
     const SSurfaceArrays& surfaceArraysWith(int arrays) const;
-    // Records arrays as released (left unmade by a step, made at their first use) or as made.
-    void setArraysReleased(int arrays, bool released);
+    // Records arrays as released (left unmade by a step, made at their first use) or as made;
+    // points released are that many.
+    void setArraysReleased(int arrays, bool released, qint64 points = 0);
+    // Whether the kind holds the surface need's points in a smaller form.
+    bool holdsPointsReleased() const { return (m_nReleasedArrays & Array_Point) != 0; }
+
+    // The shaded buffer of a kind that holds its points in a smaller form, written by the kind as
+    // the arrays would give it: the vertices it writes (-1: the arrays give them) and the index
+    // entries of its triangles (none: the vertices in order).
+    virtual qint64 shadedVertexCount() const { return -1; }
+    virtual qint64 shadedIndexCount() const { return 0; }
+    // Writes the buffer's vertices first to last - 1 (floats each: position, normal, value, then
+    // the threshold where it is not one for all); may run on pool threads.
+    virtual void writeShadedVertices(qint64 first, qint64 last, float* data, int floats) const
+    {
+        Q_UNUSED(first);
+        Q_UNUSED(last);
+        Q_UNUSED(data);
+        Q_UNUSED(floats);
+    }
+    // Writes the index entries.
+    virtual void writeShadedIndices(unsigned* data) const { Q_UNUSED(data); }
+    // The threshold of vertex v as the buffer carries it.
+    virtual std::array<float, 3> shadedThreshold(qint64 v) const
+    {
+        Q_UNUSED(v);
+        return {0.0f, 0.0f, 1.0f};
+    }
+    // Whether every vertex has the same threshold.
+    virtual bool isShadedThresholdUniform() const { return true; }
+    // The value, normal and threshold of vertex v, as the list leaves them current after it.
+    virtual void shadedVertexState(qint64 v, float* state) const
+    {
+        Q_UNUSED(v);
+        Q_UNUSED(state);
+    }
+    // The line pairs of the wireframe list (a cut's outline, the edges over the scene) of a kind
+    // that holds its points released, as index entries over the shaded buffer's vertices.
+    virtual QVector<unsigned> edgeIndices() const { return {}; }
+    // Widens the limits by the surface need's points as getDrawLimits would by the arrays, for a
+    // kind that holds them in a smaller form.
+    virtual void widenSurfaceLimits(double* minimum, double* maximum, const QMatrix4x4& matrix) const
+    {
+        Q_UNUSED(minimum);
+        Q_UNUSED(maximum);
+        Q_UNUSED(matrix);
+    }
 
     // The arrays of the need being prepared.
     SSurfaceArrays& arrays() { return needArrays(m_eCurrentNeed); }
@@ -484,6 +530,8 @@ private:
     // release found nothing more to let go since arrays were last made.
     int m_nReleasedArrays = 0;
     bool m_bReleaseDone = false;
+    // The points while the kind holds them released.
+    qint64 m_nReleasedPoints = 0;
     // Makes the asked released surface arrays again.
     void remakeArrays(int arrays) const;
     // A need's arrays as held (the flags and bounds), without making released ones again.
@@ -532,10 +580,24 @@ private:
     // The surface once more, moved by the preview transform.
     void drawPreview(bool fromLists);
     // Fills the shaded buffer from the surface arrays as updateShadedDisplayList would
-    // compile the list; false (no buffer) when the arrays do not fit it.
-    bool fillShadedBuffer();
+    // compile the list; false (no buffer) when the arrays do not fit it. Without triangles a
+    // kind that holds its points released (a cut) gets its vertices only, for its edges.
+    bool fillShadedBuffer(bool triangles = true);
+    // Adds the index entries of the triangles of such a kind to its shaded buffer's vertices.
+    bool uploadShadedIndices();
+    // Uploads the shaded buffer: total vertices written by write(first, last, data, floats) (the
+    // threshold a constant attribute when constant), the index entries of the triangles (null: the
+    // vertices in order), those drawn, and the attributes the list leaves current after it.
+    bool uploadShadedBuffer(qint64 total, bool constant, const std::array<float, 3>& threshold, const float* last,
+                            const unsigned* index, qint64 emitted, qint64 count,
+                            const std::function<void(qint64, qint64, float*, int)>& write);
     // Draws the shaded buffer, leaving the attributes the list would leave.
     void drawShadedBuffer();
+    // The wireframe list of a kind that holds its points released as edges over the shaded
+    // buffer's vertices (filled first when the shaded list has not); false where the list draws.
+    bool fillEdgeBuffer();
+    // Draws them, leaving the attributes the list would leave.
+    void drawEdgeBuffer();
     // The shaded triangles as the shaded buffer lays them out: the vertex slots (the vertices,
     // then blanked copies of those that hole cells share with drawn ones), the index entries the
     // list emits and those drawn (whole triangles), and the indices when copies changed them.
@@ -618,6 +680,8 @@ private:
     {
         SListBuffer shaded;
         SListBuffer outline;
+        // Index entries over the shaded buffer's vertices only (no vertices of its own).
+        SListBuffer edges;
     };
     std::unique_ptr<SListBuffers> m_pListBuffers;
     SListBuffers& listBuffers();
@@ -637,7 +701,7 @@ private:
     SDrawFlags m_PickFlags;
     SurfaceNeed_e m_eCurrentNeed = SurfaceNeed_Surface;
     // The runs of the surface need's picking items while they are assembled.
-    std::shared_ptr<CVertexPickSource> m_pPickSource;
+    std::shared_ptr<CGLItemSource> m_pPickSource;
     // Starts routing the surface need's picking items into the tree on the pool, as
     // assembling would at the first query; the query waits for it.
     void startPickBuild();

@@ -51,16 +51,22 @@ CGLItem* CVertexPickSource::makeItem(quint32 kind, const quint32* v, bool flag, 
         ijk[c][2] = ids.k;
         p[c] = position(v[c]);
     }
-    if (kind == 1) {
+    return makeObject(m_nDrawableId, m_nGroup, corners, p, ijk, flag, store);
+}
+
+CGLItem* CVertexPickSource::makeObject(qint64 drawableId, int group, int corners, const double* const* positions,
+                                       const qint64 (*ids)[3], bool flag, CGLItemStore& store)
+{
+    if (corners == 1) {
         auto* point = new (store.allocate(sizeof(CGLPoint), alignof(CGLPoint)))
-            CGLPoint(m_nDrawableId, p[0], ijk[0], 999999.0, flag);
-        point->m_nGroup = m_nGroup;
+            CGLPoint(drawableId, positions[0], ids[0], 999999.0, flag);
+        point->m_nGroup = group;
         return point;
     }
-    if (kind == 2)
+    if (corners == 2)
         return new (store.allocate(sizeof(CGLLine), alignof(CGLLine)))
-            CGLLine(m_nDrawableId, p[0], ijk[0], p[1], ijk[1], flag);
-    const qint64* ijks[3] = {ijk[0], ijk[1], ijk[2]};
-    return new (store.allocate(sizeof(CGLTriangle), alignof(CGLTriangle)))
-        CGLTriangle(m_nDrawableId, p, ijks, flag);
+            CGLLine(drawableId, positions[0], ids[0], positions[1], ids[1], flag);
+    const double* p[3] = {positions[0], positions[1], positions[2]};
+    const qint64* ijks[3] = {ids[0], ids[1], ids[2]};
+    return new (store.allocate(sizeof(CGLTriangle), alignof(CGLTriangle))) CGLTriangle(drawableId, p, ijks, flag);
 }

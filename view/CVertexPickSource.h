@@ -25,6 +25,10 @@ public:
                       std::function<IVector3D(int)> ids);
 
     CGLItem* makeItem(quint32 kind, const quint32* v, bool flag, CGLItemStore& store) const override;
+    // The object of an item of one to three corners (a point, a segment or a triangle) at the
+    // positions with their ids, made in the store as addGLItem makes it.
+    static CGLItem* makeObject(qint64 drawableId, int group, int corners, const double* const* positions,
+                               const qint64 (*ids)[3], bool flag, CGLItemStore& store);
 
 private:
     qint64 m_nDrawableId;

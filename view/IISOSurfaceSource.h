@@ -3,7 +3,8 @@
 #include "view/IPointCloudSource.h"
 
 // The iso-surface clouds of the selectable that owns an iso-surface drawable:
-// one cloud per base item, every three consecutive points one triangle.
+// one cloud per base item, in the item's grid coordinates, its triangles over
+// its points (every point of a cloud is a corner of some triangle).
 class IISOSurfaceSource : public IPointCloudSource
 {
 public:

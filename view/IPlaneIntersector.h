@@ -1,5 +1,6 @@
 #pragma once
 
+#include "core/CPolygonList.h"
 #include "view/IPointCloudSource.h"
 
 // The cut of chosen selectables by one plane, as the coordinate surface reads
@@ -12,10 +13,8 @@ public:
     virtual const QVector<qint64>& getExaminedIdList() const = 0;
     // The plane normal (not necessarily of unit length).
     virtual DVector3D getNormal() const = 0;
-    // Per cloud the triangles as three point indices.
-    virtual const QVector<QVector<IVector3D>>& getTriangleList() const = 0;
     // Per cloud the outline polygons as lists of point indices (closed implicitly).
-    virtual const QVector<QVector<QVector<qint64>>>& getPolygonList() const = 0;
+    virtual const QVector<CPolygonList>& getPolygonList() const = 0;
     // Per cloud the indices of the points that carry vectors.
     virtual const QVector<QVector<qint64>>& getVectorPointList() const = 0;
     // The time code the clouds are cut at; a different one outdates them all.

@@ -90,7 +90,8 @@ TEST_F(CoordinateSurfaceTest, CutsTheExaminedSelectablesLazily)
     ASSERT_FALSE(points.isEmpty());
     for (int p = 0; p < points.size(); ++p) {
         EXPECT_EQ(points.at(p).x, 1.0);
-        EXPECT_EQ(intersector->getIJK1List().at(0).at(p), intersector->getIJK2List().at(0).at(p));
+        EXPECT_EQ(intersector->getNodeList().at(0).at(p).firstNode(),
+                  intersector->getNodeList().at(0).at(p).secondNode());
         EXPECT_EQ(intersector->getFactorList().at(0).at(p), 1.0);
     }
     EXPECT_FALSE(intersector->getTriangleList().at(0).isEmpty());

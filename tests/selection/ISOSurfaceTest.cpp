@@ -4,6 +4,8 @@
 #include "common/QtPrinters.h"
 #include "selection/CGridFixture.h"
 
+#include "core/CAlgebra.h"
+#include "core/SCloudTriangle.h"
 #include "data/grid/IGrid.h"
 #include "framework/CDisposer.h"
 #include "selection/CISOSurfaceSelectable.h"
@@ -11,8 +13,11 @@
 #include <QSignalSpy>
 #include <QThreadPool>
 
+#include <algorithm>
+#include <array>
 #include <cfloat>
 #include <cmath>
+#include <vector>
 
 namespace
 {
@@ -62,9 +67,10 @@ TEST_F(ISOSurfaceTest, OneCornerBelowGivesOneTriangleAtEdgeMidpoints)
     });
     EXPECT_EQ(sorted, (QVector<DVector3D>{DVector3D(0.5, 0, 0), DVector3D(0, 0.5, 0), DVector3D(0, 0, 0.5)}));
     EXPECT_EQ(iso->getFactorList().at(0), (QVector<double>{0.5, 0.5, 0.5}));
+    EXPECT_EQ(iso->getTriangleList().at(0), (QVector<SCloudTriangle>{SCloudTriangle(0, 1, 2)}));
     for (int v = 0; v < 3; ++v) {
-        const IVector3D a = iso->getIJK1List().at(0).at(v);
-        const IVector3D b = iso->getIJK2List().at(0).at(v);
+        const IVector3D a = iso->getNodeList().at(0).at(v).firstNode();
+        const IVector3D b = iso->getNodeList().at(0).at(v).secondNode();
         EXPECT_TRUE(a == IVector3D(1, 1, 1) || b == IVector3D(1, 1, 1));
     }
     EXPECT_EQ(iso->getNotRefreshedPointCloudCount(), 0);
@@ -222,24 +228,65 @@ TEST_F(ISOSurfaceTest, AnyNumberOfThreadsGivesTheSameTrianglesAsTheLookups)
         auto shared = surface(value, {item->getId()});
         pool->setMaxThreadCount(threads);
         const QVector<DVector3D>& points = alone->getPointCloudList().at(0);
-        ASSERT_GT(points.size(), 300) << value;
-        EXPECT_EQ(points.size() % 3, 0);
+        ASSERT_GT(alone->getTriangleCount(), 100) << value;
+        // Triangles meeting at an edge share its point, inside a lookup box and across boxes.
+        EXPECT_LT(points.size(), 2 * alone->getTriangleCount()) << value;
         EXPECT_EQ(shared->getPointCloudList().at(0), points) << value;
-        EXPECT_EQ(shared->getIJK1List().at(0), alone->getIJK1List().at(0)) << value;
-        EXPECT_EQ(shared->getIJK2List().at(0), alone->getIJK2List().at(0)) << value;
+        EXPECT_EQ(shared->getNodeList().at(0), alone->getNodeList().at(0)) << value;
         EXPECT_EQ(shared->getFactorList().at(0), alone->getFactorList().at(0)) << value;
+        EXPECT_EQ(shared->getTriangleList().at(0), alone->getTriangleList().at(0)) << value;
         // Every vertex is the blend the grid's and the solution's lookups give, bit for bit.
         CDisposer disposer;
         IGrid* grid = GridManager()->getGrid(simulation(), item->getId(), -1, -1.0);
         disposer.append(grid);
         ASSERT_NE(grid, nullptr);
         for (int v = 0; v < points.size(); ++v) {
-            const IVector3D a = alone->getIJK1List().at(0).at(v);
-            const IVector3D b = alone->getIJK2List().at(0).at(v);
+            const IVector3D a = alone->getNodeList().at(0).at(v).firstNode();
+            const IVector3D b = alone->getNodeList().at(0).at(v).secondNode();
             const double fa = field(a.i, a.j, a.k);
             const double t = (value - fa) / (field(b.i, b.j, b.k) - fa);
             ASSERT_EQ(points.at(v), grid->getP(b.i, b.j, b.k) * t + grid->getP(a.i, a.j, a.k) * (1.0 - t)) << v;
         }
+        // The triangles, as runs of three points, are those of each cell's case one cell at a
+        // time, each corner at the blend of its case edge: sharing the points changes none.
+        using STriangle = std::array<double, 9>;
+        std::vector<STriangle> cells;
+        const CAlgebra& algebra = Algebra();
+        for (qint64 k = 1; k < dimension.k; ++k)
+            for (qint64 j = 1; j < dimension.j; ++j)
+                for (qint64 i = 1; i < dimension.i; ++i) {
+                    IVector3D node[8];
+                    double f[8];
+                    int kind = 0;
+                    for (int c = 0; c < 8; ++c) {
+                        node[c] = IVector3D(i + (c & 1), j + ((c >> 1) & 1), k + (c >> 2));
+                        f[c] = field(node[c].i, node[c].j, node[c].k);
+                        kind |= f[c] < value ? 1 << c : 0;
+                    }
+                    const qint64* edges = algebra.m_pTriangleEdges.at(kind);
+                    for (qint64 e = 0; e + 5 < algebra.m_nTriangleEdgeCount.at(kind); e += 6) {
+                        STriangle triangle;
+                        for (int v = 0; v < 3; ++v) {
+                            const int a = int(edges[e + 2 * v]);
+                            const int b = int(edges[e + 2 * v + 1]);
+                            const double t = (value - f[a]) / (f[b] - f[a]);
+                            const DVector3D p = grid->getP(node[b]) * t + grid->getP(node[a]) * (1.0 - t);
+                            triangle[size_t(3 * v)] = p.x;
+                            triangle[size_t(3 * v + 1)] = p.y;
+                            triangle[size_t(3 * v + 2)] = p.z;
+                        }
+                        cells.push_back(triangle);
+                    }
+                }
+        std::vector<STriangle> made;
+        for (const SCloudTriangle& t : alone->getTriangleList().at(0)) {
+            const DVector3D corners[3] = {points.at(int(t.i)), points.at(int(t.j)), points.at(int(t.k))};
+            made.push_back({corners[0].x, corners[0].y, corners[0].z, corners[1].x, corners[1].y, corners[1].z,
+                            corners[2].x, corners[2].y, corners[2].z});
+        }
+        std::sort(cells.begin(), cells.end());
+        std::sort(made.begin(), made.end());
+        EXPECT_EQ(made, cells) << value;
     }
 }
 
@@ -260,8 +307,8 @@ TEST_F(ISOSurfaceTest, ARefreshOverAnEarlierCloudGivesAFreshCloudAndLeavesCopies
         iso->refreshPointClouds();
         auto fresh = surface(value, {item->getId()});
         EXPECT_EQ(iso->getPointCloudList(), fresh->getPointCloudList()) << value;
-        EXPECT_EQ(iso->getIJK1List(), fresh->getIJK1List()) << value;
-        EXPECT_EQ(iso->getIJK2List(), fresh->getIJK2List()) << value;
+        EXPECT_EQ(iso->getNodeList(), fresh->getNodeList()) << value;
+        EXPECT_EQ(iso->getTriangleList(), fresh->getTriangleList()) << value;
         EXPECT_EQ(iso->getFactorList(), fresh->getFactorList()) << value;
         EXPECT_EQ(earlierPoints, pointsBefore) << value;
         EXPECT_EQ(earlierWeights.size(), pointsBefore.size()) << value;
@@ -299,11 +346,11 @@ TEST_F(ISOSurfaceTest, AValueEqualToNodeValuesGivesEachFaceOnce)
         iso.setISOValue(c.value);
         iso.refreshPointClouds();
         const QVector<DVector3D>& points = iso.getPointCloudList().at(0);
-        ASSERT_EQ(points.size(), 2400) << c.name;
+        ASSERT_EQ(iso.getTriangleCount(), 800) << c.name;
         double area = 0.0;
-        for (int v = 0; v + 2 < points.size(); v += 3) {
-            const DVector3D a = points.at(v + 1) - points.at(v);
-            const DVector3D b = points.at(v + 2) - points.at(v);
+        for (const SCloudTriangle& t : iso.getTriangleList().at(0)) {
+            const DVector3D a = points.at(int(t.j)) - points.at(int(t.i));
+            const DVector3D b = points.at(int(t.k)) - points.at(int(t.i));
             area += 0.5 * std::sqrt(std::pow(a.y * b.z - a.z * b.y, 2) + std::pow(a.z * b.x - a.x * b.z, 2) +
                                     std::pow(a.x * b.y - a.y * b.x, 2));
         }

@@ -9,6 +9,8 @@
 #include "selection/CCoordinateSurfaceSelectable.h"
 #include "selection/CPlaneIntersector.h"
 
+#include <QSet>
+
 namespace
 {
 // A main selectable whose cut is always the square (0, y, z), y, z in {0, 1}:
@@ -231,6 +233,8 @@ TEST_F(PlaneCutTest, PlaneCrossesTheLongestExtentOfTheSubjects)
                            SCase{DVector3D(1, 1, 2), DVector3D(0, 0, 1)}}) {
         m_pSquare->m_BoxMin = DVector3D(1, 1, 1);
         m_pSquare->m_BoxMax = DVector3D(1, 1, 1) + c.extent;
+        // The subject changed: its cut and its box are taken anew.
+        m_pIntersector->setIsPointCloudRefreshed(0, false);
         m_pIntersector->setPlane(DVector3D(1, 1, 1), 0.0);
         m_pIntersector->initializeBySubjects();
         EXPECT_EQ(m_pIntersector->getPlaneNormal(), c.normal) << c.extent.x << c.extent.y << c.extent.z;
@@ -279,7 +283,7 @@ protected:
 
 // A face lying on the plane is counted once: on a node plane the area, the
 // integral of s and the flux are those of the plane moved off the nodes, and
-// so is the number of cut points.
+// so are the number of cut points and of triangles.
 TEST_F(NodePlaneCutTest, AreaIntegralFluxAndPointsAreExactOnAndOffNodePlanes)
 {
     CCoordinateSurfaceSelectable surface(2, simulation(), 1, -1, true);
@@ -309,8 +313,9 @@ TEST_F(NodePlaneCutTest, AreaIntegralFluxAndPointsAreExactOnAndOffNodePlanes)
         EXPECT_NEAR(along, c.integral, 2e-2) << c.name;
         EXPECT_NEAR(integral.m_dFlux, dot(velocity, c.normal) * c.integral, 6e-2) << c.name;
         EXPECT_NEAR(integral.m_dFlux, dot(velocity, c.normal) * along, 1e-12) << c.name;
-        // Four points for each of the 20 x 20 cells that hold the cut.
-        EXPECT_EQ(cutter->getIntersectCount(), 1600) << c.name;
+        // Two triangles for each of the 20 x 20 cells that hold the cut, over the 21 x 21 points
+        // their corners share.
+        EXPECT_EQ(cutter->getIntersectCount(), 441) << c.name;
         EXPECT_EQ(cutter->getTriangleList().value(0).size(), 800) << c.name;
     }
 }
@@ -510,11 +515,27 @@ TEST_F(BlockSetCutTest, AFaceOnThePlaneCountsOnceOverTheBlocks)
         EXPECT_NEAR(integral.m_dFlux, along(g_Velocity, normal) * along(integral.m_ScalarNormal, normal), 1e-12)
             << c.name;
         EXPECT_TRUE(integral.m_ScalarMissing.isEmpty() && integral.m_FluxMissing.isEmpty()) << c.name;
-        EXPECT_EQ(cutter->getIntersectCount(), c.points) << c.name;
+        // Two triangles a quadrilateral cell; each point once, however many cells give it.
         qint64 triangles = 0;
-        for (const QVector<IVector3D>& list : cutter->getTriangleList())
+        for (const QVector<SCloudTriangle>& list : cutter->getTriangleList())
             triangles += list.size();
         EXPECT_EQ(triangles, c.points / 2) << c.name;
+        EXPECT_LT(cutter->getIntersectCount(), triangles) << c.name;
+        for (int k = 0; k < cutter->getPointCloudList().size(); ++k) {
+            QSet<QString> seen;
+            for (int p = 0; p < cutter->getPointCloudList().at(k).size(); ++p) {
+                const DVector3D& point = cutter->getPointCloudList().at(k).at(p);
+                const SEdgeNodes& nodes = cutter->getNodeList().at(k).at(p);
+                seen.insert(QString("%1 %2 %3 %4 %5 %6")
+                                .arg(point.x, 0, 'g', 17)
+                                .arg(point.y, 0, 'g', 17)
+                                .arg(point.z, 0, 'g', 17)
+                                .arg(nodes.first)
+                                .arg(nodes.second)
+                                .arg(cutter->getFactorList().at(k).at(p), 0, 'g', 17));
+            }
+            EXPECT_EQ(seen.size(), cutter->getPointCloudList().at(k).size()) << c.name;
+        }
     }
 }
 

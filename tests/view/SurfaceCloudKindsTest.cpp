@@ -183,6 +183,28 @@ TEST_F(CloudKindsTest, CutHolesStayInTheArraysButOutOfLimitsAndRange)
     EXPECT_EQ(drawable.getSurfaceArrays(SurfaceNeed_Surface).m_vThreshold[1].z, 500.0);
 }
 
+TEST_F(CloudKindsTest, CutOutlineListsASideTwoPolygonsShareOnceWhereItFirstComes)
+{
+    addSubject(9, m_Block.itemId());
+    CIntersectorDouble cut;
+    cut.m_Ids = {9};
+    // Two quads side by side and a triangle on the second: sides 1-4 and 2-5 are shared.
+    cut.addCloud({{0, 0, 0}, {1, 0, 0}, {2, 0, 0}, {0, 1, 0}, {1, 1, 0}, {2, 1, 0}, {3, 0.5, 0}},
+                 QVector<IVector3D>(7, n111), QVector<IVector3D>(7, n211), QVector<double>(7, 0.5));
+    cut.m_Triangles = {
+        {IVector3D(0, 1, 4), IVector3D(0, 4, 3), IVector3D(1, 2, 5), IVector3D(1, 5, 4), IVector3D(2, 6, 5)}};
+    cut.m_Polygons = {{{0, 1, 4, 3}, {1, 2, 5, 4}, {5, 2, 6}}};
+    CCoordinateSurfaceDrawable drawable(m_Block.simulationId(), 1, -1);
+    drawable.m_pPlaneIntersector = &cut;
+    drawable.setDisplayType(DisplayType_ShadedWireframe);
+    drawable.prepareArrays();
+
+    const SSurfaceArrays& a = drawable.getSurfaceArrays(SurfaceNeed_Surface);
+    EXPECT_EQ(a.m_vWireframeIndex, (Indices{0, 1, 1, 4, 4, 3, 3, 0, 1, 2, 2, 5, 5, 4, 2, 6, 6, 5}));
+    EXPECT_EQ(a.m_vShadedIndex, (Indices{0, 1, 4, 0, 4, 3, 1, 2, 5, 1, 5, 4, 2, 6, 5}));
+    EXPECT_EQ(drawable.getXYZMaximum(), DVector3D(3, 1, 0));
+}
+
 TEST_F(CloudKindsTest, VectorPassesWalkTheVectorPointsAndKeepTheValueRange)
 {
     Preferences()->m_bUseDisplayLists = false;

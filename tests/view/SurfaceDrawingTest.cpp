@@ -599,3 +599,86 @@ TEST_F(SurfaceListTest, EachSurfaceListIsCompiledWhenAPassFirstDrawsItAsAtTheRef
     EXPECT_EQ(vertices(sink.m_Runs), vertices(expected[0]));
     EXPECT_EQ(surface.getUpdateCount(), revision + 1);
 }
+
+// The cut and the iso kind write their shaded buffer and the edges over it from their clouds:
+// the pixels of the lists, shaded or as lines, selected (edges over the scene) or not. The clouds
+// share points between triangles; the iso's corners are not all on a plane.
+TEST_F(SurfacePixelTest, TheCloudKindsBuffersPaintWhatTheirListsPaint)
+{
+    struct SRestore
+    {
+        ~SRestore() { CSurfaceFrame::setShadedBufferUsed(true); }
+    } restore;
+    Preferences()->m_bUseDisplayLists = true;
+    CSurfaceBlockFixture block(IVector3D(3, 3, 1), [](qint64 i, qint64 j, qint64) { return DVector3D(i, j, 0); });
+    IVariable* value = block.addVariable([](qint64 i, qint64 j, qint64) { return double(i * 3 + j) / 12.0; }, "value");
+    ASSERT_TRUE(value);
+    CTestSelectable subject(9, 1, block.simulationId(), block.itemId());
+    SelectableManager()->addSelectable(&subject);
+    // Five points of a fan round (15, 14) whose edges run at odd slopes, on edges of the block's cells.
+    const QVector<DVector3D> points = {
+        {15.2, 14.1, 0.5}, {3.3, 2.9, 0.0}, {28.6, 5.1, 1.0}, {27.9, 29.4, -1.0}, {4.1, 26.7, 2.0}};
+    const IVector3D first[5] = {IVector3D(1, 1, 1), IVector3D(2, 1, 1), IVector3D(3, 1, 1), IVector3D(3, 3, 1),
+                                IVector3D(1, 3, 1)};
+    const IVector3D second[5] = {IVector3D(2, 2, 1), IVector3D(2, 2, 1), IVector3D(3, 2, 1), IVector3D(2, 3, 1),
+                                 IVector3D(1, 2, 1)};
+    const QVector<double> weights = {0.5, 0.25, 0.75, 0.1, 0.9};
+    const QVector<IVector3D> fan = {IVector3D(0, 1, 2), IVector3D(0, 2, 3), IVector3D(0, 3, 4), IVector3D(0, 4, 1)};
+    CIntersectorDouble cut;
+    cut.m_Ids = {9};
+    cut.m_Normal = DVector3D(0, 0, 1);
+    cut.addCloud(points, QVector<IVector3D>(first, first + 5), QVector<IVector3D>(second, second + 5), weights);
+    cut.m_Triangles = {fan};
+    cut.m_Polygons = {{{0, 1, 2}, {0, 2, 3, 4}, {1, 4}}};
+    CISOSelectableDouble owner(block.simulationId());
+    owner.m_Ids = {block.itemId()};
+    owner.addCloud(points, QVector<IVector3D>(first, first + 5), QVector<IVector3D>(second, second + 5), weights);
+    owner.m_Triangles = {fan};
+    const struct
+    {
+        const char* what;
+        DisplayType_e display;
+        bool onTop;
+    } cases[] = {{"shaded", DisplayType_Shaded, false},
+                 {"shaded, its edges over the scene", DisplayType_Shaded, true},
+                 {"shaded with its wireframe", DisplayType_ShadedWireframe, false},
+                 {"wireframe", DisplayType_Wireframe, false},
+                 {"outline", DisplayType_Outline, false},
+                 {"outline over the scene", DisplayType_Outline, true}};
+    for (bool iso : {false, true}) {
+        for (const auto& c : cases) {
+            auto image = [&](bool buffer) {
+                CSurfaceFrame::setShadedBufferUsed(buffer);
+                m_pGL->clear(Qt::black);
+                std::unique_ptr<CSurfaceFrame> surface;
+                if (iso) {
+                    auto* drawable = new CISOSurface(block.simulationId(), 1, -1);
+                    drawable->setSelectable(&owner);
+                    drawable->setISOVariable(value->getVariableId());
+                    surface.reset(drawable);
+                } else {
+                    auto* drawable = new CCoordinateSurfaceDrawable(block.simulationId(), 1, -1);
+                    drawable->m_pPlaneIntersector = &cut;
+                    surface.reset(drawable);
+                }
+                surface->setDisplayType(c.display);
+                surface->setScalarVariable(value->getVariableId());
+                surface->setColormapRange(QPointF(0, 1));
+                paint(*surface, c.onTop, pixelProjection());
+                QVector<QColor> pixels;
+                for (int y = 0; y < 32; ++y)
+                    for (int x = 0; x < 32; ++x)
+                        pixels.append(rgb(x, y));
+                return pixels;
+            };
+            const QVector<QColor> lists = image(false);
+            const QVector<QColor> buffers = image(true);
+            const char* kind = iso ? "iso: " : "cut: ";
+            EXPECT_EQ(buffers, lists) << kind << c.what;
+            const int lit =
+                int(std::count_if(lists.begin(), lists.end(), [](const QColor& p) { return p != Qt::black; }));
+            EXPECT_GT(lit, 40) << kind << c.what;
+        }
+    }
+    SelectableManager()->removeSelectable(&subject, false);
+}

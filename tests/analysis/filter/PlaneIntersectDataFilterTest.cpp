@@ -98,8 +98,9 @@ TEST_F(PlaneIntersectDataFilter, SamplesTheCutPointsWithTheirValues)
     const CPlaneIntersector* intersector = filter->getIntersectorList().first();
     EXPECT_EQ(intersector->getPlaneNormal(), DVector3D(1, 0, 0));
     EXPECT_EQ(intersector->getPlaneValue(), 1.0);
-    // x = 1 is a node plane: the 4 cells below it give their 4 corners on it, the cells above none.
-    EXPECT_EQ(filter->getSampleCount(), 16);
+    // x = 1 is a node plane: the 4 cells below it give their corners on it, the 3 x 3 nodes there
+    // each once; the cells above give none.
+    EXPECT_EQ(filter->getSampleCount(), 9);
     EXPECT_EQ(filter->getSampleCount(), intersector->getIntersectCount());
     EXPECT_EQ(text(*filter, "TotalSamples"), QString::number(filter->getSampleCount()));
 

@@ -246,13 +246,13 @@ TEST_F(CUnreadStepWindowTest, RangesAreTakenOverTheFiniteValues)
     ASSERT_TRUE(value.make(scene));
     EXPECT_EQ(value.shown(scene), QStringList({"10", "10", "13", "value 10"}));
     // The plane x = 1.5 meets the first surface's edge from +inf to NaN at y = 0: of its points
-    // there only the second surface's two are drawn.
+    // there only the second surface's is drawn (each point of a surface's cut once).
     ASSERT_TRUE(UnreadStep::consumer("a chart of a plane through two surfaces").make(scene));
     QStringList points = UnreadStep::chartPoints(scene);
     std::sort(points.begin(), points.end());
-    EXPECT_EQ(points.count("0:11.5"), 2);
-    EXPECT_EQ(points.count("1:11.5") + points.count("2:11.5"), 12);
-    EXPECT_EQ(points.size(), 14);
+    EXPECT_EQ(points.count("0:11.5"), 1);
+    EXPECT_EQ(points.count("1:11.5") + points.count("2:11.5"), 4);
+    EXPECT_EQ(points.size(), 5);
     expectNoFiniteFlux(scene);
 }
 

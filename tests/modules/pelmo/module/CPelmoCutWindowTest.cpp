@@ -382,12 +382,12 @@ TEST_F(CPelmoCutWindowTest, MovedBlocksAreCutWhereTheyLie)
         const CPlaneIntersector* cut = surface->getPlaneIntersector();
         ASSERT_EQ(cut->getExaminedIdList().size(), 1) << c.name;
         const QVector<DVector3D> points = cut->getPointCloudList().value(0);
-        const QVector<IVector3D> triangles = cut->getTriangleList().value(0);
+        const QVector<SCloudTriangle> triangles = cut->getTriangleList().value(0);
         // A layer of 16 of the block's 64 cells cut, each into a quadrilateral of two triangles.
         ASSERT_EQ(triangles.size(), 32) << c.name;
         for (const DVector3D& point : points)
             EXPECT_NEAR(point.x, c.x, 1e-9) << c.name;
-        for (const IVector3D& t : triangles) {
+        for (const SCloudTriangle& t : triangles) {
             const DVector3D normal = DVector3D::crossProduct(points.at(int(t.j)) - points.at(int(t.i)),
                                                              points.at(int(t.k)) - points.at(int(t.i)));
             EXPECT_GT(normal.x, 0.0) << c.name;

@@ -345,7 +345,7 @@ TEST_F(CPlot3DCutWindowTest, AFaceOnThePlaneCountsOnceInTheFluxTable)
             for (int cloud = 0; cloud < cutter->getTriangleList().size(); ++cloud) {
                 const QVector<DVector3D> points = cutter->getPointCloudList().value(cloud);
                 double area = 0.0, turned = 0.0;
-                for (const IVector3D& t : cutter->getTriangleList().value(cloud)) {
+                for (const SCloudTriangle& t : cutter->getTriangleList().value(cloud)) {
                     const DVector3D side = DVector3D::crossProduct(points.at(int(t.j)) - points.at(int(t.i)),
                                                                    points.at(int(t.k)) - points.at(int(t.i)));
                     area += 0.5 * side.length();
@@ -358,9 +358,13 @@ TEST_F(CPlot3DCutWindowTest, AFaceOnThePlaneCountsOnceInTheFluxTable)
             }
             EXPECT_NEAR(shaded, c.area, 1e-9) << c.name;
         }
-        // What is drawn: the face's cells once.
+        // What is drawn: the face's cells once, two triangles each, over points they share.
         if (c.points >= 0) {
-            EXPECT_EQ(cutter->getIntersectCount(), c.points) << c.name;
+            qint64 triangles = 0;
+            for (const QVector<SCloudTriangle>& list : cutter->getTriangleList())
+                triangles += list.size();
+            EXPECT_EQ(triangles, c.points / 2) << c.name;
+            EXPECT_LT(cutter->getIntersectCount(), triangles) << c.name;
         }
     }
 }
@@ -417,15 +421,17 @@ TEST_F(CPlot3DCutWindowTest, TheViewDrawsTheCutAsTheTableCountsIt)
         // The centre of each cell touching the hole lies on its diagonal: drawn where, and only
         // where, a triangle of the cell counts.
         const QVector<DVector3D> points = cutter->getPointCloudList().value(0);
-        const QVector<IVector3D> first = cutter->getIJK1List().value(0);
-        const QVector<IVector3D> second = cutter->getIJK2List().value(0);
+        const QVector<SEdgeNodes> nodes = cutter->getNodeList().value(0);
         const auto open = [&](qint64 p) {
-            return blank(first.at(int(p)).i, first.at(int(p)).j, 0) == 1 &&
-                   blank(second.at(int(p)).i, second.at(int(p)).j, 0) == 1;
+            const IVector3D first = nodes.at(int(p)).firstNode();
+            const IVector3D second = nodes.at(int(p)).secondNode();
+            return blank(first.i, first.j, 0) == 1 && blank(second.i, second.j, 0) == 1;
         };
         int counted = 0;
         int looked = 0;
-        for (const QVector<qint64>& polygon : cutter->getPolygonList().value(0)) {
+        const CPolygonList polygons = cutter->getPolygonList().value(0);
+        for (int q = 0; q < polygons.size(); ++q) {
+            const QVector<qint64> polygon(polygons.begin(q), polygons.end(q));
             DVector3D centre;
             for (qint64 p : polygon)
                 centre = centre + points.at(int(p)) * (1.0 / double(polygon.size()));
@@ -462,7 +468,8 @@ TEST_F(CPlot3DCutWindowTest, AColourChangeOfABlockRecomputesNoCut)
     ASSERT_TRUE(cutter && table);
     ASSERT_EQ(table->rowCount(), 1);
     EXPECT_NEAR(tableText(table, 0, "Area").toDouble(), 4.0, 5e-3);
-    EXPECT_EQ(cutter->getIntersectCount(), 1024);
+    // The left block's 17 x 17 nodes on the face, each once.
+    EXPECT_EQ(cutter->getIntersectCount(), 17 * 17);
     const quint64 revision = cutter->getPointCloudRevision();
 
     const qint64 view = m_pWindow->getActiveViewId();
@@ -503,7 +510,8 @@ TEST_F(CPlot3DCutWindowTest, AColourChangeOfABlockRecomputesNoCut)
     EXPECT_TRUE(announced.contains(owner));
     EXPECT_NEAR(tableText(table, 0, "Area").toDouble(), 4.0, 5e-3);
     EXPECT_NE(cutter->getPointCloudRevision(), revision);
-    EXPECT_EQ(cutter->getIntersectCount(), 480);
+    // The right block's 13 x 11 nodes on the face.
+    EXPECT_EQ(cutter->getIntersectCount(), 13 * 11);
     QObject::disconnect(heard);
 }
 
