@@ -1,6 +1,7 @@
 // One Dravo zone of 200 x 200 x 3 nodes whose top face carries many wall
 // patches, through the real main window: the configuration echo that lists
-// them imported, the input file exported, every patch selected (a click on
+// them imported, the input file exported, everything selected with Ctrl+A in
+// the items panel (the window's Select All), every patch selected (a click on
 // "Boundary Conditions" in the items panel), opened in the condition dock
 // (Modify) and given another type there, that undone, the patches deleted and
 // the delete undone; then the saved case written as an input file by batch
@@ -45,19 +46,6 @@
 
 namespace
 {
-// Handles what the last action posted, as the window's event loop does before it answers the
-// next click, until a zero timer comes round twice with nothing left.
-void settle()
-{
-    for (int round = 0; round < 2; ++round) {
-        bool fired = false;
-        QTimer::singleShot(0, [&fired] { fired = true; });
-        while (!fired)
-            QCoreApplication::processEvents(QEventLoop::AllEvents);
-        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
-    }
-}
-
 class CManyPatchesBench
 {
 public:
@@ -123,22 +111,48 @@ public:
                             .size()
                       : -1;
     }
+    // The header of a category in the items panel's category tree, or null.
+    QTreeWidgetItem* category(const QString& name) const
+    {
+        QTreeWidget* tree = categoryTree();
+        for (int row = 0; tree && row < tree->topLevelItemCount(); ++row)
+            if (tree->topLevelItem(row)->text(0).section(" (", 0, 0) == name)
+                return tree->topLevelItem(row);
+        return nullptr;
+    }
     // Clicks the header of a category in the items panel, as a user selects all its entries.
     bool clickCategory(const QString& name) const
+    {
+        QTreeWidgetItem* header = category(name);
+        if (!header)
+            return false;
+        QTreeWidget* tree = header->treeWidget();
+        tree->scrollToItem(header);
+        QTest::mouseClick(tree->viewport(), Qt::LeftButton, {}, tree->visualItemRect(header).center());
+        return true;
+    }
+    // Clicks the first entry of a category in the items panel, then presses Ctrl+A there: the
+    // window's Select All.
+    bool selectAllInPanel(const QString& name) const
+    {
+        QTreeWidgetItem* header = category(name);
+        if (!header || header->childCount() == 0)
+            return false;
+        QTreeWidget* tree = header->treeWidget();
+        header->setExpanded(true);
+        tree->scrollToItem(header->child(0));
+        QTest::mouseClick(tree->viewport(), Qt::LeftButton, {}, tree->visualItemRect(header->child(0)).center());
+        settle();
+        QTest::keyClick(tree, Qt::Key_A, Qt::ControlModifier);
+        return true;
+    }
+    // The category tree of the active simulation's items panel, or null.
+    QTreeWidget* categoryTree() const
     {
         const CDravoSimulation* active = simulation();
         QWidget* panel =
             active ? SimulationManager()->getItemPanel(window()->getActiveViewId(), active->getId()) : nullptr;
-        auto* tree = panel ? panel->findChild<QTreeWidget*>("m_pCategoryTreeList") : nullptr;
-        for (int row = 0; tree && row < tree->topLevelItemCount(); ++row) {
-            QTreeWidgetItem* header = tree->topLevelItem(row);
-            if (header->text(0).section(" (", 0, 0) != name)
-                continue;
-            tree->scrollToItem(header);
-            QTest::mouseClick(tree->viewport(), Qt::LeftButton, {}, tree->visualItemRect(header).center());
-            return true;
-        }
-        return false;
+        return panel ? panel->findChild<QTreeWidget*>("m_pCategoryTreeList") : nullptr;
     }
     template <class Widget> Widget* find(const QString& dock, const QString& name) const
     {
@@ -261,6 +275,8 @@ void BM_ManyPatches(benchmark::State& state)
             bench.prompt().m_Files = QStringList{saved};
             return bench.trigger({"File", "Save As..."});
         }, [&] { return QFile::exists(saved + ".tavlo"); });
+        timed("select all (Ctrl+A in the panel)", [&] { return bench.selectAllInPanel("Boundary Conditions"); },
+              [&] { return bench.selected(DravoMask::BoundaryConditions) == patches; });
         timed("select all patches", [&] { return bench.clickCategory("Boundary Conditions"); },
               [&] { return bench.selected(DravoMask::BoundaryConditions) == patches; });
         timed("open condition dock (Modify)", [&] { return bench.modify(); }, [&] {

@@ -1,0 +1,243 @@
+#pragma once
+
+// What the window benches record of each action a user takes: its time from the click until the
+// window answers, the processor time of the window's thread meanwhile, and the memory at its end
+// and at its peak, each per size of the case; printed as tables with the growth from one size to
+// the next when the program ends. CActionTimer times the actions of one case.
+
+#include "BenchWindow.h"
+
+#include "framework/CDrawableManager.h"
+#include "framework/IDrawable.h"
+#include "view/CSurfaceFrame.h"
+
+#include <benchmark/benchmark.h>
+
+#include <QCoreApplication>
+#include <QElapsedTimer>
+#include <QFile>
+#include <QMap>
+#include <QString>
+#include <QStringList>
+#include <QThreadPool>
+#include <QVector>
+
+#include <malloc.h>
+#include <unistd.h>
+#include <sys/resource.h>
+
+#include <chrono>
+#include <cstdio>
+#include <ctime>
+#include <functional>
+
+// The time of each action per size, in seconds, in the order the actions were first timed;
+// printed with the growth when the program ends.
+class CTable
+{
+public:
+    explicit CTable(const char* title, bool smallest = true) : m_Title(title), m_bSmallest(smallest) {}
+    ~CTable() { print(); }
+    void record(const QString& action, int size, double seconds)
+    {
+        if (!m_Actions.contains(action))
+            m_Actions.append(action);
+        if (!m_Sizes.contains(size))
+            m_Sizes.append(size);
+        auto& cell = m_Seconds[action][size];
+        cell = cell > 0.0 ? (m_bSmallest ? std::min(cell, seconds) : std::max(cell, seconds)) : seconds;
+    }
+    void print() const
+    {
+        if (m_Sizes.isEmpty())
+            return;
+        std::printf("\n%-40s", m_Title);
+        for (int size : m_Sizes)
+            std::printf("%12d", size);
+        for (int n = 1; n < m_Sizes.size(); ++n)
+            std::printf("%16s", QString("growth %1/%2").arg(m_Sizes.at(n)).arg(m_Sizes.at(n - 1)).toUtf8().constData());
+        std::printf("\n");
+        for (const QString& action : m_Actions) {
+            std::printf("%-40s", action.toUtf8().constData());
+            const QMap<int, double>& row = m_Seconds.value(action);
+            for (int size : m_Sizes)
+                std::printf("%12.3f", row.value(size, -1.0));
+            for (int n = 1; n < m_Sizes.size(); ++n) {
+                const double first = row.value(m_Sizes.at(n - 1), 0.0);
+                const double size = row.value(m_Sizes.at(n), 0.0);
+                std::printf("%15.1fx", first > 0.0 && size > 0.0 ? size / first : 0.0);
+            }
+            std::printf("\n");
+        }
+        std::fflush(stdout);
+    }
+
+private:
+    const char* m_Title;
+    bool m_bSmallest;
+    QStringList m_Actions;
+    QVector<int> m_Sizes;
+    QMap<QString, QMap<int, double>> m_Seconds;
+};
+
+// From the click until the window answers; and the processor time of the window's thread (and
+// of the batch program) meanwhile, which a machine shared with other work does not stretch.
+inline CTable& wallTable()
+{
+    static CTable instance("action (seconds)");
+    return instance;
+}
+
+inline CTable& cpuTable()
+{
+    static CTable instance("action (processor seconds)");
+    return instance;
+}
+
+// The resident memory of the process at the end of each action, and its peak during the action,
+// in megabytes.
+inline CTable& residentTable()
+{
+    static CTable instance("resident after (MB)", false);
+    return instance;
+}
+
+inline CTable& peakTable()
+{
+    static CTable instance("peak during (MB)", false);
+    return instance;
+}
+
+// What the allocator hands out at the end of each action, in megabytes: the resident memory
+// without the program's code, the driver's own mappings and the allocator's free space.
+inline CTable& heapTable()
+{
+    static CTable instance("heap in use after (MB)", false);
+    return instance;
+}
+
+inline double heapMegabytes()
+{
+    const struct mallinfo2 info = mallinfo2();
+    return double(info.uordblks + info.hblkhd) / (1024.0 * 1024.0);
+}
+
+// A line of /proc/self/status in megabytes ("VmRSS", "VmHWM"); 0 when it cannot be read.
+inline double statusMegabytes(const char* field)
+{
+    QFile status("/proc/self/status");
+    if (!status.open(QIODevice::ReadOnly))
+        return 0.0;
+    const QByteArray key = QByteArray(field) + ':';
+    for (const QByteArray& line : status.readAll().split('\n'))
+        if (line.startsWith(key))
+            return line.mid(key.size()).trimmed().split(' ').value(0).toDouble() / 1024.0;
+    return 0.0;
+}
+
+// Starts the peak of the resident memory again from what is resident now.
+inline void resetPeakMemory()
+{
+    QFile refs("/proc/self/clear_refs");
+    if (refs.open(QIODevice::WriteOnly))
+        refs.write("5");
+}
+
+// Processor seconds of this thread and of the finished child processes so far.
+inline double processorSeconds()
+{
+    timespec thread{};
+    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &thread);
+    rusage children{};
+    getrusage(RUSAGE_CHILDREN, &children);
+    const auto seconds = [](const timeval& t) { return double(t.tv_sec) + 1e-6 * double(t.tv_usec); };
+    return double(thread.tv_sec) + 1e-9 * double(thread.tv_nsec) + seconds(children.ru_utime) +
+           seconds(children.ru_stime);
+}
+
+// The window's own work once it has answered: the surfaces it shows are routed for picking on
+// the pool after they stood still for a short delay. A user's next click comes after that, so
+// each action starts from a window at rest, at every size alike.
+inline void waitForPicking(qint64 viewId)
+{
+    const auto pending = [viewId] {
+        for (IDrawable* item : DrawableManager()->getDrawableItems(viewId, -1)) {
+            const auto* surface = dynamic_cast<const CSurfaceFrame*>(item);
+            if (surface && surface->getVisible() && !surface->isPickingRouted())
+                return true;
+        }
+        return false;
+    };
+    // Every delay has ended by then; a surface with nothing to route stays pending until a query.
+    const int delay = CSurfaceFrame::setPickingDelay(0);
+    CSurfaceFrame::setPickingDelay(delay);
+    QElapsedTimer waited;
+    waited.start();
+    while (pending() && waited.elapsed() < delay + 200)
+        QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
+    QThreadPool::globalInstance()->waitForDone(30000);
+    settle();
+}
+
+
+// Times the actions of one case of a size, each from a window at rest; after the first action
+// that fails to start or whose check fails, the others are passed over and failure names it.
+class CActionTimer
+{
+public:
+    // stopAfter names the environment variable that ends the program right after the action it
+    // holds, everything still held, so that a heap profiler's "leaked" bytes are what each call
+    // site holds at that point.
+    CActionTimer(benchmark::State& state, int size, CFilePrompt& prompt, std::function<qint64()> viewId,
+                 const char* stopAfter)
+        : m_State(state), m_nSize(size), m_Prompt(prompt), m_ViewId(std::move(viewId)), m_StopAfter(stopAfter)
+    {
+    }
+    // Times one action; a check that fails afterwards names the action.
+    void timed(const QString& action, const std::function<bool()>& act, const std::function<bool()>& check = {})
+    {
+        if (!failure.isEmpty())
+            return;
+        waitForPicking(m_ViewId());
+        m_Prompt.m_Messages.clear();
+        resetPeakMemory();
+        const double processor = processorSeconds();
+        const auto start = std::chrono::steady_clock::now();
+        const bool done = act();
+        settle();
+        const double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+        const double used = processorSeconds() - processor;
+        if (!done || (check && !check())) {
+            failure = action + " failed" + (done ? "" : " to start");
+            if (!m_Prompt.m_Messages.isEmpty())
+                failure += " (" + m_Prompt.m_Messages.last() + ")";
+            return;
+        }
+        m_State.counters[action.toStdString()] = seconds * 1e3;
+        // Made in this order, the tables print wall times first.
+        cpuTable().record(action, m_nSize, used);
+        wallTable().record(action, m_nSize, seconds);
+        peakTable().record(action, m_nSize, statusMegabytes("VmHWM"));
+        residentTable().record(action, m_nSize, statusMegabytes("VmRSS"));
+        heapTable().record(action, m_nSize, heapMegabytes());
+        if (qgetenv(m_StopAfter) == action.toUtf8())
+            _exit(0);
+    }
+    // A step between the timed ones; the window answers it (its repaint included) before the
+    // next click, as it does for a user.
+    void untimed(const QString& what, bool done)
+    {
+        settle();
+        if (failure.isEmpty() && !done)
+            failure = what + " failed";
+    }
+
+    QString failure;
+
+private:
+    benchmark::State& m_State;
+    int m_nSize;
+    CFilePrompt& m_Prompt;
+    std::function<qint64()> m_ViewId;
+    const char* m_StopAfter;
+};
