@@ -19,6 +19,9 @@
 #include <QMap>
 #include <QString>
 #include <QStringList>
+#include <QTabBar>
+#include <QTabWidget>
+#include <QTest>
 #include <QThreadPool>
 #include <QVector>
 
@@ -179,6 +182,23 @@ inline void waitForPicking(qint64 viewId)
     settle();
 }
 
+
+// Clicks the close button of the active tab of the window's simulations, as a user closes a case
+// with the X of its tab; false without one.
+inline bool clickActiveTabClose(QWidget* window)
+{
+    auto* tabs = window->findChild<QTabWidget*>("m_pSimulationTabList");
+    QTabBar* bar = tabs ? tabs->findChild<QTabBar*>() : nullptr;
+    const int index = tabs ? tabs->currentIndex() : -1;
+    if (!bar || index < 0)
+        return false;
+    for (QTabBar::ButtonPosition side : {QTabBar::RightSide, QTabBar::LeftSide})
+        if (QWidget* button = bar->tabButton(index, side)) {
+            QTest::mouseClick(button, Qt::LeftButton);
+            return true;
+        }
+    return false;
+}
 
 // Times the actions of one case of a size, each from a window at rest; after the first action
 // that fails to start or whose check fails, the others are passed over and failure names it.

@@ -17,10 +17,7 @@
 #include <QDialog>
 #include <QPushButton>
 #include <QStringList>
-#include <QAbstractButton>
-#include <QTabBar>
 #include <QTabWidget>
-#include <QTest>
 #include <QTimer>
 
 #include <functional>
@@ -38,23 +35,6 @@ inline void settle()
             QCoreApplication::processEvents(QEventLoop::AllEvents);
         QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     }
-}
-
-// Clicks the close button of the active tab of the window's simulations, as a user closes a case
-// with the X of its tab; false without one.
-inline bool clickActiveTabClose(QWidget* window)
-{
-    auto* tabs = window->findChild<QTabWidget*>("m_pSimulationTabList");
-    QTabBar* bar = tabs ? tabs->findChild<QTabBar*>() : nullptr;
-    const int index = tabs ? tabs->currentIndex() : -1;
-    if (!bar || index < 0)
-        return false;
-    for (QTabBar::ButtonPosition side : {QTabBar::RightSide, QTabBar::LeftSide})
-        if (QWidget* button = bar->tabButton(index, side)) {
-            QTest::mouseClick(button, Qt::LeftButton);
-            return true;
-        }
-    return false;
 }
 
 class CBenchPrompt : public CConsolePrompt

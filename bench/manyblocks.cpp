@@ -16,11 +16,15 @@
 
 #include "framework/CSelectableManager.h"
 #include "framework/CSimulationManager.h"
+#include "framework/IItemPanel.h"
+#include "framework/ISelectable.h"
+#include "framework/ISimulation.h"
 #include "modules/dravo/module/DravoMasks.h"
 #include "modules/dravo/module/DravoServices.h"
 #include "modules/plot3d/dialogs/CPlot3DDialog.h"
 #include "modules/plot3d/model/Plot3DMasks.h"
 #include "modules/plot3d/module/Plot3DServices.h"
+#include "selection/CSelectable.h"
 
 #include <benchmark/benchmark.h>
 
@@ -67,7 +71,8 @@ public:
     CBlocksPrompt& prompt() { return m_Prompt; }
     QString path(const QString& name) const { return m_Folder.filePath(name); }
 
-    // Triggers an enabled action of a menu path of the menu bar; false when it is missing or disabled.
+    // Triggers an enabled action of a menu path of the menu bar (each module has its own entries of
+    // File > Import); false when it is missing or disabled.
     bool trigger(const QStringList& path) const
     {
         QList<QAction*> actions = window()->menuBar()->actions();
@@ -75,7 +80,7 @@ public:
         for (const QString& text : path) {
             found = nullptr;
             for (QAction* action : actions)
-                if (action->text() == text)
+                if (action->text() == text && (!found || !found->isEnabled()))
                     found = action;
             if (!found)
                 return false;
@@ -108,7 +113,8 @@ public:
         for (ISelectable* selectable :
              active ? SelectableManager()->getSelectableList(window()->getActiveViewId(), active->getId(), mask, false)
                     : QVector<ISelectable*>())
-            found += selectable->getVisible(false) ? 0 : 1;
+            if (const auto* shown = dynamic_cast<const CSelectable*>(selectable))
+                found += shown->getVisible(false) ? 0 : 1;
         return found;
     }
     // Clicks the header of a category in the items panel, as a user selects all its entries.

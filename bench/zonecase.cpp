@@ -564,7 +564,9 @@ void BM_ZoneCase(benchmark::State& state)
         });
         timed("batch command 2 (input file)", [&] {
             QProcess program;
-            program.start(QStringLiteral(TAVLO_PROGRAM), {"Dravo", "2", saved + ".tavlo", "0"});
+            // TAVLO_PROGRAM in the environment names another build of the program.
+            program.start(qEnvironmentVariable("TAVLO_PROGRAM", QStringLiteral(TAVLO_PROGRAM)),
+                          {"Dravo", "2", saved + ".tavlo", "0"});
             return program.waitForFinished(600000) && program.exitStatus() == QProcess::NormalExit &&
                    program.exitCode() == 0;
         }, [&] { return removeInputFiles(bench); });
