@@ -221,12 +221,17 @@ public:
         waitForPicking(m_ViewId());
         m_Prompt.m_Messages.clear();
         resetPeakMemory();
+        const bool profiled = qgetenv("BENCH_PERF_ACTION") == action.toUtf8();
+        if (profiled)
+            tellProfiler("enable");
         const double processor = processorSeconds();
         const auto start = std::chrono::steady_clock::now();
         const bool done = act();
         settle();
         const double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
         const double used = processorSeconds() - processor;
+        if (profiled)
+            tellProfiler("disable");
         if (!done || (check && !check())) {
             failure = action + " failed" + (done ? "" : " to start");
             if (!m_Prompt.m_Messages.isEmpty())
@@ -255,6 +260,20 @@ public:
     QString failure;
 
 private:
+    // BENCH_PERF_ACTION names an action that a profiler started with its events off records
+    // alone: perf record -D -1 --control fifo:<BENCH_PERF_CONTROL>,<BENCH_PERF_ACK>.
+    static void tellProfiler(const char* command)
+    {
+        QFile control(qEnvironmentVariable("BENCH_PERF_CONTROL"));
+        if (!control.open(QIODevice::WriteOnly | QIODevice::Unbuffered))
+            return;
+        control.write(QByteArray(command) + '\n');
+        control.close();
+        QFile ack(qEnvironmentVariable("BENCH_PERF_ACK"));
+        if (ack.open(QIODevice::ReadOnly | QIODevice::Unbuffered))
+            ack.read(5);
+    }
+
     benchmark::State& m_State;
     int m_nSize;
     CFilePrompt& m_Prompt;

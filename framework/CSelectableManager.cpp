@@ -271,7 +271,14 @@ void CSelectableManager::removeSelectables(const QVector<ISelectable*>& selectab
     QVector<ISelectable*> taken;
     taken.reserve(selectables.size());
     const CEntryRemovals together;
-    for (ISelectable* selectable : selectables) {
+    QVector<ISelectable*> going;
+    going.reserve(selectables.size());
+    for (ISelectable* selectable : selectables)
+        if (isFound(selectable))
+            going.append(selectable);
+    if (going.size() > 1)
+        emit SignalSelectablesGoing(going);
+    for (ISelectable* selectable : going) {
         if (!isFound(selectable))
             continue;
         emit SignalSelectableDeleted(selectable);
