@@ -2,8 +2,8 @@
 // main window: PLOT3D blocks of 5 x 5 x 3 nodes in overlapping pairs imported
 // as zones, then selected (a click on "Zones" in the items panel), given
 // surfaces and walls, hidden and shown, edited in the zone dock, searched for
-// possible force overlaps and given them, the selection stepped in the items
-// panel (Shift+Down, Shift+End), saved, closed through its tab and question
+// possible force overlaps and given them, the view turned by a step, the
+// selection stepped in the items panel (Shift+Down, Shift+End), saved, closed through its tab and question
 // and reopened, exported (input file, complete restart) and imported again,
 // deleted, the delete undone and redone, the input file written by batch
 // command 2 of the program; then the zones rebuilt from a configuration echo,
@@ -46,6 +46,8 @@
 #include "selection/SelectionServices.h"
 #include "ui/window/CMainWindow.h"
 #include "ui/window/UiServices.h"
+#include "view/COglViewer.h"
+#include "view/COpenGLDrawer.h"
 
 #include <benchmark/benchmark.h>
 
@@ -157,6 +159,18 @@ public:
             return true;
         }
         return false;
+    }
+    // Turns the active view by a degree about its centre and draws it at once, as a step of a turn
+    // with the mouse does.
+    bool turnView() const
+    {
+        const COglViewer* pane = m_pWindow->getOglViewer(m_pWindow->getActiveViewIndex());
+        COpenGLDrawer* view = pane ? pane->getOpenGLDrawer() : nullptr;
+        if (!view)
+            return false;
+        view->rotateAxisCamera(1.0, view->getRotationCenter(), Y);
+        view->Redraw(true);
+        return true;
     }
     // Presses a key with Shift in the category tree of the items panel, as a user extends the
     // selection from the current entry.
@@ -438,6 +452,10 @@ void BM_ZoneCase(benchmark::State& state)
             create->click();
             return true;
         }, [&] { return bench.simulation()->getItemIdList(ItemTypeForcing).size() == zones / 2; });
+        // The view turned by one step with everything shown (zones, surfaces, walls, overlaps):
+        // the best of a few frames.
+        for (int frame = 0; frame < 3; ++frame)
+            timed("turn the view (a frame)", [&] { return bench.turnView(); });
         // The selection stepped in the items panel, as a user extends it with the keys.
         untimed("select one zone", bench.clickFirstEntry("Zones") && selectedZones(bench) == 1);
         timed("step the panel selection (Shift+Down)", [&] { return bench.pressInPanel(Qt::Key_Down); },
