@@ -452,6 +452,10 @@ void BM_ZoneCase(benchmark::State& state)
             create->click();
             return true;
         }, [&] { return bench.simulation()->getItemIdList(ItemTypeForcing).size() == zones / 2; });
+        timed("undo create the suggested overlaps", [&] { return bench.trigger({"Edit", "Undo"}); },
+              [&] { return bench.simulation()->getItemIdList(ItemTypeForcing).isEmpty(); });
+        timed("redo create the suggested overlaps", [&] { return bench.trigger({"Edit", "Redo"}); },
+              [&] { return bench.simulation()->getItemIdList(ItemTypeForcing).size() == zones / 2; });
         // The view turned by one step with everything shown (zones, surfaces, walls, overlaps):
         // the best of a few frames.
         for (int frame = 0; frame < 3; ++frame)
