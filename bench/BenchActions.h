@@ -3,12 +3,16 @@
 // What the window benches record of each action a user takes: its time from the click until the
 // window answers, the processor time of the window's thread meanwhile, and the memory at its end
 // and at its peak, each per size of the case; printed as tables with the growth from one size to
-// the next when the program ends. CActionTimer times the actions of one case.
+// the next when the program ends. CActionTimer times the actions of one case; CWindowBench is the
+// shown window a bench clicks through.
 
 #include "BenchWindow.h"
 
 #include "framework/CDrawableManager.h"
+#include "framework/CSimulationManager.h"
 #include "framework/IDrawable.h"
+#include "framework/IItemPanel.h"
+#include "framework/ISimulation.h"
 #include "view/CSurfaceFrame.h"
 
 #include <benchmark/benchmark.h>
@@ -20,9 +24,13 @@
 #include <QString>
 #include <QStringList>
 #include <QTabBar>
+#include <QMenu>
+#include <QMenuBar>
 #include <QTabWidget>
+#include <QTemporaryDir>
 #include <QTest>
 #include <QThreadPool>
+#include <QTreeWidget>
 #include <QVector>
 
 #include <malloc.h>
@@ -279,4 +287,91 @@ private:
     CFilePrompt& m_Prompt;
     std::function<qint64()> m_ViewId;
     const char* m_StopAfter;
+};
+
+// A shown main window of 1600 x 1000 with the module installModule installs, the prompt of the
+// bench and a scratch folder, where the bench's preferences live apart from the user's; the
+// clicks of its menus and items panel.
+template <class Prompt> class CWindowBench
+{
+public:
+    CMainWindow* window() const { return m_Window.window(); }
+    Prompt& prompt() { return m_Prompt; }
+    QString path(const QString& name) const { return m_Folder.filePath(name); }
+
+    // Triggers an enabled action of a menu path of the menu bar (each module has its own entries of
+    // File > Import, the enabled one is taken); false when it is missing or disabled.
+    bool trigger(const QStringList& path) const
+    {
+        QList<QAction*> actions = window()->menuBar()->actions();
+        QAction* found = nullptr;
+        for (const QString& text : path) {
+            found = nullptr;
+            for (QAction* action : actions)
+                if (action->text() == text && (!found || !found->isEnabled()))
+                    found = action;
+            if (!found)
+                return false;
+            actions = found->menu() ? found->menu()->actions() : QList<QAction*>();
+        }
+        if (!found->isEnabled())
+            return false;
+        found->trigger();
+        return true;
+    }
+    // The category tree of the active simulation's items panel, or null.
+    QTreeWidget* categoryTree() const
+    {
+        const ISimulation* active = window()->getActiveSimulation(-1);
+        QWidget* panel =
+            active ? SimulationManager()->getItemPanel(window()->getActiveViewId(), active->getId()) : nullptr;
+        return panel ? panel->findChild<QTreeWidget*>("m_pCategoryTreeList") : nullptr;
+    }
+    // The header of a category in the items panel's category tree, or null.
+    QTreeWidgetItem* category(const QString& name) const
+    {
+        QTreeWidget* tree = categoryTree();
+        for (int row = 0; tree && row < tree->topLevelItemCount(); ++row)
+            if (tree->topLevelItem(row)->text(0).section(" (", 0, 0) == name)
+                return tree->topLevelItem(row);
+        return nullptr;
+    }
+    // Clicks the header of a category in the items panel, as a user selects all its entries.
+    bool clickCategory(const QString& name) const
+    {
+        QTreeWidgetItem* header = category(name);
+        if (!header)
+            return false;
+        QTreeWidget* tree = header->treeWidget();
+        tree->scrollToItem(header);
+        QTest::mouseClick(tree->viewport(), Qt::LeftButton, {}, tree->visualItemRect(header).center());
+        return true;
+    }
+    void closeAll()
+    {
+        m_Window.closeAll();
+        settle();
+    }
+
+protected:
+    CWindowBench(const char* name, const std::function<void()>& installModule)
+        : m_Window(name, &m_Prompt, installModule)
+    {
+        window()->resize(1600, 1000);
+        window()->show();
+        if (!QTest::qWaitForWindowExposed(window()))
+            std::fputs("the window is not exposed\n", stderr);
+        settle();
+    }
+
+private:
+    static bool keepPreferencesIn(const QTemporaryDir& folder)
+    {
+        return qputenv("XDG_CONFIG_HOME", folder.filePath("config").toUtf8());
+    }
+
+    QTemporaryDir m_Folder;
+    bool m_bPreferences = keepPreferencesIn(m_Folder);
+    Prompt m_Prompt;
+    CBenchWindow m_Window;
 };

@@ -28,9 +28,6 @@
 
 #include <benchmark/benchmark.h>
 
-#include <QMenu>
-#include <QMenuBar>
-#include <QTemporaryDir>
 #include <QTest>
 #include <QTreeWidget>
 
@@ -59,37 +56,13 @@ public:
     int m_nBlocks = 0;
 };
 
-class CManyBlocksBench
+class CManyBlocksBench : public CWindowBench<CBlocksPrompt>
 {
 public:
     static CManyBlocksBench& instance()
     {
         static CManyBlocksBench bench;
         return bench;
-    }
-    CMainWindow* window() const { return m_Window.window(); }
-    CBlocksPrompt& prompt() { return m_Prompt; }
-    QString path(const QString& name) const { return m_Folder.filePath(name); }
-
-    // Triggers an enabled action of a menu path of the menu bar (each module has its own entries of
-    // File > Import); false when it is missing or disabled.
-    bool trigger(const QStringList& path) const
-    {
-        QList<QAction*> actions = window()->menuBar()->actions();
-        QAction* found = nullptr;
-        for (const QString& text : path) {
-            found = nullptr;
-            for (QAction* action : actions)
-                if (action->text() == text && (!found || !found->isEnabled()))
-                    found = action;
-            if (!found)
-                return false;
-            actions = found->menu() ? found->menu()->actions() : QList<QAction*>();
-        }
-        if (!found->isEnabled())
-            return false;
-        found->trigger();
-        return true;
     }
     ISimulation* simulation() const { return window()->getActiveSimulation(-1); }
     int count(qint64 mask) const
@@ -117,52 +90,15 @@ public:
                 found += shown->getVisible(false) ? 0 : 1;
         return found;
     }
-    // Clicks the header of a category in the items panel, as a user selects all its entries.
-    bool clickCategory(const QString& name) const
-    {
-        const ISimulation* active = simulation();
-        QWidget* panel =
-            active ? SimulationManager()->getItemPanel(window()->getActiveViewId(), active->getId()) : nullptr;
-        auto* tree = panel ? panel->findChild<QTreeWidget*>("m_pCategoryTreeList") : nullptr;
-        for (int row = 0; tree && row < tree->topLevelItemCount(); ++row) {
-            QTreeWidgetItem* header = tree->topLevelItem(row);
-            if (header->text(0).section(" (", 0, 0) != name)
-                continue;
-            tree->scrollToItem(header);
-            QTest::mouseClick(tree->viewport(), Qt::LeftButton, {}, tree->visualItemRect(header).center());
-            return true;
-        }
-        return false;
-    }
-    void closeAll()
-    {
-        m_Window.closeAll();
-        settle();
-    }
 
 private:
     CManyBlocksBench()
+        : CWindowBench("bench_manyblocks", [] {
+              installDravoServices();
+              installPlot3DServices();
+          })
     {
-        window()->resize(1600, 1000);
-        window()->show();
-        if (!QTest::qWaitForWindowExposed(window()))
-            std::fputs("the window is not exposed\n", stderr);
-        settle();
     }
-
-    // The preferences of the bench stay apart from the user's.
-    static bool keepPreferencesIn(const QTemporaryDir& folder)
-    {
-        return qputenv("XDG_CONFIG_HOME", folder.filePath("config").toUtf8());
-    }
-
-    QTemporaryDir m_Folder;
-    bool m_bPreferences = keepPreferencesIn(m_Folder);
-    CBlocksPrompt m_Prompt;
-    CBenchWindow m_Window{"bench_manyblocks", &m_Prompt, [] {
-                              installDravoServices();
-                              installPlot3DServices();
-                          }};
 };
 
 void BM_ManyBlocks(benchmark::State& state)
