@@ -16,15 +16,15 @@
 
 // One registered test simulation with structured block items (the first given
 // to the constructor, more by addBlock) and, when asked, node variables over all of them.
-class CBlock
+class CBenchSimulation
 {
 public:
-    CBlock(const IVector3D& dimension, const std::function<DVector3D(qint64, qint64, qint64)>& point)
+    CBenchSimulation(const IVector3D& dimension, const std::function<DVector3D(qint64, qint64, qint64)>& point)
     {
         resetBenchRegistries();
         m_nItem = addBlock(dimension, point);
     }
-    ~CBlock()
+    ~CBenchSimulation()
     {
         resetBenchRegistries();
         SimulationManager()->reset();

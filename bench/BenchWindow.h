@@ -15,13 +15,33 @@
 
 #include <QApplication>
 #include <QDialog>
+#include <QEventLoop>
 #include <QPushButton>
 #include <QStringList>
 #include <QTabWidget>
+#include <QThreadPool>
 #include <QTimer>
 
 #include <functional>
 #include <memory>
+
+// Runs the event loop for that many milliseconds.
+inline void pauseWindow(int milliseconds)
+{
+    QEventLoop loop;
+    QTimer::singleShot(milliseconds, &loop, &QEventLoop::quit);
+    loop.exec();
+}
+
+// Lets the window paint and every load and deferred deletion finish.
+inline void settleWindow()
+{
+    for (int round = 0; round < 3; ++round) {
+        QThreadPool::globalInstance()->waitForDone();
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        pauseWindow(50);
+    }
+}
 
 // Handles what the last action posted, as the window's event loop does before it answers the next
 // click: posted events, the deletions they asked for and the repaints, until a zero timer comes

@@ -9,7 +9,9 @@
 // reported: the peak, and the bytes the allocator holds for the program after
 // each close (what is kept, freed or not). Runs under Xvfb.
 
+#include "BenchBlock.h"
 #include "BenchWindow.h"
+#include "Plot3DImportPrompt.h"
 
 #include "framework/CModuleInterface.h"
 #include "framework/CModuleManager.h"
@@ -17,7 +19,6 @@
 #include "modules/corvu/module/CorvuServices.h"
 #include "modules/dravo/module/DravoServices.h"
 #include "modules/pelmo/module/PelmoServices.h"
-#include "modules/plot3d/dialogs/CPlot3DDialog.h"
 #include "modules/plot3d/model/Plot3DMasks.h"
 #include "modules/plot3d/module/Plot3DServices.h"
 #include "remote/RemoteServices.h"
@@ -27,15 +28,10 @@
 #include <benchmark/benchmark.h>
 
 #include <QAction>
-#include <QEventLoop>
 #include <QFile>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QTemporaryDir>
-#include <QThreadPool>
-#include <QTimer>
-#include <QTreeWidget>
-#include <QTreeWidgetItemIterator>
 #include <QWindow>
 
 #include <malloc.h>
@@ -85,80 +81,14 @@ qint64 allocatedMemory()
 #endif
 }
 
-// Answers the PLOT3D import dialog with the case and OK, the variables dialog with R and
-// closing questions with Yes.
-class CImportPrompt : public CBenchPrompt
-{
-public:
-    int dialog(QDialog* dialog) override
-    {
-        auto* import = qobject_cast<CPlot3DDialog*>(dialog);
-        if (!import) {
-            auto* tree = dialog->findChild<QTreeWidget*>("m_pVariableTree");
-            auto* ok = dialog->findChild<QPushButton*>("m_pOKB");
-            if (!tree || !ok)
-                return QDialog::Rejected;
-            for (QTreeWidgetItemIterator it(tree); *it; ++it)
-                (*it)->setSelected((*it)->text(0) == "R");
-            ok->click();
-            return dialog->result();
-        }
-        QVector<qint64> blocks;
-        for (qint64 b = 0; b < g_nBlocks; ++b)
-            blocks.append(b);
-        import->setData(grid, blocks, q, {}, {}, false);
-        import->findChild<QPushButton*>("m_pOKB")->click();
-        return import->result();
-    }
-    QString grid;
-    QString q;
-};
-
-// Writes one Fortran record marker.
-bool marker(QFile& file, qint64 bytes)
-{
-    const qint32 value = qint32(bytes);
-    return file.write(reinterpret_cast<const char*>(&value), 4) == 4;
-}
-
 // Writes the multi-block unformatted double-precision grid (withQ false) or Q file of the case.
 bool writeCase(const QString& path, bool withQ)
 {
-    QFile file(path);
-    if (!file.open(QIODevice::WriteOnly))
-        return false;
-    bool ok = marker(file, 4) && file.write(reinterpret_cast<const char*>(&g_nBlocks), 4) == 4 && marker(file, 4);
-    ok = ok && marker(file, 12 * g_nBlocks);
-    for (qint32 b = 0; b < g_nBlocks; ++b)
-        ok = ok && file.write(reinterpret_cast<const char*>(g_Dimension), 12) == 12;
-    ok = ok && marker(file, 12 * g_nBlocks);
-    const qint64 nodes = qint64(g_Dimension[0]) * g_Dimension[1] * g_Dimension[2];
-    const int arrays = withQ ? 5 : 3;
-    std::vector<double> plane(size_t(g_Dimension[0]) * size_t(g_Dimension[1]));
-    for (qint32 b = 0; b < g_nBlocks && ok; ++b) {
-        if (withQ) {
-            const double leading[4] = {0.5, 0.0, 1000.0, 0.0};
-            ok = marker(file, 32) && file.write(reinterpret_cast<const char*>(leading), 32) == 32 && marker(file, 32);
-        }
-        ok = ok && marker(file, nodes * arrays * 8);
-        for (int a = 0; a < arrays && ok; ++a) {
-            for (qint32 k = 0; k < g_Dimension[2] && ok; ++k) {
-                for (qint32 j = 0; j < g_Dimension[1]; ++j)
-                    for (qint32 i = 0; i < g_Dimension[0]; ++i) {
-                        const double x = i + 210.0 * b;
-                        const double value = withQ    ? 1.0 + 0.001 * (x + j + k) * (a + 1)
-                                             : a == 0 ? x
-                                             : a == 1 ? double(j)
-                                                      : double(k);
-                        plane[size_t(j) * size_t(g_Dimension[0]) + size_t(i)] = value;
-                    }
-                const qint64 bytes = qint64(plane.size() * sizeof(double));
-                ok = file.write(reinterpret_cast<const char*>(plane.data()), bytes) == bytes;
-            }
-        }
-        ok = ok && marker(file, nodes * arrays * 8);
-    }
-    return ok && file.flush();
+    return writeMultiBlockFile(
+        path, g_nBlocks, g_Dimension, withQ, [withQ](qint32 b, int a, qint32 i, qint32 j, qint32 k) {
+            const double x = i + 210.0 * b;
+            return withQ ? 1.0 + 0.001 * (x + j + k) * (a + 1) : a == 0 ? x : a == 1 ? double(j) : double(k);
+        });
 }
 
 // The application, the services and the shown main window, made once.
@@ -182,7 +112,7 @@ public:
         if (!analyse)
             return false;
         analyse->trigger();
-        settle();
+        settleWindow();
         return SimulationManager()->getSimulationIdList().size() == 1;
     }
     // Create > Coordinate Surface, then Create > ISO Surface with R at the middle of its range
@@ -193,7 +123,7 @@ public:
         if (!moduleAction("Coordinate Surface") || !moduleAction("ISO Surface"))
             return false;
         moduleAction("Coordinate Surface")->trigger();
-        settle();
+        settleWindow();
         moduleAction("ISO Surface")->trigger();
         auto* dock = m_Window.window()->findChild<CISOSurfaceDataDock*>();
         auto* variable = dock ? dock->findChild<QPushButton*>("m_pVariableB") : nullptr;
@@ -205,7 +135,7 @@ public:
         variable->click();
         current->setText(QString::number(0.5 * (minimum->text().toDouble() + maximum->text().toDouble())));
         emit current->editingFinished();
-        settle();
+        settleWindow();
         const QVector<qint64> ids = SimulationManager()->getSimulationIdList();
         if (ids.size() != 1)
             return false;
@@ -224,7 +154,7 @@ public:
     {
         m_Window.closeAll();
         // The window hands the freed memory back once the closed analysis's drawables are deleted.
-        settle();
+        settleWindow();
     }
 
 private:
@@ -239,34 +169,19 @@ private:
     {
         m_Prompt.grid = m_Folder.filePath("case.x");
         m_Prompt.q = m_Folder.filePath("case.q");
+        for (qint64 b = 0; b < g_nBlocks; ++b)
+            m_Prompt.blocks.append(b);
         if (!writeCase(m_Prompt.grid, false) || !writeCase(m_Prompt.q, true))
             return;
         m_Window.window()->resize(1100, 800);
         m_Window.window()->show();
         for (int wait = 0; wait < 100 && !m_bReady; ++wait) {
-            pause(50);
+            pauseWindow(50);
             m_bReady = m_Window.window()->windowHandle() && m_Window.window()->windowHandle()->isExposed();
         }
-        settle();
+        settleWindow();
     }
-    // Runs the event loop for that many milliseconds.
-    static void pause(int milliseconds)
-    {
-        QEventLoop loop;
-        QTimer::singleShot(milliseconds, &loop, &QEventLoop::quit);
-        loop.exec();
-    }
-    // Lets the window paint and every load and deferred deletion finish.
-    static void settle()
-    {
-        for (int round = 0; round < 3; ++round) {
-            QThreadPool::globalInstance()->waitForDone();
-            QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
-            pause(50);
-        }
-    }
-
-    CImportPrompt m_Prompt;
+    CPlot3DImportPrompt m_Prompt;
     // The services of the program, every module's among them, as at its start.
     CBenchWindow m_Window{"bench_openclose", &m_Prompt, [] {
                               installRemoteServices();

@@ -15,8 +15,9 @@
 // buffer and with the shaded display list. Runs under Xvfb (a compatibility GL
 // context); without one the GL cases skip themselves.
 
-#include "BenchSimulationBlock.h"
 #include "../tests/common/CTestSimulation.h"
+#include "BenchSimulationBlock.h"
+#include "PaintClock.h"
 
 #include "core/DMatrix4x4.h"
 #include "data/io/CFileCaches.h"
@@ -40,8 +41,8 @@
 #include <benchmark/benchmark.h>
 
 #include <QApplication>
-#include <QFile>
 #include <QEventLoop>
+#include <QFile>
 #include <QGuiApplication>
 #include <QKeyEvent>
 #include <QLineEdit>
@@ -50,10 +51,9 @@
 #include <QOpenGLContext>
 #include <QOpenGLFramebufferObject>
 #include <QOpenGLFunctions_2_1>
-#include <QPointer>
 #include <QSurfaceFormat>
-#include <QTextStream>
 #include <QTemporaryDir>
+#include <QTextStream>
 #include <QThreadPool>
 #include <QTimer>
 #include <QVBoxLayout>
@@ -226,14 +226,14 @@ private:
 };
 
 // A face of n x n nodes (g_nFace unless given), gently curved, at K = 1 of a block two nodes deep.
-std::unique_ptr<CBlock> faceBlock(qint64 n = g_nFace)
+std::unique_ptr<CBenchSimulation> faceBlock(qint64 n = g_nFace)
 {
-    return std::make_unique<CBlock>(IVector3D(n, n, 2), [](qint64 i, qint64 j, qint64 k) {
+    return std::make_unique<CBenchSimulation>(IVector3D(n, n, 2), [](qint64 i, qint64 j, qint64 k) {
         return DVector3D(double(i), double(j), double(k) + 0.1 * std::sin(0.01 * double(i * j)));
     });
 }
 
-std::unique_ptr<CSurfaceDrawable> shadedFace(const CBlock& block)
+std::unique_ptr<CSurfaceDrawable> shadedFace(const CBenchSimulation& block)
 {
     auto surface = std::make_unique<CSurfaceDrawable>(block.simulation(), 1, block.item());
     surface->setDisplayType(DisplayType_Shaded);
@@ -250,7 +250,7 @@ struct SColouredFace
         surface = shadedFace(*block);
         surface->setScalarVariable(variable);
     }
-    std::unique_ptr<CBlock> block;
+    std::unique_ptr<CBenchSimulation> block;
     std::unique_ptr<CSurfaceDrawable> surface;
 };
 
@@ -526,35 +526,6 @@ double median(std::vector<double> values)
     const size_t n = values.size();
     return n % 2 == 1 ? values[n / 2] : (values[n / 2 - 1] + values[n / 2]) / 2.0;
 }
-
-// Counts the paint events a widget takes and notes when each ended: the widget paints inside the filter.
-class CPaintClock : public QObject
-{
-public:
-    explicit CPaintClock(QWidget* widget) : m_pWidget(widget) { widget->installEventFilter(this); }
-    ~CPaintClock() override
-    {
-        if (m_pWidget)
-            m_pWidget->removeEventFilter(this);
-    }
-    int paints() const { return int(m_Ends.size()); }
-    const std::vector<std::chrono::steady_clock::time_point>& ends() const { return m_Ends; }
-    void clear() { m_Ends.clear(); }
-
-protected:
-    bool eventFilter(QObject* watched, QEvent* event) override
-    {
-        if (watched != m_pWidget || event->type() != QEvent::Paint)
-            return false;
-        static_cast<QObject*>(watched)->event(event);
-        m_Ends.push_back(std::chrono::steady_clock::now());
-        return true;
-    }
-
-private:
-    QPointer<QWidget> m_pWidget;
-    std::vector<std::chrono::steady_clock::time_point> m_Ends;
-};
 
 // A window as the program shows a view: a line edit above the view pane of view 1, whose
 // view widget is the real one. Sized so that the view gets the size asked.
@@ -917,7 +888,7 @@ struct SZoneFaces
             };
             const qint64 item = block ? block->addBlock(dimension, point) : -1;
             if (!block)
-                block = std::make_unique<CBlock>(dimension, point);
+                block = std::make_unique<CBenchSimulation>(dimension, point);
             for (int face = 0; face < 6; ++face) {
                 const IVector3D constant = face % 2 == 0 ? IVector3D(1, 1, 1) : dimension;
                 auto drawable = std::make_unique<CSurfaceDrawable>(block->simulation(), 1, item == -1 ? block->item() : item,
@@ -934,7 +905,7 @@ struct SZoneFaces
         faces.clear();
         block.reset();
     }
-    std::unique_ptr<CBlock> block;
+    std::unique_ptr<CBenchSimulation> block;
     std::vector<std::unique_ptr<CSurfaceDrawable>> faces;
     double extent = 0.0;
 };
@@ -1092,7 +1063,7 @@ void BM_ISOSurfaceRefresh(benchmark::State& state)
     const qint64 n = g_nBlock;
     // Sheared and waved so no cell is a cube; the field's level sets are wavy shells
     // crossing the whole block, a few cells apart.
-    CBlock block(IVector3D(n, n, n), [](qint64 i, qint64 j, qint64 k) {
+    CBenchSimulation block(IVector3D(n, n, n), [](qint64 i, qint64 j, qint64 k) {
         return DVector3D(i + 0.3 * std::sin(0.1 * j), j + 0.2 * std::cos(0.07 * k), k + 0.001 * i * j);
     });
     const qint64 variable = block.addVariable([](qint64 i, qint64 j, qint64 k) {

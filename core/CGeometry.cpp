@@ -255,6 +255,76 @@ int CGeometry::splitPolygon(const DVector3D* corners, int count, const DVector3D
         [&](int a, int b) { return corners[a] == corners[b]; }, -TurnTolerance * std::fabs(area), triangles);
 }
 
+namespace
+{
+// The side of c from the line a-b seen along normal: 1 left, -1 right, 0 within least of it.
+int sideOf(const DVector3D& a, const DVector3D& b, const DVector3D& c, const DVector3D& normal, double least)
+{
+    const double turn = dotOf(normal, crossOf(b - a, c - a));
+    return turn > least ? 1 : turn < -least ? -1 : 0;
+}
+
+// Whether the sides a-b and c-d have each the other's ends on its two sides.
+bool sidesCrossing(const DVector3D& a, const DVector3D& b, const DVector3D& c, const DVector3D& d,
+                   const DVector3D& normal, double least)
+{
+    return sideOf(a, b, c, normal, least) * sideOf(a, b, d, normal, least) < 0 &&
+           sideOf(c, d, a, normal, least) * sideOf(c, d, b, normal, least) < 0;
+}
+} // namespace
+
+bool CGeometry::sidesCross(const DVector3D* corners, int count, const DVector3D& normal)
+{
+    if (count < 4)
+        return false;
+    // Turns below this part of the largest a side can make count as in line.
+    double extent = 0.0;
+    for (int m = 1; m < count; ++m)
+        extent = std::max(extent, (corners[m] - corners[0]).length());
+    const double least = TurnTolerance * normal.length() * extent * extent;
+    for (int a = 0; a < count; ++a)
+        for (int c = a + 2; c < count; ++c)
+            if ((c + 1) % count != a && sidesCrossing(corners[a], corners[(a + 1) % count], corners[c],
+                                                      corners[(c + 1) % count], normal, least))
+                return true;
+    return false;
+}
+
+bool CGeometry::splitQuadrilateral(const DVector3D* corners, int* triangles)
+{
+    static const int fromFirst[6] = {0, 1, 2, 0, 2, 3};
+    std::copy(fromFirst, fromFirst + 6, triangles);
+    const DVector3D normal = crossOf(corners[2] - corners[0], corners[3] - corners[1]);
+    // Twice the area seen along the mean normal, times its length.
+    const double twice = dotOf(normal, normal);
+    if (!(twice > 0.0) || !std::isfinite(twice))
+        return !(DVector3D::triangleArea(&corners[0].x, &corners[1].x, &corners[2].x) > 0.0 ||
+                 DVector3D::triangleArea(&corners[0].x, &corners[2].x, &corners[3].x) > 0.0);
+    const double least = TurnTolerance * twice;
+    if (sidesCrossing(corners[0], corners[1], corners[2], corners[3], normal, least) ||
+        sidesCrossing(corners[1], corners[2], corners[3], corners[0], normal, least))
+        return false;
+    splitPolygon(corners, 4, normal, triangles);
+    return true;
+}
+
+double CGeometry::hexahedronVolume(const DVector3D* corners)
+{
+    // A third of the flux of the position through the six faces, each round
+    // it counter-clockwise seen from outside: the centre of a bilinear face
+    // dotted with its vector area is the exact flux through it. Taken from
+    // corner 0, as the faces' vector areas add up to 0.
+    static const int faces[6][4] = {{0, 4, 6, 2}, {1, 3, 7, 5}, {0, 1, 5, 4}, {2, 6, 7, 3}, {0, 2, 3, 1}, {4, 5, 7, 6}};
+    double flux = 0.0;
+    for (const int* face : faces) {
+        DVector3D q[4];
+        for (int m = 0; m < 4; ++m)
+            q[m] = corners[face[m]] - corners[0];
+        flux += dotOf((q[0] + q[1] + q[2] + q[3]) * 0.25, crossOf(q[2] - q[0], q[3] - q[1]) * 0.5);
+    }
+    return flux / 3.0;
+}
+
 void CGeometry::calculateAreaBetweenPlanes(qint64 count, const double* normal, const double* offsets, double* areas,
                                            const double* p1, const double* p2, const double* p3)
 {

@@ -37,6 +37,24 @@ public:
     // quadrilateral's reflex corner: its inner diagonal), else ears cut off in
     // turn. Gives the corner the fan starts from, -1 for ears.
     static int splitPolygon(const DVector3D* corners, int count, const DVector3D& normal, int* triangles);
+    // Whether two sides of a polygon (count corners in order round it) that
+    // share no corner cross each other as seen along normal, each having the
+    // other's ends strictly on its two sides.
+    static bool sidesCross(const DVector3D* corners, int count, const DVector3D& normal);
+    // Splits a quadrilateral (corners in order round it, planar or not) into
+    // two triangles as corner positions, three a triangle, as seen along its
+    // mean normal (c2 - c0) x (c3 - c1): one that is concave so seen on the
+    // diagonal through its reflex corner, so that both lie inside it, any
+    // other on the diagonal from its first corner, (0, 1, 2) and (0, 2, 3).
+    // Gives false for one whose sides cross so seen, or that has no mean
+    // normal though its triangles have area (it keeps the diagonal from its
+    // first corner).
+    static bool splitQuadrilateral(const DVector3D* corners, int* triangles);
+    // The signed volume of a hexahedron with bilinear faces (the integral of
+    // the Jacobian of its trilinear map), corner c at the offsets (c & 1,
+    // (c >> 1) & 1, (c >> 2) & 1) along its three directions: positive where
+    // they are right-handed.
+    static double hexahedronVolume(const DVector3D* corners);
     // The same split over corners of any kind: turn(a, b, c) gives twice the
     // area of the triangle of the corners at positions a, b, c, positive where
     // it turns as the polygon (a turn of least or more counts as not against

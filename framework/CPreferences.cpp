@@ -223,6 +223,7 @@ CPreferences& CPreferences::operator=(const CPreferences& other)
     m_VariableFormulaList = other.m_VariableFormulaList;
     m_VariablePositionList = other.m_VariablePositionList;
     m_UsedVariableList = other.m_UsedVariableList;
+    m_VariableCaseList = other.m_VariableCaseList;
     m_RemotePasswords = other.m_RemotePasswords;
     m_ChangedPasswordIds = other.m_ChangedPasswordIds;
     m_SessionPasswords = other.m_SessionPasswords;
@@ -404,6 +405,14 @@ void CPreferences::savePreferences(const QString& organization, const QString& a
     settings->setValue("variable/position", m_VariablePositionList);
     for (int i = 0; i < m_VariableIdList.size(); ++i)
         settings->setValue(QString("variable/usedvar%1").arg(i), m_UsedVariableList.value(i));
+    // A formula of one simulation names no case: its entry is left out.
+    for (int i = 0; i < m_VariableIdList.size(); ++i) {
+        const QString key = QString("variable/cases%1").arg(i);
+        if (m_VariableCaseList.value(i).isEmpty())
+            settings->remove(key);
+        else
+            settings->setValue(key, m_VariableCaseList.value(i));
+    }
     settings->sync();
     restrictSettingsFile(settings->fileName());
 }
@@ -484,6 +493,10 @@ void CPreferences::loadPreferences(const QString& organization, const QString& a
     for (int i = 0; i < m_VariableIdList.size(); ++i)
         used.append(settings->value(QString("variable/usedvar%1").arg(i), m_UsedVariableList.value(i)).toStringList());
     m_UsedVariableList = used;
+    QVector<QStringList> cases;
+    for (int i = 0; i < m_VariableIdList.size(); ++i)
+        cases.append(settings->value(QString("variable/cases%1").arg(i), m_VariableCaseList.value(i)).toStringList());
+    m_VariableCaseList = cases;
 
     // Lists of different lengths come from a damaged store: keep the entries all lists have.
     const int count = qMin(qMin(m_VariableIdList.size(), m_VariableNameList.size()),
@@ -505,6 +518,7 @@ void CPreferences::loadPreferences(const QString& organization, const QString& a
     m_VariableFormulaList = m_VariableFormulaList.mid(0, count);
     m_VariablePositionList = m_VariablePositionList.mid(0, count);
     m_UsedVariableList.resize(count);
+    m_VariableCaseList.resize(count);
     settings.reset();
 
     if (damaged) {
@@ -690,11 +704,13 @@ void CPreferences::RemoveVariableFormula(long long id)
             m_VariableFormulaList.removeAt(index);
         if (index < m_UsedVariableList.size())
             m_UsedVariableList.remove(index);
+        if (index < m_VariableCaseList.size())
+            m_VariableCaseList.remove(index);
     }
 }
 
-void CPreferences::UpdateVariableFormula(long long id, long long position, const QString& name,
-                                         const QString& formula, const QStringList& usedIds)
+void CPreferences::UpdateVariableFormula(long long id, long long position, const QString& name, const QString& formula,
+                                         const QStringList& usedIds, const QStringList& cases)
 {
     const QString text = QString::number(id);
     int index = m_VariableIdList.indexOf(text);
@@ -707,10 +723,12 @@ void CPreferences::UpdateVariableFormula(long long id, long long position, const
         while (list->size() < m_VariableIdList.size())
             list->append(QString());
     m_UsedVariableList.resize(m_VariableIdList.size());
+    m_VariableCaseList.resize(m_VariableIdList.size());
     m_VariablePositionList[index] = QString::number(position);
     m_VariableNameList[index] = name;
     m_VariableFormulaList[index] = formula;
     m_UsedVariableList[index] = usedIds;
+    m_VariableCaseList[index] = cases;
 }
 
 // ---------------------------------------------------------------------------
@@ -778,6 +796,18 @@ long long CPreferences::getRemoteServerPort(long long id) const
 QString CPreferences::getRemoteServerUser(long long id) const
 {
     return getParameterString(remoteKey(id, "User"), QString());
+}
+
+QString CPreferences::getRemoteServerAddress(long long id) const
+{
+    return remoteServerAddress(getRemoteServerUser(id), getRemoteServerHost(id), getRemoteServerPort(id));
+}
+
+QString CPreferences::remoteServerAddress(const QString& user, const QString& host, long long port)
+{
+    const QString where = host.contains(QLatin1Char(':')) ? QString("[%1]").arg(host) : host;
+    const QString address = QString("%1:%2").arg(where).arg(port);
+    return user.isEmpty() ? address : QString("%1@%2").arg(user, address);
 }
 
 long long CPreferences::getRemoteServerAuthenticationType(long long id) const

@@ -111,9 +111,10 @@ public:
     // Removes the user variable and every variable that depends on it.
     void RemoveVariableFormula(long long id);
     // Stores a user variable: replaces the entry of the id (its first match) or appends one; the
-    // used ids are those of the user variables its formula uses.
+    // used ids are those of the user variables its formula uses; the cases, for a formula over
+    // several simulations, name them (see m_VariableCaseList).
     void UpdateVariableFormula(long long id, long long position, const QString& name, const QString& formula,
-                               const QStringList& usedIds);
+                               const QStringList& usedIds, const QStringList& cases = QStringList());
 
     // Adds a remote server and gives its id (one above the highest id).
     long long addRemoteServer(const QString& name, const QString& host, long long port, const QString& user,
@@ -129,6 +130,10 @@ public:
     QString getRemoteServerHost(long long id) const;
     long long getRemoteServerPort(long long id) const;
     QString getRemoteServerUser(long long id) const;
+    // "user@host:port" of a server, as failures name it.
+    QString getRemoteServerAddress(long long id) const;
+    // "user@host:port" ("host:port" without a user; an IPv6 host in brackets).
+    static QString remoteServerAddress(const QString& user, const QString& host, long long port);
     // 0 password, 1 private-key file.
     long long getRemoteServerAuthenticationType(long long id) const;
     // The password kept for the server this session or in the secret store; empty when none.
@@ -193,6 +198,10 @@ public:
     QStringList m_VariableNameList;
     QStringList m_VariableFormulaList;
     QVector<QStringList> m_UsedVariableList;
+    // Of a formula over several simulations, the case keys of its simulations as hexadecimal text:
+    // its own simulation's first, then "<number>=<key>" for each simulation number its formula
+    // names; empty for a formula of one simulation ("variable/cases%1").
+    QVector<QStringList> m_VariableCaseList;
 
 protected:
     // Refreshes the copies read off the GUI thread when a "Data." key was written.

@@ -120,6 +120,15 @@ void CSimulationManager::addSimulation(qint64 nSimulationId, qint64 nViewId, qin
     holdSimulation(nSimulationId, nViewId);
     if (m_nViewCountList.at(simulation) == views)
         return;
+    // A copy of a view shows the simulation as the source does: at its time, extended and
+    // transformed alike.
+    if (const SViewSimulation* shown = nSourceViewId == -1 ? nullptr : entry(nSourceViewId, nSimulationId))
+        if (SViewSimulation* copy = entry(nViewId, nSimulationId)) {
+            copy->dTimeCode = shown->dTimeCode;
+            copy->bEnableTransient = shown->bEnableTransient;
+            copy->vExtension = shown->vExtension;
+            copy->mTransformationList = shown->mTransformationList;
+        }
 
     IItemPanel* panel = makeItemPanel(nViewId, nSimulationId);
     if (panel) {
@@ -408,9 +417,7 @@ bool CSimulationManager::startClosingSimulation(qint64 nSimulationId, qint64 nVi
         const QString text = getClosingQuestion(id, nViewId, false);
         if (text.isEmpty())
             continue;
-        const int answer = Prompt().message(nullptr, PromptWarning, tr("Close Simulation"), text,
-                                            PromptButton::Yes | PromptButton::No);
-        if (answer != PromptButton::Yes)
+        if (!askBeforeLosing(tr("Close Simulation"), text))
             return false;
     }
     return true;
@@ -745,12 +752,17 @@ void CSimulationManager::SlotProcessStateChanged(qint64, QProcess::ProcessState 
     if (eState == QProcess::NotRunning) {
         // The run has ended: an unfinished last line of either channel becomes a line,
         // then a line of its own tells how it ended.
-        const QString end = runEndText(m_pProcessList.at(index)->getRunEnd());
+        const SRunEnd runEnd = m_pProcessList.at(index)->getRunEnd();
+        const QString end = runEndText(runEnd);
         QMutexLocker lock(&m_mutex);
         CProcessOutput& output = *m_ProcessOutputList.at(size_t(index));
         flushed = output.flush();
-        if (!end.isEmpty()) {
-            output.appendLine(end);
+        // Lines of their own say why a remote run failed.
+        QStringList lines;
+        if (!end.isEmpty())
+            lines = QStringList(end) + runEnd.reason.split(QLatin1Char('\n'), Qt::SkipEmptyParts);
+        for (const QString& line : qAsConst(lines)) {
+            output.appendLine(line);
             ++flushed;
         }
     }

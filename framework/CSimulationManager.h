@@ -35,7 +35,8 @@ public:
     // Registers and takes ownership of a simulation, shows it in the view; gives its new id, one
     // more than the last id given (1 for the first), so no two simulations of a run share one.
     qint64 addSimulation(ISimulation* pSimulation, qint64 nViewId);
-    // Shows a registered simulation in a further view, copying a source view's display (-1: none).
+    // Shows a registered simulation in a further view, copying a source view's display (-1: none)
+    // with its time code, transient flag, extension and view transformations.
     void addSimulation(qint64 nSimulationId, qint64 nViewId, qint64 nSourceViewId);
     // Keeps a registered simulation open in a view that shows nothing of it (no items panel, no
     // selectables), as while the views around it are rebuilt; removing it from that view as from
@@ -118,7 +119,8 @@ public:
     IProcess* getSimulationProcess(qint64 nSimulationId) const;
     // Connects (or disconnects) a process's signals to the manager's process slots.
     void connectSimulationProcess(IProcess* pProcess, bool bConnect);
-    // The lines of the simulation's runs; each run that ended has a last line telling how (runEndText).
+    // The lines of the simulation's runs; each run that ended has a last line telling how (runEndText),
+    // followed by one saying why when a remote run failed.
     QStringList getSimulationProcessOutput(qint64 nSimulationId) const;
     QByteArray getSimulationProcessByteArray(qint64 nSimulationId) const;
     qint64 getSimulationProcessLineCount(qint64 nSimulationId) const;

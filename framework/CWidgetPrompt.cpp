@@ -3,6 +3,7 @@
 #include "core/CServiceHook.h"
 #include "framework/IChooseDialog.h"
 
+#include <QApplication>
 #include <QColorDialog>
 #include <QFileDialog>
 #include <QFontDialog>
@@ -30,6 +31,24 @@ IPrompt& Prompt()
 void setPrompt(IPrompt* prompt)
 {
     g_Hook.install(prompt);
+}
+
+void keepReturnForDialog()
+{
+    auto* button = qobject_cast<QPushButton*>(QApplication::focusWidget());
+    if (!button || !button->autoDefault() || !qobject_cast<QDialog*>(button->window()))
+        return;
+    // An auto-default button with the focus is the dialog's default; leaving the focus gives the
+    // default back to the dialog's own, and as no auto-default button it takes the focus back alone.
+    button->clearFocus();
+    button->setAutoDefault(false);
+    button->setFocus(Qt::OtherFocusReason);
+}
+
+bool askBeforeLosing(const QString& title, const QString& question)
+{
+    return Prompt().message(nullptr, PromptWarning, title, question, PromptButton::Yes | PromptButton::No,
+                            PromptButton::No) == PromptButton::Yes;
 }
 
 int CWidgetPrompt::message(QWidget* parent, PromptIcon_e icon, const QString& title, const QString& text,

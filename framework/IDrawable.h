@@ -52,6 +52,10 @@ public:
     virtual void setVectorVariable(qint64 variableId) = 0;
     virtual qint64 getThresholdVariable() const = 0;
     virtual void setThresholdVariable(qint64 variableId) = 0;
+    // Variables that loaded display bytes named but that were not there then: whether there are
+    // any, and taking up those that are there now (true when one was found).
+    virtual bool getHasKeptVariables() const { return false; }
+    virtual bool resolveKeptVariables() { return false; }
 
     // Where the colormap's own range came from, and that range.
     virtual ColormapRangeSource_e getColormapRangeSource() const { return ColormapRangeTyped; }

@@ -31,6 +31,9 @@ public:
     virtual void refresh() = 0;
     // A new selectable of the same class in another view for an item, with this one's data and display state.
     virtual ISelectable* createDuplicate(qint64 viewId, qint64 itemId) = 0;
+    // Once every selectable of a view was copied into this one's view: takes what the source
+    // refers to among them (the subjects of a cut or of an extreme point) as the copies there.
+    virtual void takeCopiedReferences(const ISelectable* source) { Q_UNUSED(source); }
     // Sets the display type.
     virtual void setDisplayType(DisplayType_e displayType, bool flag) = 0;
 };

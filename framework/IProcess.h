@@ -25,6 +25,8 @@ struct SRunEnd
 {
     RunEnd_e kind = RunEndNone;
     int status = 0;
+    // Why a remote run failed to start or was lost, naming its server; empty otherwise.
+    QString reason;
 };
 
 // The line that tells how a run ended ("Run ended with exit status 3"); empty for none.

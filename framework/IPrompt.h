@@ -113,3 +113,9 @@ public:
 IPrompt& Prompt();
 // Installs a prompt (not owned); null goes back to the real dialogs.
 void setPrompt(IPrompt* prompt);
+// Asks, as a warning with Yes and No, before work is lost: No is the default button, so Return keeps
+// the work. True for Yes.
+bool askBeforeLosing(const QString& title, const QString& question);
+// Before a browser opens from a button of a dialog: the button, which keeps the focus, stops taking
+// Return, so that Return once the browser closes presses the dialog's own default button.
+void keepReturnForDialog();

@@ -511,6 +511,7 @@ bool ISimulation::loadOwnFromByteArray(const QByteArray& bytes)
     if (!probe.loadFromByteArray(bytes, -1))
         return false;
     CDataPack::loadFromByteArray(bytes, -1);
+    takeCaseKeyFromPack(false);
     return true;
 }
 

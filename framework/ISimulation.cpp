@@ -55,6 +55,7 @@ ISimulation::ISimulation(qint64 moduleType) : m_nModuleType(moduleType)
 {
     static std::atomic<qint64> counter{0};
     m_nInstanceNumber = ++counter;
+    makeCaseKey();
 }
 
 ISimulation::~ISimulation()
@@ -276,6 +277,7 @@ bool ISimulation::loadFromByteArray(QByteArray bytes, double version)
         const QString solverPath = getSolverPath();
         const QString workingDirectory = getWorkingDirectory();
         CDataPack::loadFromByteArray(packBytes, version);
+        takeCaseKeyFromPack(version != -1);
         // Run settings read from a file (not an undo step) are confirmed before a run.
         if (version != -1 && (getSolverPath() != solverPath || getWorkingDirectory() != workingDirectory))
             m_bRunSettingsFromFile = !getSolverPath().isEmpty() || !getWorkingDirectory().isEmpty();
@@ -392,8 +394,10 @@ void ISimulation::undoLoad(const QVector<SLoadStep>& steps, const QByteArray& pa
             break;
         }
     }
-    if (!packBefore.isEmpty())
+    if (!packBefore.isEmpty()) {
         CDataPack::loadFromByteArray(packBefore, -1);
+        takeCaseKeyFromPack(false);
+    }
     m_bRunSettingsFromFile = runSettingsBefore;
 }
 
@@ -1267,6 +1271,10 @@ void ISimulation::createSelectable(qint64 viewId, qint64 sourceViewId)
     }
     for (CItem* item : items)
         item->connectParentChildSelectable(viewId);
+    // What a copy refers to among the selectables of its view is found once all of them are there.
+    for (const auto& [source, copy] : qAsConst(copies))
+        if (IItemSelectable* refers = itemSelectable(copy))
+            refers->takeCopiedReferences(source);
 }
 
 void ISimulation::DrawinginitializeWall(ISelectable* selectable) const

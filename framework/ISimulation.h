@@ -118,15 +118,23 @@ public:
     QByteArray getIdentity() const;
     // A random token of this run of the program, in every identity of it.
     static const QByteArray& getRunToken();
+    // The key of the case, kept in its model bytes (so in its file): made with a new simulation,
+    // read with the bytes that hold one, the same through every Save As, move and rename, and
+    // in every run of the program; part of the identity, so that bytes of an earlier run find
+    // the case wherever it is kept now. Copies of one case file share it. A case read from bytes
+    // of an earlier version, without a key, takes one made from where it is kept.
+    const QByteArray& getCaseKey() const { return m_CaseKey; }
     // Bytes that find the simulation again: where its module keeps it (saveLocation, what opens
     // it again), then its identity.
     virtual QByteArray saveIdentification() const;
     // Whether identification or identity bytes name this simulation. Bytes whose identity is
-    // that of an open simulation name that one alone, wherever it is kept now. An identity alone
-    // of no open simulation (of an earlier run, or closed) names the simulation whose stored
-    // bytes are being read (CReadScope), and none outside of one. Other bytes (whose identity
-    // names no open simulation, or of an earlier version, without one) name the simulation kept
-    // where they say, when it was ever saved.
+    // that of an open simulation name that one alone, wherever it is kept now; else bytes whose
+    // identity carries the key of open simulations name one of those alone (the one kept where
+    // the bytes say, else the one whose bytes are being read, else the first), wherever it is
+    // kept. An identity alone naming no open simulation (of an earlier run, or closed, or of a
+    // case not open) names the simulation whose stored bytes are being read (CReadScope), and
+    // none outside of one. Other bytes (whose identity names no open simulation, or of an earlier
+    // version, without one) name the simulation kept where they say, when it was ever saved.
     virtual bool isMatchIdentification(const QByteArray& bytes) const;
     // While one lives, identities of no open simulation name the simulation given: the one
     // whose stored bytes (a file's or a restart's display, its model, a data filter of it) are
@@ -422,6 +430,11 @@ private:
         QByteArray bytes;
         int index;
     };
+    // After the pack was read: the case key it holds, else (bytes of an earlier version, fromFile)
+    // one made from where the case is kept, else the key as it was, put back into the pack.
+    void takeCaseKeyFromPack(bool fromFile);
+    // A new case key, kept in the pack.
+    void makeCaseKey();
     // Puts back what a failed load changed: the steps, the pack (unless empty) and the run-settings flag.
     void undoLoad(const QVector<SLoadStep>& steps, const QByteArray& packBefore, bool runSettingsBefore);
     // Where the loader puts a new item with the id: the preferred position when the
@@ -439,6 +452,7 @@ private:
     QString m_sOSGroup;
     qint64 m_nId = -1;
     qint64 m_nInstanceNumber;
+    QByteArray m_CaseKey;
     qint64 m_nSecondaryId = -1;
     qint64 m_nModuleType = -1;
     qint64 m_nImportIdOffset = 0;

@@ -73,12 +73,16 @@ enum ColormapName_e : qint32
 // Where a colormap's range came from: typed by the user, the values shown by the
 // drawables coloured with it together, or the whole range of their variable. A
 // range that came from values is taken again from them when the variable's
-// definition changes; a typed one stays. Not stored with the display state.
+// definition changes; a typed one stays. Awaited: not had yet (the variable was
+// chosen while none of the drawables shown carried values), the range is the
+// unset pair until it is taken from the first values shown. Not stored with the
+// display state (an awaited range is stored as the unset pair).
 enum ColormapRangeSource_e : qint32
 {
     ColormapRangeTyped = 0,
     ColormapRangeShownValues = 1,
-    ColormapRangeWholeVariable = 2
+    ColormapRangeWholeVariable = 2,
+    ColormapRangeAwaited = 3
 };
 
 // Built-in colormap names by ColormapName_e (18 entries).

@@ -1,6 +1,5 @@
 #include "remote/CProcess.h"
 
-#include "framework/IPrompt.h"
 #include "remote/IRemoteConnection.h"
 #include "remote/ShellQuote.h"
 
@@ -89,11 +88,10 @@ void CProcess::startRemote(const QByteArray& command)
     if (connected)
         m_nRunId = m_pRemoteConnection->runProcess(command, false);
     else
-        Prompt().message(nullptr, PromptCritical, QStringLiteral("Connection"),
-                         QStringLiteral("Failed to connect to remote server"), PromptButton::Ok);
+        tellConnectFailure(*m_pRemoteConnection, nullptr);
     // No run started: the process is not running, so a new start is accepted.
     if (m_nRunId == -1)
-        reportEnd(m_nId, {RunEndNotStarted, 0});
+        reportEnd(m_nId, {RunEndNotStarted, 0, m_pRemoteConnection->errorString()});
 }
 
 void CProcess::kill()
@@ -200,7 +198,14 @@ void CProcess::SlotRunnerConnectionError(qint64 nRunId)
 {
     if (nRunId != m_nRunId || m_nRunId == -1)
         return;
-    endRemoteRun({m_bKillRequested ? RunEndKillUnconfirmed : RunEndLost, 0});
+    const QString reason = m_pRemoteConnection->errorString();
+    // A command the server would not start over a session that stands did not run.
+    if (m_bKillRequested)
+        endRemoteRun({RunEndKillUnconfirmed, 0, reason});
+    else if (getProcessState() == QProcess::Starting && m_pRemoteConnection->isConnected())
+        endRemoteRun({RunEndNotStarted, 0, reason});
+    else
+        endRemoteRun({RunEndLost, 0, reason});
 }
 
 void CProcess::endRemoteRun(const SRunEnd& end)

@@ -47,6 +47,7 @@ QStringList CRemoteBrowser::choose(Mode_e eMode, qint64 nServerId, QWidget* pare
     browser.setSelectButtonText(eMode == SaveFile ? QStringLiteral("Save") : QStringLiteral("Select"));
     if (!browser.initializeData())
         return QStringList();
+    keepReturnForDialog();
     if (Prompt().dialog(&browser) != QDialog::Accepted)
         return QStringList();
     return browser.m_lstSelectedPaths;
@@ -144,7 +145,7 @@ void CRemoteBrowser::reject()
     QDialog::reject();
 }
 
-bool CRemoteBrowser::connectionLost()
+bool CRemoteBrowser::connectionLost(const QString& step)
 {
     if (m_pConnection && m_pConnection->isConnected()) {
         m_bLossTold = false;
@@ -153,9 +154,12 @@ bool CRemoteBrowser::connectionLost()
     if (!m_bEnded && !m_bLossTold) {
         m_bLossTold = true;
         const QString reason = m_pConnection ? m_pConnection->errorString() : QString();
-        Prompt().message(this, PromptCritical, QStringLiteral("Connection Lost"),
-                         reason.isEmpty() ? QStringLiteral("The connection to the remote server was lost") : reason,
-                         PromptButton::Ok);
+        QString text =
+            QStringLiteral("The connection to %1 was lost during %2.")
+                .arg(m_pConnection ? remoteServerName(*m_pConnection) : QStringLiteral("the remote server"), step);
+        if (!reason.isEmpty())
+            text += QLatin1Char('\n') + reason;
+        Prompt().message(this, PromptCritical, QStringLiteral("Connection Lost"), text, PromptButton::Ok);
     }
     return true;
 }
@@ -222,7 +226,7 @@ void CRemoteBrowser::updateList()
     m_pUi->m_pPathE->setText(getCurrentDirectory());
     const CDataPack listing = m_pConnection->listDirectory(getCurrentDirectory());
     // A listing the link broke under is no empty folder.
-    if (connectionLost()) {
+    if (connectionLost(QStringLiteral("the listing of %1").arg(getCurrentDirectory()))) {
         m_pUi->m_pRefreshB->setEnabled(currentServerId() != -1);
         m_pUi->m_pNewB->setEnabled(false);
         return;
@@ -270,7 +274,7 @@ void CRemoteBrowser::on_m_pChangePathB_clicked()
     if (rebuilt == getCurrentDirectory())
         return;
     const CDataPack info = m_pConnection->pathInfo(text);
-    if (connectionLost())
+    if (connectionLost(QStringLiteral("the look-up of %1").arg(text)))
         return;
     if (!info.getParameterBool("IsExist", false)) {
         Prompt().message(this, PromptCritical, QStringLiteral("Invalid Path"),

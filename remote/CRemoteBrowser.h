@@ -125,6 +125,7 @@ private:
     bool m_bEnded = false;
     // The connection was up before the last call: a loss meanwhile is told once.
     bool m_bLossTold = false;
-    // Tells once that the connection was lost, unless the browser was ended; true when it is down.
-    bool connectionLost();
+    // Tells once that the connection was lost during the step (naming its server and why), unless
+    // the browser was ended; true when it is down.
+    bool connectionLost(const QString& step);
 };

@@ -17,20 +17,31 @@ CSshConnection::~CSshConnection()
 bool CSshConnection::startConnection(qint64 nServerId)
 {
     CPreferences* preferences = Preferences();
-    if (!preferences->getSubParameterIdList("Remote").contains(nServerId))
+    m_bFailureTold = false;
+    m_sAddress.clear();
+    if (!preferences->getSubParameterIdList("Remote").contains(nServerId)) {
+        m_sLastError = QStringLiteral("The remote server is no longer among the servers of the preferences");
         return false;
+    }
     const QString host = preferences->getRemoteServerHost(nServerId);
     const qint64 port = preferences->getRemoteServerPort(nServerId);
     const QString user = preferences->getRemoteServerUser(nServerId);
     const qint64 type = preferences->getRemoteServerAuthenticationType(nServerId);
+    m_sAddress = CPreferences::remoteServerAddress(user, host, port);
     if (type == 1)
         return startConnectionKeyFile(host, port, user, preferences->getRemoteServerKeyFile(nServerId));
-    if (type != 0)
+    if (type != 0) {
+        m_sLastError = QString("Its server entry has the log-in type %1, which is neither a password (0) nor a "
+                               "key file (1)")
+                           .arg(type);
         return false;
+    }
     // The password is kept in the secret store or for this session only; asked for when there is none.
     QString password = preferences->getRemoteServerPassword(nServerId);
-    if (password.isEmpty() && !preferences->askRemoteServerPassword(nServerId, nullptr, &password))
+    if (password.isEmpty() && !preferences->askRemoteServerPassword(nServerId, nullptr, &password)) {
+        m_sLastError = QString("Logging in to %1 was cancelled").arg(m_sAddress);
         return false;
+    }
     // Servers whose last refused round the kept password answered beside other answers: every
     // answer of the next attempt is the user's (the kept password offered, not sent).
     m_bDoubtPassword = preferences->isRemoteServerPasswordDoubted(nServerId);
@@ -92,10 +103,14 @@ bool CSshConnection::startConnectionParams(const SSshParameters& parameters)
     // Only this attempt's server can refuse its password, also when the attempt cannot start.
     m_bPasswordRefused = false;
     m_bPasswordDoubt = false;
+    m_bFailureTold = false;
+    m_sAddress = CPreferences::remoteServerAddress(parameters.userName, parameters.host, parameters.port);
     // A waited call is running (a handler re-entered us, maybe from the message of a failure whose
     // loop is already told to quit): its loop cannot be shared.
-    if (m_bWaiting)
+    if (m_bWaiting) {
+        m_sLastError = QStringLiteral("Another remote call of this connection is still waiting for its answer");
         return false;
+    }
     dropConnection();
     // A new connection starts idle, whatever an interrupted job left.
     m_nCurrentJobId = -1;
@@ -115,6 +130,9 @@ bool CSshConnection::startConnectionParams(const SSshParameters& parameters)
     m_bPasswordDoubt = m_nDoubtedAttempt == attempt;
     if (connected && m_pConnection)
         m_sNewPassword = m_pConnection->takeNewPassword();
+    // A new session has failed in nothing yet.
+    if (connected)
+        m_sLastError.clear();
     return connected;
 }
 
@@ -204,6 +222,7 @@ void CSshConnection::SlotConnectionFailed()
     // An established connection that broke is told by whoever used it (the run's end, the check or
     // transfer it interrupted); a log-in the user declined needs no message of its own.
     const bool tell = !m_bChannel && !connection->isCancelled();
+    m_bFailureTold = tell;
     // The session's thread ends the job it was carrying out right after: its end says what the loss
     // left (an upload whose end could not be confirmed), and the connection goes then.
     if (m_bChannel && m_nCurrentJobId != -1)
@@ -217,16 +236,18 @@ void CSshConnection::SlotConnectionFailed()
         Prompt().message(nullptr, PromptCritical, QStringLiteral("Connection Failed"), text, PromptButton::Ok);
 }
 
-void CSshConnection::SlotChannelError()
+void CSshConnection::SlotChannelError(const QString& message)
 {
     if (sender() != m_pConnection)
         return;
+    const QString text = QString("Starting the file transfer (SFTP) on %1 failed: %2").arg(m_sAddress, message);
+    m_sLastError = text;
+    m_bFailureTold = true;
     dropConnection();
     if (m_nCurrentJobId != -1)
-        failCurrentJob(QStringLiteral("Got Channel Error"));
+        failCurrentJob(text);
     finishWait();
-    Prompt().message(nullptr, PromptCritical, QStringLiteral("Channel Error"), QStringLiteral("Got Channel Error"),
-                     PromptButton::Ok);
+    Prompt().message(nullptr, PromptCritical, QStringLiteral("Channel Error"), text, PromptButton::Ok);
 }
 
 // ---------------------------------------------------------------------------
@@ -538,8 +559,13 @@ void CSshConnection::SlotRunnerKilled(bool reached)
 void CSshConnection::SlotRunnerConnectionError()
 {
     const int index = senderRunIndex();
-    if (index >= 0)
-        closeRunAt(index, 0, true);
+    if (index < 0)
+        return;
+    // A command the server would not start (or whose channel failed) says why; a lost session told it.
+    if (const CSshRemoteProcess* runner = m_RunnerList.at(index))
+        if (!runner->errorString().isEmpty())
+            m_sLastError = runner->errorString();
+    closeRunAt(index, 0, true);
 }
 
 void CSshConnection::closeRunAt(int index, int exitStatus, bool lost)

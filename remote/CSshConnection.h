@@ -35,6 +35,8 @@ public:
     void endConnection() override;
     bool isConnected() const override;
     QString errorString() const override;
+    QString serverAddress() const override { return m_sAddress; }
+    bool isConnectFailureTold() const override { return m_bFailureTold; }
     bool isLastJobUnconfirmed() const override { return m_bLastUnconfirmed; }
 
     CDataPack pathInfo(const QString& sPath) override;
@@ -61,7 +63,7 @@ private slots:
     void SlotConnectionFailed();
     void SlotConnectionEstablished();
     void SlotChannelInitialized();
-    void SlotChannelError();
+    void SlotChannelError(const QString& message);
     void SlotChannelFileInfoAvailable(quint32 jobId, const QList<SSftpFileInfo>& fileInfoList);
     void SlotChannelFinished(quint32 jobId, int error, const QString& errorMessage, bool unconfirmed);
     void SlotChannelTransferProgress(quint32 jobId, quint64 progress, quint64 total);
@@ -122,6 +124,9 @@ private:
     // Why the last waited call failed, and whether the server may have carried it out meanwhile.
     QString m_sLastError;
     bool m_bLastUnconfirmed = false;
+    // "user@host:port" of the last connect, and whether its failure was told in a box of its own.
+    QString m_sAddress;
+    bool m_bFailureTold = false;
     QVector<QPointer<CSshRemoteProcess>> m_RunnerList;
     QVector<qint64> m_RunIdList;
     QVector<QByteArray> m_StandardOutputList;

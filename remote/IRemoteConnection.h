@@ -8,6 +8,8 @@
 
 #include <functional>
 
+class QWidget;
+
 // The program's link to a remote computer: connecting to a server entry of
 // the preferences, remote file operations and remote commands with their
 // output. Calls that give a result wait for it in an event loop, so their
@@ -33,6 +35,11 @@ public:
     virtual bool isConnected() const = 0;
     // Why the last waited call failed, as the server or the connection gave it; empty when unknown.
     virtual QString errorString() const { return QString(); }
+    // "user@host:port" of the server the last connect went to; empty before one.
+    virtual QString serverAddress() const { return QString(); }
+    // Whether the connection told why the last connect failed in a box of its own (a log-in the user
+    // declined it does not tell). Callers then add no box of theirs.
+    virtual bool isConnectFailureTold() const { return false; }
     // Whether the last waited job failed only in that the link broke after the request that
     // completes it went: the server may have carried it out (an upload's copy may stand in its place).
     virtual bool isLastJobUnconfirmed() const { return false; }
@@ -85,6 +92,12 @@ signals:
     void SignalRunnerReadyReadStandardError(qint64 nRunId);
     void SignalRunnerProcessClosed(qint64 nRunId, int exitStatus);
 };
+
+// How messages name the connection's server: its "user@host:port", or "the remote server" before a connect.
+QString remoteServerName(const IRemoteConnection& connection);
+// After a failed connect: the critical box "Connection" naming the server and why, unless the
+// connection has told the user already.
+void tellConnectFailure(const IRemoteConnection& connection, QWidget* parent);
 
 // A new, unconnected connection: an SSH connection unless tests installed another kind.
 IRemoteConnection* createRemoteConnection();

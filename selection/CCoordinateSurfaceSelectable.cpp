@@ -130,6 +130,16 @@ ISelectable* CCoordinateSurfaceSelectable::createDuplicate(qint64 viewId, qint64
     return duplicate;
 }
 
+void CCoordinateSurfaceSelectable::takeCopiedReferences(const ISelectable* source)
+{
+    const auto* copied = dynamic_cast<const CCoordinateSurfaceSelectable*>(source);
+    if (!copied)
+        return;
+    const QVector<qint64> subjects = getCopiesInView(copied->m_pPlaneIntersector->getSubjectIdList());
+    if (subjects != m_pPlaneIntersector->getSubjectIdList())
+        m_pPlaneIntersector->setSubjectIdList(subjects);
+}
+
 SScalarIntegral CCoordinateSurfaceSelectable::integrateScalar(qint64 scalarVariableId, qint64 uVariableId,
                                                               qint64 vVariableId, qint64 wVariableId,
                                                               double timeCode) const

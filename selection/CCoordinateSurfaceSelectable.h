@@ -31,6 +31,8 @@ public:
     QString getColumnText(qint64 column) const override;
     // A registered copy with the plane (value clamped into the range) and the subjects.
     ISelectable* createDuplicate(qint64 viewId, qint64 itemId) override;
+    // The copies in this view of the source's subjects, once the view's selectables are copied.
+    void takeCopiedReferences(const ISelectable* source) override;
 
     SScalarIntegral integrateScalar(qint64 scalarVariableId, qint64 uVariableId, qint64 vVariableId,
                                     qint64 wVariableId, double timeCode) const override;

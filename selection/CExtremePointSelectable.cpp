@@ -85,6 +85,7 @@ void CExtremePointSelectable::removeSubjectIdList(const QVector<qint64>& ids)
 
 void CExtremePointSelectable::setExtremeVariable(qint64 variableId)
 {
+    m_KeptVariable.clear();
     if (variableId == m_nVariableId)
         return;
     m_nVariableId = variableId;
@@ -199,7 +200,7 @@ QString CExtremePointSelectable::getColumnText(qint64 column) const
 
 QString CExtremePointSelectable::getStatusbarString() const
 {
-    return QString("%1 %2").arg(getColumnText(0), getColumnText(1));
+    return getLabel();
 }
 
 void CExtremePointSelectable::writeDispTo(CByteWriter& writer) const
@@ -212,7 +213,7 @@ QByteArray CExtremePointSelectable::saveDispToByteArray() const
     const IVariable* variable = m_nVariableId == -1 ? nullptr : VariableManager()->getVariable(m_nVariableId);
     CByteWriter writer;
     writer << CSelectable::saveDispToByteArray() << SelectableManager()->saveSelectableIdentification(m_nSubjectIdList)
-           << (variable ? variable->saveIdentification() : QByteArray()) << qint64(m_nOperator);
+           << (variable ? variable->saveIdentification() : m_KeptVariable) << qint64(m_nOperator);
     return writer.bytes();
 }
 
@@ -237,6 +238,7 @@ bool CExtremePointSelectable::loadDispFromByteArray(const QByteArray& bytes, dou
     for (qint64 id : ids)
         addSubjectId(id);
     m_nVariableId = VariableManager()->searchVariable(variable);
+    m_KeptVariable = m_nVariableId == -1 ? variable : QByteArray();
     m_nOperator = Extreme_e(op);
     m_bCurrentList.fill(false, m_nSubjectIdList.size());
     updateAllExtremeData();
@@ -251,6 +253,16 @@ ISelectable* CExtremePointSelectable::createDuplicate(qint64 viewId, qint64)
     duplicate->updateAllExtremeData();
     duplicate->updateCoordinate();
     return duplicate;
+}
+
+void CExtremePointSelectable::takeCopiedReferences(const ISelectable* source)
+{
+    const auto* copied = dynamic_cast<const CExtremePointSelectable*>(source);
+    if (!copied)
+        return;
+    const QVector<qint64> subjects = getCopiesInView(copied->m_nSubjectIdList);
+    if (subjects != m_nSubjectIdList)
+        setSubjectIdList(subjects);
 }
 
 void CExtremePointSelectable::variableIdDeleted(qint64 variableId)

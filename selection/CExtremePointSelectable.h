@@ -45,6 +45,8 @@ public:
     QString getColumnText(qint64 column) const override;
     // A registered copy with item id -1.
     ISelectable* createDuplicate(qint64 viewId, qint64 itemId) override;
+    // The copies in this view of the source's subjects, once the view's selectables are copied.
+    void takeCopiedReferences(const ISelectable* source) override;
     // Its variable removed, the point is set to none: no name, no value, no marker.
     void variableIdDeleted(qint64 variableId) override;
 
@@ -93,6 +95,9 @@ private:
     CPointDrawable* m_pPointDrawable = nullptr;
     QVector<qint64> m_nSubjectIdList;
     qint64 m_nVariableId = -1;
+    // The variable's identification as loaded bytes held it while no such variable was there:
+    // written back as read until a variable is set.
+    QByteArray m_KeptVariable;
     Extreme_e m_nOperator = Extreme_Minimum;
     QVector<bool> m_bCurrentList;
     QVector<SScalarExtreme> m_ExtremeList;

@@ -24,6 +24,10 @@
 #include "framework/CSimulationManager.h"
 #include "framework/ISimulation.h"
 #include "selection/CSelectable.h"
+#include "selection/CellFaults.h"
+#include "selection/SelectableNames.h"
+
+#include <cmath>
 
 namespace
 {
@@ -81,24 +85,65 @@ private:
     qint64 m_nReadable = 0;
 };
 
-// The solution of a variable (or none) for one item at a time code, kept in the disposer.
+// The solution of a variable (or none) for one item at a time code, kept in the disposer; what
+// it gives, when asked.
 CNodeValues solutionOf(const IVariable* variable, qint64 simulationId, qint64 itemId, double timeCode,
-                       CDisposer& disposer)
+                       CDisposer& disposer, SolutionValues_e* given = nullptr)
 {
     if (!variable)
         return CNodeValues();
     ISolution* solution = SolutionManager()->getSolution(variable->getVariableId(), simulationId, itemId, timeCode,
                                                          g_FirstIJK, g_LastIJK);
     disposer.append(solution);
-    // A solution whose file could not be read gives none.
-    return solutionLacksValues(solution) ? CNodeValues() : CNodeValues(solution);
+    // A solution whose file could not be read, or whose values are not in memory now, gives none.
+    const SolutionValues_e values = solutionValues(solution);
+    if (given)
+        *given = values;
+    return values != SolutionValuesHad ? CNodeValues() : CNodeValues(solution);
+}
+
+// The full name of an item of the simulation; empty when there is none.
+QString itemName(const ISimulation* simulation, qint64 itemId)
+{
+    const CItem* item = simulation ? simulation->getItem(itemId, -1) : nullptr;
+    return item ? item->getFullName() : QString();
+}
+
+// The plane n . x = value (n normalised) as an equation: "x = 5" on an axis, else "0.6 x + 0.8 y = 5".
+QString planeEquationText(const DVector3D& normal, double value)
+{
+    const DVector3D n = normal.normalized();
+    const double components[3] = {n.x, n.y, n.z};
+    const char letters[3] = {'x', 'y', 'z'};
+    const auto number = [](double v) { return QString::number(v, 'g', 6); };
+    for (int c = 0; c < 3; ++c)
+        if (std::abs(components[c]) == 1.0)
+            return QStringLiteral("%1 = %2").arg(QLatin1Char(letters[c])).arg(number(components[c] * value));
+    QString text;
+    for (int c = 0; c < 3; ++c) {
+        if (components[c] == 0.0)
+            continue;
+        const QString term = number(std::abs(components[c])) + QLatin1Char(' ') + QLatin1Char(letters[c]);
+        if (text.isEmpty())
+            text = components[c] < 0.0 ? QStringLiteral("-") + term : term;
+        else
+            text += (components[c] < 0.0 ? QStringLiteral(" - ") : QStringLiteral(" + ")) + term;
+    }
+    return text + QStringLiteral(" = ") + number(value);
 }
 
 // Why a variable's values cannot be had on an item.
-QString noValues(const IVariable* variable, const ISimulation* simulation, qint64 itemId)
+QString noValues(const IVariable* variable, const ISimulation* simulation, qint64 itemId,
+                 SolutionValues_e given = SolutionValuesUnreadable)
 {
-    const CItem* item = simulation ? simulation->getItem(itemId, -1) : nullptr;
-    return SScalarIntegral::noValues(variable->getName(), item ? item->getFullName() : QString());
+    return SScalarIntegral::noValues(variable->getName(), itemName(simulation, itemId),
+                                     given == SolutionValuesNotInMemory);
+}
+
+// Why a variable's integrals over an item are no finite number.
+QString notFinite(const IVariable* variable, const ISimulation* simulation, qint64 itemId)
+{
+    return SScalarIntegral::notFinite(variable->getName(), itemName(simulation, itemId));
 }
 
 // The points of one cloud with the blend rule over a solution: a point blends
@@ -182,6 +227,28 @@ struct SCloud
         return true;
     }
 };
+
+// Whether triangle t of a cut's faults counts: every node of its corners in use.
+bool faultCounts(const SCutFaults& faults, int t, const CNodeValues& holes)
+{
+    if (!holes)
+        return true;
+    for (int c = 3 * t; c < 3 * t + 3; ++c) {
+        for (const IVector3D& node : {faults.firstNodes.at(c), faults.secondNodes.at(c)}) {
+            double value = 0.0;
+            if (!holes.read(node, value) || value != 1.0)
+                return false;
+        }
+    }
+    return true;
+}
+
+// The note of the figures a cloud's faults reach, for a table.
+QString faultNote(const SCutFaults& faults, const ISimulation* simulation, qint64 itemId)
+{
+    const CItem* item = simulation ? simulation->getItem(itemId, -1) : nullptr;
+    return cellFaultNote(item ? item->getFullName() : QString(), faults);
+}
 } // namespace
 
 qint64 CPlaneIntersector::takingPartItemId(int examinedIndex, const ISimulation* simulation) const
@@ -216,11 +283,17 @@ SScalarIntegral CPlaneIntersector::integrateScalar(qint64 scalarVariableId, qint
     result.m_dTimeCode = timeCode;
     result.m_CutMissing = cutNote();
     const ISimulation* simulation = SimulationManager()->getSimulation(m_nSimulationId);
-    const IVariable* scalar = variableOf(scalarVariableId);
-    if (!simulation || !scalar)
+    if (!simulation)
         return result;
-    const IVariable* hole = VariableManager()->getHoleVariable(m_nSimulationId, scalar->getPosition());
+    // The area is had before any variable is chosen; the integrals and the flux are not.
+    const IVariable* scalar = variableOf(scalarVariableId);
     const IVariable* velocity[3] = {variableOf(uVariableId), variableOf(vVariableId), variableOf(wVariableId)};
+    if (!scalar)
+        result.m_ScalarMissing = SScalarIntegral::noScalar();
+    if (!velocity[0] && !velocity[1] && !velocity[2])
+        result.m_FluxMissing = SScalarIntegral::noVelocity();
+    const IVariable* hole =
+        VariableManager()->getHoleVariable(m_nSimulationId, scalar ? scalar->getPosition() : VariablePosition_Nodes);
     const DVector3D normal = m_Normal.normalized();
 
     for (int k = 0; k < m_nExaminedIdList.size(); ++k) {
@@ -230,14 +303,15 @@ SScalarIntegral CPlaneIntersector::integrateScalar(qint64 scalarVariableId, qint
         CDisposer disposer;
         // The area is the cut's whatever values there are; the integrals need the scalar's, and
         // the flux those of every velocity component chosen, at every corner.
-        const CNodeValues s = solutionOf(scalar, m_nSimulationId, itemId, m_dTimeCode, disposer);
-        if (!s && result.m_ScalarMissing.isEmpty())
-            result.m_ScalarMissing = noValues(scalar, simulation, itemId);
+        SolutionValues_e given = SolutionValuesHad;
+        const CNodeValues s = solutionOf(scalar, m_nSimulationId, itemId, m_dTimeCode, disposer, &given);
+        if (scalar && !s && result.m_ScalarMissing.isEmpty())
+            result.m_ScalarMissing = noValues(scalar, simulation, itemId, given);
         CNodeValues v[3];
         for (int c = 0; c < 3; ++c) {
-            v[c] = solutionOf(velocity[c], m_nSimulationId, itemId, m_dTimeCode, disposer);
+            v[c] = solutionOf(velocity[c], m_nSimulationId, itemId, m_dTimeCode, disposer, &given);
             if (velocity[c] && !v[c] && result.m_FluxMissing.isEmpty())
-                result.m_FluxMissing = noValues(velocity[c], simulation, itemId);
+                result.m_FluxMissing = noValues(velocity[c], simulation, itemId, given);
         }
         const CNodeValues holes = solutionOf(hole, m_nSimulationId, itemId, m_dTimeCode, disposer);
         const SCloud cloud{m_Points.at(k), m_FirstNodes.at(k), m_SecondNodes.at(k), m_Weights.at(k), &m_ThirdNodes.at(k),
@@ -251,15 +325,24 @@ SScalarIntegral CPlaneIntersector::integrateScalar(qint64 scalarVariableId, qint
             double mean = 0.0;
             if (s && !cloud.mean(s, triangle, mean) && result.m_ScalarMissing.isEmpty())
                 result.m_ScalarMissing = noValues(scalar, simulation, itemId);
+            if (!std::isfinite(mean) && result.m_ScalarMissing.isEmpty())
+                result.m_ScalarMissing = notFinite(scalar, simulation, itemId);
             DVector3D flow;
             for (int c = 0; c < 3; ++c) {
                 double component = 0.0;
                 if (v[c] && !cloud.mean(v[c], triangle, component) && result.m_FluxMissing.isEmpty())
                     result.m_FluxMissing = noValues(velocity[c], simulation, itemId);
+                if (!std::isfinite(component) && result.m_FluxMissing.isEmpty())
+                    result.m_FluxMissing = notFinite(velocity[c], simulation, itemId);
                 (c == 0 ? flow.x : c == 1 ? flow.y : flow.z) = component;
             }
             result.add(area, normal, mean, flow);
         }
+        // Folded cells or sections crossing themselves that count make the figures doubtful.
+        const SCutFaults& faults = m_Faults.at(k);
+        for (int t = 0; t < faults.corners.size() / 3 && result.m_Doubt.isEmpty(); ++t)
+            if (faultCounts(faults, t, holes))
+                result.m_Doubt = faultNote(faults, simulation, itemId);
     }
     return result;
 }
@@ -337,6 +420,23 @@ QVector<SForceSegment> CPlaneIntersector::integrateForce(const DVector3D& direct
                     segments[m].addShare(shares.at(m), area, 1.0, areaVector,
                                          DVector3D::crossProduct(centre - pivot, areaVector), force, moment,
                                          DVector3D(), DVector3D(), centre);
+        }
+        // The segments that folded cells or sections crossing themselves reach are doubtful.
+        const SCutFaults& faults = m_Faults.at(k);
+        const QString note = faults.isEmpty() ? QString() : faultNote(faults, simulation, itemId);
+        for (int t = 0; t < faults.corners.size() / 3; ++t) {
+            if (!faultCounts(faults, t, holes))
+                continue;
+            const DVector3D* corner = faults.corners.constData() + 3 * t;
+            shares.fill(0.0);
+            if (alongDirection)
+                CGeometry::calculateAreaBetweenPlanes(segmentCount, &direction.x, positions.constData(), shares.data(),
+                                                      &corner[0].x, &corner[1].x, &corner[2].x);
+            else
+                shares[0] = DVector3D::triangleArea(&corner[0].x, &corner[1].x, &corner[2].x);
+            for (int m = 0; m < segments.size(); ++m)
+                if (shares.at(m) > 0.0 && segments[m].m_Doubt.isEmpty())
+                    segments[m].m_Doubt = note;
         }
     }
     for (SForceSegment& segment : segments) {
@@ -484,7 +584,29 @@ QString CPlaneIntersector::cutNote() const
             continue;
         return note;
     }
-    return QString();
+    return noAreaNote();
+}
+
+QString CPlaneIntersector::noAreaNote() const
+{
+    bool points = false;
+    for (int k = 0; k < m_Triangles.size() && k < m_Points.size(); ++k) {
+        const QVector<DVector3D>& cloud = m_Points.at(k);
+        points = points || !cloud.isEmpty();
+        for (const IVector3D& triangle : m_Triangles.at(k)) {
+            const qint64 last = qMax(triangle.i, qMax(triangle.j, triangle.k));
+            if (qMin(triangle.i, qMin(triangle.j, triangle.k)) >= 0 && last < cloud.size() &&
+                DVector3D::triangleArea(&cloud.at(int(triangle.i)).x, &cloud.at(int(triangle.j)).x,
+                                        &cloud.at(int(triangle.k)).x) > 0.0)
+                return QString();
+        }
+    }
+    const QString names = selectableNames(m_nSubjectIdList, m_nViewId, m_nSimulationId);
+    const QString plane = planeEquationText(m_Normal, m_dPlaneValue);
+    if (names.isEmpty())
+        return QStringLiteral("the cut at %1 cuts nothing: no area").arg(plane);
+    return QStringLiteral("the cut of %1 at %2 is %3: no area")
+        .arg(names, plane, points ? QStringLiteral("a line") : QStringLiteral("empty"));
 }
 
 qint64 CPlaneIntersector::valueItemId(int examinedIndex) const

@@ -11,6 +11,7 @@
 #include "framework/CSimulationManager.h"
 #include "framework/ISimulation.h"
 #include "selection/CSelectable.h"
+#include "selection/CellFaults.h"
 
 CPlaneIntersector::CPlaneIntersector(qint64 simulationId, qint64 viewId, qint64 ownerSelectableId)
     : m_nSimulationId(simulationId), m_nViewId(viewId), m_nOwnerId(ownerSelectableId)
@@ -107,6 +108,7 @@ void CPlaneIntersector::addExaminedId(qint64 examinedId)
     m_Triangles.append(QVector<IVector3D>());
     m_Polygons.append(QVector<QVector<qint64>>());
     m_Footings.append(footingOf(examinedId));
+    m_Faults.append(SCutFaults());
     m_CutSet.appendCloud();
 }
 
@@ -128,6 +130,7 @@ void CPlaneIntersector::removeExaminedId(qint64 examinedId)
     m_Triangles.remove(index);
     m_Polygons.remove(index);
     m_Footings.remove(index);
+    m_Faults.remove(index);
     m_CutSet.removeCloud(index);
     // A face another cloud dropped for a cell of this one below it may count now:
     // such clouds are cut again with the next refresh (what stays covers no more).
@@ -351,6 +354,7 @@ void CPlaneIntersector::cutCloud(int k)
     m_Triangles[k].clear();
     m_Polygons[k].clear();
     m_IndexList[k].clear();
+    m_Faults[k].clear();
     QVector<qint64> fromAbove;
     const CSelectable* selectable = findSelectable(m_nExaminedIdList.at(k));
     if (selectable && selectable->getCanCalculatePlaneIntersection()) {
@@ -358,9 +362,11 @@ void CPlaneIntersector::cutCloud(int k)
         SPlaneCutSet set;
         set.tolerance = m_CutSet.cutTolerance();
         set.facesFromAbove = &fromAbove;
+        set.faults = &m_Faults[k];
         selectable->calculatePlaneIntersection(m_dTimeCode, DVector4D(unit.x, unit.y, unit.z, -m_dPlaneValue),
                                                m_Points[k], m_FirstNodes[k], m_SecondNodes[k], m_Weights[k],
                                                m_Triangles[k], m_Polygons[k], m_IndexList[k], set);
+        tellCellFaults(m_nSimulationId, selectable->getItemId(), m_Faults.at(k));
     }
     m_CutSet.setFacesFromAbove(k, fromAbove);
 }

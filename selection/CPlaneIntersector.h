@@ -2,6 +2,7 @@
 
 #include "core/DVector3D.h"
 #include "core/IVector3D.h"
+#include "data/grid/SCutFaults.h"
 #include "selection/CPlaneCutSet.h"
 #include "selection/SForceSegment.h"
 #include "selection/SScalarExtreme.h"
@@ -137,9 +138,12 @@ private:
     qint64 takingPartItemId(int examinedIndex, const ISimulation* simulation) const;
     // The item of an examined selectable whose values can be read, or -1.
     qint64 valueItemId(int examinedIndex) const;
-    // Why the cut of an examined selectable the plane reaches cannot be had, the first found; empty when
-    // every one can.
+    // Why the cut of an examined selectable the plane reaches cannot be had, the first found, else why the
+    // cut has no area (noAreaNote); empty when every one can be had and the cut has area.
     QString cutNote() const;
+    // Why the cut as it is has no area: it is a line, it is empty or it cuts nothing ("the cut of
+    // WALL_bottom at x = 5 is a line: no area"); empty when a triangle of it has area.
+    QString noAreaNote() const;
     // Brings the clouds to the time code and recomputes the outdated ones.
     void bringUpToDate(double timeCode);
     // Drops from the clouds what of their faces from above is covered (CPlaneCutSet::resolve).
@@ -174,5 +178,7 @@ private:
     QVector<QVector<IVector3D>> m_Triangles;
     QVector<QVector<QVector<qint64>>> m_Polygons;
     QVector<QByteArray> m_Footings;
+    // The cells each cloud's cut met that are not sound, with the triangles it counts of them.
+    QVector<SCutFaults> m_Faults;
     CPlaneCutSet m_CutSet;
 };

@@ -113,7 +113,8 @@ double determinant3(const DMatrix4x4& m)
 // (placed, or blended between two placements) is cut where it was read with the plane taken back,
 // so the same cells are cut at the same weights between the grid's own nodes; a given tolerance of
 // values stays that of the shown grid, and the grid's own one scales with it. The points found are
-// then placed. Under a mirror (det A < 0) the order counter-clockwise about A^T n runs clockwise
+// then placed, those of the cells that are not sound too, which go to the set when it takes them.
+// Under a mirror (det A < 0) the order counter-clockwise about A^T n runs clockwise
 // about n, so an oriented cut's polygons and triangles are turned back.
 template <typename Call>
 void runCut(IGrid* grid, const DVector4D& plane, const SPlaneCutSet& set, bool oriented, SPlaneCut& cut, Call call)
@@ -140,11 +141,17 @@ void runCut(IGrid* grid, const DVector4D& plane, const SPlaneCutSet& set, bool o
     const double coefficients[4] = {taken.x, taken.y, taken.z, taken.w};
     call(grid, coefficients, takenSet);
     cut.trim();
+    if (placed) {
+        for (DVector3D& point : cut.points)
+            point = shown.matrix.Map(point);
+        for (DVector3D& point : cut.faults.corners)
+            point = shown.matrix.Map(point);
+    }
+    if (set.faults)
+        set.faults->append(cut.faults);
     if (!placed)
         return;
     const DMatrix4x4& matrix = shown.matrix;
-    for (DVector3D& point : cut.points)
-        point = matrix.Map(point);
     if (!oriented || determinant3(matrix) >= 0.0)
         return;
     for (IVector3D& triangle : cut.triangles)

@@ -44,6 +44,23 @@ ColormapName_e CSelectable::getColormapName() const
     return drawables.isEmpty() ? ColormapName_RGBLinear : drawables.first()->getColormapName();
 }
 
+void CSelectable::setColormapName(ColormapName_e name, bool withDetached)
+{
+    for (CDrawable* drawable : getDrawableList(withDetached))
+        drawable->setColormapName(name);
+}
+
+void CSelectable::awaitColormapRange(const CColormap& colormap, qint64 group, bool withDetached)
+{
+    CColormap awaited = colormap;
+    awaited.awaitRange(-group);
+    for (CDrawable* drawable : getDrawableList(withDetached))
+        drawable->setColormap(awaited);
+    awaited.m_nAwaitedGroup = group;
+    for (CDrawable* drawable : getDrawableList(false))
+        drawable->setColormap(awaited);
+}
+
 void CSelectable::setColormapRange(const QPointF& range, bool withDetached)
 {
     for (CDrawable* drawable : getDrawableList(withDetached))

@@ -201,8 +201,26 @@ void CSelectable::copySelectableData(const ISelectable* other)
     if (const CSelectable* source = dynamic_cast<const CSelectable*>(other)) {
         setStatusbarString(source->getStatusbarString());
         setIsSupportAnnotationColormap(source->getIsSupportAnnotationColormap());
+        // A copy is cut, searched and integrated as its source is (the item set that on the source);
+        // a flag it has already is not written, so that the copy keeps sharing its kind's parameters.
+        const auto take = [this, source](bool (CSelectable::*get)() const, void (CSelectable::*set)(bool)) {
+            if ((this->*get)() != (source->*get)())
+                (this->*set)((source->*get)());
+        };
+        take(&CSelectable::getCanCalculatePlaneIntersection, &CSelectable::setCanCalculatePlaneIntersection);
+        take(&CSelectable::getCanCalculateISOSurface, &CSelectable::setCanCalculateISOSurface);
+        take(&CSelectable::getCanCalculateScalarExtreme, &CSelectable::setCanCalculateScalarExtreme);
+        take(&CSelectable::getCanIntegrateScalar, &CSelectable::setCanIntegrateScalar);
+        take(&CSelectable::getCanIntegrateForce, &CSelectable::setCanIntegrateForce);
     }
     setMask(other->getMask());
+}
+
+QVector<qint64> CSelectable::getCopiesInView(const QVector<qint64>& selectableIds) const
+{
+    CSelectableManager* manager = SelectableManager();
+    return manager->getSelectableFromIdentification(manager->saveSelectableIdentification(selectableIds), m_nViewId,
+                                                    m_nSimulationId);
 }
 
 // Hierarchy.
@@ -425,6 +443,11 @@ QString CSelectable::getColumnText(qint64 column) const
 void CSelectable::setColumnText(qint64 column, const QString& text)
 {
     setParameter(QString("Column%1").arg(column), text, QString());
+}
+
+QString CSelectable::getLabel() const
+{
+    return QStringLiteral("%1 %2").arg(getColumnText(0), getColumnText(1));
 }
 
 // Masks and ids.

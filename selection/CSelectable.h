@@ -75,8 +75,12 @@ public:
     QByteArray saveIdentification() const override;
     // Whether the bytes carry this mask and name this selectable's item (or no item for none).
     bool isMatchIdentification(const QByteArray& bytes) const override;
-    // Takes the main flag, status-bar text, legend support flag and mask of another selectable.
+    // Takes the main flag, status-bar text, legend support flag, what it can take part in (cuts,
+    // iso-surfaces, extremes, integrals) and mask of another selectable.
     virtual void copySelectableData(const ISelectable* other);
+    // The ids of the selectables of this one's view and simulation that stand for the given ones
+    // (of another view: their copies), in their order.
+    QVector<qint64> getCopiesInView(const QVector<qint64>& selectableIds) const;
 
     // Hierarchy. A link that would close a cycle is refused.
     ISelectable* getParentSelectable() const override;
@@ -118,6 +122,8 @@ public:
     virtual qint64 getColumnCount() const;
     virtual QString getColumnText(qint64 column) const;
     virtual void setColumnText(qint64 column, const QString& text);
+    // The name lists, tables and charts give it: its first two column texts ("Block 1 Imin").
+    QString getLabel() const;
 
     // Masks and ids.
     qint64 getMask() const override;
@@ -227,6 +233,12 @@ public:
     // The first drawable's colormap; a default colormap without drawables.
     virtual CColormap getColormap() const;
     virtual ColormapName_e getColormapName() const;
+    // The colour table alone, each drawable's range as it is.
+    void setColormapName(ColormapName_e name, bool withDetached);
+    // The colormap's table with a range awaited in the group: its drawables (the detached ones too
+    // with withDetached) take it from the first values the drawables of the group show, this
+    // selectable's own and its attached children's (not the detached ones) among them.
+    void awaitColormapRange(const CColormap& colormap, qint64 group, bool withDetached);
     // A typed range.
     virtual void setColormapRange(const QPointF& range, bool withDetached);
     // A range taken from values (shown values or a variable's whole range).

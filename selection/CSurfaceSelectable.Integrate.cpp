@@ -5,6 +5,7 @@
 
 #include "core/CGeometry.h"
 #include "data/grid/IGrid.h"
+#include "data/grid/SCutFaults.h"
 #include "data/io/registry/CGridManager.h"
 #include "data/io/registry/CSolutionManager.h"
 #include "data/solution/IStructredSolution.h"
@@ -15,8 +16,10 @@
 #include "framework/CItem.h"
 #include "framework/CSimulationManager.h"
 #include "framework/ISimulation.h"
+#include "selection/CellFaults.h"
 
 #include <algorithm>
+#include <cfloat>
 #include <cmath>
 
 namespace
@@ -81,9 +84,15 @@ public:
     // could not be read), once they were read; empty when it gave them or none was chosen.
     QString missing(const SField& field) const
     {
-        if (!field.variable || (field.solution && !solutionLacksValues(field.solution)))
+        const SolutionValues_e given = field.solution ? solutionValues(field.solution) : SolutionValuesUnreadable;
+        if (!field.variable || given == SolutionValuesHad)
             return QString();
-        return SScalarIntegral::noValues(field.variable->getName(), itemName());
+        return SScalarIntegral::noValues(field.variable->getName(), itemName(), given == SolutionValuesNotInMemory);
+    }
+    // Why a chosen variable's integrals are no finite number.
+    QString notFinite(const SField& field) const
+    {
+        return SScalarIntegral::notFinite(field.variable->getName(), itemName());
     }
     // Why the item's surface cannot be had; empty when its grid can.
     QString missingGrid() const
@@ -91,21 +100,25 @@ public:
         return m_pGrid ? QString() : QStringLiteral("%1 has no grid").arg(itemName());
     }
 
-    IGrid* m_pGrid = nullptr;
-    SField m_NodeHoles;
-    SField m_CellHoles;
-
-private:
+    // The item's full name; empty without it.
     QString itemName() const
     {
         const ISimulation* simulation = SimulationManager()->getSimulation(m_nSimulationId);
         const CItem* item = simulation ? simulation->getItem(m_nItemId, -1) : nullptr;
         return item ? item->getFullName() : QString();
     }
+
+    IGrid* m_pGrid = nullptr;
+    SField m_NodeHoles;
+    SField m_CellHoles;
+
+private:
+    // The blanking at the position; none where its values cannot be had, as the view draws it.
     SField holes(VariablePosition_e position)
     {
         const IVariable* hole = VariableManager()->getHoleVariable(m_nSimulationId, position);
-        return hole ? field(hole->getVariableId()) : SField();
+        const SField values = hole ? field(hole->getVariableId()) : SField();
+        return values.solution && solutionLacksValues(values.solution) ? SField() : values;
     }
 
     qint64 m_nSimulationId;
@@ -153,33 +166,132 @@ double nodeMean(const SField& field, const IVector3D* ijk, double fallback)
     return 0.25 * (field.at(ijk[0], 0.0) + field.at(ijk[1], 0.0) + field.at(ijk[2], 0.0) + field.at(ijk[3], 0.0));
 }
 
-// The two triangles a face is measured by, as corner positions: (0, 1, 2)
-// and (0, 2, 3), or, for a planar face whose diagonal from corner 0 runs
-// outside it, those on its inner diagonal; a warped face keeps the first.
+// The two triangles a face is measured by, as corner positions: as seen
+// along its mean normal, those on the diagonal through its reflex corner
+// where it is concave, planar or not, so that both lie inside it, else (0, 1,
+// 2) and (0, 2, 3); a face whose sides cross keeps the latter.
 struct SFaceSplit
 {
-    int corners[6] = {0, 1, 2, 0, 2, 3};
+    int corners[6];
     double area = 0.0;
+    bool crossing = false;
 
     explicit SFaceSplit(const DVector3D (&p)[4])
     {
-        const DVector3D first = p[2] - p[0], second = p[3] - p[1];
-        const DVector3D across = DVector3D::crossProduct(first, second);
-        const double length = across.length();
-        if (length > 0.0 && std::isfinite(length)) {
-            const DVector3D normal = across * (1.0 / length);
-            const DVector3D centre = (p[0] + p[1] + p[2] + p[3]) * 0.25;
-            double warp = 0.0;
-            for (const DVector3D& corner : p)
-                warp = std::max(warp, std::fabs(dot(corner - centre, normal)));
-            // Planar to round-off of the coordinates, single precision ones too.
-            if (warp <= 1e-6 * std::max(first.length(), second.length()))
-                CGeometry::splitPolygon(p, 4, normal, corners);
-        }
+        crossing = !CGeometry::splitQuadrilateral(p, corners);
         area = DVector3D::triangleArea(&p[corners[0]].x, &p[corners[1]].x, &p[corners[2]].x) +
                DVector3D::triangleArea(&p[corners[3]].x, &p[corners[4]].x, &p[corners[5]].x);
     }
 };
+
+// The cell of each face of a walk, between its layer and the layer inside,
+// and what of them is not sound: a face whose sides cross, and a cell turned
+// against the others (its volume of the sign the smaller total of the cells'
+// volumes has). Notes per segment which of them its share reaches.
+class CWallFaults
+{
+public:
+    CWallFaults(const SFaceWalk& walk, qint64 layer, int segments, double epsilon)
+        : m_Walk(walk), m_nLow(std::min(walk.k0, layer)), m_Reached(size_t(segments), 0), m_dEpsilon(epsilon)
+    {}
+
+    // Notes the face (i1, i2) with its corners on the surface and the layer inside
+    // (inner null where there is none) and the segments its area reaches.
+    void add(qint64 i1, qint64 i2, const DVector3D (&face)[4], const DVector3D* inner, bool crossing,
+             const double* shares)
+    {
+        const IVector3D cell = m_Walk.at(i1, i2, m_nLow);
+        unsigned char kind = 0;
+        if (crossing) {
+            m_Faults.addCrossing(cell);
+            kind = Crossing;
+        } else if (inner) {
+            // Corner c of the cell at (c & 1, (c >> 1) & 1) in the face's directions and c >> 2 inward in
+            // index: (d1, d2, d) is right-handed as (i, j, k) is.
+            const bool surfaceLow = m_Walk.k0 == m_nLow;
+            const int order[4] = {0, 1, 3, 2};
+            DVector3D corners[8];
+            for (int c = 0; c < 4; ++c) {
+                corners[order[c] + (surfaceLow ? 0 : 4)] = face[c];
+                corners[order[c] + (surfaceLow ? 4 : 0)] = inner[c];
+            }
+            double magnitude = 0.0;
+            double reach = 0.0;
+            for (const DVector3D& corner : corners) {
+                magnitude = std::max({magnitude, std::fabs(corner.x), std::fabs(corner.y), std::fabs(corner.z)});
+                const DVector3D d = corner - corners[0];
+                reach = std::max(reach, d.x * d.x + d.y * d.y + d.z * d.z);
+            }
+            // A volume within the round-off of the coordinates has no sign.
+            const double volume = CGeometry::hexahedronVolume(corners);
+            if (std::fabs(volume) > 64.0 * m_dEpsilon * magnitude * reach) {
+                kind = volume > 0.0 ? Along : Turned;
+                (volume > 0.0 ? m_dAlong : m_dTurned) += std::fabs(volume);
+                (volume > 0.0 ? m_Along : m_Turned).addFolded(cell);
+            }
+        }
+        for (size_t k = 0; k < m_Reached.size() && kind; ++k)
+            if (shares[k] > 0.0)
+                m_Reached[k] |= kind;
+    }
+
+    // What was met that is not sound, the turned cells of the smaller volume
+    // (those of negative volume where the two are equal).
+    SCutFaults faults() const
+    {
+        SCutFaults faults = m_Faults;
+        faults.append(m_dAlong < m_dTurned ? m_Along : m_Turned);
+        return faults;
+    }
+    // Whether segment k's share reaches such a cell.
+    bool reaches(int k) const
+    {
+        const unsigned char folded = m_dAlong < m_dTurned ? Along : Turned;
+        return (m_Reached[size_t(k)] & (Crossing | folded)) != 0;
+    }
+
+private:
+    enum : unsigned char
+    {
+        Along = 1,
+        Turned = 2,
+        Crossing = 4
+    };
+    const SFaceWalk& m_Walk;
+    qint64 m_nLow;
+    std::vector<unsigned char> m_Reached;
+    double m_dEpsilon;
+    SCutFaults m_Faults;
+    SCutFaults m_Along;
+    SCutFaults m_Turned;
+    double m_dAlong = 0.0;
+    double m_dTurned = 0.0;
+};
+
+// The node layer next to a surface at index k0, inside the block.
+qint64 innerLayer(qint64 k0)
+{
+    return k0 == 1 ? 2 : k0 - 1;
+}
+
+// The points of layer k at the face (i1, i2)'s corners; false where one lies outside the grid.
+bool readLayer(const IGrid& grid, const SFaceWalk& walk, qint64 i1, qint64 i2, qint64 k, DVector3D (&points)[4])
+{
+    IVector3D ijk[4];
+    walk.corners(i1, i2, k, ijk);
+    for (int c = 0; c < 4; ++c) {
+        if (!grid.isInsideRange(ijk[c].i, ijk[c].j, ijk[c].k))
+            return false;
+        points[c] = grid.getP(ijk[c]);
+    }
+    return true;
+}
+
+// The round-off of a grid's stored coordinates, relative.
+double roundOff(const IGrid& grid)
+{
+    return grid.getPrecision() == Precision_Single ? double(FLT_EPSILON) : double(DBL_EPSILON);
+}
 
 bool cornersOpen(const SField& holes, const IVector3D* ijk)
 {
@@ -192,8 +304,6 @@ SScalarIntegral CSurfaceSelectable::integrateScalar(qint64 scalarVariableId, qin
 {
     SScalarIntegral result;
     result.m_dTimeCode = timeCode;
-    if (scalarVariableId == -1 || !VariableManager()->getVariable(scalarVariableId))
-        return result;
     CPatchData data(getSimulationId(), getItemId(), timeCode);
     result.m_CutMissing = data.missingGrid();
     if (!data.m_pGrid)
@@ -213,7 +323,12 @@ SScalarIntegral CSurfaceSelectable::integrateScalar(qint64 scalarVariableId, qin
     // The two cells a face separates: above it (within the scalar's cells) and below it.
     const qint64 upperCell = qMin(walk.k0, scalar.has() ? scalar.solution->getIJKMax()[walk.d] : walk.k0);
     const qint64 lowerCell = qMax<qint64>(walk.k0 - 1, 1);
+    const qint64 layer = innerLayer(walk.k0);
+    const bool inside = layer >= grid.getIJKMin()[walk.d] && layer <= grid.getIJKMax()[walk.d];
+    CWallFaults faults(walk, layer, 1, roundOff(grid));
 
+    const SField* scalarNotFinite = nullptr;
+    const SField* velocityNotFinite = nullptr;
     walk.forEach([&](qint64 i1, qint64 i2) {
         IVector3D ijk[4];
         walk.corners(i1, i2, walk.k0, ijk);
@@ -225,7 +340,11 @@ SScalarIntegral CSurfaceSelectable::integrateScalar(qint64 scalarVariableId, qin
         DVector3D p[4];
         for (int c = 0; c < 4; ++c)
             p[c] = grid.getP(ijk[c]);
-        const double area = SFaceSplit(p).area;
+        const SFaceSplit split(p);
+        const double area = split.area;
+        DVector3D innerPoints[4];
+        faults.add(i1, i2, p, inside && readLayer(grid, walk, i1, i2, layer, innerPoints) ? innerPoints : nullptr,
+                   split.crossing, &area);
         DVector3D normal;
         DVector3D::normalFromPoints(&p[0].x, &p[1].x, &p[2].x, &p[3].x, &normal.x);
 
@@ -240,18 +359,36 @@ SScalarIntegral CSurfaceSelectable::integrateScalar(qint64 scalarVariableId, qin
             if (!lowerOpen)
                 second = walk.at(i1, i2, upperCell);
         }
-        auto valueOf = [&](const SField& field) {
+        // A value that is not finite makes no finite integral: the first variable found so is told.
+        auto valueOf = [&](const SField& field, const SField*& notFinite) {
             if (!field.has())
                 return 0.0;
-            return field.cells ? 0.5 * (field.at(first, 0.0) + field.at(second, 0.0)) : nodeMean(field, ijk, 0.0);
+            const double value =
+                field.cells ? 0.5 * (field.at(first, 0.0) + field.at(second, 0.0)) : nodeMean(field, ijk, 0.0);
+            if (!std::isfinite(value) && !notFinite)
+                notFinite = &field;
+            return value;
         };
-        result.add(area, normal, valueOf(scalar),
-                   DVector3D(valueOf(velocity[0]), valueOf(velocity[1]), valueOf(velocity[2])));
+        const double s = valueOf(scalar, scalarNotFinite);
+        const DVector3D flow(valueOf(velocity[0], velocityNotFinite), valueOf(velocity[1], velocityNotFinite),
+                             valueOf(velocity[2], velocityNotFinite));
+        result.add(area, normal, s, flow);
     });
-    result.m_ScalarMissing = data.missing(scalar);
+    // The area is had before any variable is chosen; the integrals and the flux are not.
+    result.m_ScalarMissing = scalar.variable ? data.missing(scalar) : SScalarIntegral::noScalar();
+    if (result.m_ScalarMissing.isEmpty() && scalarNotFinite)
+        result.m_ScalarMissing = data.notFinite(*scalarNotFinite);
+    if (!velocity[0].variable && !velocity[1].variable && !velocity[2].variable)
+        result.m_FluxMissing = SScalarIntegral::noVelocity();
     for (const SField& component : velocity)
         if (result.m_FluxMissing.isEmpty())
             result.m_FluxMissing = data.missing(component);
+    if (result.m_FluxMissing.isEmpty() && velocityNotFinite)
+        result.m_FluxMissing = data.notFinite(*velocityNotFinite);
+    const SCutFaults met = faults.faults();
+    if (faults.reaches(0))
+        result.m_Doubt = cellFaultNote(data.itemName(), met);
+    tellCellFaults(getSimulationId(), getItemId(), met);
     return result;
 }
 
@@ -291,13 +428,14 @@ QVector<SForceSegment> CSurfaceSelectable::integrateForce(const DVector3D& direc
     patchCorners(walk.lower, walk.upper);
     // The node layer and the cell layer inside the block next to the surface;
     // normals point from the surface towards them.
-    const qint64 layer = walk.k0 == 1 ? 2 : walk.k0 - 1;
+    const qint64 layer = innerLayer(walk.k0);
     const qint64 wallCell = walk.k0 == 1 ? 1 : walk.k0 - 1;
     const double sign = walk.k0 == 1 ? 1.0 : -1.0;
-    const bool viscous =
-        temperature.has() && layer >= grid.getIJKMin()[walk.d] && layer <= grid.getIJKMax()[walk.d];
+    const bool inside = layer >= grid.getIJKMin()[walk.d] && layer <= grid.getIJKMax()[walk.d];
+    const bool viscous = temperature.has() && inside;
     const bool alongDirection = dot(direction, direction) != 0.0;
     QVector<double> shares(segments.size());
+    CWallFaults faults(walk, layer, segments.size(), roundOff(grid));
 
     walk.forEach([&](qint64 i1, qint64 i2) {
         IVector3D ijk[4];
@@ -330,14 +468,21 @@ QVector<SForceSegment> CSurfaceSelectable::integrateForce(const DVector3D& direc
         const DVector3D pressureForce = normal * (-valueOf(pressure, ijk, 0.0) * f * area);
         const DVector3D pressureMoment = DVector3D::crossProduct(lever, pressureForce);
 
+        DVector3D innerPoints[4];
+        const bool innerRead = inside && readLayer(grid, walk, i1, i2, layer, innerPoints);
         DVector3D viscousForce;
         DVector3D viscousMoment;
         if (viscous) {
             IVector3D inner[4];
             walk.corners(i1, i2, layer, inner);
             DVector3D innerCentre;
-            for (const IVector3D& node : inner)
-                innerCentre += grid.isInsideRange(node.i, node.j, node.k) ? grid.getP(node) : centre;
+            for (int c = 0; c < 4; ++c) {
+                if (innerRead)
+                    innerCentre += innerPoints[c];
+                else
+                    innerCentre +=
+                        grid.isInsideRange(inner[c].i, inner[c].j, inner[c].k) ? grid.getP(inner[c]) : centre;
+            }
             innerCentre = innerCentre * 0.25;
             const double h = (innerCentre - centre).length();
             const double t = valueOf(temperature, inner, 0.0);
@@ -361,6 +506,7 @@ QVector<SForceSegment> CSurfaceSelectable::integrateForce(const DVector3D& direc
                                                       &p[split.corners[3 * t]].x, &p[split.corners[3 * t + 1]].x,
                                                       &p[split.corners[3 * t + 2]].x);
         }
+        faults.add(i1, i2, p, innerRead ? innerPoints : nullptr, split.crossing, shares.constData());
         const DVector3D areaVector = normal * (f * area);
         const DVector3D areaMoment = DVector3D::crossProduct(lever, areaVector);
         for (int k = 0; k < segments.size(); ++k)
@@ -377,9 +523,15 @@ QVector<SForceSegment> CSurfaceSelectable::integrateForce(const DVector3D& direc
     for (const SField& component : velocity)
         if (missing.isEmpty() && temperature.variable)
             missing = data.missing(component);
-    for (SForceSegment& segment : segments) {
+    const SCutFaults met = faults.faults();
+    const QString note = cellFaultNote(data.itemName(), met);
+    for (int k = 0; k < segments.size(); ++k) {
+        SForceSegment& segment = segments[k];
         segment.finish();
         segment.m_Missing = missing;
+        if (faults.reaches(k))
+            segment.m_Doubt = note;
     }
+    tellCellFaults(getSimulationId(), getItemId(), met);
     return segments;
 }

@@ -29,6 +29,9 @@ struct SForceSegment
     QString m_CutMissing;
     // Why the forces cannot be had (values missing where the surface lies); empty when they can.
     QString m_Missing;
+    // What of the segment's part of the surface its figures count that is not sound (folded
+    // cells, faces crossing themselves), so that they may not stand; empty when all is.
+    QString m_Doubt;
 
     // Adds the share of a face of the given area: its projected area, forces and
     // moments weighted by share / area, its centre and area share by share * weight.

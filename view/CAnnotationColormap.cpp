@@ -536,10 +536,10 @@ qint64 CAnnotationColormap::shownLabelCount(const QPointF& range) const
     return isStep(range) ? qMin<qint64>(m_nLabelCount, 1) : m_nLabelCount;
 }
 
-QStringList CAnnotationColormap::labelTexts(const QPointF& range, bool valuesMissing) const
+QStringList CAnnotationColormap::labelTexts(const QPointF& range, const QString& note) const
 {
-    if (valuesMissing)
-        return {QStringLiteral("No values shown")};
+    if (!note.isEmpty())
+        return {note};
     QStringList texts;
     const qint64 count = shownLabelCount(range);
     for (qint64 i = 0; i < count; ++i)
@@ -547,10 +547,21 @@ QStringList CAnnotationColormap::labelTexts(const QPointF& range, bool valuesMis
     return texts;
 }
 
+QString CAnnotationColormap::noteOf(const CDrawable* drawable)
+{
+    // Values none of which is finite have no range to show.
+    if (drawable->getNoFiniteValues())
+        return QStringLiteral("No finite values shown");
+    // A range not had yet was taken from no values shown.
+    if (drawable->getValuesMissing() || !CColormap::isRangeHad(drawable->getColormapRange()))
+        return QStringLiteral("No values shown");
+    return QString();
+}
+
 QStringList CAnnotationColormap::getLabelTexts() const
 {
     const CDrawable* drawable = getDrawable();
-    return drawable ? labelTexts(drawable->getColormapRange(), drawable->getValuesMissing()) : QStringList();
+    return drawable ? labelTexts(drawable->getColormapRange(), noteOf(drawable)) : QStringList();
 }
 
 bool CAnnotationColormap::isColouring() const
@@ -566,7 +577,7 @@ void CAnnotationColormap::layOut()
         return;
     if (m_bUpdateSize || !m_bLaidOut || getShownTitle(drawable) != m_sLaidOutTitle ||
         getShownSubTitle(drawable) != m_sShownSubTitle || drawable->getColormapRange() != m_LaidOutRange ||
-        drawable->getValuesMissing() != m_bLaidOutValuesMissing)
+        noteOf(drawable) != m_sLaidOutNote)
         UpdateSize();
 }
 
@@ -606,10 +617,11 @@ void CAnnotationColormap::UpdateSize()
     if (!drawable)
         return;
     const QPointF range = drawable->getColormapRange();
-    const bool missing = drawable->getValuesMissing();
+    const QString note = noteOf(drawable);
+    const bool missing = !note.isEmpty();
     m_sLaidOutTitle = getShownTitle(drawable);
     m_LaidOutRange = range;
-    m_bLaidOutValuesMissing = missing;
+    m_sLaidOutNote = note;
     m_bLaidOut = true;
 
     const QFontMetrics titleMetrics(m_TitleFont);
@@ -622,7 +634,7 @@ void CAnnotationColormap::UpdateSize()
     const int subW = m_bSubTitleVisible ? subMetrics.horizontalAdvance(m_sShownSubTitle) : 0;
 
     const QFontMetrics labelMetrics(m_LabelFont);
-    const QStringList texts = labelTexts(range, missing);
+    const QStringList texts = labelTexts(range, note);
     const int titleGap = m_bTitleVisible ? 8 : 0;
     const int subGap = m_bSubTitleVisible ? 8 : 0;
     const QPoint p = getShownPosition();
@@ -684,12 +696,16 @@ void CAnnotationColormap::renderSelf(QPainter* painter)
     if (!drawable)
         return;
     layOut();
+    // A legend whose colouring variable is not there yet (named by loaded bytes) keeps its state
+    // until that variable comes: it is not shown meanwhile.
     if (!isColouring()) {
-        m_bVisible = false;
+        if (!drawable->getHasKeptScalarVariable())
+            m_bVisible = false;
         return;
     }
-    const bool missing = drawable->getValuesMissing();
-    const QStringList texts = labelTexts(drawable->getColormapRange(), missing);
+    const QString note = noteOf(drawable);
+    const bool missing = !note.isEmpty();
+    const QStringList texts = labelTexts(drawable->getColormapRange(), note);
     const CColormap colormap = drawable->getColormap();
     const QString title = getShownTitle(drawable);
     const double s = Preferences()->m_dDrawingScale;

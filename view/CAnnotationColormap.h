@@ -132,8 +132,11 @@ private:
     QString getShownTitle(const CDrawable* drawable) const;
     // The subtitle shown: the item's full name while the subtitle text is empty.
     QString getShownSubTitle(const CDrawable* drawable) const;
-    // The label texts over a range, or the note that no values are shown.
-    QStringList labelTexts(const QPointF& range, bool valuesMissing) const;
+    // The label texts over a range, or the note shown in their place.
+    QStringList labelTexts(const QPointF& range, const QString& note) const;
+    // The note the legend shows in place of its bar and labels: no values shown (none at the step,
+    // or the range not had yet), none of them finite; empty when it shows a range.
+    static QString noteOf(const CDrawable* drawable);
     // The labels shown over a range: the label count, but one for a range whose ends meet.
     qint64 shownLabelCount(const QPointF& range) const;
 
@@ -153,9 +156,9 @@ private:
 
     // How far placeApart moved the legend from its position (not copied, not stored).
     QPoint m_PlacedShift;
-    // What the layout was made from (not copied, not stored): title, range and missing values.
+    // What the layout was made from (not copied, not stored): title, range and the note shown.
     bool m_bLaidOut = false;
     QString m_sLaidOutTitle;
     QPointF m_LaidOutRange;
-    bool m_bLaidOutValuesMissing = false;
+    QString m_sLaidOutNote;
 };

@@ -7,6 +7,7 @@
 #include <QPainter>
 #include <QStringList>
 
+#include <atomic>
 #include <cfloat>
 #include <cstdlib>
 #include <mutex>
@@ -321,6 +322,19 @@ void CColormap::setRange(const QPointF& range)
 {
     m_Range = range;
     m_dWidth = (range.y() - range.x()) + DBL_EPSILON;
+}
+
+void CColormap::awaitRange(qint64 group)
+{
+    setRange(QPointF(DBL_MAX, -DBL_MAX));
+    m_nRangeSource = ColormapRangeAwaited;
+    m_nAwaitedGroup = group;
+}
+
+qint64 CColormap::newAwaitedGroup()
+{
+    static std::atomic<qint64> last{0};
+    return ++last;
 }
 
 bool CColormap::hasLocalRange() const

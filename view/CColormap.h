@@ -22,6 +22,13 @@ public:
 
     // Stores the range and sets the span to maximum - minimum + 2^-52.
     void setRange(const QPointF& range);
+    // Whether a range is had: its minimum is not above its maximum (the unset pair is none).
+    static bool isRangeHad(const QPointF& range) { return range.x() <= range.y(); }
+    // Makes the range awaited: the unset pair, to be taken from the first values shown by the
+    // drawables awaiting with the group (a new one from newAwaitedGroup).
+    void awaitRange(qint64 group);
+    // A group no colormap awaits with yet.
+    static qint64 newAwaitedGroup();
     // The range in effect: the local range when bound to it and one is set, else the range.
     QPointF getEffectiveRange() const;
     // Whether a local range is set (its minimum is not the largest double).
@@ -48,6 +55,10 @@ public:
     bool m_bBindToLocalRange;
     // Where m_Range came from; setRange leaves it to the caller.
     ColormapRangeSource_e m_nRangeSource = ColormapRangeTyped;
+    // While the range is awaited, the choice it awaits with: the drawables of one group take one
+    // range, from the values those of a positive group show; a negative group takes it without
+    // giving values to it (0 for ranges awaited since a load, all of one variable in a view).
+    qint64 m_nAwaitedGroup = 0;
 
     // Channel values of every entry of every table, by table index.
     static QVector<QVector<qint64>> m_nR;

@@ -167,7 +167,7 @@ QVector<CSurfaceFrame::SNodeSolution> CCoordinateSurfaceDrawable::fetchCloudSolu
 
 QVector<CSurfaceFrame::SNodeSolution> CCoordinateSurfaceDrawable::fetchCloudHoles(CDisposer& disposer) const
 {
-    return fetchCloudSolutions(getHoleVariableId(holeColumnPosition()), disposer);
+    return readableHoles(fetchCloudSolutions(getHoleVariableId(holeColumnPosition()), disposer));
 }
 
 void CCoordinateSurfaceDrawable::prepareSurfaceGeometry()

@@ -397,7 +397,10 @@ const CTransform& CDrawable::getTransformPreview() const
 
 bool CDrawable::isColormapDrawn() const
 {
-    return m_nScalarVariable != -1 && !m_bGeometricColor && !m_bValuesMissing;
+    // Values none of which is finite show as such (their own colour) with no range; finite ones
+    // wait for theirs.
+    return m_nScalarVariable != -1 && !m_bGeometricColor && !m_bValuesMissing &&
+           (CColormap::isRangeHad(getColormapRange()) || m_bNoFiniteValues);
 }
 
 void CDrawable::setColormap(const CColormap& colormap)
@@ -406,7 +409,14 @@ void CDrawable::setColormap(const CColormap& colormap)
     const QPointF range = colormap.getEffectiveRange();
     if (colormap.m_nRangeSource != ColormapRangeTyped || range != m_Colormap.m_Range)
         m_Colormap.m_nRangeSource = colormap.m_nRangeSource;
+    m_Colormap.m_nAwaitedGroup = colormap.m_nAwaitedGroup;
     m_Colormap.setRange(range);
+    setContourOutdated();
+}
+
+void CDrawable::setColormapName(ColormapName_e name)
+{
+    m_Colormap.m_nColormap = name;
     setContourOutdated();
 }
 
@@ -430,9 +440,10 @@ QPointF CDrawable::getColormapRange() const
     return m_Colormap.getEffectiveRange();
 }
 
-void CDrawable::setValuesMissing(bool missing)
+void CDrawable::setValuesMissing(bool missing, bool shown)
 {
     m_bValuesMissing = missing;
+    m_bNoFiniteValues = shown && !missing && m_nScalarVariable != -1 && m_dMinimumValue == DBL_MAX;
     if (!missing)
         return;
     m_dMinimumValue = DBL_MAX;
@@ -472,6 +483,8 @@ void CDrawable::setBindColormapToLocalRange(bool bind)
 
 void CDrawable::setScalarVariable(qint64 variableId)
 {
+    if (m_pSeldom)
+        m_pSeldom->keptScalar.clear();
     if (variableId != m_nScalarVariable) {
         m_nScalarVariable = variableId;
         setSolutionOutdated();
@@ -487,6 +500,8 @@ qint64 CDrawable::getUsedScalarVariable() const
 
 void CDrawable::setVectorVariable(qint64 variableId)
 {
+    if (m_pSeldom)
+        m_pSeldom->keptVector.clear();
     if (variableId != seldom().vectorVariable) {
         setSeldom(&SSeldom::vectorVariable, variableId);
         setVectorOutdated();
@@ -504,10 +519,49 @@ void CDrawable::setThresholdEnabled(bool enabled)
 
 void CDrawable::setThresholdVariable(qint64 variableId)
 {
+    if (m_pSeldom)
+        m_pSeldom->keptThreshold.clear();
     if (variableId == seldom().thresholdVariable)
         return;
     setSeldom(&SSeldom::thresholdVariable, variableId);
     setThresholdOutdated();
+}
+
+bool CDrawable::getHasKeptVariables() const
+{
+    const SSeldom& state = seldom();
+    return !state.keptScalar.isEmpty() || !state.keptVector.isEmpty() || !state.keptThreshold.isEmpty();
+}
+
+bool CDrawable::getHasKeptScalarVariable() const
+{
+    return !seldom().keptScalar.isEmpty();
+}
+
+bool CDrawable::resolveKeptVariables()
+{
+    if (!getHasKeptVariables())
+        return false;
+    SSeldom& state = seldomMade();
+    bool found = false;
+    const auto take = [&found](QByteArray& kept, qint64& variable) {
+        const qint64 id = kept.isEmpty() ? -1 : VariableManager()->searchVariable(kept);
+        if (id == -1)
+            return false;
+        kept.clear();
+        variable = id;
+        found = true;
+        return true;
+    };
+    if (take(state.keptScalar, m_nScalarVariable)) {
+        setSolutionOutdated();
+        setContourOutdated();
+    }
+    if (take(state.keptVector, state.vectorVariable))
+        setVectorOutdated();
+    if (take(state.keptThreshold, state.thresholdVariable))
+        setThresholdOutdated();
+    return found;
 }
 
 CTransform CDrawable::getModelTransform() const
@@ -1120,9 +1174,10 @@ void CDrawable::writeDispTo(CByteWriter& writer) const
 
 void CDrawable::writeDispFields(CByteWriter& writer) const
 {
-    auto identification = [](qint64 variableId) {
+    // A variable the loaded bytes named that is not there yet is written as it was read.
+    auto identification = [](qint64 variableId, const QByteArray& kept) {
         const IVariable* variable = variableId == -1 ? nullptr : VariableManager()->getVariable(variableId);
-        return variable ? variable->saveIdentification() : QByteArray();
+        return variable ? variable->saveIdentification() : kept;
     };
     const QPointF range = getColormapRange();
     const SSeldom& state = seldom();
@@ -1135,10 +1190,11 @@ void CDrawable::writeDispFields(CByteWriter& writer) const
            << m_Colormap.m_bBindToLocalRange
            << (state.annotationColormap ? state.annotationColormap->saveToByteArray()
                                         : CAnnotationColormap::defaultBytes(m_nDrawableId, m_LegendCover))
-           << identification(m_nScalarVariable) << identification(state.vectorVariable)
-           << identification(state.thresholdVariable) << m_dTimeCode << DisplayComparison::drawnValue(m_dMinimumValue)
-           << DisplayComparison::drawnPoint(m_MinimumLocation) << DisplayComparison::drawnValue(m_dMaximumValue)
-           << DisplayComparison::drawnPoint(m_MaximumLocation);
+           << identification(m_nScalarVariable, state.keptScalar)
+           << identification(state.vectorVariable, state.keptVector)
+           << identification(state.thresholdVariable, state.keptThreshold) << DisplayComparison::drawnValue(m_dTimeCode)
+           << DisplayComparison::drawnValue(m_dMinimumValue) << DisplayComparison::drawnPoint(m_MinimumLocation)
+           << DisplayComparison::drawnValue(m_dMaximumValue) << DisplayComparison::drawnPoint(m_MaximumLocation);
 }
 
 bool CDrawable::loadDispFromByteArray(const QByteArray& bytes, double version)
@@ -1240,9 +1296,13 @@ bool CDrawable::loadDispFromByteArray(const QByteArray& bytes, double version)
 
     m_Colormap.m_nColormap = ColormapName_e(d.colormap);
     // A restored range other than the current one is taken as typed: its source is not stored.
-    if (QPointF(d.colormapMin, d.colormapMax) != m_Colormap.m_Range)
+    // The unset pair is a range still awaited.
+    const QPointF restored(d.colormapMin, d.colormapMax);
+    if (!CColormap::isRangeHad(restored))
+        m_Colormap.awaitRange(m_Colormap.m_nRangeSource == ColormapRangeAwaited ? m_Colormap.m_nAwaitedGroup : 0);
+    else if (restored != m_Colormap.m_Range)
         m_Colormap.m_nRangeSource = ColormapRangeTyped;
-    m_Colormap.setRange(QPointF(d.colormapMin, d.colormapMax));
+    m_Colormap.setRange(restored);
     m_Colormap.m_bBindToLocalRange = d.bind;
     if (legend) {
         CAnnotationColormap* own = getAnnotationColormap();
@@ -1254,6 +1314,16 @@ bool CDrawable::loadDispFromByteArray(const QByteArray& bytes, double version)
     m_nScalarVariable = VariableManager()->searchVariable(d.scalar);
     setSeldom(&SSeldom::vectorVariable, VariableManager()->searchVariable(d.vector));
     setSeldom(&SSeldom::thresholdVariable, VariableManager()->searchVariable(d.threshold));
+    // What names no variable now is kept as read, so that it is written back and taken up once
+    // its variable is there.
+    const auto keep = [this](QByteArray SSeldom::*field, qint64 found, const QByteArray& read) {
+        const QByteArray kept = found == -1 ? read : QByteArray();
+        if (m_pSeldom || !kept.isEmpty())
+            seldomMade().*field = kept;
+    };
+    keep(&SSeldom::keptScalar, m_nScalarVariable, d.scalar);
+    keep(&SSeldom::keptVector, seldom().vectorVariable, d.vector);
+    keep(&SSeldom::keptThreshold, seldom().thresholdVariable, d.threshold);
     setAllOutdated();
     return true;
 }

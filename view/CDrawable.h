@@ -184,15 +184,20 @@ public:
     // The identity until a preview is set.
     const CTransform& getTransformPreview() const;
 
-    // A scalar variable is set, geometric colour is off and the variable has values.
+    // A scalar variable is set, geometric colour is off, the variable has values and the range is
+    // had (or none of the values is finite: they show in their own colour).
     virtual bool isColormapDrawn() const;
     // Whether the scalar variable has no values at the prepared time code (no
     // solution, or its file could not be read): the surface is drawn uncoloured.
     bool getValuesMissing() const { return m_bValuesMissing; }
+    // Whether the values shown at the prepared time code are there but none of them is finite.
+    bool getNoFiniteValues() const { return m_bNoFiniteValues; }
     // Takes the colormap's kind and its range in effect, with the range's source when
     // the range changes or the colormap names one; contours become outdated.
     virtual void setColormap(const CColormap& colormap);
     virtual CColormap getColormap() const { return m_Colormap; }
+    // Takes the colour table alone, the range as it is; contours become outdated.
+    void setColormapName(ColormapName_e name);
     virtual ColormapName_e getColormapName() const { return m_Colormap.m_nColormap; }
     // Sets a typed range (a range equal to the current one keeps its source); contours become outdated.
     virtual void setColormapRange(const QPointF& range);
@@ -232,6 +237,14 @@ public:
     // A change marks the threshold outdated.
     void setThresholdVariable(qint64 variableId) override;
     qint64 getThresholdVariable() const override { return seldom().thresholdVariable; }
+    // Takes up the variables that loaded display bytes named but that were not there then (their
+    // identifications are kept and written back as read until a variable is set); true when one
+    // was found now.
+    bool resolveKeptVariables() override;
+    // Whether the display bytes loaded last named a variable that is not there yet (of them all,
+    // or the scalar variable).
+    bool getHasKeptVariables() const override;
+    bool getHasKeptScalarVariable() const;
 
     // Draws the drawable; depthTestOff is true in the view's selection and highlight passes.
     virtual void Draw(bool depthTestOff) = 0;
@@ -328,13 +341,15 @@ public:
 protected:
     // Adds Contour and Vector to the display types; the drawables that take the same ones share one list.
     void addValueDisplayTypes();
-    // Records whether the scalar variable's values are missing; without values there is no range
-    // of values either (no extreme points, nothing for a range taken from the values).
-    void setValuesMissing(bool missing);
+    // Records, once the values shown were scanned, whether the scalar variable's values are
+    // missing; without values there is no range of values either (no extreme points, nothing for
+    // a range taken from the values). Values shown none of which is finite are noted so as well
+    // (shown: whether any value was shown at all).
+    void setValuesMissing(bool missing, bool shown = true);
     // Whether a value shown takes part in the drawable's range of values: one that is not finite
-    // (NaN, an infinity) never does (it is drawn in a colour of its own), nor the largest double,
-    // which stands for no value.
-    static bool isRangeValue(double value) { return std::isfinite(value) && value != DBL_MAX; }
+    // (NaN, an infinity) never does (it is drawn in a colour of its own), nor the largest double
+    // or its negative, which stand for no value.
+    static bool isRangeValue(double value) { return std::isfinite(value) && std::fabs(value) != DBL_MAX; }
     // The program of getShaderType, or null.
     CSurfaceShaderProgram* getShaderProgram() const;
     // The simulation's time code in the drawable's view.
@@ -458,6 +473,7 @@ protected:
     bool m_bDrawVectors = false;
     bool m_bGeometricColor = true;
     bool m_bValuesMissing = false;
+    bool m_bNoFiniteValues = false;
     bool m_bThresholdEnabled = false;
     bool m_bShowTransformPreview = false;
     bool m_bGeometryUpdated = false;
@@ -515,6 +531,11 @@ protected:
         qint64 contourCount = 32;
         qint64 vectorVariable = -1;
         qint64 thresholdVariable = -1;
+        // The identifications of the scalar, vector and threshold variables that loaded display
+        // bytes named while no such variable was there: written back as read.
+        QByteArray keptScalar;
+        QByteArray keptVector;
+        QByteArray keptThreshold;
         // Made by the first preview.
         std::unique_ptr<CTransform> transformPreview;
         std::unique_ptr<SColormapBackup> colormapBackup;

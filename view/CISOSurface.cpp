@@ -65,7 +65,30 @@ void CISOSurface::refreshPointCloudSource()
 void CISOSurface::setISOVariable(qint64 variableId)
 {
     m_nISOVariable = variableId;
+    m_KeptISOVariable.clear();
     setAllOutdated();
+}
+
+bool CISOSurface::getHasKeptVariables() const
+{
+    return !m_KeptISOVariable.isEmpty() || CSurfaceFrame::getHasKeptVariables();
+}
+
+bool CISOSurface::resolveKeptVariables()
+{
+    bool found = CSurfaceFrame::resolveKeptVariables();
+    const qint64 id = m_KeptISOVariable.isEmpty() ? -1 : VariableManager()->searchVariable(m_KeptISOVariable);
+    if (id != -1) {
+        m_nISOVariable = id;
+        m_KeptISOVariable.clear();
+        found = true;
+    }
+    if (found) {
+        if (ISelectable* selectable = getSelectable())
+            SelectableManager()->updateSelectable(selectable);
+        setAllOutdated();
+    }
+    return found;
 }
 
 void CISOSurface::setISOValue(double value)
@@ -83,7 +106,7 @@ QByteArray CISOSurface::saveDispToByteArray() const
 {
     const IVariable* variable = m_nISOVariable == -1 ? nullptr : VariableManager()->getVariable(m_nISOVariable);
     CByteWriter writer;
-    writer << CDrawable::saveDispToByteArray() << (variable ? variable->saveIdentification() : QByteArray())
+    writer << CDrawable::saveDispToByteArray() << (variable ? variable->saveIdentification() : m_KeptISOVariable)
            << m_dISOValue;
     return writer.bytes();
 }
@@ -99,6 +122,7 @@ bool CISOSurface::loadDispFromByteArray(const QByteArray& bytes, double version)
     if (!CDrawable::loadDispFromByteArray(base, version))
         return false;
     m_nISOVariable = VariableManager()->searchVariable(identification);
+    m_KeptISOVariable = m_nISOVariable == -1 ? identification : QByteArray();
     m_dISOValue = value;
     if (ISelectable* selectable = getSelectable())
         SelectableManager()->updateSelectable(selectable);
@@ -190,7 +214,7 @@ QVector<CSurfaceFrame::SNodeSolution> CISOSurface::fetchCloudSolutions(const IIS
 QVector<CSurfaceFrame::SNodeSolution> CISOSurface::fetchCloudHoles(const IISOSurfaceSource* source,
                                                                    CDisposer& disposer) const
 {
-    return fetchCloudSolutions(source, getHoleVariableId(holeColumnPosition()), disposer);
+    return readableHoles(fetchCloudSolutions(source, getHoleVariableId(holeColumnPosition()), disposer));
 }
 
 QVector<CTransform> CISOSurface::cloudPlacements(const IISOSurfaceSource* source) const

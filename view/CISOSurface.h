@@ -27,6 +27,9 @@ public:
     virtual qint64 getISOVariable() const { return m_nISOVariable; }
     virtual void setISOValue(double value);
     virtual double getISOValue() const { return m_dISOValue; }
+    // The drawable's kept variables and the iso variable loaded bytes named while it was not there.
+    bool getHasKeptVariables() const override;
+    bool resolveKeptVariables() override;
 
     // The picking report of a contour item: its position, the scalar
     // variable's name and the line's level. Of an iso point: its position and, while the point
@@ -65,6 +68,8 @@ protected:
     VariablePosition_e holeColumnPosition() const override { return variablePosition(m_nISOVariable); }
 
     qint64 m_nISOVariable = -1;
+    // The iso variable's identification as loaded bytes held it while no such variable was there.
+    QByteArray m_KeptISOVariable;
     double m_dISOValue = 0.0;
 
 private:

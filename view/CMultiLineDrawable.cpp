@@ -99,7 +99,7 @@ void CMultiLineDrawable::prepareStreamlineSolution()
 {
     m_dMinimumValue = DBL_MAX;
     m_dMaximumValue = -DBL_MAX;
-    setValuesMissing(false);
+    setValuesMissing(false, false);
     const qint64 total = getPointAmount();
     if (total == 0)
         return;
@@ -135,6 +135,7 @@ void CMultiLineDrawable::prepareStreamlineSolution()
             m_dMinimumValue = qMin(m_dMinimumValue, double(value));
             m_dMaximumValue = qMax(m_dMaximumValue, double(value));
         }
+    setValuesMissing(false);
     m_Colormap.m_LocalRange = QPointF(m_dMinimumValue, m_dMaximumValue);
     m_Colormap.setRange(QPointF(m_dMinimumValue, m_dMaximumValue));
 }

@@ -364,6 +364,8 @@ void COpenGLDrawer::mouseReleaseEvent(QMouseEvent* event)
     m_bMouseInside = true;
     if (m_nGrabbedAnnotationId != -1) {
         m_nGrabbedAnnotationId = -1;
+        // The drag's last moves may have waited for newer ones: the legend is drawn where it is kept.
+        Redraw(true);
         return;
     }
     if (offerToHovered([event](ISelectable* s) { return s->mouseReleaseHook(event); }))

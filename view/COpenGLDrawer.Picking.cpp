@@ -219,6 +219,8 @@ struct SStatusSubject
     const ISelectable* selectable = nullptr;
     qint64 viewId = -1;
     qint64 simulationId = -1;
+    // A point's text (its value of a step), not an object's.
+    bool point = false;
 };
 
 SStatusSubject& statusSubject()
@@ -234,9 +236,10 @@ void clearStatus()
 }
 }
 
-void COpenGLDrawer::showStatus(const QString& text, const ISelectable* selectable, qint64 simulationId)
+void COpenGLDrawer::showStatus(const QString& text, const ISelectable* selectable, qint64 simulationId, bool point)
 {
-    statusSubject() = text.isEmpty() ? SStatusSubject() : SStatusSubject{true, selectable, m_nViewId, simulationId};
+    statusSubject() =
+        text.isEmpty() ? SStatusSubject() : SStatusSubject{true, selectable, m_nViewId, simulationId, point};
     WidgetManager()->setStatusBar(text);
 }
 
@@ -253,6 +256,14 @@ void COpenGLDrawer::SlotSimulationRemoved(qint64 viewId, qint64 simulationId)
         m_pPointSelectable = nullptr;
     const SStatusSubject& subject = statusSubject();
     if (subject.shown && subject.viewId == viewId && subject.simulationId == simulationId)
+        clearStatus();
+}
+
+void COpenGLDrawer::SlotSimulationTimeChanged(qint64 viewId, qint64 simulationId)
+{
+    const SStatusSubject& subject = statusSubject();
+    if (viewId == m_nViewId && subject.shown && subject.point && subject.viewId == viewId &&
+        subject.simulationId == simulationId)
         clearStatus();
 }
 

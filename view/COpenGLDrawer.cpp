@@ -164,6 +164,8 @@ COpenGLDrawer::COpenGLDrawer(QWidget* parent) : QWidget(parent), m_dPointValue(D
             &COpenGLDrawer::SlotSelectableDeleted);
     connect(SimulationManager(), &CSimulationManager::SignalSimulationRemoved, this,
             &COpenGLDrawer::SlotSimulationRemoved);
+    connect(SimulationManager(), &CSimulationManager::SignalSimulationTimeChanged, this,
+            &COpenGLDrawer::SlotSimulationTimeChanged);
 }
 
 COpenGLDrawer::~COpenGLDrawer()
@@ -345,6 +347,16 @@ void COpenGLDrawer::paintEvent(QPaintEvent* event)
     const bool kept = (m_bExposing || !m_bDrawAsked) && m_bFrameCurrent && m_pFrame && m_pFrame->size() == pixels;
     if (!kept && !paintFrame())
         return;
+    // The exposure's paint may take in an update asked for before it: the draw asked for comes
+    // once this paint is done.
+    if (kept && m_bDrawAsked)
+        QMetaObject::invokeMethod(
+            this,
+            [this] {
+                if (m_bDrawAsked && isVisible())
+                    repaint();
+            },
+            Qt::QueuedConnection);
     if (!window->isExposed())
         return;
     const QRect area(QPoint(0, 0), pixels);
@@ -619,7 +631,9 @@ QVector<CDrawable*> COpenGLDrawer::legendDrawables() const
             // A hidden item's legend is hidden with it.
             const CAnnotationColormap* legend =
                 drawable && drawable->getVisible() ? drawable->findAnnotationColormap() : nullptr;
-            if (!legend || !legend->getVisible() || !legend->getEnabled())
+            // A legend waiting for its colouring variable is neither shown nor picked.
+            if (!legend || !legend->getVisible() || !legend->getEnabled() ||
+                (drawable->getHasKeptScalarVariable() && !legend->isColouring()))
                 continue;
             if (drawable->getDrawableId() == m_nGrabbedAnnotationId)
                 shown.prepend(drawable);

@@ -238,6 +238,9 @@ public slots:
     void SlotSelectableDeleted(ISelectable* selectable);
     // Clears the status bar when it described something of the simulation the view no longer shows.
     void SlotSimulationRemoved(qint64 viewId, qint64 simulationId);
+    // Clears the status bar when it shows a point's value of the simulation at another step: the
+    // next pick reads the step shown.
+    void SlotSimulationTimeChanged(qint64 viewId, qint64 simulationId);
 
 protected:
     void mousePressEvent(QMouseEvent* event) override;
@@ -345,11 +348,11 @@ private:
     QString pointInformationText(bool hoverForm) const;
     // Shows a text in the status bar that describes the selectable (may be none) or something of
     // the simulation in this view; an empty text clears it. The text goes with what it describes.
-    void showStatus(const QString& text, const ISelectable* selectable, qint64 simulationId);
+    void showStatus(const QString& text, const ISelectable* selectable, qint64 simulationId, bool point = false);
     // Clears the status bar when its text describes the selectable.
     static void forgetStatusSelectable(const ISelectable* selectable);
     // The same for the point found.
-    void showPointStatus(const QString& text) { showStatus(text, m_pPointSelectable, m_nPointSimulationId); }
+    void showPointStatus(const QString& text) { showStatus(text, m_pPointSelectable, m_nPointSimulationId, true); }
     // The eye-space corners of a widget rectangle.
     void eyeCorners(const QRect& rect, double* corner1, double* corner2) const;
     // Applies a box selection (adding with Control) and ends the box mode.

@@ -779,6 +779,9 @@ void CSurface::prepareContoursGeometry()
     IStructredSolution* solution = fetchSolution(getScalarVariable(), first, last, disposer);
     const qint64 holeId = contourHoleVariableId();
     IStructredSolution* hole = holeId == -1 ? nullptr : fetchSolution(holeId, first, last, disposer);
+    // Blanking that cannot be had blanks nothing.
+    if (hole && lacksValues(hole))
+        hole = nullptr;
     // Each node's point, value and usability (valid, not blanked, a finite value), read once.
     const int n = int(imax * jmax);
     QVector<DVector3D> points(n);

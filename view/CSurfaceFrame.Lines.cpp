@@ -157,6 +157,9 @@ QVector<double> CSurfaceFrame::contourLevels() const
     if (count < 0 || !acceptSurfaceSize(count + 1, 0))
         return levels;
     const QPointF range = getColormapRange();
+    // No levels while the range is not had.
+    if (!CColormap::isRangeHad(range))
+        return levels;
     const double minimum = range.x();
     const double maximum = range.y();
     levels.reserve(int(count + 1));

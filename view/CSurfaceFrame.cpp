@@ -856,7 +856,10 @@ IStructredSolution* CSurfaceFrame::fetchHoleSolution(const IVector3D& ijkMin, co
 {
     const qint64 hole =
         getHoleVariableId(getDisplayOnNodes() ? VariablePosition_Nodes : VariablePosition_CellCentres);
-    return hole == -1 ? nullptr : fetchSolution(hole, ijkMin, ijkMax, disposer);
+    IStructredSolution* solution = hole == -1 ? nullptr : fetchSolution(hole, ijkMin, ijkMax, disposer);
+    // Blanking values that cannot be had (told as every such load is) blank nothing, as the
+    // integrals and ranges count them.
+    return solution && !lacksValues(solution) ? solution : nullptr;
 }
 
 CSurfaceFrame::SNodeSolution CSurfaceFrame::fetchItemSolution(qint64 variableId, qint64 itemId,
@@ -870,6 +873,14 @@ CSurfaceFrame::SNodeSolution CSurfaceFrame::fetchItemSolution(qint64 variableId,
     disposer.append(node.solution);
     node.structured = dynamic_cast<IStructredSolution*>(node.solution);
     return node;
+}
+
+QVector<CSurfaceFrame::SNodeSolution> CSurfaceFrame::readableHoles(QVector<SNodeSolution> holes)
+{
+    for (SNodeSolution& hole : holes)
+        if (hole.solution && lacksValues(hole.solution))
+            hole = SNodeSolution();
+    return holes;
 }
 
 bool CSurfaceFrame::SNodeSolution::hold()

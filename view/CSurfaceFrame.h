@@ -378,6 +378,9 @@ protected:
     // The variable's solution over the whole block of an item at the prepared
     // time code, handed to the disposer; empty for variable or item -1 or none.
     SNodeSolution fetchItemSolution(qint64 variableId, qint64 itemId, CDisposer& disposer) const;
+    // Blanking solutions whose values cannot be had (told as every such load is) blank nothing,
+    // as the integrals and ranges count them: those are made empty.
+    static QVector<SNodeSolution> readableHoles(QVector<SNodeSolution> holes);
     // The value that stands for a missing one: the upper end of the colormap range in effect.
     double fallbackValue() const { return getColormapRange().y(); }
     // Whether a solution gives no values: there is none, or its file (or one below it) could
@@ -396,7 +399,7 @@ protected:
                 anyUsed = true;
                 noneHas = noneHas && lacksValues(values.at(c));
             }
-        setValuesMissing(anyUsed && noneHas);
+        setValuesMissing(anyUsed && noneHas, anyUsed);
     }
 
     // Sends the per-drawable uniforms of the surface passes: selection, alpha,

@@ -281,6 +281,11 @@ QString CDataFilter::getSampleNote(qint64, qint64) const
     return QString();
 }
 
+QString CDataFilter::getSampleSubjectNote(qint64) const
+{
+    return QString();
+}
+
 QPointF CDataFilter::getSampleDataRange(qint64 dataId, bool visibleOnly) const
 {
     double minimum = 0;
@@ -308,7 +313,7 @@ QString CDataFilter::valueText(double value, qint64 dataId) const
             SelectableManager()->getSelectable(m_nViewId, m_nSimulationId, qint64(value)));
         if (!selectable)
             return QStringLiteral("-");
-        return QStringLiteral("%1 %2").arg(selectable->getColumnText(0), selectable->getColumnText(1));
+        return selectable->getLabel();
     }
     if (value == NoSampleValue)
         return QStringLiteral("-");

@@ -77,8 +77,12 @@ public:
     virtual QVector<double> getSampleData(qint64 dataId, QPoint range, bool visibleOnly) const = 0;
     // Values of one column over all samples.
     virtual QVector<double> getAllSampleData(qint64 dataId, bool visibleOnly) const;
-    // Why one sample has no value in one column (what a table says beside it); empty when it has one.
+    // Why one sample has no value in one column, or why the value it has may not stand (what a
+    // table says beside it); empty for a plain value.
     virtual QString getSampleNote(qint64 sampleIndex, qint64 dataId) const;
+    // Why the subject of one sample cannot be measured at its time (a cut that cannot be had or
+    // has no area), what a table says under its rows; empty when it can. The base has none.
+    virtual QString getSampleSubjectNote(qint64 sampleIndex) const;
     // (smallest, largest) value of a column leaving out "no value"; (0, 1) when nothing is left.
     virtual QPointF getSampleDataRange(qint64 dataId, bool visibleOnly) const;
     // Text of one sample in one column.

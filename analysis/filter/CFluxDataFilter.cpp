@@ -203,7 +203,23 @@ QString CFluxDataFilter::getSampleNote(qint64 sampleIndex, qint64 dataId) const
         return QString();
     const SScalarIntegral* record =
         m_Cache.getRecord(int(sampleIndex % subjects.size()), int(sampleIndex / subjects.size()));
-    return record ? missingReason(*record, dataId) : QString();
+    if (!record)
+        return QString();
+    const QString missing = missingReason(*record, dataId);
+    // Every figure over the surface counts what it stands on.
+    const bool overSurface = dataId == DataId_Area || dataId == DataId_Flux || dataId == DataId_NormalX ||
+                             dataId == DataId_NormalY || dataId == DataId_NormalZ;
+    return missing.isEmpty() && overSurface ? record->m_Doubt : missing;
+}
+
+QString CFluxDataFilter::getSampleSubjectNote(qint64 sampleIndex) const
+{
+    const QVector<qint64>& subjects = getSubjectIdList();
+    if (sampleIndex < 0 || sampleIndex >= m_nSampleCount || subjects.isEmpty())
+        return QString();
+    const SScalarIntegral* record =
+        m_Cache.getRecord(int(sampleIndex % subjects.size()), int(sampleIndex / subjects.size()));
+    return record ? record->m_CutMissing : QString();
 }
 
 double CFluxDataFilter::getSampleData(qint64 sampleIndex, qint64 dataId) const

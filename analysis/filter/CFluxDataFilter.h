@@ -33,6 +33,7 @@ public:
     QVector<double> getSampleData(qint64 dataId, QPoint range, bool visibleOnly) const override;
     // Why a value of the integrals cannot be had (values missing where the surface lies).
     QString getSampleNote(qint64 sampleIndex, qint64 dataId) const override;
+    QString getSampleSubjectNote(qint64 sampleIndex) const override;
     // "EvaluatedItems" chooses the subjects, "SelectData" the flux coordinates.
     void modifyProperty(QString name) override;
     void propertyParameterChanged(QString name, QString key) override;

@@ -76,6 +76,10 @@ void addInto(SForceSegment& target, const SForceSegment& record)
     target.m_dWeightedArea += record.m_dWeightedArea;
     if (target.m_Missing.isEmpty())
         target.m_Missing = record.m_Missing;
+    if (target.m_Doubt.isEmpty())
+        target.m_Doubt = record.m_Doubt;
+    if (target.m_CutMissing.isEmpty())
+        target.m_CutMissing = record.m_CutMissing;
 }
 } // namespace
 
@@ -316,8 +320,20 @@ double CForceDistributionDataFilter::valueOf(qint64 sampleIndex, qint64 dataId, 
     const SForceSegment& record = time < m_Samples.size() && index < m_Samples.at(int(time)).size()
                                       ? m_Samples.at(int(time)).at(int(index))
                                       : none;
+    // A cut that cannot be had, or has no area, has neither area nor centroid.
+    const bool placed = record.m_CutMissing.isEmpty();
     switch (dataId) {
     case DataId_SegmentIndex: return double(sampleIndex % settings.segments);
+    case DataId_X:
+    case DataId_Y:
+    case DataId_Z:
+    case DataId_Area:
+        if (!placed)
+            return NoSampleValue;
+        break;
+    default: break;
+    }
+    switch (dataId) {
     case DataId_X: return record.m_Centroid.x;
     case DataId_Y: return record.m_Centroid.y;
     case DataId_Z: return record.m_Centroid.z;
@@ -347,16 +363,32 @@ double CForceDistributionDataFilter::valueOf(qint64 sampleIndex, qint64 dataId, 
     return value;
 }
 
+const SForceSegment* CForceDistributionDataFilter::sampleRecord(qint64 sampleIndex) const
+{
+    const qint64 perTime = m_bSegmentValid ? recordsPerTime() : 0;
+    if (sampleIndex < 0 || sampleIndex >= m_nSampleCount || perTime == 0)
+        return nullptr;
+    const qint64 time = sampleIndex / perTime;
+    const qint64 index = sampleIndex % perTime;
+    return time < m_Samples.size() && index < m_Samples.at(int(time)).size() ? &m_Samples.at(int(time)).at(int(index))
+                                                                             : nullptr;
+}
+
 QString CForceDistributionDataFilter::getSampleNote(qint64 sampleIndex, qint64 dataId) const
 {
-    const SReadSettings settings = readSettings();
-    if (sampleIndex < 0 || sampleIndex >= m_nSampleCount || settings.perTime == 0 || groupOf(dataId) < 0)
+    // The forces and moments need the values; they, the area and the centre count the segment's cells.
+    const bool placement = dataId == DataId_X || dataId == DataId_Y || dataId == DataId_Z || dataId == DataId_Area;
+    const SForceSegment* record = groupOf(dataId) < 0 && !placement ? nullptr : sampleRecord(sampleIndex);
+    if (!record)
         return QString();
-    const qint64 time = sampleIndex / settings.perTime;
-    const qint64 index = sampleIndex % settings.perTime;
-    return time < m_Samples.size() && index < m_Samples.at(int(time)).size()
-               ? m_Samples.at(int(time)).at(int(index)).m_Missing
-               : QString();
+    const QString& missing = groupOf(dataId) < 0 ? record->m_CutMissing : record->m_Missing;
+    return missing.isEmpty() ? record->m_Doubt : missing;
+}
+
+QString CForceDistributionDataFilter::getSampleSubjectNote(qint64 sampleIndex) const
+{
+    const SForceSegment* record = sampleRecord(sampleIndex);
+    return record ? record->m_CutMissing : QString();
 }
 
 double CForceDistributionDataFilter::getSampleData(qint64 sampleIndex, qint64 dataId) const

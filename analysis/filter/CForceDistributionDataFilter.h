@@ -40,6 +40,7 @@ public:
     QVector<double> getSampleData(qint64 dataId, QPoint range, bool visibleOnly) const override;
     // Why a value of the integrals cannot be had (values missing where the surface lies).
     QString getSampleNote(qint64 sampleIndex, qint64 dataId) const override;
+    QString getSampleSubjectNote(qint64 sampleIndex) const override;
     // "EvaluatedItems" chooses the subjects, "SelectData" the force variables; the
     // segment ends and the pivot take a point picked in the 3-D view.
     void modifyProperty(QString name) override;
@@ -115,6 +116,8 @@ private:
         qint64 segments = 1;
     };
     SReadSettings readSettings() const;
+    // The record of a sample; null outside the samples.
+    const SForceSegment* sampleRecord(qint64 sampleIndex) const;
     double valueOf(qint64 sampleIndex, qint64 dataId, const SReadSettings& settings,
                    const ISimulation& simulation) const;
     // Reactions to an edited segment end, direction or count; false when nothing changed.

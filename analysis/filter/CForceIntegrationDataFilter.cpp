@@ -242,7 +242,15 @@ QString CForceIntegrationDataFilter::getSampleNote(qint64 sampleIndex, qint64 da
     const SForceSegment* record = recordOf(sampleIndex);
     if (!record)
         return QString();
-    return dataId == DataId_Area ? record->m_CutMissing : record->m_Missing;
+    const QString missing = dataId == DataId_Area ? record->m_CutMissing : record->m_Missing;
+    return missing.isEmpty() ? record->m_Doubt : missing;
+}
+
+QString CForceIntegrationDataFilter::getSampleSubjectNote(qint64 sampleIndex) const
+{
+    const SForceSegment* record =
+        sampleIndex < 0 || sampleIndex >= m_nSampleCount || getSubjectIdList().isEmpty() ? nullptr : recordOf(sampleIndex);
+    return record ? record->m_CutMissing : QString();
 }
 
 double CForceIntegrationDataFilter::getSampleData(qint64 sampleIndex, qint64 dataId) const

@@ -165,7 +165,7 @@ void CAnalyzeItem::addSelectableIdList(QVector<qint64> selectableIds, DataFilter
         filter = DataFilterManager()->getDataFilter(filterId);
         const CSelectable* named = selectableOf(id);
         if (filter && named && !chosen.isEmpty())
-            filter->setName(QStringLiteral("%1 %2").arg(named->getColumnText(0), named->getColumnText(1)));
+            filter->setName(named->getLabel());
         attachFilter(this, filterId, named ? chosen : QVector<qint64>());
     }
 }

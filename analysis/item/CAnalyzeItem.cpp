@@ -16,6 +16,7 @@
 #include <QIcon>
 #include <QMenu>
 #include <QRandomGenerator>
+#include <QSet>
 
 CAnalyzeItem::CAnalyzeItem() : m_nIdentificationNumber(QRandomGenerator::global()->bounded(2147483647)) {}
 
@@ -205,10 +206,8 @@ void CAnalyzeItem::addDataSource(CDataSource source)
     if (!initializeDataSourceProperties(source))
         return;
     const QString before = getDisplayName();
-    // Positions on the colour table spread the first nine sources apart, then repeat.
-    static const double positions[9] = {0, 1, 0.5, 0.25, 0.75, 0.125, 0.875, 0.375, 0.625};
     const qint64 index = getDataSourceCount();
-    source.setPropertyValue("Color", CColormap().getColor(positions[index % 9]));
+    source.setPropertyValue("Color", freeSourceColor());
     source.setAnalyzeItemId(m_nId);
     m_DataSourceList.push_back(std::make_unique<CDataSource>(source));
     if (CDataFilter* filter = DataFilterManager()->getDataFilter(source.getDataFilterId()))
@@ -218,6 +217,42 @@ void CAnalyzeItem::addDataSource(CDataSource source)
     dataSourceCountChanged();
     emit SignalItemDataSourceCountChanged(m_nId);
     announceNameChange(before);
+}
+
+namespace
+{
+// Position n on the colour table, halving the gaps: 0, 1, 0.5, 0.25, 0.75, 0.125, 0.875, 0.375,
+// 0.625, then the odd sixteenths from the ends inwards (1/16, 15/16, 3/16, ...), and so on.
+double colorPosition(qint64 n)
+{
+    if (n < 2)
+        return double(n);
+    qint64 level = 1;
+    qint64 first = 2;
+    while (n >= first + (qint64(1) << (level - 1))) {
+        first += qint64(1) << (level - 1);
+        ++level;
+    }
+    const qint64 k = n - first;
+    const qint64 odd = 2 * (k / 2) + 1;
+    const double denominator = double(qint64(1) << level);
+    return (k % 2 == 0 ? double(odd) : denominator - double(odd)) / denominator;
+}
+} // namespace
+
+QColor CAnalyzeItem::freeSourceColor() const
+{
+    QSet<QRgb> taken;
+    for (const auto& source : m_DataSourceList)
+        taken.insert(source->getPropertyValueColor("Color", QColor(Qt::black)).rgba());
+    const CColormap colormap;
+    // The table's colours at ever finer steps; past them, the first one again.
+    for (qint64 n = 0; n <= 1024; ++n) {
+        const QColor color = colormap.getColor(colorPosition(n));
+        if (!taken.contains(color.rgba()))
+            return color;
+    }
+    return colormap.getColor(colorPosition(getDataSourceCount() % 9));
 }
 
 void CAnalyzeItem::removeDataSource(qint64 index)

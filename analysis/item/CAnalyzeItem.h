@@ -5,6 +5,7 @@
 #include "analysis/item/AnalyzeItemType.h"
 #include "core/CDataPropertyPack.h"
 
+#include <QColor>
 #include <QObject>
 #include <QPoint>
 #include <QStringList>
@@ -80,7 +81,9 @@ public:
     virtual void syncDataSourceData(qint64 otherItemId, qint64 sourceIndex);
     // Number of data sources.
     virtual qint64 getDataSourceCount() const { return qint64(m_DataSourceList.size()); }
-    // Appends a data source (when initializeDataSourceProperties takes it), coloured and counted at its filter.
+    // Appends a data source (when initializeDataSourceProperties takes it), coloured and counted at its
+    // filter: its colour is the first of the colour table's spread (freeSourceColor) that no other
+    // source of the item has.
     virtual void addDataSource(CDataSource source);
     // Removes the data source at a position; its filter counts one use less.
     virtual void removeDataSource(qint64 index);
@@ -160,6 +163,9 @@ protected:
     QVector<CAnalyzeItemWidget*> widgets() const;
     // Announces a new display name when it differs from the one kept.
     void announceNameChange(const QString& before) const;
+    // The colour a new data source gets: the first colour of the colour table, at positions
+    // spread ever finer (0, 1, 0.5, 0.25, 0.75, ...), that none of the item's sources has.
+    QColor freeSourceColor() const;
 
     qint64 m_nId = -1;
     qint64 m_nIdentificationNumber = 0;

@@ -32,7 +32,7 @@ void CFluxItem::addSelectableIdList(QVector<qint64> selectableIds, DataFilterTyp
 
 bool CFluxItem::dragEnterEvent(const QMimeData* mimeData)
 {
-    return !getDragSelectableIdList(mimeData).isEmpty();
+    return takesSurfaceDrag(mimeData, "CanIntegrateScalar");
 }
 
 void CFluxItem::dropEvent(const QMimeData* mimeData)

@@ -99,8 +99,7 @@ void CForceDistributionChartItem::addSelectableIdList(QVector<qint64> selectable
         addDataSource(source);
         steps.addSubjectId(filter, selectable->getSelectableId());
         const auto* surface = dynamic_cast<const CSelectable*>(selectable);
-        filter->setName(surface ? QString("%1 %2").arg(surface->getColumnText(0), surface->getColumnText(1))
-                                : QString());
+        filter->setName(surface ? surface->getLabel() : QString());
         if (!touched.contains(filter))
             touched.append(filter);
     }
@@ -113,7 +112,7 @@ void CForceDistributionChartItem::addSelectableIdList(QVector<qint64> selectable
 
 bool CForceDistributionChartItem::dragEnterEvent(const QMimeData* mimeData)
 {
-    return !getDragSelectableIdList(mimeData).isEmpty();
+    return takesSurfaceDrag(mimeData, "CanIntegrateForce");
 }
 
 void CForceDistributionChartItem::dropEvent(const QMimeData* mimeData)

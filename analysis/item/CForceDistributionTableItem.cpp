@@ -32,7 +32,7 @@ void CForceDistributionTableItem::addSelectableIdList(QVector<qint64> selectable
 
 bool CForceDistributionTableItem::dragEnterEvent(const QMimeData* mimeData)
 {
-    return !getDragSelectableIdList(mimeData).isEmpty();
+    return takesSurfaceDrag(mimeData, "CanIntegrateForce");
 }
 
 void CForceDistributionTableItem::dropEvent(const QMimeData* mimeData)

@@ -32,7 +32,7 @@ void CForceIntegrationItem::addSelectableIdList(QVector<qint64> selectableIds, D
 
 bool CForceIntegrationItem::dragEnterEvent(const QMimeData* mimeData)
 {
-    return !getDragSelectableIdList(mimeData).isEmpty();
+    return takesSurfaceDrag(mimeData, "CanIntegrateForce");
 }
 
 void CForceIntegrationItem::dropEvent(const QMimeData* mimeData)

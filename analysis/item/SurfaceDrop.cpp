@@ -8,8 +8,10 @@
 #include "analysis/item/CAnalyzeItem.h"
 #include "framework/CSelectableManager.h"
 #include "framework/CSimulationManager.h"
+#include "framework/CWidgetManager.h"
 #include "framework/ISelectable.h"
 #include "framework/ISimulation.h"
+#include "selection/SelectableNames.h"
 #include "ui/panel/CDragData.h"
 
 #include <type_traits>
@@ -88,20 +90,52 @@ void setSurfaceFilterSteps(ISurfaceFilterSteps* steps)
     g_pSteps = steps;
 }
 
-QVector<qint64> getDraggedSurfaceIdList(const QMimeData* mimeData, const char* parameter)
+namespace
+{
+// The selectables of an items-panel drag; none for any other or damaged data.
+QVector<const ISelectable*> draggedSelectables(const QMimeData* mimeData)
 {
     SSelectionDragData data;
     if (!mimeData || !CDragData::readSelection(mimeData, &data) || data.source == CDragData::SourceAnalysis ||
         !data.hasSelectableIds || data.itemIds.isEmpty())
-        return QVector<qint64>();
-    QVector<qint64> ids;
+        return {};
+    QVector<const ISelectable*> selectables;
     for (qint64 selectableId : qAsConst(data.selectableIds))
-    {
-        const ISelectable* selectable = SelectableManager()->getSelectable(data.viewId, data.simulationId, selectableId);
-        if (selectable && selectable->getParameterBool(parameter, false))
-            ids.append(selectableId);
-    }
+        if (const ISelectable* selectable =
+                SelectableManager()->getSelectable(data.viewId, data.simulationId, selectableId))
+            selectables.append(selectable);
+    return selectables;
+}
+} // namespace
+
+QVector<qint64> getDraggedSurfaceIdList(const QMimeData* mimeData, const char* parameter)
+{
+    QVector<qint64> ids;
+    for (const ISelectable* selectable : draggedSelectables(mimeData))
+        if (selectable->getParameterBool(parameter, false))
+            ids.append(selectable->getSelectableId());
     return ids;
+}
+
+bool takesSurfaceDrag(const QMimeData* mimeData, const char* parameter)
+{
+    const QVector<const ISelectable*> dragged = draggedSelectables(mimeData);
+    QVector<qint64> refused;
+    for (const ISelectable* selectable : dragged) {
+        if (selectable->getParameterBool(parameter, false))
+            return true;
+        refused.append(selectable->getSelectableId());
+    }
+    const QString names =
+        dragged.isEmpty() ? QString()
+                          : selectableNames(refused, dragged.first()->getViewId(), dragged.first()->getSimulationId());
+    if (names.isEmpty())
+        return false;
+    const bool forces = qstrcmp(parameter, "CanIntegrateForce") == 0;
+    WidgetManager()->setStatusBar(
+        QStringLiteral("%1 cannot be integrated over: %2 tables take grid surfaces and coordinate surfaces")
+            .arg(names, forces ? QStringLiteral("force") : QStringLiteral("flux")));
+    return false;
 }
 
 void addSurfacesToTableItem(CAnalyzeItem* item, const QVector<qint64>& selectableIds, DataFilterType_e type,

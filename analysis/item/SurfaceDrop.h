@@ -43,6 +43,10 @@ void setSurfaceFilterSteps(ISurfaceFilterSteps* steps);
 // other or damaged data.
 QVector<qint64> getDraggedSurfaceIdList(const QMimeData* mimeData, const char* parameter);
 
+// Whether an items-panel drag holds a selectable that carries the parameter; when it holds
+// selectables but none that does, the status line says why the drop is refused.
+bool takesSurfaceDrag(const QMimeData* mimeData, const char* parameter);
+
 // Adds surfaces to a table item: per simulation and view one filter of the
 // type, shared by all its surfaces and reused by later drops; a new filter
 // gets a data source with all its data ids. Each touched filter is

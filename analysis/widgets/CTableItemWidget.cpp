@@ -98,6 +98,7 @@ void CTableItemWidget::removeDataSourceDisplay(qint64 index)
     clearDataSourceLines(index);
     m_LineList.remove(int(index));
     updateColumnNames();
+    updateStatus();
 }
 
 void CTableItemWidget::updateDataSourceDisplay(qint64 index)
@@ -200,12 +201,9 @@ void CTableItemWidget::updateDataSourceLines(qint64 index)
             auto* cell = new CNumberTableWidgetItem(text);
             cell->setData(Qt::UserRole, sortValue);
             cell->setStatusTip(QString::number(sortValue, 'g', 17));
-            // A number that cannot be had says why, beside the cell and in the status bar.
-            const QString note = number && sortValue == 999999 ? filter->getSampleNote(j, id) : QString();
-            if (!note.isEmpty()) {
-                cell->setToolTip(note);
-                cell->setStatusTip(note);
-            }
+            // A number that cannot be had, or may not stand, says why.
+            if (number)
+                cell->setNote(filter->getSampleNote(j, id));
             cell->setFlags(Qt::ItemIsSelectable | Qt::ItemIsEnabled);
             table->setItem(first + j, c + 1, cell);
         }
@@ -229,6 +227,22 @@ void CTableItemWidget::updateDataSourceLines(qint64 index)
     m_bIsUpdating = updating;
     updateDataSourceSelectionWithFlags(index, visible, -1, QItemSelectionModel::Select);
     table->resizeColumnsToContents();
+    updateStatus();
+}
+
+void CTableItemWidget::updateStatus()
+{
+    // Why the subjects of rows cannot be measured (a cut with no area), once per reason.
+    QStringList notes;
+    for (int index = 0; index < m_LineList.size(); ++index)
+        if (const CDataFilter* filter = getDataFilter(index))
+            for (qint64 sample = 0; sample < filter->getSampleCount(); ++sample) {
+                const QString note = filter->getSampleSubjectNote(sample);
+                if (!note.isEmpty() && !notes.contains(note))
+                    notes.append(note);
+            }
+    ui->m_pStatusL->setText(notes.join(QLatin1Char('\n')));
+    ui->m_pStatusL->setVisible(!notes.isEmpty());
 }
 
 void CTableItemWidget::clearDataSourceLines(qint64 index)
@@ -370,6 +384,7 @@ void CTableItemWidget::updateDataSourceVisibility(qint64 index, QVector<qint64> 
         ui->m_pTable->selectionModel()->select(rowRanges(hidden), QItemSelectionModel::Deselect);
     setUpdates(true);
     m_bIsUpdating = false;
+    updateStatus();
 }
 
 void CTableItemWidget::on_m_pTable_itemSelectionChanged()

@@ -41,6 +41,9 @@ public:
     void updateDataSourceLines(qint64 index);
     // Removes the rows of one data source.
     void clearDataSourceLines(qint64 index);
+    // The status line under the table: why the subjects of its rows cannot be measured, hidden when
+    // every one can.
+    void updateStatus();
     // Selects the rows of the listed samples that the filter marks selected, with the flags.
     void updateDataSourceSelectionWithFlags(qint64 index, QVector<qint64> sampleIndices, qint64 senderId,
                                             QItemSelectionModel::SelectionFlags flags);

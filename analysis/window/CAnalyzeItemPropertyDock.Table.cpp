@@ -143,6 +143,8 @@ void CAnalyzeItemPropertyDock::on_m_pAddDataB_clicked()
     if (type == DataFilterType_ComputationalLine || type == DataFilterType_Tabular)
     {
         CCheckList list;
+        // Each entry named as the line's chart then names it ("Block 1 Imin").
+        list.setNamedAsCharts(true);
         list.initializeList(true, simulationId, viewId, "Select desired items",
                             SelectableManager()->getDataFilterSelectableList(viewId, simulationId, type),
                             QVector<long long>(), QVector<long long>());

@@ -11,7 +11,9 @@
 #include "ui_CAnalyzeItemPropertyDock.h"
 
 #include <QPainter>
+#include <QScrollBar>
 #include <QSignalBlocker>
+#include <QTreeWidgetItemIterator>
 
 #include <cfloat>
 
@@ -249,6 +251,7 @@ void CAnalyzeItemPropertyDock::updateAnalyzeItemTree()
         return;
     buildPropertyTree(ui->m_pItemTree, *item, PropertyPack_AnalyzeItem);
     applyCollapsedCategoryList(ui->m_pItemTree);
+    fitTreeToRows(ui->m_pItemTree);
 }
 
 void CAnalyzeItemPropertyDock::updateDataSourceTree()
@@ -274,6 +277,20 @@ void CAnalyzeItemPropertyDock::updateDataSourceTree()
     buildPropertyTree(ui->m_pDataTree, *filter, PropertyPack_DataFilter);
     buildPropertyTree(ui->m_pDataTree, source, PropertyPack_DataSource);
     applyCollapsedCategoryList(ui->m_pDataTree);
+    fitTreeToRows(ui->m_pDataTree);
+}
+
+void CAnalyzeItemPropertyDock::fitTreeToRows(QTreeWidget* tree)
+{
+    int widest = 0;
+    for (QTreeWidgetItemIterator it(tree); *it; ++it)
+        if (const QWidget* row = tree->itemWidget(*it, 0)) {
+            int depth = 0;
+            for (const QTreeWidgetItem* parent = (*it)->parent(); parent; parent = parent->parent())
+                ++depth;
+            widest = qMax(widest, row->minimumSizeHint().width() + tree->indentation() * (depth + 1));
+        }
+    tree->setMinimumWidth(widest + 2 * tree->frameWidth() + tree->verticalScrollBar()->sizeHint().width());
 }
 
 void CAnalyzeItemPropertyDock::BackupCollapsedCategoryList(QTreeWidget* tree)

@@ -113,6 +113,9 @@ private:
     bool resolveAddress(const QPoint& address, QString* name, CDataPropertyPack** pack) const;
     // Adds the rows of a sheet to a tree under pack p.
     void buildPropertyTree(QTreeWidget* tree, const CDataPropertyPack& sheet, PropertyPack_e pack);
+    // Keeps the tree at least as wide as its widest row's least width (its label whole), so that
+    // the panel is never narrowed past its rows.
+    static void fitTreeToRows(QTreeWidget* tree);
     // Shows a property copy in a row: its visibility for "IsVisible", else its editor, signals blocked.
     void refreshRow(QTreeWidget* tree, QTreeWidgetItem* row, const CDataProperty& property, const QString& key);
     // The filter id of the data source at the current index; -1 when out of range.

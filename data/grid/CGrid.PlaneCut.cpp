@@ -13,8 +13,10 @@
 #include "core/Prefetch.h"
 
 #include <algorithm>
+#include <cfloat>
 #include <cmath>
 #include <cstring>
+#include <limits>
 #include <memory>
 #include <type_traits>
 #include <vector>
@@ -50,6 +52,11 @@ struct SLookupPoints
     const CGrid& grid;
     DVector3D atIJK(qint64 i, qint64 j, qint64 k, qint64) const { return grid.getP(i, j, k); }
     DVector3D atIndex(qint64 n) const { return grid.getP(n); }
+    // The round-off of the stored coordinates, relative.
+    double epsilon() const
+    {
+        return grid.getPrecision() == Precision_Single ? double(FLT_EPSILON) : double(DBL_EPSILON);
+    }
     void classify(const double*, double, qint64, qint64, unsigned char*, unsigned char*) const {}
     void prefetch(qint64, const qint64*, const qint64*) const {}
 };
@@ -77,6 +84,8 @@ template <typename T> struct SArrayPoints
         }
     }
     DVector3D atIndex(qint64 n) const { return DVector3D(double(x[n]), double(y[n]), double(z[n])); }
+    // The round-off of the stored coordinates, relative.
+    double epsilon() const { return double(std::numeric_limits<T>::epsilon()); }
     // Writes the kind of plane value of each of the count points from first
     // on: Above (1), Below (2), OnPlane (4, within the tolerance) or
     // NotANumber (8), those of each four points in turn 64 bytes after the
@@ -250,10 +259,13 @@ private:
         };
         std::vector<SStart> starts(boxes.size());
         SStart next{m_Out.count, m_Out.edgeCount, m_Out.triangles.size(), m_Out.polygons.size()};
+        m_Out.turns.polygons.resize(size_t(next.polygon), SCutTurns::None);
         for (size_t n = 0; n < parts.size(); ++n) {
             starts[n] = next;
             for (qint64 polygon : parts[n]->facesFromAbove)
                 m_Out.facesFromAbove.append(polygon + next.polygon);
+            parts[n]->turns.polygons.resize(size_t(parts[n]->polygons.size()), SCutTurns::None);
+            m_Out.turns.append(parts[n]->turns);
             next.point += parts[n]->count;
             next.edge += parts[n]->edgeCount;
             next.triangle += parts[n]->triangles.size();
@@ -661,16 +673,21 @@ private:
     {
         const qint64 start = out.count;
         const int polygons = out.polygons.size();
+        // What of the cell each point lies on, in the order they are written.
+        SCellCutPoint places[s_nRingPoints];
         if (anyZero)
-            addPlaneCorners(out, cell, thick, p, f, start);
-        addEdgePoints(out, cell, thick, p, f);
+            addPlaneCorners(out, cell, thick, p, f, start, places);
+        addEdgePoints(out, cell, thick, p, f, places + (out.count - start));
         const qint64 n = out.count - start;
+        const DVector3D normal(m_pPlane[0], m_pPlane[1], m_pPlane[2]);
+        // The ring of the points by the cell's faces, where it was needed.
+        int ring[s_nRingPoints];
+        bool ringed = false;
         if (n == 3) {
             out.triangles.append(IVector3D(start, start + 1, start + 2));
             out.polygons.append({start, start + 1, start + 2});
         } else if (n > 3) {
-            const double planeNormal[3] = {m_pPlane[0], m_pPlane[1], m_pPlane[2]};
-            m_Grid.triangulatePoints(reinterpret_cast<double*>(out.pointData()), start, n, planeNormal, out.triangles,
+            m_Grid.triangulatePoints(reinterpret_cast<double*>(out.pointData()), start, n, &normal.x, out.triangles,
                                      out.polygons);
             // Points in convex position have no other order round them; else
             // the cell's faces give it.
@@ -679,64 +696,91 @@ private:
                 const QVector<qint64>& polygon = out.polygons.last();
                 for (int m = 0; m < int(n); ++m)
                     corners[m] = out.pointData()[polygon.at(m)];
-                const DVector3D normal(planeNormal);
                 if (!CGeometry::isConvexPolygon(corners, int(n), normal))
-                    splitConcave(out, cell, thick, p, f, start, int(n), normal);
+                    ringed = splitConcave(out, places, f, start, int(n), normal, ring);
             }
         }
         if (fromAbove)
             for (int q = polygons; q < out.polygons.size(); ++q)
                 out.facesFromAbove.append(q);
+        // How the cell's section turns: a face from above, or a cut of a flat cell, says nothing.
+        std::vector<unsigned char>& turns = out.turns.polygons;
+        turns.resize(size_t(polygons), SCutTurns::None);
+        unsigned char entry = n >= 3 && n <= s_nRingPoints && !fromAbove && thick[0] && thick[1] && thick[2]
+                                  ? turnOf(out, start, int(n), places, ringed ? ring : nullptr, f, normal)
+                                  : SCutTurns::None;
+        if (entry != SCutTurns::None) {
+            // The directions in which the section lies on the cell's upper side only.
+            quint64 nodes = 0;
+            for (int m = 0; m < int(n); ++m)
+                nodes |= places[m].nodes;
+            for (int d = 0; d < 3; ++d)
+                if ((nodes & cellFaceBits()[2 * d]) == 0)
+                    entry |= (unsigned char)(4 << d);
+        }
+        turns.resize(size_t(out.polygons.size()), entry);
     }
 
-    // Most points a cell's cut is ordered by its faces for.
+    // Most points a cell's cut is ordered by its faces for (a cell gives at most 20).
     static constexpr int s_nRingPoints = 24;
 
-    // Orders the n points of a cell's cut from start round it by the cell's
-    // faces and puts its triangles inside it in place of the polygon and fan
-    // the last cut appended: the polygon from the corner its fan lies inside
-    // from, or, where no fan does, each of its triangles a polygon of its own.
-    // Keeps them where the faces give no single ring.
-    void splitConcave(SPlaneCut& out, const qint64* cell, const qint64* thick, const DVector3D (&p)[8],
-                      const double (&f)[8], qint64 start, int n, const DVector3D& normal) const
+    // The faces of a cell (corner c at offsets (c >> 2, (c >> 1) & 1, c & 1)),
+    // each round it counter-clockwise seen from outside, and as corner bits.
+    static const SCellFace* cellFaces()
     {
-        SCellCutPoint points[s_nRingPoints];
+        static const SCellFace faces[6] = {{4, {0, 1, 3, 2}}, {4, {4, 6, 7, 5}}, {4, {0, 4, 5, 1}},
+                                           {4, {2, 3, 7, 6}}, {4, {0, 2, 6, 4}}, {4, {1, 5, 7, 3}}};
+        return faces;
+    }
+    static const quint64* cellFaceBits()
+    {
+        static const quint64 bits[6] = {0x0F, 0xF0, 0x33, 0xCC, 0x55, 0xAA};
+        return bits;
+    }
+
+    // How the cut of a thick cell turns against the cell's index directions
+    // (SCutTurns), its n points from start in order round it by the cell's
+    // faces (ring), or by place as the polygon last written; adds the area of
+    // a section that turns either way to that way.
+    SCutTurns::Kind_e turnOf(SPlaneCut& out, qint64 start, int n, const SCellCutPoint* places, const int* ring,
+                             const double (&f)[8], const DVector3D& normal) const
+    {
+        SCellCutFaces faces{cellFaces(), cellFaceBits(), 6};
+        for (int c = 0; c < 8; ++c)
+            (f[c] == 0.0 ? faces.onPlane : f[c] < 0.0 ? faces.below : faces.above) |= quint64(1) << c;
+        int order[s_nRingPoints];
+        if (ring) {
+            std::copy(ring, ring + n, order);
+        } else {
+            const QVector<qint64>& polygon = out.polygons.last();
+            for (int m = 0; m < n; ++m)
+                order[m] = int(polygon.at(m) - start);
+        }
+        double area = 0.0;
+        const auto kind = SCutTurns::Kind_e(cellCutKind(places, out.pointData() + start, order, n, ring != nullptr,
+                                                        faces, normal, m_Points.epsilon(), &area));
+        (kind == SCutTurns::Along ? out.turns.along : out.turns.turned) += area;
+        return kind;
+    }
+
+    // Orders the n points of a cell's cut from start round it by the cell's
+    // faces (places: what of the cell each lies on) and puts its triangles
+    // inside it in place of the polygon and fan the last cut appended: the
+    // polygon from the corner its fan lies inside from, or, where no fan does,
+    // each of its triangles a polygon of its own. Keeps them where the faces
+    // give no single ring. Gives whether they did, and then the ring (positions
+    // from start).
+    bool splitConcave(SPlaneCut& out, const SCellCutPoint* places, const double (&f)[8], qint64 start, int n,
+                      const DVector3D& normal, int* ring) const
+    {
         quint64 onPlane = 0;
-        IVector3D corners[8];
-        for (int c = 0; c < 8; ++c) {
-            corners[c] = corner(cell, thick, c);
+        for (int c = 0; c < 8; ++c)
             if (f[c] == 0.0)
                 onPlane |= quint64(1) << c;
-        }
-        for (int m = 0; m < n; ++m) {
-            const qint64 at = start + m;
-            const IVector3D& first = out.firstData()[at];
-            const IVector3D& second = out.secondData()[at];
-            SCellCutPoint& point = points[m];
-            point.onNode = first == second;
-            for (int c = 0; c < 8; ++c) {
-                const bool holds = point.onNode ? f[c] == 0.0 && p[c] == out.pointData()[at]
-                                                : corners[c] == first || corners[c] == second;
-                if (holds)
-                    point.nodes |= quint64(1) << c;
-            }
-        }
-        quint64 faces[6];
-        for (int d = 0; d < 3; ++d) {
-            for (int end = 0; end < 2; ++end) {
-                quint64 face = 0;
-                for (int c = 0; c < 8; ++c)
-                    if (((c & s_Bit[d]) != 0) == (end == 1))
-                        face |= quint64(1) << c;
-                faces[2 * d + end] = face;
-            }
-        }
-        int ring[s_nRingPoints];
-        if (!orderCellCutRing(points, n, faces, 6, onPlane, ring))
-            return;
+        if (!orderCellCutRing(places, n, cellFaceBits(), 6, onPlane, ring))
+            return false;
         // The ring turns as the order it replaces.
-        const QVector<qint64> replaced = out.polygons.takeLast();
-        out.triangles.resize(out.triangles.size() - (n - 2));
+        const QVector<qint64>& replaced = out.polygons.last();
         DVector3D ordered[s_nRingPoints];
         DVector3D was[s_nRingPoints];
         for (int m = 0; m < n; ++m) {
@@ -750,20 +794,24 @@ private:
         int triangles[3 * (s_nRingPoints - 2)];
         const int from = CGeometry::splitPolygon(ordered, n, normal, triangles);
         if (from >= 0) {
-            QVector<qint64> polygon(n);
+            // The polygon and its fan, the last written, take the ring from that corner.
+            QVector<qint64>& polygon = out.polygons.last();
             for (int m = 0; m < n; ++m)
                 polygon[m] = start + ring[(from + m) % n];
+            IVector3D* fan = out.triangles.data() + out.triangles.size() - (n - 2);
             for (int m = 1; m + 1 < n; ++m)
-                out.triangles.append(IVector3D(polygon.at(0), polygon.at(m), polygon.at(m + 1)));
-            out.polygons.append(std::move(polygon));
-            return;
+                *fan++ = IVector3D(polygon.at(0), polygon.at(m), polygon.at(m + 1));
+            return true;
         }
+        out.triangles.resize(out.triangles.size() - (n - 2));
+        out.polygons.removeLast();
         for (int t = 0; t + 2 < n; ++t) {
             const qint64 a = start + ring[triangles[3 * t]], b = start + ring[triangles[3 * t + 1]],
                          c = start + ring[triangles[3 * t + 2]];
             out.triangles.append(IVector3D(a, b, c));
             out.polygons.append({a, b, c});
         }
+        return true;
     }
 
     // Twice the area of a polygon seen along the normal.
@@ -782,18 +830,25 @@ private:
                          cell[2] + (c & 1) * thick[2]);
     }
 
-    // The corners with value exactly 0, each once per cell, in corner order.
+    // The corners with value exactly 0, each place once per cell, in corner
+    // order; places[m] notes the corners at point start + m.
     void addPlaneCorners(SPlaneCut& out, const qint64* cell, const qint64* thick, const DVector3D (&p)[8],
-                         const double (&f)[8], qint64 start)
+                         const double (&f)[8], qint64 start, SCellCutPoint* places)
     {
         for (int c = 0; c < 8; ++c) {
             if (f[c] != 0.0)
                 continue;
-            bool seen = false;
-            for (qint64 n = start; n < out.count && !seen; ++n)
-                seen = out.pointData()[n] == p[c];
-            if (seen)
+            qint64 seen = -1;
+            for (qint64 n = start; n < out.count && seen < 0; ++n)
+                if (out.pointData()[n] == p[c])
+                    seen = n;
+            if (seen >= 0) {
+                places[seen - start].nodes |= quint64(1) << c;
                 continue;
+            }
+            SCellCutPoint& place = places[out.count - start];
+            place.nodes = quint64(1) << c;
+            place.onNode = true;
             const IVector3D ijk = corner(cell, thick, c);
             out.addPoint(p[c], ijk, ijk, 1.0);
         }
@@ -802,7 +857,7 @@ private:
     // Edges along I, then J, then K; each from its offset-0 end to its
     // offset-1 end, with (u, v) its offsets in the two other directions a, b.
     void addEdgePoints(SPlaneCut& out, const qint64* cell, const qint64* thick, const DVector3D (&p)[8],
-                       const double (&f)[8])
+                       const double (&f)[8], SCellCutPoint* places)
     {
         struct SEdge
         {
@@ -819,6 +874,9 @@ private:
             if (f1 == 0.0 || f2 == 0.0 || (f1 > 0.0) == (f2 > 0.0))
                 continue;
             const double w = m_Grid.getFactorForLinearInterpolationIntersectZeroValue(f1, f2);
+            places->nodes = (quint64(1) << e.from) | (quint64(1) << e.to);
+            places->onNode = false;
+            ++places;
             out.addPoint(p[e.from] * w + p[e.to] * (1.0 - w), corner(cell, thick, e.from), corner(cell, thick, e.to),
                          w);
             if ((e.u == 1 || cell[e.a] == m_pReference[e.a]) && (e.v == 1 || cell[e.b] == m_pReference[e.b]))
@@ -897,6 +955,16 @@ void CGrid::cutPlane(const double* plane, const qint64* referenceIJK, const qint
         CCutter<SLookupPoints>(*this, SLookupPoints{*this}, plane, tolerance, distance, cut, referenceIJK)
             .cut(ijkMin, ijkMax);
     }
+    // A cell's lowest node is the least of the nodes of its section's points, a layer lower
+    // where its section lies on its upper side.
+    settleCutTurns(cut, [&cut](int polygon, unsigned below) {
+        IVector3D least(std::numeric_limits<qint64>::max(), std::numeric_limits<qint64>::max(),
+                        std::numeric_limits<qint64>::max());
+        for (const qint64 p : cut.polygons.at(polygon))
+            for (const IVector3D& node : {cut.firstData()[p], cut.secondData()[p]})
+                least = IVector3D(std::min(least.i, node.i), std::min(least.j, node.j), std::min(least.k, node.k));
+        return least - IVector3D(below & 1, (below >> 1) & 1, (below >> 2) & 1);
+    });
     CPlaneCutCover::settle(cut, plane, set, distance);
 }
 

@@ -12,6 +12,7 @@
 
 #include <algorithm>
 #include <array>
+#include <cfloat>
 #include <cmath>
 #include <set>
 #include <vector>
@@ -179,6 +180,42 @@ void beginCut(SPlaneCut& cut, qint64 reservePoints, qint64 cutElements)
     cut.polygons.reserve(cut.polygons.size() + int(cutElements));
     cut.triangles.reserve(cut.triangles.size() + 2 * int(cutElements));
 }
+// A shape's faces round them (normals outward) and as bits, for how its cells' cuts turn;
+// not known for a shape of other faces than triangles and quadrilaterals.
+struct SCutShapeFaces
+{
+    SCellFace faces[6];
+    quint64 bits[6] = {0, 0, 0, 0, 0, 0};
+    int count = 0;
+    bool known = false;
+};
+
+const SCutShapeFaces& shapeFacesOf(int shape)
+{
+    static const std::array<SCutShapeFaces, g_nShapeTypeCount> table = [] {
+        std::array<SCutShapeFaces, g_nShapeTypeCount> made{};
+        for (int type = 0; type < g_nShapeTypeCount; ++type) {
+            const QVector<qint64>& sizes = getShapeTypeFacePointCountList()[type];
+            const QVector<qint64>& points = getShapeTypeFacePointIndexList()[type];
+            SCutShapeFaces& faces = made[size_t(type)];
+            faces.known = sizes.size() >= 4 && sizes.size() <= 6;
+            for (qint64 side = 0, at = 0; side < sizes.size() && faces.known; at += sizes[int(side)], ++side) {
+                const qint64 n = sizes[int(side)];
+                faces.known = n >= 3 && n <= 4 && at + n <= points.size();
+                for (qint64 m = 0; m < n && faces.known; ++m) {
+                    const qint64 local = points[int(at + m)];
+                    faces.known = local >= 0 && local < 64;
+                    faces.faces[side].nodes[m] = int(local);
+                    faces.bits[side] |= quint64(1) << local;
+                }
+                faces.faces[side].count = int(n);
+            }
+            faces.count = int(sizes.size());
+        }
+        return made;
+    }();
+    return table[size_t(shape)];
+}
 } // namespace
 
 QPair<double, double> CGridCGNS::RangePlaneNormal(const DVector3D& normal, const IVector3D&, const IVector3D&) const
@@ -320,6 +357,9 @@ void CGridCGNS::cutPlane(const double* plane, const qint64*, const qint64*, cons
 
     beginCut(cut, edgeTotal, cutCells);
     const DVector3D normal(plane[0], plane[1], plane[2]);
+    const double epsilon = getPrecision() == Precision_Single ? double(FLT_EPSILON) : double(DBL_EPSILON);
+    // The cell of each polygon written here, for the cells told as not sound.
+    std::vector<qint64> cellOfPolygon(size_t(cut.polygons.size()), -1);
     QVector<IntersectedPoint> found;
     std::vector<DVector3D> corners;
     std::vector<SCellCutPoint> elements;
@@ -331,6 +371,7 @@ void CGridCGNS::cutPlane(const double* plane, const qint64*, const qint64*, cons
         const SCellRecord* record = cellRecord(cell);
         const int shape = getCellShapeType(cell);
         const QVector<qint64>& edges = getShapeTypeEdgePointIndexList()[shape];
+        const bool above = how[size_t(cell)] == 2;
         found.clear();
         for (int e = 0; e + 1 < edges.size(); e += 2) {
             if (edges[e] < record->nPointCount && edges[e + 1] < record->nPointCount)
@@ -338,23 +379,19 @@ void CGridCGNS::cutPlane(const double* plane, const qint64*, const qint64*, cons
                         record->pPoints[edges[e + 1]] + record->nIndexOffset, found);
         }
         sortPointsCounterClockwise(found, normal);
-        // Points in convex position have no other order round them; else the
-        // cell's faces give it.
         corners.resize(size_t(found.size()));
         for (int m = 0; m < found.size(); ++m)
             corners[size_t(m)] = found.at(m).point;
-        if (found.size() <= 3 || CGeometry::isConvexPolygon(corners.data(), found.size(), normal)) {
-            addPolygon(cut, found, how[size_t(cell)] == 2);
-            continue;
-        }
-        // The element each point lies on: a node on the plane, or an edge.
+        // The element each point lies on (a node on the plane, or an edge), the cell's faces and
+        // which of its nodes lie below, on and above the plane.
         const qint64 offset = record->nIndexOffset;
         elements.clear();
-        quint64 onPlane = 0;
-        bool known = record->nPointCount <= 64;
-        for (qint64 local = 0; local < record->nPointCount && known; ++local)
-            if (planeValue(plane, tolerance, pointOf(record->pPoints[local] + offset)) == 0.0)
-                onPlane |= quint64(1) << local;
+        SCellCutFaces faces;
+        bool known = record->nPointCount <= 64 && found.size() >= 3;
+        for (qint64 local = 0; local < record->nPointCount && known; ++local) {
+            const double value = planeValue(plane, tolerance, pointOf(record->pPoints[local] + offset));
+            (value == 0.0 ? faces.onPlane : value < 0.0 ? faces.below : faces.above) |= quint64(1) << local;
+        }
         for (int m = 0; m < found.size() && known; ++m) {
             qint64 ends[2] = {-1, -1};
             for (qint64 local = 0; local < record->nPointCount; ++local) {
@@ -367,51 +404,70 @@ void CGridCGNS::cutPlane(const double* plane, const qint64*, const qint64*, cons
             if (!known)
                 break;
             SCellCutPoint element;
-            const bool firstOn = (onPlane >> ends[0]) & 1, secondOn = (onPlane >> ends[1]) & 1;
+            const bool firstOn = (faces.onPlane >> ends[0]) & 1, secondOn = (faces.onPlane >> ends[1]) & 1;
             element.onNode = firstOn || secondOn;
             element.nodes = element.onNode ? quint64(1) << (firstOn ? ends[0] : ends[1])
                                            : (quint64(1) << ends[0]) | (quint64(1) << ends[1]);
             elements.push_back(element);
         }
-        std::vector<quint64> faces;
-        const QVector<qint64>& sizes = getShapeTypeFacePointCountList()[shape];
-        const QVector<qint64>& sides = getShapeTypeFacePointIndexList()[shape];
-        for (qint64 side = 0, at = 0; side < sizes.size() && known; at += sizes[int(side)], ++side) {
-            quint64 face = 0;
-            for (qint64 m = 0; m < sizes[int(side)]; ++m) {
-                const qint64 local = at + m < sides.size() ? sides[int(at + m)] : -1;
-                known = known && local >= 0 && local < 64;
-                if (known)
-                    face |= quint64(1) << local;
-            }
-            faces.push_back(face);
-        }
+        const SCutShapeFaces& shapeFaces = shapeFacesOf(shape);
+        known = known && shapeFaces.known;
+        faces.faces = shapeFaces.faces;
+        faces.bits = shapeFaces.bits;
+        faces.count = shapeFaces.count;
+        // Points in convex position have no other order round them; else the cell's faces give it.
+        const int before = cut.polygons.size();
+        std::vector<int> order(size_t(found.size()));
+        for (int m = 0; m < found.size(); ++m)
+            order[size_t(m)] = m;
+        bool ordered = false;
         ring.resize(size_t(found.size()));
-        if (!known ||
-            !orderCellCutRing(elements.data(), found.size(), faces.data(), int(faces.size()), onPlane, ring.data())) {
-            addPolygon(cut, found, how[size_t(cell)] == 2);
-            continue;
+        if (found.size() <= 3 || CGeometry::isConvexPolygon(corners.data(), found.size(), normal) || !known ||
+            !orderCellCutRing(elements.data(), found.size(), faces.bits, faces.count, faces.onPlane, ring.data())) {
+            addPolygon(cut, found, above);
+        } else {
+            // Counter-clockwise as the order it replaces, then split inside.
+            QVector<IntersectedPoint> inRing;
+            inRing.reserve(found.size());
+            for (int m : ring)
+                inRing.append(found.at(m));
+            for (int m = 0; m < inRing.size(); ++m)
+                corners[size_t(m)] = inRing.at(m).point;
+            double turn = 0.0;
+            for (int m = 1; m + 1 < inRing.size(); ++m)
+                turn += dot(normal, cross(corners[size_t(m)] - corners[0], corners[size_t(m) + 1] - corners[0]));
+            if (turn < 0.0) {
+                std::reverse(inRing.begin(), inRing.end());
+                std::reverse(corners.begin(), corners.end());
+                std::reverse(ring.begin(), ring.end());
+            }
+            triangles.resize(3 * size_t(inRing.size() - 2));
+            const int from = CGeometry::splitPolygon(corners.data(), inRing.size(), normal, triangles.data());
+            if (from > 0)
+                std::rotate(inRing.begin(), inRing.begin() + from, inRing.end());
+            addPolygon(cut, inRing, above, from < 0 ? &triangles : nullptr);
+            order = ring;
+            ordered = true;
         }
-        // Counter-clockwise as the order it replaces, then split inside.
-        QVector<IntersectedPoint> ordered;
-        ordered.reserve(found.size());
-        for (int m : ring)
-            ordered.append(found.at(m));
-        for (int m = 0; m < ordered.size(); ++m)
-            corners[size_t(m)] = ordered.at(m).point;
-        double turn = 0.0;
-        for (int m = 1; m + 1 < ordered.size(); ++m)
-            turn += dot(normal, cross(corners[size_t(m)] - corners[0], corners[size_t(m) + 1] - corners[0]));
-        if (turn < 0.0) {
-            std::reverse(ordered.begin(), ordered.end());
-            std::reverse(corners.begin(), corners.end());
+        // How the cell's section turns: a face from above says nothing.
+        int kind = SCutTurns::None;
+        double area = 0.0;
+        if (known && !above) {
+            std::vector<DVector3D> positions(size_t(found.size()));
+            for (int m = 0; m < found.size(); ++m)
+                positions[size_t(m)] = found.at(m).point;
+            kind = cellCutKind(elements.data(), positions.data(), order.data(), found.size(), ordered, faces, normal,
+                               epsilon, &area);
+            (kind == SCutTurns::Along ? cut.turns.along : cut.turns.turned) += area;
         }
-        triangles.resize(3 * size_t(ordered.size() - 2));
-        const int from = CGeometry::splitPolygon(corners.data(), ordered.size(), normal, triangles.data());
-        if (from > 0)
-            std::rotate(ordered.begin(), ordered.begin() + from, ordered.end());
-        addPolygon(cut, ordered, how[size_t(cell)] == 2, from < 0 ? &triangles : nullptr);
+        cut.turns.polygons.resize(size_t(before), SCutTurns::None);
+        cut.turns.polygons.resize(size_t(cut.polygons.size()), (unsigned char)kind);
+        cellOfPolygon.resize(size_t(before), -1);
+        cellOfPolygon.resize(size_t(cut.polygons.size()), cell);
     }
+    // An unstructured cell is told by its number (from 1) in i.
+    settleCutTurns(
+        cut, [&cellOfPolygon](int polygon, unsigned) { return IVector3D(cellOfPolygon[size_t(polygon)] + 1, 0, 0); });
     CPlaneCutCover::settle(cut, plane, set, distance);
     // The point lists end at the points found (and kept); the edge list is not the cut's.
     cut.setCapacity(cut.count);

@@ -37,6 +37,8 @@ void SPlaneCut::clear()
     polygons.clear();
     edges.clear();
     facesFromAbove.clear();
+    turns.clear();
+    faults.clear();
     count = capacity = edgeCount = edgeCapacity = 0;
     refresh();
 }

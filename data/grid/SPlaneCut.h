@@ -2,6 +2,7 @@
 
 #include "core/DVector3D.h"
 #include "core/IVector3D.h"
+#include "data/grid/SCutFaults.h"
 #include "data/grid/SPlaneCutSet.h"
 
 #include <QVector>
@@ -23,6 +24,8 @@
 // cover clipped blends three nodes: its third node and that node's weight
 // (the second node's weight is then 1 - weight - third weight); these two
 // lists are empty while no point has a third node, else parallel to points.
+// A structured cut notes how each polygon turns while it writes them and
+// keeps, once settled, the cells it met that are not sound.
 struct SPlaneCut
 {
     QVector<DVector3D> points;
@@ -35,6 +38,8 @@ struct SPlaneCut
     QVector<QVector<qint64>> polygons;
     QVector<qint64> edges;
     QVector<qint64> facesFromAbove;
+    SCutTurns turns;
+    SCutFaults faults;
     qint64 count = 0;
     qint64 capacity = 0;
     qint64 edgeCount = 0;
@@ -132,7 +137,8 @@ private:
 // Runs cutInto(cut) on a caller's lists as the grids' cut interface hands
 // them over: the lists with their capacities, counts and data pointers, which
 // it gives back grown, counted and pointed at anew, and the third nodes and
-// weights into the set's lists when it gives them. Gives the points added.
+// weights into the set's lists when it gives them, and its faults to the
+// set's when it takes them. Gives the points added.
 template <typename CutInto>
 qint64 cutIntoLists(QVector<DVector3D>& points, QVector<IVector3D>& firstNodes, QVector<IVector3D>& secondNodes,
                     QVector<double>& weights, QVector<IVector3D>& triangles, QVector<QVector<qint64>>& polygons,
@@ -163,6 +169,8 @@ qint64 cutIntoLists(QVector<DVector3D>& points, QVector<IVector3D>& firstNodes, 
     }
     const qint64 before = cut.count;
     cutInto(cut);
+    if (set.faults)
+        set.faults->append(cut.faults);
     // Parallel to the points up to the count, or empty.
     if (!cut.thirdNodes.isEmpty() || !cut.thirdWeights.isEmpty()) {
         cut.thirdNodes.resize(int(cut.count));

@@ -6,6 +6,8 @@
 
 #include <cmath>
 
+struct SCutFaults;
+
 // What every plane cut, structured or unstructured, shares with the cuts of
 // the other grids a plane cuts together (the zones of a case, the blocks of a
 // file, the parts of a split grid): one rule for what lies on the plane, and
@@ -28,6 +30,9 @@ struct SPlaneCutSet
     // clipped face keeps its first two nodes only.
     QVector<IVector3D>* thirdNodes = nullptr;
     QVector<double>* thirdWeights = nullptr;
+    // When given, receives (appended) the cells the cut met that are not
+    // sound, as SPlaneCut keeps them.
+    SCutFaults* faults = nullptr;
 
     // The tolerance for grids whose box has that diagonal: round-off in points
     // and plane values lies far below it, grid spacings far above.

@@ -207,7 +207,10 @@ void CMemoryManager::finishLoad(IMemoryItem* item, TaskStatus_e result)
         QMutexLocker lock(&m_Mutex);
         if (!item->getIsLoadReported())
         {
-            item->setIsLoadReported(true);
+            // A load refused for lack of memory is no last word: a later load may still read the
+            // values, or find the file cannot be read, and that is told too.
+            if (result != TaskMemoryRefused)
+                item->setIsLoadReported(true);
             report = true;
         }
     }

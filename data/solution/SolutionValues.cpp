@@ -11,37 +11,48 @@
 
 namespace
 {
-// Whether a structured solution that holds its values itself lacks them, reading them first when
-// nothing was read yet.
-bool storageLacksValues(IStructredSolution* storage)
+// What a structured solution that holds its values itself gives, reading them first when nothing
+// was read yet.
+SolutionValues_e storageValues(IStructredSolution* storage)
 {
-    if (storage->getLoadStatus() != TaskFailed && storage->MemoryRequired() > 0 && storage->MemoryUsage() == 0)
-        MemoryManager()->LoadMemoryItem(storage);
-    return storage->getLoadStatus() == TaskFailed ||
-           (storage->MemoryRequired() > 0 && storage->MemoryUsage() == 0);
+    if (storage->getLoadStatus() == TaskFailed)
+        return SolutionValuesUnreadable;
+    if (storage->MemoryRequired() == 0 || storage->MemoryUsage() > 0)
+        return SolutionValuesHad;
+    const TaskStatus_e status = MemoryManager()->LoadMemoryItem(storage);
+    if (storage->getLoadStatus() != TaskFailed && storage->MemoryUsage() > 0)
+        return SolutionValuesHad;
+    return status == TaskMemoryRefused && storage->getLoadStatus() != TaskFailed ? SolutionValuesNotInMemory
+                                                                                 : SolutionValuesUnreadable;
 }
 } // namespace
 
-bool solutionLacksValues(ISolution* solution)
+SolutionValues_e solutionValues(ISolution* solution)
 {
-    if (!solution)
-        return true;
-    if (solution->getLoadStatus() == TaskFailed)
-        return true;
+    if (!solution || solution->getLoadStatus() == TaskFailed)
+        return SolutionValuesUnreadable;
     // Views over unstructured values (a placed grid's coordinates, two steps blended) give what
     // the values they read give; the count is known once they were read.
     if (auto* unstructured = dynamic_cast<CUnstructredSolution*>(solution))
-        return unstructured->getReadableValueCount() == 0;
+        return unstructured->getReadableValueCount() == 0 ? SolutionValuesUnreadable : SolutionValuesHad;
     auto* structured = dynamic_cast<IStructredSolution*>(solution);
     if (!structured)
-        return false;
+        return SolutionValuesHad;
     // A file solution whose file is of no known kind made no storage.
     if (dynamic_cast<CSolutionMask*>(structured) && structured->getSourceSolution() == structured)
-        return true;
-    for (IStructredSolution* parent : structured->getParentSolutionList())
-        if (parent == structured ? storageLacksValues(structured) : solutionLacksValues(parent))
-            return true;
-    return false;
+        return SolutionValuesUnreadable;
+    // The first of the solutions it is made from that gives none decides.
+    for (IStructredSolution* parent : structured->getParentSolutionList()) {
+        const SolutionValues_e values = parent == structured ? storageValues(structured) : solutionValues(parent);
+        if (values != SolutionValuesHad)
+            return values;
+    }
+    return SolutionValuesHad;
+}
+
+bool solutionLacksValues(ISolution* solution)
+{
+    return solutionValues(solution) != SolutionValuesHad;
 }
 
 QString unreadStepText(const QString& file, double step, const QString& reason)
@@ -50,4 +61,11 @@ QString unreadStepText(const QString& file, double step, const QString& reason)
     if (step == -1.0)
         return QStringLiteral("%1 cannot be read: %2").arg(path, reason);
     return QStringLiteral("step %1: %2 cannot be read: %3").arg(QString::number(step), path, reason);
+}
+
+QString notInMemoryStepText(const QString& file, double step)
+{
+    const QString path = QDir::toNativeSeparators(file);
+    const QString text = QStringLiteral("%1 is not in memory now: there is not enough memory for its values").arg(path);
+    return step == -1.0 ? text : QStringLiteral("step %1: %2").arg(QString::number(step), text);
 }

@@ -92,10 +92,14 @@ void widen(double value, double& minimum, double& maximum)
         maximum = value;
 }
 
-// Views of the drawables that show a variable, each drawable handed to the action.
+// Views of the drawables that show a variable, each drawable handed to the action. A variable of
+// no id (one never registered, as a formula tried before it is made) is shown by none: the
+// drawables that show no variable are not its.
 QVector<qint64> forEachDrawable(qint64 variableId, const std::function<void(IDrawable*)>& action)
 {
     QVector<qint64> views;
+    if (variableId == -1)
+        return views;
     for (IDrawable* drawable : DrawableManager()->getVariableDrawables(variableId))
     {
         if (!drawable)
@@ -110,7 +114,8 @@ QVector<qint64> forEachDrawable(qint64 variableId, const std::function<void(IDra
 // Drawables coloured by the variable whose colormap range came from its values
 // take it again from the new values: a range of shown values becomes the new
 // range of the values the drawables that shared it show (same view, simulation
-// and range), a whole range the variable's new whole range there. Typed ranges stay.
+// and range), a whole range the variable's new whole range there. Typed ranges stay,
+// and awaited ones still wait for the first values shown.
 void retakeColormapRanges(IVariable& variable)
 {
     struct SGroup
@@ -125,7 +130,8 @@ void retakeColormapRanges(IVariable& variable)
     for (IDrawable* drawable : DrawableManager()->getVariableDrawables(variable.getVariableId()))
     {
         const ColormapRangeSource_e source = drawable ? drawable->getColormapRangeSource() : ColormapRangeTyped;
-        if (source == ColormapRangeTyped || drawable->getScalarVariable() != variable.getVariableId())
+        if (source == ColormapRangeTyped || source == ColormapRangeAwaited ||
+            drawable->getScalarVariable() != variable.getVariableId())
             continue;
         const QPointF range = drawable->getColormapBaseRange();
         auto group = std::find_if(groups.begin(), groups.end(), [&](const SGroup& g) {
@@ -287,7 +293,7 @@ void IVariable::clearDrawableUsage()
 {
     static thread_local QSet<const IVariable*> s_Visiting;
     CVisit visit(s_Visiting, this);
-    if (!visit.first())
+    if (!visit.first() || m_nVariableId == -1)
         return;
     const qint64 id = m_nVariableId;
     const QVector<qint64> views = forEachDrawable(id, [id](IDrawable* drawable) {

@@ -290,9 +290,14 @@ QString gridFileProblem(const QString& path, bool part, SStarCDReport* starCD)
     return QString();
 }
 
+QString gridFileProblemText(const QString& path, const QString& problem)
+{
+    return QStringLiteral("Failed to read the grid file %1: %2.").arg(native(path), problem);
+}
+
 void reportGridFileProblem(const QString& title, const QString& path, const QString& problem)
 {
-    critical(title, QStringLiteral("Failed to read the grid file %1: %2.").arg(native(path), problem));
+    critical(title, gridFileProblemText(path, problem));
 }
 
 qint64 createBlock(CBlockSimulation& simulation, const QString& gridFile, const QString& name)
@@ -408,6 +413,101 @@ bool updateComputationalData(CBlockSimulation& simulation, const QStringList& gr
     return true;
 }
 
+namespace
+{
+// The layouts of a results folder looked at whole, before anything is made: the steps in order,
+// the one whose layout makes the block, the lines that tell the steps without values.
+struct SLayoutFolder
+{
+    QVector<SLayoutStep> steps;
+    int first = 0;
+    QStringList unread;
+
+    const SLayoutStep& made() const { return steps.at(first); }
+};
+
+// Reads the folder's layouts into the record; why the folder cannot make a block (the text of an
+// "Analyze Error" box) when it cannot, else empty. The block's layout is the one given (a block
+// made before), else the first that is a file.
+QString readLayoutFolder(const QString& folder, LayoutOrder_e order, SLayoutFolder* read,
+                         const QString& blockLayout = QString())
+{
+    const QStringList layouts = layoutFiles(folder, order);
+    if (layouts.isEmpty())
+        return QStringLiteral("Failed to analyze simulation. File of fvlayout not found");
+    // The first one that is a file makes the block (those before it are steps without values):
+    // when it cannot, nothing is made.
+    const auto isFile = [](const QString& layout) { return RegularFile::problem(layout).isEmpty(); };
+    const auto isBlocks = [&blockLayout](const QString& layout) { return QFileInfo(layout) == QFileInfo(blockLayout); };
+    const int first = blockLayout.isEmpty()
+                          ? int(std::find_if(layouts.cbegin(), layouts.cend(), isFile) - layouts.cbegin())
+                          : int(std::find_if(layouts.cbegin(), layouts.cend(), isBlocks) - layouts.cbegin());
+    if (!blockLayout.isEmpty() && first == layouts.size())
+        return QStringLiteral("The layout file %1 is not in its folder").arg(native(blockLayout));
+    read->first = first < layouts.size() ? first : 0;
+    read->steps = QVector<SLayoutStep>(layouts.size());
+    for (int n = 0; n < layouts.size(); ++n)
+    {
+        read->steps[n].layout = layouts.at(n);
+        read->steps[n].problem = layoutProblem(layouts.at(n), n == first, read->steps[n].grids);
+    }
+    const SLayoutStep& made = read->made();
+    if (!made.problem.isEmpty())
+        return layoutProblemText(made.layout, made.problem);
+    // Its grid files must read, and hold volume cells between them.
+    for (const QString& grid : made.grids)
+    {
+        const QString gridProblem = gridFileProblem(grid, true);
+        if (!gridProblem.isEmpty())
+            return gridFileProblemText(grid, gridProblem);
+    }
+    const QString volume = CCGNSReader::missingVolume(made.layout);
+    if (!volume.isEmpty())
+        return gridFileProblemText(made.layout, volume);
+    // Every step's values must read onto the block's vertices. Another step whose layout or files
+    // cannot give them (a pipe, files cut, no CGNS files, fields of other lengths) is kept without
+    // values and told.
+    qint64 vertices = 0;
+    qint64 cells = 0;
+    if (CCGNSReader().GetTotalNodesAmount(vertices, cells, made.grids) != TaskDone)
+        return gridFileProblemText(made.layout, damageOf(made.layout, FileType_UnstructuredBinary));
+    for (int n = 0; n < read->steps.size(); ++n)
+    {
+        SLayoutStep& step = read->steps[n];
+        if (step.problem.isEmpty())
+        {
+            const QString values = stepProblem(step.grids, vertices);
+            if (!values.isEmpty())
+                step.problem = QStringLiteral("names ") + values;
+        }
+        if (n == first && !step.problem.isEmpty())
+            return layoutProblemText(step.layout, step.problem);
+        if (!step.problem.isEmpty())
+            read->unread.append(unreadStepText(step.layout, double(layoutTimeStep(step.layout)), step.unreadable()));
+    }
+    return QString();
+}
+
+// The steps of the folder as time codes of the simulation and solutions of the block; the views
+// that show no time of the simulation yet show its first.
+void registerLayoutSteps(CBlockSimulation& simulation, const SLayoutFolder& read, qint64 blockId)
+{
+    for (const SLayoutStep& step : read.steps)
+    {
+        const qint64 timeStep = layoutTimeStep(step.layout);
+        simulation.addTimeCode(double(timeStep), timeStep);
+        // A step without values still has its solutions: they give none, never another step's.
+        updateComputationalData(simulation, step.grids, step.layout, timeStep, blockId, read.made().grids,
+                                step.unreadable());
+    }
+    const double timeCode = simulation.TimeIndexToTimeCode(0);
+    for (qint64 viewId : SimulationManager()->getSimulationViewIdList(simulation.getId()))
+        if (SimulationManager()->getSimulationTimeCode(viewId, simulation.getId(), true) == -1)
+            SimulationManager()->setSimulationTimeCode(viewId, simulation.getId(), timeCode);
+}
+
+} // namespace
+
 bool importLayoutFolder(CBlockSimulation& simulation, const QString& nameSuffix, LayoutOrder_e order)
 {
     const QString folder = CFileBrowser::getExistingDirectory(
@@ -422,71 +522,12 @@ bool importLayoutFolder(CBlockSimulation& simulation, const QString& nameSuffix,
         critical(analyzeError, QStringLiteral("Failed to open folder"));
         return false;
     }
-    const QStringList layouts = layoutFiles(folder, order);
-    if (layouts.isEmpty())
+    SLayoutFolder read;
+    const QString refused = readLayoutFolder(folder, order, &read);
+    if (!refused.isEmpty())
     {
-        critical(analyzeError, QStringLiteral("Failed to analyze simulation. File of fvlayout not found"));
+        critical(analyzeError, refused);
         return false;
-    }
-    // Every layout is looked at before anything changes. The first one that is a file makes the
-    // block (those before it are steps without values): when it cannot, nothing is made.
-    const auto isFile = [](const QString& layout) { return RegularFile::problem(layout).isEmpty(); };
-    const int first = int(std::find_if(layouts.cbegin(), layouts.cend(), isFile) - layouts.cbegin());
-    QVector<SLayoutStep> steps(layouts.size());
-    for (int n = 0; n < layouts.size(); ++n)
-    {
-        steps[n].layout = layouts.at(n);
-        steps[n].problem = layoutProblem(layouts.at(n), n == first, steps[n].grids);
-    }
-    const SLayoutStep& made = steps.at(first < steps.size() ? first : 0);
-    if (!made.problem.isEmpty())
-    {
-        critical(analyzeError, layoutProblemText(made.layout, made.problem));
-        return false;
-    }
-    // Its grid files must read, and hold volume cells between them, before anything changes.
-    for (const QString& grid : made.grids)
-    {
-        const QString gridProblem = gridFileProblem(grid, true);
-        if (!gridProblem.isEmpty())
-        {
-            reportGridFileProblem(analyzeError, grid, gridProblem);
-            return false;
-        }
-    }
-    const QString volume = CCGNSReader::missingVolume(made.layout);
-    if (!volume.isEmpty())
-    {
-        reportGridFileProblem(analyzeError, made.layout, volume);
-        return false;
-    }
-    // Every step's values must read onto the block's vertices. Another step whose layout or files
-    // cannot give them (a pipe, files cut, no CGNS files, fields of other lengths) is kept without
-    // values and told.
-    qint64 vertices = 0;
-    qint64 cells = 0;
-    if (CCGNSReader().GetTotalNodesAmount(vertices, cells, made.grids) != TaskDone)
-    {
-        reportGridFileProblem(analyzeError, made.layout, damageOf(made.layout, FileType_UnstructuredBinary));
-        return false;
-    }
-    QStringList unread;
-    for (int n = 0; n < steps.size(); ++n)
-    {
-        SLayoutStep& step = steps[n];
-        if (step.problem.isEmpty())
-        {
-            const QString values = stepProblem(step.grids, vertices);
-            if (!values.isEmpty())
-                step.problem = QStringLiteral("names ") + values;
-        }
-        if (n == first && !step.problem.isEmpty())
-        {
-            critical(analyzeError, layoutProblemText(step.layout, step.problem));
-            return false;
-        }
-        if (!step.problem.isEmpty())
-            unread.append(unreadStepText(step.layout, double(layoutTimeStep(step.layout)), step.unreadable()));
     }
     simulation.setName(QDir(folder).dirName() + nameSuffix);
     simulation.setToolTip(folder);
@@ -494,26 +535,34 @@ bool importLayoutFolder(CBlockSimulation& simulation, const QString& nameSuffix,
     // The block and its conditions, of the names its grid files give.
     QSet<QString> bcNames;
     CGridIO io;
-    for (const QString& grid : made.grids)
+    for (const QString& grid : read.made().grids)
         io.GetBCNamesForUnstructured(grid, bcNames);
-    const qint64 blockId = createBlock(simulation, made.layout, blockName(made.layout));
+    const qint64 blockId = createBlock(simulation, read.made().layout, blockName(read.made().layout));
     drawBC(simulation, createConditions(simulation, blockId, sortedNames(bcNames), true), blockId);
-    for (const SLayoutStep& step : qAsConst(steps))
-    {
-        const qint64 timeStep = layoutTimeStep(step.layout);
-        simulation.addTimeCode(double(timeStep), timeStep);
-        // A step without values still has its solutions: they give none, never another step's.
-        updateComputationalData(simulation, step.grids, step.layout, timeStep, blockId, made.grids,
-                                step.unreadable());
-    }
-    const double timeCode = simulation.TimeIndexToTimeCode(0);
-    for (qint64 viewId : SimulationManager()->getSimulationViewIdList(simulation.getId()))
-        if (SimulationManager()->getSimulationTimeCode(viewId, simulation.getId(), true) == -1)
-            SimulationManager()->setSimulationTimeCode(viewId, simulation.getId(), timeCode);
-    if (!unread.isEmpty())
+    registerLayoutSteps(simulation, read, blockId);
+    if (!read.unread.isEmpty())
         Prompt().message(nullptr, PromptWarning, QCoreApplication::translate("BlockImport", "Analyze Simulation"),
-                         QStringLiteral("These steps show no values:\n") + unread.join(QLatin1Char('\n')),
+                         QStringLiteral("These steps show no values:\n") + read.unread.join(QLatin1Char('\n')),
                          PromptButton::Ok);
     return true;
+}
+
+bool registerLayoutResults(CBlockSimulation& simulation, LayoutOrder_e order)
+{
+    bool registered = false;
+    for (CItem* block : simulation.getItemList(0))
+    {
+        const QString layout = block->getGridAbsoluteFileName();
+        const QFileInfo info(layout);
+        if (!layout.endsWith(QLatin1String(".fvlayout")) || !info.dir().exists())
+            continue;
+        // The folder it was made from, its steps read onto the block's grid as the analysis read them.
+        SLayoutFolder read;
+        if (!readLayoutFolder(info.absolutePath(), order, &read, layout).isEmpty())
+            continue;
+        registerLayoutSteps(simulation, read, block->getId());
+        registered = true;
+    }
+    return registered;
 }
 } // namespace BlockImport

@@ -47,7 +47,9 @@ qint64 importedBCType(const QString& name);
 // grid (the parts hold them between them). A STAR-CD grid's report, read for the check, is
 // given to starCD when asked for.
 QString gridFileProblem(const QString& path, bool part = false, SStarCDReport* starCD = nullptr);
-// "Failed to read the grid file <path>: <problem>." in a critical box with the title.
+// "Failed to read the grid file <path>: <problem>."
+QString gridFileProblemText(const QString& path, const QString& problem);
+// That text in a critical box with the title.
 void reportGridFileProblem(const QString& title, const QString& path, const QString& problem);
 
 // A new block at the end of the simulation with the grid file and name; its grid is
@@ -83,4 +85,9 @@ bool updateComputationalData(CBlockSimulation& simulation, const QStringList& gr
 // grid file or one that is not there or cannot be read onto the block: such a step shows no
 // values, and one "Analyze Simulation" warning names each with its layout file and why.
 bool importLayoutFolder(CBlockSimulation& simulation, const QString& nameSuffix, LayoutOrder_e order);
+// For an opened case: the steps of the results folder each block was made from (a block whose grid
+// is a layout of a folder whose layouts read onto it as the analysis read them) as time codes and
+// solutions again, without a message; a step whose values cannot be read tells why when it is
+// shown. Whether any block's folder was there.
+bool registerLayoutResults(CBlockSimulation& simulation, LayoutOrder_e order);
 } // namespace BlockImport

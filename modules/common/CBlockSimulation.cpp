@@ -8,6 +8,7 @@
 #include "modules/common/CResultFilePack.h"
 #include "modules/common/CSelectionEditing.h"
 #include "modules/common/CSolverInputFile.h"
+#include "modules/common/DataFilterPresets.h"
 #include "modules/common/CUnstructuredBlock.h"
 #include "modules/common/ViewDisplayBytes.h"
 #include "ui/dialogs/CFileBrowser.h"
@@ -81,6 +82,9 @@ bool CBlockSimulation::loadFromByteArray(QByteArray bytes, double version)
     }
     solverPack().setSimulationId(getId());
     resolveGridIssues(getId(), true);
+    // A case made from a results folder shows the folder's values again where they still are.
+    if (version != -1)
+        BlockImport::registerLayoutResults(*this, layoutOrder());
     createLoadedSelectables();
     return true;
 }
@@ -150,8 +154,9 @@ qint64 CBlockSimulation::createItem(qint64 type, qint64, bool withSelectables, q
     return registerCreatedItem(makeBlock(), withSelectables, position, id, innerId);
 }
 
-void CBlockSimulation::initializeDataFilter(CDataFilter*) const
+void CBlockSimulation::initializeDataFilter(CDataFilter* dataFilter) const
 {
+    presetFluxCoordinates(dataFilter, getId());
 }
 
 bool CBlockSimulation::exportInputFile(const QString& path, bool confirm)

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "framework/ISimulation.h"
+#include "modules/common/BlockImport.h"
 
 class CPostObjects;
 class CResultFilePack;
@@ -26,7 +27,9 @@ public:
     QByteArray saveToByteArray() const override;
     // Loads both parts; false when either is damaged (the solver settings stay as
     // they were when the base part fails). Missing grid files are resolved through
-    // the issues dialog; then every item makes its selectables.
+    // the issues dialog; bytes of a file register again the steps of the results
+    // folders its blocks were made from, where they still are; then every item
+    // makes its selectables.
     bool loadFromByteArray(QByteArray bytes, double version) override;
     // Stores the id and writes it to the solver settings.
     void setId(qint64 id) override;
@@ -40,7 +43,7 @@ public:
     // Makes a block (item type 0); -1 for any other type.
     qint64 createItem(qint64 type, qint64 kind, bool withSelectables, qint64 position, qint64 id,
                       qint64 innerId) override;
-    // No data filters of its own.
+    // Gives a flux filter the simulation's variables of the usual names (presetFluxCoordinates).
     void initializeDataFilter(CDataFilter* dataFilter) const override;
 
     // The display bytes of a view (blocks and post objects, see ViewDisplayBytes.h);
@@ -103,6 +106,8 @@ protected:
     virtual CItem* makeBlock() const = 0;
     // The file name an export without a path writes in "Directory".
     virtual QString defaultInputFileName() const = 0;
+    // The order in which the module takes the layouts of a results folder.
+    virtual BlockImport::LayoutOrder_e layoutOrder() const { return BlockImport::LayoutOrderByName; }
 
 private:
     // The post objects and display state of the simulation's views.

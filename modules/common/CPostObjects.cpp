@@ -4,6 +4,7 @@
 #include "core/CByteWriter.h"
 #include "core/RegularFile.h"
 #include "framework/CItem.h"
+#include "framework/CWidgetManager.h"
 #include "framework/IPrompt.h"
 #include "framework/ISimulation.h"
 #include "selection/CCoordinateSurfaceSelectable.h"
@@ -11,6 +12,7 @@
 #include "selection/CISOSurfaceSelectable.h"
 #include "selection/CPlaneIntersector.h"
 #include "selection/CSelectable.h"
+#include "selection/SelectableNames.h"
 #include "modules/common/ViewPane.h"
 #include "view/COglViewer.h"
 
@@ -40,6 +42,14 @@ void openAlone(CSelectable* selectable, qint64 viewId, qint64 simulationId)
 {
     selectable->doubleClicked();
     SelectableManager()->selectOnly(viewId, simulationId, selectable);
+}
+
+// What a new cut cuts, for the status line: its subjects by name.
+QString cutSubjectsText(const QVector<qint64>& subjects, qint64 viewId, qint64 simulationId)
+{
+    const QString names = selectableNames(subjects, viewId, simulationId);
+    return names.isEmpty() ? QStringLiteral("Coordinate surface through no grid")
+                           : QStringLiteral("Coordinate surface through ") + names;
 }
 } // namespace
 
@@ -86,6 +96,7 @@ qint64 CPostObjects::createCoordinateSurface(qint64 viewId, bool setUp) const
     if (range.x() <= range.y())
         cutter->setPlaneRange(range);
     openAlone(surface, viewId, simulationId);
+    WidgetManager()->setStatusBar(cutSubjectsText(subjects, viewId, simulationId));
     m_Simulation.refreshViews();
     return surface->getSelectableId();
 }

@@ -141,7 +141,8 @@ bool CRunDialogSteps::connectionLost(IRemoteConnection& connection, const QStrin
     if (connection.isConnected())
         return false;
     const QString reason = connection.errorString();
-    QString text = QStringLiteral("The connection to the remote server was lost during %1: %2.").arg(step, outcome);
+    QString text =
+        QStringLiteral("The connection to %1 was lost during %2: %3.").arg(remoteServerName(connection), step, outcome);
     if (!reason.isEmpty())
         text += QLatin1Char('\n') + reason;
     critical(QStringLiteral("Connection Lost"), text);
@@ -152,9 +153,15 @@ IRemoteConnection* CRunDialogSteps::openConnection(std::unique_ptr<IRemoteConnec
 {
     connection->reset(createRemoteConnection());
     m_pConnection = connection->get();
-    if (m_bCancelled || !m_pConnection->startConnection(serverId) || m_bCancelled)
+    if (m_bCancelled)
         return nullptr;
-    return m_pConnection;
+    const bool connected = m_pConnection->startConnection(serverId);
+    if (m_bCancelled)
+        return nullptr;
+    // One box for a failed connect: the connection's own, or this one when it told nothing.
+    if (!connected)
+        tellConnectFailure(*m_pConnection, m_pDialog);
+    return connected ? m_pConnection : nullptr;
 }
 
 QString CRunDialogSteps::remoteCountText(qint64 count) const
@@ -446,10 +453,10 @@ bool CRunDialogSteps::checkRemoteGridFiles(IRemoteConnection& connection, const 
         if (remoteSize < 0 || remoteSize == localSize)
             continue;
         critical(QStringLiteral("Invalid Grid"),
-                 QStringLiteral("The remote grid file '%1' holds %2 bytes, but its local file %3 holds %4: "
+                 QStringLiteral("The remote grid file '%1' on %2 holds %3 bytes, but its local file %4 holds %5: "
                                 "upload the grid again")
-                     .arg(remote, QString::number(remoteSize), QDir::toNativeSeparators(file),
-                          QString::number(localSize)));
+                     .arg(remote, remoteServerName(connection), QString::number(remoteSize),
+                          QDir::toNativeSeparators(file), QString::number(localSize)));
         return false;
     }
     return true;
@@ -493,14 +500,16 @@ void CRunDialogSteps::upload(CBlockSimulation& bound, int row, qint64 serverId)
     }
     // The file whose transfer failed, if one did, why, and whether the server may have finished it.
     QString failed;
+    QString failedTarget;
     QString reason;
+    QString server;
     bool unconfirmed = false;
     {
         CRunDialogBusy busy(*this);
         std::unique_ptr<IRemoteConnection> connection;
-        // A connection that failed has told why itself (or its log-in was declined).
         if (!openConnection(&connection, serverId))
             return;
+        server = remoteServerName(*connection);
         const bool located = connection->isDirectory(directory);
         if (connectionLost(*connection, QStringLiteral("the check of the working directory"),
                            QStringLiteral("nothing was uploaded")))
@@ -529,16 +538,18 @@ void CRunDialogSteps::upload(CBlockSimulation& bound, int row, qint64 serverId)
             if (!made)
             {
                 critical(QStringLiteral("Grids Directory"),
-                         withReason(QStringLiteral("Failed to grids directory in %1").arg(directory), folder,
-                                    connection->errorString()));
+                         withReason(QStringLiteral("Failed to grids directory in %1 on %2").arg(directory, server),
+                                    folder, connection->errorString()));
                 return;
             }
         }
         for (const QString& file : files)
         {
-            if (connection->uploadFile(file, grids + QLatin1Char('/') + besideGrid(local, file), true) <= 0)
+            const QString target = grids + QLatin1Char('/') + besideGrid(local, file);
+            if (connection->uploadFile(file, target, true) <= 0)
             {
                 failed = file;
+                failedTarget = target;
                 reason = connection->errorString();
                 unconfirmed = connection->isLastJobUnconfirmed();
                 break;
@@ -549,7 +560,8 @@ void CRunDialogSteps::upload(CBlockSimulation& bound, int row, qint64 serverId)
         return;
     if (!failed.isEmpty() && !unconfirmed)
     {
-        QString text = QStringLiteral("Failed to upload grid file %1").arg(QDir::toNativeSeparators(failed));
+        QString text = QStringLiteral("Failed to upload grid file %1 to %2 on %3")
+                           .arg(QDir::toNativeSeparators(failed), failedTarget, server);
         if (!reason.isEmpty())
             text += QLatin1Char('\n') + reason;
         critical(QStringLiteral("Upload Failed"), text);
@@ -567,9 +579,9 @@ void CRunDialogSteps::upload(CBlockSimulation& bound, int row, qint64 serverId)
     if (unconfirmed)
     {
         QString text = QStringLiteral("The end of the upload of grid file %1 could not be confirmed: the connection to "
-                                      "the remote server was lost while the file was put in place. Start compares "
-                                      "the size of each remote grid file with its local file.")
-                           .arg(QDir::toNativeSeparators(failed));
+                                      "%2 was lost while the file was put in place. Start compares the size of each "
+                                      "remote grid file with its local file.")
+                           .arg(QDir::toNativeSeparators(failed), server);
         if (!reason.isEmpty())
             text += QLatin1Char('\n') + reason;
         Prompt().message(m_pDialog, PromptWarning, QStringLiteral("Upload Not Confirmed"), text, PromptButton::Ok);
@@ -623,10 +635,7 @@ bool CRunDialogSteps::checkStart(CBlockSimulation& bound, bool* continueRun)
             return false;
         }
         if (!openConnection(&connection, bound.getMainRemoteServerId()))
-        {
-            critical(QStringLiteral("Connection"), QStringLiteral("Failed to connect to remote server"));
             return false;
-        }
     }
     else if (m_Form.processCountE->value() <= 0)
     {

@@ -115,12 +115,12 @@ private:
     QString remoteCountText(qint64 count) const;
     // Checks of Start: true when the dialog may be accepted with *continueRun.
     bool checkStart(CBlockSimulation& simulation, bool* continueRun);
-    // Uploads every file of the block's grid into the working directory's grids folder. A failed
-    // connect ends it without a message of its own (the connection told why); an upload whose end
+    // Uploads every file of the block's grid into the working directory's grids folder. An upload whose end
     // could not be confirmed (the link broke while the copy was put in place) still names the
     // remote grid in the block, and Start's size check decides.
     void upload(CBlockSimulation& simulation, int row, qint64 serverId);
-    // Connects a new connection that Cancel can end; null when that fails or was cancelled.
+    // Connects a new connection that Cancel can end; null when that fails (after one box telling why,
+    // unless the connection told it) or was cancelled.
     IRemoteConnection* openConnection(std::unique_ptr<IRemoteConnection>* connection, qint64 serverId);
     // False (after the message) when a file of the block's local grid is missing beside the remote
     // grid or differs in size from its remote copy, or when the link broke meanwhile.

@@ -37,9 +37,25 @@ struct SConnection
         if (link)
             link->endConnection();
     }
-    bool open(qint64 serverId) { return link && serverId >= 0 && link->startConnection(serverId); }
+    // False after one box telling why, unless the connection told it itself.
+    bool open(qint64 serverId)
+    {
+        if (!link)
+            return false;
+        if (serverId >= 0 && link->startConnection(serverId))
+            return true;
+        tellConnectFailure(*link, nullptr);
+        return false;
+    }
     // Only a positive answer is a written file (0 failed, -1 not connected or busy).
     bool upload(const QByteArray& bytes, const QString& path) { return link->uploadData(bytes, path) > 0; }
+    // A failure's text naming the server and the server's reason: "<text> on <server>\n<reason>".
+    QString failure(const QString& text) const
+    {
+        const QString reason = link->errorString();
+        const QString named = QStringLiteral("%1 on %2").arg(text, remoteServerName(*link));
+        return reason.isEmpty() ? named : named + QLatin1Char('\n') + reason;
+    }
 };
 
 // True when a text can go into one shell word of one line.
@@ -86,17 +102,16 @@ bool prepare(CBlockSimulation& simulation)
     const QString directory = settings.workingDirectory;
     SConnection connection;
     if (settings.remote && !connection.open(settings.serverId))
-    {
-        critical(QStringLiteral("Connection"), QStringLiteral("Failed to connect to remote server"));
         return false;
-    }
     for (const char* name : {"save", "plot", "log"})
     {
         const QString path = QStringLiteral("%1/%2").arg(directory, QLatin1String(name));
         // Without a working directory the paths would name folders at the file system's root.
         if (directory.isEmpty() || !makeDirectory(path, settings.remote, connection))
         {
-            critical(QStringLiteral("Create Directory"), QStringLiteral("Failed to create directory %1").arg(path));
+            const QString text = QStringLiteral("Failed to create directory %1").arg(path);
+            critical(QStringLiteral("Create Directory"),
+                     settings.remote && !directory.isEmpty() ? connection.failure(text) : text);
             return false;
         }
     }
@@ -117,7 +132,8 @@ bool prepare(CBlockSimulation& simulation)
     }
     if (!written)
     {
-        critical(QStringLiteral("Input File"), QStringLiteral("Failed to create input file %1").arg(inputPath));
+        const QString text = QStringLiteral("Failed to create input file %1").arg(inputPath);
+        critical(QStringLiteral("Input File"), settings.remote ? connection.failure(text) : text);
         return false;
     }
 
@@ -127,7 +143,8 @@ bool prepare(CBlockSimulation& simulation)
         const QByteArray hosts = simulation.getMachineFileData();
         if (hosts.isEmpty() || !connection.upload(hosts, machinePath))
         {
-            critical(QStringLiteral("Machine File"), QStringLiteral("Failed to create machine file %1").arg(machinePath));
+            const QString text = QStringLiteral("Failed to create machine file %1").arg(machinePath);
+            critical(QStringLiteral("Machine File"), hosts.isEmpty() ? text : connection.failure(text));
             return false;
         }
     }
@@ -211,13 +228,11 @@ bool writeInstructions(const IProcess& process, const QString& fileName, const Q
     }
     SConnection connection;
     if (!connection.open(serverId))
-    {
-        critical(QStringLiteral("Connection"), QStringLiteral("Failed to connect to remote server"));
         return false;
-    }
     if (!connection.upload(bytes, path))
     {
-        critical(QStringLiteral("Connection"), QStringLiteral("Failed to create remote file %1").arg(path));
+        critical(QStringLiteral("Connection"),
+                 connection.failure(QStringLiteral("Failed to create remote file %1").arg(path)));
         return false;
     }
     return true;

@@ -1,5 +1,6 @@
 #include "remote/ssh/CSshClient.h"
 
+#include "framework/CPreferences.h"
 #include "framework/IPrompt.h"
 #include "remote/ssh/CSshWorker.h"
 
@@ -39,6 +40,11 @@ QString serverSaid(const QStringList& texts)
 {
     return QString("The server said: %1").arg(texts.join('\n'));
 }
+}
+
+QString SSshParameters::address() const
+{
+    return CPreferences::remoteServerAddress(userName, host, port);
 }
 
 CSshClient::CSshClient(const SSshParameters& parameters, QObject* parent)
@@ -95,7 +101,9 @@ void CSshClient::connectToHost()
     m_bCancelled = false;
     m_ServerSaid.clear();
     if (m_Parameters.port < 1 || m_Parameters.port > 65535) {
-        m_sError = QString("Port %1 is not a valid SSH port (1 to 65535)").arg(m_Parameters.port);
+        m_sError = QString("Connecting to %1 failed: port %2 is not a valid SSH port (1 to 65535)")
+                       .arg(m_Parameters.address())
+                       .arg(m_Parameters.port);
         emit error(m_sError);
         return;
     }
@@ -156,24 +164,25 @@ void CSshClient::onHostKeyChecked(int knownState, const QString& fingerprint, co
             QMetaObject::invokeMethod(worker, [worker] { worker->authenticate(true); }, Qt::QueuedConnection);
         } else {
             m_bCancelled = true;
-            refuse(QString("The host key of %1 was not accepted.").arg(host));
+            refuse(QString("Connecting to %1 was cancelled: the host key of %2 was not accepted.")
+                       .arg(m_Parameters.address(), host));
         }
         return;
     }
     case SSH_KNOWN_HOSTS_CHANGED:
-        refuse(QString("The host key of %1 does not match the one recorded in %2 (its key now has the "
-                       "fingerprint %3). The server may have been reinstalled, or someone may be intercepting "
-                       "the connection. The connection was refused.")
-                   .arg(host, knownHostsFile(), fingerprint));
+        refuse(QString("Connecting to %1 was refused: the host key of %2 does not match the one recorded in %3 "
+                       "(its key now has the fingerprint %4). The server may have been reinstalled, or someone "
+                       "may be intercepting the connection.")
+                   .arg(m_Parameters.address(), host, knownHostsFile(), fingerprint));
         return;
     case SSH_KNOWN_HOSTS_OTHER:
-        refuse(QString("The host %1 offered a %2 key, but a key of another type is recorded for it in %3. "
-                       "The connection was refused.")
-                   .arg(host, keyType, knownHostsFile()));
+        refuse(QString("Connecting to %1 was refused: the host %2 offered a %3 key, but a key of another type is "
+                       "recorded for it in %4.")
+                   .arg(m_Parameters.address(), host, keyType, knownHostsFile()));
         return;
     default:
-        refuse(QString("The host key of %1 could not be checked against %2. The connection was refused.")
-                   .arg(host, knownHostsFile()));
+        refuse(QString("Connecting to %1 was refused: the host key of %2 could not be checked against %3.")
+                   .arg(m_Parameters.address(), host, knownHostsFile()));
         return;
     }
 }
@@ -358,7 +367,9 @@ quint32 CSshClient::startRun(const QByteArray& command, bool pseudoTerminal)
             worker, [worker, id, command, pseudoTerminal] { worker->startRun(id, command, pseudoTerminal); },
             Qt::QueuedConnection);
     else
-        QTimer::singleShot(0, this, [this, id] { emit runFailed(id, QStringLiteral("Not connected")); });
+        QTimer::singleShot(0, this, [this, id] {
+            emit runFailed(id, QString("Starting the command on %1 failed: not connected").arg(m_Parameters.address()));
+        });
     return id;
 }
 

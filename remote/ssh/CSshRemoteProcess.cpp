@@ -86,11 +86,12 @@ void CSshRemoteProcess::onClosed(quint32 runId, int exitStatus)
     emit processClosed(exitStatus);
 }
 
-void CSshRemoteProcess::onFailed(quint32 runId)
+void CSshRemoteProcess::onFailed(quint32 runId, const QString& message)
 {
     if (runId != m_nRunId || !m_bActive)
         return;
     m_bActive = false;
+    m_sError = message;
     emit connectionError();
 }
 

@@ -3,6 +3,7 @@
 #include <QByteArray>
 #include <QObject>
 #include <QPointer>
+#include <QString>
 
 class CSshClient;
 
@@ -29,6 +30,9 @@ public:
     // The bytes that arrived since the last read.
     QByteArray readAllStandardOutput();
     QByteArray readAllStandardError();
+    // Why the command could not be started or its channel failed; empty while it runs, and when
+    // the session broke under it.
+    QString errorString() const { return m_sError; }
 
 signals:
     // The command could not be started, or the session broke while it ran.
@@ -44,7 +48,7 @@ private:
     void onStarted(quint32 runId);
     void onOutput(quint32 runId, const QByteArray& bytes, bool standardError);
     void onClosed(quint32 runId, int exitStatus);
-    void onFailed(quint32 runId);
+    void onFailed(quint32 runId, const QString& message);
     void onKilled(quint32 runId, bool reached);
     // The session is gone or broke: the command is lost.
     void onSessionLost();
@@ -54,4 +58,5 @@ private:
     bool m_bActive = false;
     QByteArray m_StandardOutput;
     QByteArray m_StandardError;
+    QString m_sError;
 };

@@ -372,7 +372,8 @@ void CSshWorker::connectHost()
     m_Clock.start();
     m_pSession = ssh_new();
     if (!m_pSession)
-        return fail(QStringLiteral("The SSH session could not be created"));
+        return fail(
+            QString("Connecting to %1 failed: the SSH session could not be created").arg(m_Parameters.address()));
     const QByteArray host = m_Parameters.host.toUtf8();
     const QByteArray user = m_Parameters.userName.toUtf8();
     const QByteArray knownHosts = QFile::encodeName(m_sKnownHostsFile);
@@ -394,11 +395,13 @@ void CSshWorker::connectHost()
     while ((rc = ssh_connect(m_pSession)) == SSH_AGAIN) {
         if (givingUp())
             return fail(m_bStop ? QStringLiteral("Connecting was cancelled")
-                                : QString("Timed out connecting to %1").arg(m_Parameters.host));
+                                : noAnswer(QStringLiteral("Connecting to")));
         waitForSocket();
     }
     if (rc != SSH_OK)
-        return fail(sessionError(m_pSession, QString("Failed to connect to %1").arg(m_Parameters.host)));
+        return fail(
+            QString("Connecting to %1 failed: %2")
+                .arg(m_Parameters.address(), sessionError(m_pSession, QStringLiteral("the server gave no reason"))));
 
     const ssh_known_hosts_e state = ssh_session_is_known_server(m_pSession);
     QString fingerprint;
@@ -417,7 +420,8 @@ void CSshWorker::connectHost()
         ssh_key_free(key);
     }
     if (fingerprint.isEmpty())
-        return fail(QStringLiteral("The server's host key could not be read"));
+        return fail(
+            QString("Connecting to %1 failed: the server's host key could not be read").arg(m_Parameters.address()));
     emit hostKeyChecked(int(state), fingerprint, keyType);
 }
 
@@ -428,8 +432,9 @@ void CSshWorker::authenticate(bool recordHostKey)
     if (recordHostKey) {
         QDir().mkpath(QFileInfo(m_sKnownHostsFile).absolutePath());
         if (ssh_session_update_known_hosts(m_pSession) != SSH_OK)
-            return fail(QString("The host key could not be recorded in %1: %2")
-                            .arg(m_sKnownHostsFile, sessionError(m_pSession, QStringLiteral("write error"))));
+            return fail(QString("Connecting to %1 failed: the host key could not be recorded in %2: %3")
+                            .arg(m_Parameters.address(), m_sKnownHostsFile,
+                                 sessionError(m_pSession, QStringLiteral("write error"))));
     }
     m_Clock.restart();
     int rc = SSH_AUTH_ERROR;
@@ -439,7 +444,8 @@ void CSshWorker::authenticate(bool recordHostKey)
         ssh_key key = nullptr;
         const QByteArray file = QFile::encodeName(m_Parameters.privateKeyFile);
         if (ssh_pki_import_privkey_file(file.constData(), nullptr, nullptr, nullptr, &key) != SSH_OK)
-            return fail(QString("The private key file %1 could not be read").arg(m_Parameters.privateKeyFile));
+            return fail(QString("Logging in to %1 failed: the private key file %2 could not be read")
+                            .arg(m_Parameters.address(), m_Parameters.privateKeyFile));
         while ((rc = ssh_userauth_publickey(m_pSession, nullptr, key)) == SSH_AUTH_AGAIN && !givingUp())
             waitForSocket();
         ssh_key_free(key);
@@ -458,10 +464,9 @@ void CSshWorker::authenticate(bool recordHostKey)
     if (!bannerText.isEmpty() || !outcome.notes.isEmpty())
         emit loginNotice(bannerText, outcome.notes);
     if (rc == SSH_AUTH_AGAIN)
-        return fail(m_bStop ? QStringLiteral("Connecting was cancelled")
-                            : QString("Timed out logging in to %1").arg(m_Parameters.host));
+        return fail(m_bStop ? QStringLiteral("Connecting was cancelled") : noAnswer(QStringLiteral("Logging in to")));
     if (rc != SSH_AUTH_SUCCESS)
-        return fail(message.isEmpty() ? QString("Authentication to %1 failed").arg(m_Parameters.host) : message,
+        return fail(message.isEmpty() ? QString("Logging in to %1 failed").arg(m_Parameters.address()) : message,
                     (outcome.passwordRefused ? FailPasswordRefused : 0) |
                         (outcome.passwordDoubted ? FailPasswordDoubted : 0) | (outcome.cancelled ? FailCancelled : 0));
     {
@@ -573,9 +578,9 @@ int CSshWorker::logInWithPassword(SLogIn* outcome)
                             outcome->notes.append(instruction);
                         outcome->ended = QString("Logging in to %1 needs an answer to \"%2\", which cannot be "
                                                  "asked without a window")
-                                             .arg(m_Parameters.host, question);
+                                             .arg(m_Parameters.address(), question);
                     } else {
-                        outcome->ended = QString("Logging in to %1 was cancelled").arg(m_Parameters.host);
+                        outcome->ended = QString("Logging in to %1 was cancelled").arg(m_Parameters.address());
                         outcome->cancelled = true;
                     }
                     return SSH_AUTH_ERROR;
@@ -632,10 +637,7 @@ QString CSshWorker::logInFailure(int rc, const SLogIn& outcome) const
         return QString();
     if (!outcome.ended.isEmpty())
         return outcome.ended;
-    const QString who = m_Parameters.userName.isEmpty()
-                            ? m_Parameters.host
-                            : QString("%1 as %2").arg(m_Parameters.host, m_Parameters.userName);
-    QString head = QString("Logging in to %1 failed").arg(who);
+    QString head = QString("Logging in to %1 failed").arg(m_Parameters.address());
     if (rc == SSH_AUTH_DENIED && !outcome.given.isEmpty())
         head += QString(": %1 was refused.").arg(outcome.given.join(QStringLiteral(" or ")));
     else if (rc == SSH_AUTH_DENIED && outcome.noMethod)
@@ -670,6 +672,21 @@ void CSshWorker::openSftp()
     emit sftpReady(loginDirectory);
 }
 
+QString CSshWorker::noAnswer(const QString& step) const
+{
+    return QString("%1 %2 failed: no answer within %3 seconds")
+        .arg(step, m_Parameters.address())
+        .arg(m_Parameters.timeout);
+}
+
+QString CSshWorker::lostText() const
+{
+    // The system's reason, when the library has one.
+    const QString reason = sessionError(m_pSession, QString());
+    const QString text = QString("The connection to %1 was lost").arg(m_Parameters.address());
+    return reason.isEmpty() ? text : QString("%1: %2").arg(text, reason);
+}
+
 bool CSshWorker::checkConnection()
 {
     if (m_bLost)
@@ -677,11 +694,10 @@ bool CSshWorker::checkConnection()
     if (!m_bConnected || !isBroken(m_pSession))
         return false;
     m_bLost = true;
-    // In the program's words; the library's text of a dropped socket tells the user nothing more.
-    const QString message =
-        m_bSilent ? QString("The connection to %1 was lost: the server did not answer for %2 seconds")
-                        .arg(m_Parameters.host, QString::number(m_Parameters.linkTimeout / 1000.0))
-                  : QString("The connection to %1 was lost").arg(m_Parameters.host);
+    const QString message = m_bSilent
+                                ? QString("The connection to %1 was lost: the server did not answer for %2 seconds")
+                                      .arg(m_Parameters.address(), QString::number(m_Parameters.linkTimeout / 1000.0))
+                                : lostText();
     m_pPollTimer->stop();
     m_pKeepAliveTimer->stop();
     for (const auto& entry : m_Runs)
@@ -694,8 +710,7 @@ bool CSshWorker::checkConnection()
 CSshWorker::SResult CSshWorker::sftpFailure(const QString& context) const
 {
     if (isBroken(m_pSession))
-        return {SSH_FX_CONNECTION_LOST,
-                sessionError(m_pSession, QString("The connection to %1 was lost").arg(m_Parameters.host))};
+        return {SSH_FX_CONNECTION_LOST, lostText()};
     const int status = m_pSftp ? sftp_get_error(m_pSftp) : SSH_FX_NO_CONNECTION;
     if (status == SSH_FX_OK)
         return {SSH_FX_FAILURE, sessionError(m_pSession, context)};
@@ -864,8 +879,7 @@ CSshWorker::SResult CSshWorker::streamResult(const CSftpStream::SStatus& status)
     if (status.ok())
         return {};
     if (status.transport && isBroken(m_pSession))
-        return {SSH_FX_CONNECTION_LOST,
-                sessionError(m_pSession, QString("The connection to %1 was lost").arg(m_Parameters.host))};
+        return {SSH_FX_CONNECTION_LOST, lostText()};
     const int code = status.code == SSH_FX_OK ? int(SSH_FX_FAILURE) : status.code;
     return {code, status.message.isEmpty() ? sftpStatusText(code) : status.message};
 }
@@ -1092,7 +1106,7 @@ void CSshWorker::takeRunOutput(SRun* run, const QByteArray& bytes, bool standard
 void CSshWorker::startRun(quint32 id, const QByteArray& command, bool pseudoTerminal)
 {
     if (!m_bConnected || m_bLost) {
-        emit runFailed(id, QStringLiteral("Not connected"));
+        emit runFailed(id, QString("Starting the command on %1 failed: not connected").arg(m_Parameters.address()));
         return;
     }
     auto run = std::make_unique<SRun>();
@@ -1111,7 +1125,9 @@ void CSshWorker::startRun(quint32 id, const QByteArray& command, bool pseudoTerm
                          (!pseudoTerminal || ssh_channel_request_pty_size(channel, "vt100", 80, 24) == SSH_OK) &&
                          ssh_channel_request_exec(channel, command.constData()) == SSH_OK;
     if (!started) {
-        const QString message = sessionError(m_pSession, QStringLiteral("The command could not be started"));
+        const QString message =
+            QString("Starting the command on %1 failed: %2")
+                .arg(m_Parameters.address(), sessionError(m_pSession, QStringLiteral("the server refused it")));
         if (channel)
             freeRun(run.get());
         emit runFailed(id, message);
@@ -1149,7 +1165,9 @@ void CSshWorker::pollRuns()
                 return;
             freeRun(found->second.get());
             m_Runs.erase(found);
-            emit runFailed(id, sessionError(m_pSession, QStringLiteral("The command's channel failed")));
+            emit runFailed(id, QString("The channel of the command on %1 failed: %2")
+                                   .arg(m_Parameters.address(),
+                                        sessionError(m_pSession, QStringLiteral("the server gave no reason"))));
             continue;
         }
         if (ssh_channel_is_eof(channel) || ssh_channel_is_closed(channel)) {

@@ -210,6 +210,10 @@ private:
     void fail(const QString& message, int flags = 0);
     // After a failed call: reports a broken session once; true when it broke.
     bool checkConnection();
+    // "<step> user@host:port failed: no answer within N seconds", for a connect or log-in that took too long.
+    QString noAnswer(const QString& step) const;
+    // "The connection to user@host:port was lost", with the system's reason when there is one.
+    QString lostText() const;
     // The result of the last SFTP call that failed.
     SResult sftpFailure(const QString& context) const;
 

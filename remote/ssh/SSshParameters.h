@@ -29,6 +29,9 @@ struct SSshParameters
     int keepAliveInterval = 5000;
     int linkTimeout = 30000;
     SshAuthentication_e authenticationType = SshAuthenticationPassword;
+
+    // "user@host:port", as messages name the server.
+    QString address() const;
 };
 
 // One entry of a directory listing or of a stat.

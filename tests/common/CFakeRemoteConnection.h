@@ -6,6 +6,7 @@
 // until the test ends them (CFakeRemoteConnection::endRun). Install it with
 //   setRemoteConnectionFactory([world] { return new CFakeRemoteConnection(world); });
 
+#include "framework/CPreferences.h"
 #include "remote/IRemoteConnection.h"
 
 #include <QByteArray>
@@ -42,6 +43,8 @@ struct SFakeRemoteWorld
     QMap<QString, qint64> sizes;
     // What errorString gives (the server's reason of a failure).
     QString error;
+    // A failed connect was told by the connection itself, as an SSH connection tells it.
+    bool connectFailureTold = false;
     // Run inside every waited call, as the event loop of a real connection would run events.
     std::function<void()> duringCall;
     // The link breaks under the call that begins so, after skipping that many such calls: the call
@@ -86,6 +89,10 @@ public:
     bool startConnection(qint64 id) override
     {
         m_nServer = m_pWorld->reachable.contains(id) ? id : -1;
+        // Named as a real connection names it: by its entry of the preferences.
+        m_sAddress = Preferences()->getSubParameterIdList("Remote").contains(id)
+                         ? Preferences()->getRemoteServerAddress(id)
+                         : QString();
         // Ended while it connects (the call's events run meanwhile): it stays down.
         record(QString("connect %1").arg(id));
         return m_nServer != -1;
@@ -95,6 +102,8 @@ public:
     void endConnection() override { m_nServer = -1; }
     bool isConnected() const override { return m_nServer != -1; }
     QString errorString() const override { return m_pWorld->error; }
+    QString serverAddress() const override { return m_sAddress; }
+    bool isConnectFailureTold() const override { return m_nServer == -1 && m_pWorld->connectFailureTold; }
     bool isLastJobUnconfirmed() const override { return m_bUnconfirmed; }
     CDataPack pathInfo(const QString& path) override
     {
@@ -223,6 +232,7 @@ private:
 
     std::shared_ptr<SFakeRemoteWorld> m_pWorld;
     qint64 m_nServer = -1;
+    QString m_sAddress;
     qint64 m_nLastRunId = 0;
     bool m_bUnconfirmed = false;
     QSet<qint64> m_Finished;

@@ -362,3 +362,131 @@ TEST(CGeometry, SplittingFollowsThePlaneOfThePolygon)
                                         &dart[int(triangles[t + 2])].x);
     EXPECT_NEAR(area, 0.4, 1e-9);
 }
+
+// A quadrilateral is split as seen along its mean normal: a concave one, planar
+// or warped by any amount, on the diagonal through its reflex corner, a convex
+// one on the diagonal from its first corner, tilted and far from the origin
+// alike; one whose sides cross keeps the latter and says so.
+TEST(CGeometry, AQuadrilateralSplitsInsideItAsSeenAlongItsMeanNormal)
+{
+    struct SCase
+    {
+        const char* name;
+        QVector<DVector3D> flat;
+        std::vector<int> triangles;
+        bool simple;
+    };
+    const std::vector<int> fromFirst{0, 1, 2, 0, 2, 3}, fromSecond{1, 2, 3, 1, 3, 0};
+    const SCase cases[] = {
+        {"square", polygon2D({{0, 0}, {1, 0}, {1, 1}, {0, 1}}), fromFirst, true},
+        {"dart, reflex corner 0", polygon2D({{0.6, 0.6}, {1, 0}, {1, 1}, {0, 1}}), fromFirst, true},
+        {"dart, reflex corner 1", polygon2D({{0, 0}, {0.4, 0.6}, {1, 1}, {0, 1}}), fromSecond, true},
+        {"dart, reflex corner 2", polygon2D({{0, 0}, {1, 0}, {0.4, 0.4}, {0, 1}}), fromFirst, true},
+        {"dart, reflex corner 3", polygon2D({{0, 0}, {1, 0}, {1, 1}, {0.6, 0.4}}), fromSecond, true},
+        {"dart, clockwise", polygon2D({{0, 0}, {0, 1}, {1, 1}, {0.4, 0.6}}), fromSecond, true},
+        {"two corners at one place", polygon2D({{0, 0}, {1, 0}, {1, 0}, {0, 1}}), fromFirst, true},
+        {"bow-tie", polygon2D({{0, 0}, {1, 0}, {0, 1}, {1.5, 1}}), fromFirst, false},
+        // (Warped, its mean normal lies across the plane it was in.)
+        {"bow-tie of no mean normal", polygon2D({{0, 0}, {1, 0}, {0, 1}, {1, 1}}), fromFirst, false},
+    };
+    const DVector3D u = DVector3D(1, 2, 2) * (1.0 / 3.0), v = DVector3D(2, 1, -2) * (1.0 / 3.0);
+    const DVector3D normal = DVector3D::crossProduct(u, v);
+    for (const SCase& c : cases) {
+        for (const DVector3D& origin : {DVector3D(), DVector3D(1e6, -2e6, 3e6)}) {
+            for (const double warp : {0.0, 1e-9, 1e-7, 1e-5, 1e-3}) {
+                if (warp > 0.0 && std::string(c.name) == "bow-tie of no mean normal")
+                    continue;
+                // Every corner out of the plane by its own part of the warp times the diagonal.
+                QVector<DVector3D> corners;
+                for (int m = 0; m < 4; ++m)
+                    corners.append(origin + u * c.flat[m].x + v * c.flat[m].y +
+                                   normal * (warp * std::sqrt(2.0) * (m % 2 == 0 ? 1.0 : -0.5) * (m + 1)));
+                int triangles[6];
+                EXPECT_EQ(CGeometry::splitQuadrilateral(corners.constData(), triangles), c.simple)
+                    << c.name << " warp " << warp;
+                EXPECT_EQ(std::vector<int>(triangles, triangles + 6), c.triangles) << c.name << " warp " << warp;
+            }
+        }
+    }
+}
+
+// Two sides of a polygon that share no corner cross where each has the other's
+// ends on its two sides; touching or lying in line is no crossing.
+TEST(CGeometry, SidesCrossOnlyAcrossEachOther)
+{
+    const DVector3D up(0, 0, 1);
+    struct SCase
+    {
+        const char* name;
+        QVector<DVector3D> polygon;
+        bool cross;
+    } cases[] = {
+        {"square", polygon2D({{0, 0}, {1, 0}, {1, 1}, {0, 1}}), false},
+        {"dart", polygon2D({{0, 0}, {1, 0}, {0.4, 0.4}, {0, 1}}), false},
+        {"bow-tie", polygon2D({{0, 0}, {1, 0}, {0, 1}, {1, 1}}), true},
+        {"hexagon folded over", polygon2D({{0, 0}, {2, 0}, {2, 1}, {1, 1}, {1, -1}, {0, -1}}), true},
+        {"a corner on another side", polygon2D({{0, 0}, {2, 0}, {1, 0}, {1, 1}}), false},
+        {"triangle", polygon2D({{0, 0}, {1, 0}, {0, 1}}), false},
+    };
+    for (const SCase& c : cases) {
+        EXPECT_EQ(CGeometry::sidesCross(c.polygon.constData(), c.polygon.size(), up), c.cross) << c.name;
+        EXPECT_EQ(CGeometry::sidesCross(c.polygon.constData(), c.polygon.size(), up * -1.0), c.cross) << c.name;
+    }
+}
+
+namespace
+{
+// The volume of a trilinear cell by Gauss's rule of two points a direction,
+// exact for its Jacobian (of degree two in each direction).
+double gaussVolume(const DVector3D (&corners)[8])
+{
+    const double g[2] = {0.5 - 0.5 / std::sqrt(3.0), 0.5 + 0.5 / std::sqrt(3.0)};
+    double volume = 0.0;
+    for (double s : g)
+        for (double t : g)
+            for (double r : g) {
+                const double at[3] = {s, t, r};
+                DVector3D d[3];
+                for (int c = 0; c < 8; ++c) {
+                    for (int a = 0; a < 3; ++a) {
+                        double w = ((c >> a) & 1) ? 1.0 : -1.0;
+                        for (int b = 0; b < 3; ++b)
+                            if (b != a)
+                                w *= ((c >> b) & 1) ? at[b] : 1.0 - at[b];
+                        d[a] = d[a] + corners[c] * w;
+                    }
+                }
+                volume += 0.125 * (DVector3D::crossProduct(d[0], d[1]).x * d[2].x +
+                                   DVector3D::crossProduct(d[0], d[1]).y * d[2].y +
+                                   DVector3D::crossProduct(d[0], d[1]).z * d[2].z);
+            }
+    return volume;
+}
+} // namespace
+
+// The signed volume of a hexahedron is the integral of its trilinear map's
+// Jacobian: a unit cube 1, turned over -1, and a twisted, warped cell far
+// from the origin as a quadrature gives it.
+TEST(CGeometry, AHexahedronsVolumeHasTheSignOfItsHandedness)
+{
+    DVector3D cube[8];
+    for (int c = 0; c < 8; ++c)
+        cube[c] = DVector3D(c & 1, (c >> 1) & 1, (c >> 2) & 1);
+    EXPECT_NEAR(CGeometry::hexahedronVolume(cube), 1.0, 1e-15);
+    DVector3D mirrored[8];
+    for (int c = 0; c < 8; ++c)
+        mirrored[c] = DVector3D(-cube[c].x, cube[c].y, cube[c].z);
+    EXPECT_NEAR(CGeometry::hexahedronVolume(mirrored), -1.0, 1e-15);
+    std::mt19937 random(7);
+    std::uniform_real_distribution<double> move(-0.3, 0.3);
+    for (int n = 0; n < 20; ++n) {
+        DVector3D twisted[8];
+        const DVector3D far = n % 2 ? DVector3D(1e6, 2e6, -1e6) : DVector3D();
+        for (int c = 0; c < 8; ++c)
+            twisted[c] = cube[c] + DVector3D(move(random), move(random), move(random));
+        const double expected = gaussVolume(twisted);
+        for (DVector3D& corner : twisted)
+            corner = corner + far;
+        EXPECT_NEAR(CGeometry::hexahedronVolume(twisted), expected, n % 2 ? 1e-9 : 1e-14) << n;
+    }
+}

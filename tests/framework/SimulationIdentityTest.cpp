@@ -132,3 +132,93 @@ TEST_F(SimulationIdentityTest, BytesOfNoOpenSimulationNameWhereACaseIsKeptOrTheO
     EXPECT_FALSE(elsewhere->isMatchIdentification(identity));
     EXPECT_EQ(ISimulation::CReadScope::current(), -1);
 }
+
+namespace
+{
+// The bytes as an earlier run of the program wrote them: the run token of their identity another.
+QByteArray ofAnEarlierRun(QByteArray bytes)
+{
+    const QByteArray token = ISimulation::getRunToken();
+    const int at = bytes.lastIndexOf(token);
+    if (at >= 0)
+        bytes.replace(at, token.size(), QByteArray(token.size(), '\x5a'));
+    return bytes;
+}
+
+// The simulation's model bytes without its case key, as an earlier version wrote them.
+QByteArray withoutCaseKey(const ISimulation& simulation)
+{
+    CTestSimulation copy;
+    copy.loadFromByteArray(simulation.saveToByteArray(), -1);
+    copy.setParameter("#CaseKey", QString(), QString());
+    return copy.saveToByteArray();
+}
+} // namespace
+
+// A case's key goes with its model bytes: a simulation that reads them is that case, in any run,
+// whatever file it was read from; bytes without a key give the key of where the case is kept, the
+// same in every run; a new simulation has a key no other has.
+TEST_F(SimulationIdentityTest, TheCaseKeyComesWithTheModelBytesOrFromWhereTheCaseIsKept)
+{
+    CKeptSimulation* made = add("/cases/a.tavlo");
+    CKeptSimulation* other = add("/cases/a.tavlo");
+    EXPECT_EQ(made->getCaseKey().size(), 16);
+    EXPECT_NE(made->getCaseKey(), other->getCaseKey());
+
+    CKeptSimulation* moved = add("/moved/a.tavlo");
+    ASSERT_TRUE(moved->loadFromByteArray(made->saveToByteArray(), 1.0));
+    EXPECT_EQ(moved->getCaseKey(), made->getCaseKey());
+    const QByteArray earlier = withoutCaseKey(*made);
+    CKeptSimulation* first = add("/cases/old.tavlo");
+    CKeptSimulation* second = add("/cases/old.tavlo");
+    ASSERT_TRUE(first->loadFromByteArray(earlier, 1.0));
+    ASSERT_TRUE(second->loadFromByteArray(earlier, 1.0));
+    EXPECT_EQ(first->getCaseKey(), second->getCaseKey());
+    EXPECT_NE(first->getCaseKey(), made->getCaseKey());
+    // Written again, the key is in the bytes; an undo's bytes leave it as it is.
+    EXPECT_EQ(first->getParameterString("#CaseKey", QString()), QString(first->getCaseKey().toHex()));
+    const QByteArray key = moved->getCaseKey();
+    ASSERT_TRUE(moved->loadFromByteArray(earlier, -1));
+    EXPECT_EQ(moved->getCaseKey(), key);
+}
+
+// Bytes of an earlier run name the open simulation of their case wherever it is kept now: of
+// copies of one case, the one kept where the bytes say, else the one being read, else the first.
+// An identity whose case is not open names the one being read, as one without a key does.
+TEST_F(SimulationIdentityTest, BytesOfAnEarlierRunNameTheOpenSimulationOfTheirCase)
+{
+    CKeptSimulation* written = add("/cases/a.tavlo");
+    const QByteArray identification = ofAnEarlierRun(written->saveIdentification());
+    const QByteArray identity = ofAnEarlierRun(written->getIdentity());
+    const QByteArray model = written->saveToByteArray();
+    SimulationManager()->removeSimulation(written->getId(), 1);
+
+    CKeptSimulation* there = add("/cases/a.tavlo");
+    CKeptSimulation* moved = add("/moved/a.tavlo");
+    ASSERT_TRUE(moved->loadFromByteArray(model, 1.0));
+    for (const QByteArray& bytes : {identification, identity}) {
+        EXPECT_TRUE(moved->isMatchIdentification(bytes));
+        EXPECT_FALSE(there->isMatchIdentification(bytes));
+        EXPECT_EQ(SimulationManager()->searchSimulation(bytes), moved->getId());
+    }
+
+    // A copy of the case kept where the bytes say is that one; of two kept elsewhere, the one read.
+    ASSERT_TRUE(there->loadFromByteArray(model, 1.0));
+    EXPECT_TRUE(there->isMatchIdentification(identification));
+    EXPECT_FALSE(moved->isMatchIdentification(identification));
+    there->setFileName("/elsewhere/a.tavlo");
+    EXPECT_TRUE(there->isMatchIdentification(identification));
+    {
+        const ISimulation::CReadScope scope(moved->getId());
+        EXPECT_TRUE(moved->isMatchIdentification(identity));
+        EXPECT_FALSE(there->isMatchIdentification(identity));
+    }
+
+    // Its case not open: an identity names the one being read, and none outside of that.
+    SimulationManager()->removeSimulation(there->getId(), 1);
+    SimulationManager()->removeSimulation(moved->getId(), 1);
+    CKeptSimulation* reading = add("/cases/b.tavlo");
+    EXPECT_FALSE(reading->isMatchIdentification(identity));
+    const ISimulation::CReadScope scope(reading->getId());
+    EXPECT_TRUE(reading->isMatchIdentification(identity));
+}

@@ -343,9 +343,12 @@ TEST_F(SimulationManagerTest, PerViewDisplayState)
     EXPECT_EQ(manager->getViewSimulationTransformationList(2, id).size(), 1);
     EXPECT_EQ(manager->getViewSimulationTransformationList(9, id).size(), 0);
 
-    // A simulation shown in a second view starts there with the initial values.
+    // A simulation shown in a second view shows it as its source view does: at its time, with its
+    // transient flag, extension and transformations.
     manager->duplicateSimulation(id, 2, 4);
-    EXPECT_EQ(manager->getSimulationTimeCode(4, id, true), -1.0);
+    EXPECT_EQ(manager->getSimulationTimeCode(4, id, true), 0.5);
+    EXPECT_EQ(manager->getSimulationTimeCode(4, id, false), -1.0);
+    EXPECT_EQ(manager->getViewSimulationTransformationList(4, id), manager->getViewSimulationTransformationList(2, id));
     manager->duplicateSimulation(id, 8, 6);
     EXPECT_FALSE(manager->getIsSimulationInsideView(6, id));
 }

@@ -24,8 +24,9 @@ protected:
 
 TEST_F(SimulationTest, BytesOfAnEmptySimulationAndEmptyingLoad)
 {
+    // Its pack holds the case key only ("#CaseKey" and 32 hexadecimal digits).
     CTestSimulation empty;
-    EXPECT_EQ(empty.saveToByteArray().size(), 112);
+    EXPECT_EQ(empty.saveToByteArray().size(), 200);
     EXPECT_EQ(empty.getToolTip(), QString());
     empty.setName("Wing");
     EXPECT_EQ(empty.getToolTip(), QString("Wing"));
@@ -189,9 +190,10 @@ TEST_F(SimulationTest, ItemsThatCannotLoadLeaveTheSimulationAsItWas)
 
     // Opening a file into an empty simulation leaves it empty.
     CTestSimulation empty;
+    const QByteArray emptyBytes = empty.saveToByteArray();
     EXPECT_FALSE(empty.loadFromByteArray(simulationBytes({{1}, {2}, {3, 0, 9}}), 1.7));
     EXPECT_EQ(empty.getItemCount(), 0);
-    EXPECT_EQ(empty.saveToByteArray(), CTestSimulation().saveToByteArray());
+    EXPECT_EQ(empty.saveToByteArray(), emptyBytes);
 }
 
 TEST_F(SimulationTest, LookupOverItemsSharingAnId)
@@ -407,7 +409,7 @@ TEST_F(SimulationTest, NameChangesAreAnnouncedAndViewsRedrawn)
     EXPECT_EQ(spy.at(0).at(0).toLongLong(), sim.id);
     sim->setName(QString());
     EXPECT_EQ(spy.size(), 2);
-    EXPECT_TRUE(sim->getStringParameterNameList(QString()).isEmpty());
+    EXPECT_EQ(sim->getStringParameterNameList(QString()), QStringList{"#CaseKey"});
 
     CFakeMainWindow window;
     WidgetManager()->addWidget(&window, WidgetMainWindow);

@@ -348,7 +348,10 @@ TEST_F(RemoteBrowserTest, AListingEndsAtEscapeAndOneBrokenByTheLinkIsToldOnce)
         QStringList shown;
     } cases[] = {
         {"Escape", true, {}},
-        {"a broken link", false, {"Connection Lost|The connection to host was lost"}},
+        {"a broken link",
+         false,
+         {"Connection Lost|The connection to u@host:22 was lost during the listing of /data/.\n"
+          "The connection to host was lost"}},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);

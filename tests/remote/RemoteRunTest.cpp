@@ -14,6 +14,7 @@
 
 #include <QFileInfo>
 #include <QRegularExpression>
+#include <QTemporaryDir>
 #include <QTimer>
 
 #include <memory>
@@ -205,7 +206,9 @@ TEST_F(RemoteRunnerTest, ALostConnectionEndsTheRunAsLost)
     EXPECT_FALSE(connection.isRunKilled(id));
     // The run's end tells it: no message box besides.
     EXPECT_TRUE(messages().isEmpty()) << messages().join('\n').toStdString();
-    EXPECT_EQ(connection.errorString(), "The connection to 127.0.0.1 was lost");
+    EXPECT_TRUE(connection.errorString().startsWith(
+        QString("The connection to %1@127.0.0.1:%2 was lost").arg(server().user()).arg(server().port())))
+        << connection.errorString().toStdString();
 }
 
 // The solver process of a simulation, collected by the registry.
@@ -294,8 +297,13 @@ TEST_F(ProcessTest, ALostConnectionSaysSoAndThatTheRunsStateIsUnknown)
     server().dropSessions();
     ASSERT_TRUE(finished());
     EXPECT_EQ(m_pProcess->getRunEnd().kind, RunEndLost);
-    EXPECT_EQ(output(), QStringList({"begun", "Run ended: the connection to the remote server was lost; the state "
-                                               "of the run on the server is unknown"}));
+    // Then a line naming the server and why.
+    ASSERT_EQ(output().size(), 3);
+    EXPECT_EQ(output().mid(0, 2), QStringList({"begun", "Run ended: the connection to the remote server was lost; "
+                                                        "the state of the run on the server is unknown"}));
+    EXPECT_TRUE(output().last().startsWith(
+        QString("The connection to %1@127.0.0.1:%2 was lost").arg(server().user()).arg(server().port())))
+        << output().last().toStdString();
     // A new start is taken.
     m_States.clear();
     m_pProcess->start("echo again", false);
@@ -369,7 +377,7 @@ TEST_F(ProcessTest, ALinkThatStopsAnsweringIsLostAndAKillOverItIsNotConfirmed)
         const char* command;
         bool stall;
         bool kill;
-        QString end;
+        QString end; // the end line; a lost link adds the line naming the server and why
     } cases[] = {
         {"a quiet run over a link that answers", "sleep 2.5; echo done", false, false, "Run ended with exit status 0"},
         {"a stalled link", "while :; do echo tick; sleep 0.05; done", true, false,
@@ -394,7 +402,12 @@ TEST_F(ProcessTest, ALinkThatStopsAnsweringIsLostAndAKillOverItIsNotConfirmed)
         if (c.kill)
             m_pProcess->kill();
         ASSERT_TRUE(finished());
-        EXPECT_EQ(output().last(), c.end);
+        const QString why = QString("The connection to %1@127.0.0.1:%2 was lost: the server did not answer for 1.5 "
+                                    "seconds")
+                                .arg(server().user())
+                                .arg(relay.port());
+        EXPECT_EQ(output().mid(output().size() - (c.stall ? 2 : 1)),
+                  c.stall ? QStringList({c.end, why}) : QStringList(c.end));
         // Well before the session's own time-outs.
         EXPECT_LT(clock.elapsed(), 15000);
         EXPECT_TRUE(messages().isEmpty()) << messages().join('\n').toStdString();
@@ -410,18 +423,66 @@ TEST_F(ProcessTest, ArgumentsReachTheRemoteProgramAsTheyAre)
     EXPECT_EQ(output(), QStringList({"x y", "z;echo hi", "$HOME", "it's", "Run ended with exit status 0"}));
 }
 
-TEST_F(ProcessTest, AFailedRemoteConnectReportsAndAllowsTheNextStart)
+// One box for a failed connect: the connection's own where it tells why (a refused key, a changed host
+// key), else one naming why; the run's end says it did not start, and why. The next start is taken.
+TEST_F(ProcessTest, AFailedRemoteConnectShowsOneBoxAndAllowsTheNextStart)
 {
-    m_pProcess->setRemoteServerId(77);
-    m_pProcess->start("true", false);
-    EXPECT_EQ(m_States, QVector<int>({QProcess::Starting, QProcess::NotRunning}));
-    EXPECT_EQ(messages(), QStringList("Connection|Failed to connect to remote server"));
-    EXPECT_EQ(m_pProcess->getProcessState(), QProcess::NotRunning);
+    QTemporaryDir dir;
+    const QString otherKey = dir.filePath("other");
+    ASSERT_EQ(QProcess::execute("ssh-keygen", {"-q", "-t", "ed25519", "-N", "", "-f", otherKey}), 0);
+    const QString changedHosts = dir.filePath("known_hosts");
+    ASSERT_TRUE(writeFile(changedHosts, QString("[127.0.0.1]:%1 %2\n")
+                                            .arg(server().port())
+                                            .arg(QString::fromLatin1(readFile(otherKey + ".pub")).section(' ', 0, 1))
+                                            .toLatin1()));
+    const QString address = QString("%1@127.0.0.1:%2").arg(server().user()).arg(server().port());
+    const QString gone = "The remote server is no longer among the servers of the preferences";
+    const struct
+    {
+        const char* name;
+        bool entry;         // a server entry of the preferences
+        QString keyFile;    // the entry's key
+        QString knownHosts; // empty: the server's key is known
+        QString box;        // the one box shown, "title|start of the text"
+    } cases[] = {
+        {"no server entry", false, QString(), QString(), "Connection|Failed to connect to remote server\n" + gone},
+        {"a refused key", true, otherKey, QString(),
+         QString("Connection Failed|Logging in to %1 failed: the key in %2 was refused.").arg(address, otherKey)},
+        {"a changed host key", true, server().keyFile(), changedHosts,
+         QString("Connection Failed|Connecting to %1 was refused: the host key of 127.0.0.1 (port %2) does not match")
+             .arg(address)
+             .arg(server().port())},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        TestPrompt().clear();
+        SimulationManager()->clearSimulationProcessOutput(m_nSimulationId);
+        m_States.clear();
+        CSshClient::setKnownHostsFile(c.knownHosts.isEmpty() ? server().knownHostsFile() : c.knownHosts);
+        m_pProcess->setRemoteServerId(c.entry ? Preferences()->addRemoteServer("local", "127.0.0.1", server().port(),
+                                                                               server().user(), 1, "", c.keyFile)
+                                              : 77);
+        m_pProcess->start("true", false);
+        ASSERT_TRUE(finished());
+        EXPECT_EQ(m_States, QVector<int>({QProcess::Starting, QProcess::NotRunning}));
+        ASSERT_EQ(messages().size(), 1) << messages().join("\n").toStdString();
+        EXPECT_TRUE(messages().first().startsWith(c.box)) << messages().first().toStdString();
+        EXPECT_EQ(m_pProcess->getProcessState(), QProcess::NotRunning);
+        // The end, then why, as the box said it.
+        ASSERT_GE(output().size(), 2);
+        EXPECT_EQ(output().first(), "Run did not start");
+        EXPECT_TRUE(messages().first().contains(output().at(1))) << output().at(1).toStdString();
+        EXPECT_TRUE(c.entry || output().at(1) == gone);
+    }
 
+    TestPrompt().clear();
+    CSshClient::setKnownHostsFile(server().knownHostsFile());
     m_pProcess->setRemoteServerId(server().addKeyServer());
+    m_States.clear();
     m_pProcess->start("echo again", false);
     ASSERT_TRUE(finished());
-    EXPECT_EQ(output(), QStringList({"Run did not start", "again", "Run ended with exit status 0"}));
+    EXPECT_EQ(output().mid(output().size() - 2), QStringList({"again", "Run ended with exit status 0"}));
+    EXPECT_TRUE(messages().isEmpty());
 }
 
 TEST_F(ProcessTest, KillStopsARemoteRun)

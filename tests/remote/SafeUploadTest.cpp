@@ -245,9 +245,13 @@ TEST_F(SafeUploadTest, WithoutAReplacingRenameTheOldCopyStepsAsideUntilTheNewOne
         EXPECT_EQ(connection.uploadFile(c.local, c.target, true), 0);
         EXPECT_FALSE(connection.isConnected());
         // Where the old copy now is.
-        EXPECT_EQ(connection.errorString(),
-                  QString("The connection to 127.0.0.1 was lost\nThe old copy of %1 is now %2/.wing.grd.old.")
-                      .arg(c.target, c.folder));
+        const QStringList why = connection.errorString().split('\n');
+        ASSERT_EQ(why.size(), 2) << connection.errorString().toStdString();
+        EXPECT_TRUE(why.first().startsWith(QString("The connection to %1@127.0.0.1:%2 was lost")
+                                               .arg(k.user)
+                                               .arg(CTestPasswordSshServer::instance().port())))
+            << why.first().toStdString();
+        EXPECT_EQ(why.last(), QString("The old copy of %1 is now %2/.wing.grd.old.").arg(c.target, c.folder));
         if (k.cut) {
             EXPECT_TRUE(connection.isLastJobUnconfirmed());
             EXPECT_EQ(readFile(c.target), c.fresh);
@@ -304,7 +308,9 @@ TEST_F(SafeUploadTest, ASlowAnswerKeepsTheLinkAndOnlyAServerThatAnswersNothingLo
             EXPECT_EQ(result, 0);
             EXPECT_FALSE(connection.isConnected());
             EXPECT_EQ(connection.errorString(),
-                      "The connection to 127.0.0.1 was lost: the server did not answer for 1 seconds");
+                      QString("The connection to %1@127.0.0.1:%2 was lost: the server did not answer for 1 seconds")
+                          .arg(c.user)
+                          .arg(CTestPasswordSshServer::instance().port()));
             EXPECT_EQ(readFile(files.target), files.old);
             EXPECT_GE(took, 1000);
             EXPECT_LT(took, 5000);

@@ -223,7 +223,9 @@ TEST_F(SftpJobsTest, AJobCutOffByALostConnectionFailsAndAReconnectWorks)
     EXPECT_FALSE(QFile::exists(m_sDir + "/copy"));
     // The caller tells the loss, in the program's words: the connection shows no box of its own.
     EXPECT_TRUE(messages().isEmpty()) << messages().join('\n').toStdString();
-    EXPECT_EQ(m_Connection.errorString(), "The connection to 127.0.0.1 was lost");
+    EXPECT_TRUE(m_Connection.errorString().startsWith(
+        QString("The connection to %1@127.0.0.1:%2 was lost").arg(server().user()).arg(server().port())))
+        << m_Connection.errorString().toStdString();
 
     ASSERT_TRUE(connectWithKey(m_Connection));
     EXPECT_TRUE(m_Connection.pathInfo(m_sDir).getParameterBool("IsDirectory", false));

@@ -8,6 +8,8 @@
 #include "common/QtPrinters.h"
 
 #include <QSettings>
+#include <QTcpServer>
+#include <QTcpSocket>
 #include <QTemporaryDir>
 
 namespace
@@ -72,9 +74,10 @@ TEST_F(SshConnectionTest, ARefusedPasswordNamesTheServerWithTheLibraryTextAndAKe
     EXPECT_FALSE(connection.isConnected());
     ASSERT_EQ(messages().size(), 1);
     EXPECT_TRUE(
-        messages().first().startsWith(QString("Connection Failed|Logging in to 127.0.0.1 as %1 failed: the "
+        messages().first().startsWith(QString("Connection Failed|Logging in to %1@127.0.0.1:%2 failed: the "
                                               "server takes no password log-in for this account.\nAccess denied")
-                                          .arg(server().user())))
+                                          .arg(server().user())
+                                          .arg(server().port())))
         << messages().first().toStdString();
     EXPECT_FALSE(messages().first().contains("secret"));
 
@@ -116,8 +119,9 @@ TEST_F(SshConnectionTest, ARefusedPasswordIsForgottenAndTheNextConnectionAsksAga
         EXPECT_EQ(TestPrompt().callCount("password"), QString(c.kept).isEmpty() ? 1 : 0);
         ASSERT_EQ(messages().size(), 1);
         const QString refused =
-            QString("Connection Failed|Logging in to 127.0.0.1 as %1 failed: the password was refused.\nAccess denied")
-                .arg(c.user);
+            QString("Connection Failed|Logging in to %1@127.0.0.1:%2 failed: the password was refused.\nAccess denied")
+                .arg(c.user)
+                .arg(passwords.port());
         EXPECT_TRUE(messages().first().startsWith(c.reachable ? refused : QString("Connection Failed|")))
             << messages().first().toStdString();
         EXPECT_EQ(Preferences()->getRemoteServerPassword(id), c.reachable ? QString() : QString(c.kept));
@@ -146,31 +150,28 @@ TEST_F(SshConnectionTest, OnlyTheServersRefusalOfThePasswordItselfForgetsIt)
         QString kept;     // the password kept in the secret store
         bool connected;
         bool forgotten;
-        const char* message; // how the "Connection Failed" text goes on after "Logging in to 127.0.0.1" (%1: the
-                             // key server's user), empty for none
+        const char* message; // how the "Connection Failed" text goes on after "Logging in to user@127.0.0.1:port",
+                             // empty for none
         QVariant code;       // the answer to a verification code question; invalid: Cancel
     } cases[] = {
         {"a server that takes keys only", "", right, false, false,
-         " as %1 failed: the server takes no password log-in for this account.\nAccess denied", {}},
-        {"a locked account, said without a question", "locked", right, false, false,
-         " as locked failed.\nAccess denied", {}},
+         " failed: the server takes no password log-in for this account.\nAccess denied", {}},
+        {"a locked account, said without a question", "locked", right, false, false, " failed.\nAccess denied", {}},
         {"an account turned away after the password", "barred", right, false, false,
-         " as barred failed.\nReceived SSH_MSG_DISCONNECT: 11:Access denied for user barred by account configuration",
-         {}},
-        {"a wrong password", "pat", "wrong-pw", false, true, " as pat failed: the password was refused.\nAccess denied",
-         {}},
+         " failed.\nReceived SSH_MSG_DISCONNECT: 11:Access denied for user barred by account configuration", {}},
+        {"a wrong password", "pat", "wrong-pw", false, true, " failed: the password was refused.\nAccess denied", {}},
         {"a wrong answer to the password question", "kim", "wrong-pw", false, true,
-         " as kim failed: the password was refused.\nAccess denied", {}},
+         " failed: the password was refused.\nAccess denied", {}},
         {"the right password", "pat", right, true, false, nullptr, {}},
         {"the right answer to the password question", "kim", right, true, false, nullptr, {}},
         // A second question after the password's: the user answers it.
         {"the right password and a wrong code", "otp", right, false, false,
-         " as otp failed: the one-time code was refused.\nAccess denied", "135790"},
+         " failed: the one-time code was refused.\nAccess denied", "135790"},
         {"the right password and code", "otp", right, true, false, nullptr, CTestPasswordSshServer::code()},
         // The user knows: the connection shows no message of its own (its caller tells).
         {"the right password and the code question cancelled", "otp", right, false, false, nullptr, {}},
         {"a wrong password before the code question", "otp", "wrong-pw", false, true,
-         " as otp failed: the password was refused.\nAccess denied", {}},
+         " failed: the password was refused.\nAccess denied", {}},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
@@ -199,8 +200,10 @@ TEST_F(SshConnectionTest, OnlyTheServersRefusalOfThePasswordItselfForgetsIt)
         }
         if (c.message) {
             ASSERT_EQ(messages().size(), 1);
-            const QString start = QString("Connection Failed|Logging in to 127.0.0.1") +
-                                  QString(c.message).replace("%1", server().user());
+            const QString start = QString("Connection Failed|Logging in to %1@127.0.0.1:%2")
+                                      .arg(keysOnly ? server().user() : QString(c.user))
+                                      .arg(keysOnly ? server().port() : passwords.port()) +
+                                  c.message;
             EXPECT_TRUE(messages().first().startsWith(start)) << messages().first().toStdString();
             EXPECT_FALSE(messages().first().contains(c.kept));
         } else {
@@ -302,8 +305,9 @@ TEST_F(SshConnectionTest, WithoutAWindowACodeQuestionEndsTheLogInWithAMessageAnd
     QStringList told;
     for (const SPromptCall& call : noWindow.calls())
         told << call.kind + '|' + call.title + '|' + call.text;
-    EXPECT_EQ(told, QStringList("message|Connection Failed|Logging in to 127.0.0.1 needs an answer to "
-                                "\"Verification code:\", which cannot be asked without a window"));
+    EXPECT_EQ(told, QStringList(QString("message|Connection Failed|Logging in to otp@127.0.0.1:%1 needs an answer "
+                                        "to \"Verification code:\", which cannot be asked without a window")
+                                    .arg(passwords.port())));
     EXPECT_EQ(Preferences()->getRemoteServerPassword(id), CTestPasswordSshServer::password());
     QSettings(QSettings::UserScope, "MORVEK", "TAVLO").clear();
 }
@@ -327,12 +331,16 @@ TEST_F(SshConnectionTest, TheKeptPasswordAnswersOnlyTheAccountsPasswordQuestion)
     const QString library = "Access denied for 'keyboard interactive'. Authentication that can continue: "
                             "keyboard-interactive";
     const auto refused = [&](const char* user, const QString& what) {
-        return QString("Connection Failed|Logging in to 127.0.0.1 as %1 failed: %2 was refused.\n%3")
-            .arg(user, what, library);
+        return QString("Connection Failed|Logging in to %1@127.0.0.1:%2 failed: %3 was refused.\n%4")
+            .arg(user)
+            .arg(passwords.port())
+            .arg(what, library);
     };
-    const auto cannotAsk = [](const QString& question) {
-        return QString("Connection Failed|Logging in to 127.0.0.1 needs an answer to \"%1\", which cannot be asked "
-                       "without a window")
+    const auto cannotAsk = [&](const QString& question, const char* user) {
+        return QString("Connection Failed|Logging in to %1@127.0.0.1:%2 needs an answer to \"%3\", which cannot be "
+                       "asked without a window")
+            .arg(user)
+            .arg(passwords.port())
             .arg(question);
     };
     const struct
@@ -359,7 +367,7 @@ TEST_F(SshConnectionTest, TheKeptPasswordAnswersOnlyTheAccountsPasswordQuestion)
          {"Password:=" + right, "New password:=" + fresh, "Retype new password:=" + fresh},
          {expired + "\nNew password:", expired + "\nRetype new password:"}, true, false, {}},
         {"an expired password without a window", "expired", right, false, {}, {"Password:=" + right}, {}, false,
-         false, cannotAsk("New password:") + "\nThe server said: " + expired},
+         false, cannotAsk("New password:", "expired") + "\nThe server said: " + expired},
         {"German, without a window", "de", right, false, {}, {"Passwort:=" + right}, {}, true, false, {}},
         {"French, without a window", "fr", right, false, {}, {"Mot de passe :=" + right}, {}, true, false, {}},
         {"French, refused", "fr", "wrong-pw", true, {}, {"Mot de passe :=wrong-pw"}, {}, false, true,
@@ -378,7 +386,7 @@ TEST_F(SshConnectionTest, TheKeptPasswordAnswersOnlyTheAccountsPasswordQuestion)
         {"a wrong second factor", "secondfactor", right, true, {"135790"}, {"Second factor:=135790"},
          {"Second factor:"}, false, false, refused("secondfactor", "the one-time code")},
         {"a second factor without a window", "secondfactor", right, false, {}, {}, {}, false, false,
-         cannotAsk("Second factor:")},
+         cannotAsk("Second factor:", "secondfactor")},
         {"after a partial success, a second factor", "twostep", right, true, {code}, {"Second factor:=" + code},
          {"Second factor:"}, true, false, {}},
         {"after a partial success, a wrong second factor", "twostep", right, true, {"135790"},
@@ -386,7 +394,7 @@ TEST_F(SshConnectionTest, TheKeptPasswordAnswersOnlyTheAccountsPasswordQuestion)
         {"after a partial success, an unknown question", "twounknown", right, true, {code},
          {QString::fromUtf8("Lykilorð:=") + code}, {QString::fromUtf8("Lykilorð:")}, true, false, {}},
         {"after a partial success, an unknown question without a window", "twounknown", right, false, {}, {}, {},
-         false, false, cannotAsk(QString::fromUtf8("Lykilorð:"))},
+         false, false, cannotAsk(QString::fromUtf8("Lykilorð:"), "twounknown")},
         {"after a partial success, the password question", "twopassword", right, false, {},
          {"Password for twopassword@nova:=" + right}, {}, true, false, {}},
         {"a notice with the password question, then new passwords", "notice", right, true, {fresh, fresh},
@@ -399,9 +407,9 @@ TEST_F(SshConnectionTest, TheKeptPasswordAnswersOnlyTheAccountsPasswordQuestion)
          refused("notice", "the new password") + "\nThe server said: " + notice},
         {"a notice with the password question, without a window", "notice", right, false, {},
          {"Current password:=" + right}, {}, false, false,
-         cannotAsk("New password:") + "\nThe server said: " + notice},
+         cannotAsk("New password:", "notice") + "\nThe server said: " + notice},
         {"a locked account", "locked", right, true, {}, {}, {}, false, false,
-         "Connection Failed|Logging in to 127.0.0.1 as locked failed.\n" + library +
+         QString("Connection Failed|Logging in to locked@127.0.0.1:%1 failed.\n").arg(passwords.port()) + library +
              "\nThe server said: The account is locked."},
     };
     // The prompt of batch mode: nobody answers.
@@ -457,7 +465,8 @@ TEST_F(SshConnectionTest, TheServersBannerIsShownOnceAlsoWhenTheLogInFails)
     }
     ASSERT_EQ(messages().size(), 1);
     EXPECT_TRUE(messages().first().startsWith(
-        "Connection Failed|Logging in to 127.0.0.1 as banner failed: the password was refused.\n"));
+        QString("Connection Failed|Logging in to banner@127.0.0.1:%1 failed: the password was refused.\n")
+            .arg(passwords.port())));
     EXPECT_TRUE(messages().first().endsWith("\nThe server said: " + CTestPasswordSshServer::banner("banner")))
         << messages().first().toStdString();
 
@@ -517,7 +526,10 @@ TEST_F(SshConnectionTest, PortsOutsideTheSshRangeAreRefused)
         EXPECT_FALSE(connection.startConnectionKeyFile("127.0.0.1", port, server().user(), server().keyFile()));
         ASSERT_EQ(messages().size(), 1);
         EXPECT_EQ(messages().first(),
-                  QString("Connection Failed|Port %1 is not a valid SSH port (1 to 65535)").arg(port));
+                  QString("Connection Failed|Connecting to %1@127.0.0.1:%2 failed: port %2 is not a valid SSH port "
+                          "(1 to 65535)")
+                      .arg(server().user())
+                      .arg(port));
     }
 }
 
@@ -529,12 +541,62 @@ TEST_F(SshConnectionTest, AnUnreachableServerFailsWithAMessage)
     EXPECT_TRUE(messages().first().startsWith("Connection Failed|"));
 }
 
+// A server that closes the link in the middle of connecting, before the key exchange or while the
+// user answers a question of the log-in (as a server whose own log-in time-out ran out does): one
+// box, naming the server, the step and the system's reason.
+TEST_F(SshConnectionTest, ALinkClosedWhileConnectingNamesTheServerTheStepAndTheReason)
+{
+    QTcpServer dropping;
+    ASSERT_TRUE(dropping.listen(QHostAddress::LocalHost, 0));
+    QObject::connect(&dropping, &QTcpServer::newConnection, [&dropping] {
+        while (QTcpSocket* socket = dropping.nextPendingConnection()) {
+            socket->close();
+            socket->deleteLater();
+        }
+    });
+    QTemporaryDir dir;
+    const struct
+    {
+        const char* name;
+        qint64 port;
+        bool dropDuringQuestion; // the server's key is unknown: its question is open when the link goes
+        QString step;
+    } cases[] = {
+        {"a server that drops the handshake", dropping.serverPort(), false, "Connecting to"},
+        {"a link closed while the host key is asked about", server().port(), true, "Logging in to"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        TestPrompt().clear();
+        CSshClient::setKnownHostsFile(c.dropDuringQuestion ? dir.filePath(c.name) : server().knownHostsFile());
+        if (c.dropDuringQuestion)
+            TestPrompt().answerMessage([] {
+                server().dropSessions();
+                waitFor([] { return server().sessionCount() == 0; });
+                return int(PromptButton::Yes);
+            });
+        CSshConnection connection;
+        EXPECT_FALSE(connection.startConnectionKeyFile("127.0.0.1", c.port, server().user(), server().keyFile()));
+        const QString head =
+            QString("Connection Failed|%1 %2@127.0.0.1:%3 failed").arg(c.step, server().user()).arg(c.port);
+        // After the host key's question, one box.
+        ASSERT_EQ(messages().size(), c.dropDuringQuestion ? 2 : 1) << messages().join('\n').toStdString();
+        EXPECT_TRUE(messages().last().startsWith(head)) << messages().last().toStdString();
+        // The reason follows the step.
+        EXPECT_GT(messages().last().size(), head.size() + 2) << messages().last().toStdString();
+        EXPECT_TRUE(connection.isConnectFailureTold());
+    }
+}
+
 TEST_F(SshConnectionTest, AMissingKeyFileFailsWithAMessage)
 {
     CSshConnection connection;
     EXPECT_FALSE(connection.startConnectionKeyFile("127.0.0.1", server().port(), server().user(), "/nonexistent/key"));
     EXPECT_EQ(messages(),
-              QStringList("Connection Failed|The private key file /nonexistent/key could not be read"));
+              QStringList(QString("Connection Failed|Logging in to %1@127.0.0.1:%2 failed: the private key file "
+                                  "/nonexistent/key could not be read")
+                              .arg(server().user())
+                              .arg(server().port())));
 }
 
 TEST_F(SshConnectionTest, ARefusedKeyNamesTheServerTheUserAndTheKey)
@@ -546,8 +608,10 @@ TEST_F(SshConnectionTest, ARefusedKeyNamesTheServerTheUserAndTheKey)
     EXPECT_FALSE(connection.startConnectionKeyFile("127.0.0.1", server().port(), server().user(), other));
     ASSERT_EQ(messages().size(), 1);
     EXPECT_TRUE(messages().first().startsWith(
-        QString("Connection Failed|Logging in to 127.0.0.1 as %1 failed: the key in %2 was refused.\nAccess denied")
-            .arg(server().user(), other)))
+        QString("Connection Failed|Logging in to %1@127.0.0.1:%2 failed: the key in %3 was refused.\nAccess denied")
+            .arg(server().user())
+            .arg(server().port())
+            .arg(other)))
         << messages().first().toStdString();
     // The right key still logs in.
     EXPECT_TRUE(connectWithKey(connection));

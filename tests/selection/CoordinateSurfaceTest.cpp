@@ -269,6 +269,40 @@ TEST_F(CoordinateSurfaceTest, IntegralsAndExtremesComeFromTheCut)
     EXPECT_EQ(surface->getScalarExtreme(-1).m_dMin, DBL_MAX);
 }
 
+TEST_F(CoordinateSurfaceTest, ACutOfNoAreaHasNoIntegralsAndSaysWhy)
+{
+    m_pMain->setColumnText(0, "block");
+    const qint64 one = addField(m_pBlock, m_Dimension, [](qint64, qint64, qint64) { return 1.0; });
+    const struct
+    {
+        DVector3D normal;
+        double value;
+        const char* note;
+    } cases[] = {
+        {DVector3D(2, 0, 0), 0.5, ""},
+        {DVector3D(2, 0, 0), 5.0, "the cut of block at x = 5 is empty: no area"},
+        {DVector3D(0, -1, 0), 5.0, "the cut of block at y = -5 is empty: no area"},
+        {DVector3D(3, 4, 0), 10.0, "the cut of block at 0.6 x + 0.8 y = 10 is empty: no area"},
+        {DVector3D(0, 3, -4), 10.0, "the cut of block at 0.6 y - 0.8 z = 10 is empty: no area"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.note);
+        auto surface = cut(0.0);
+        surface->getPlaneIntersector()->setPlane(c.normal, c.value);
+        const SScalarIntegral integral = surface->integrateScalar(one, one, -1, -1, -1.0);
+        EXPECT_EQ(integral.m_CutMissing, c.note);
+        const QVector<SForceSegment> force =
+            surface->integrateForce(DVector3D(), QPointF(0, 0), 2, DVector3D(), one, -1, -1, -1, -1, -1, -1.0);
+        ASSERT_EQ(force.size(), 1);
+        EXPECT_EQ(force.at(0).m_CutMissing, c.note);
+        EXPECT_EQ(force.at(0).m_Missing, c.note);
+    }
+    // A cut of no subject cuts nothing.
+    CCoordinateSurfaceSelectable alone(1, simulation(), 1, -1, true);
+    alone.getPlaneIntersector()->setPlane(DVector3D(1, 0, 0), 1.0);
+    EXPECT_EQ(alone.integrateScalar(one, one, -1, -1, -1.0).m_CutMissing, "the cut at x = 1 cuts nothing: no area");
+}
+
 TEST_F(CoordinateSurfaceTest, AnExtremeIsSearchedOnTheCutAsItStandsNow)
 {
     // Never drawn nor integrated: nothing was cut yet when the extreme is asked for.

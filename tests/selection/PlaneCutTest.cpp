@@ -153,10 +153,15 @@ TEST_F(PlaneCutTest, ScalarIntegralsCoverTheSquare)
     EXPECT_EQ(integral.m_ScalarNormal, DVector3D(2, 0, 0));
     EXPECT_DOUBLE_EQ(integral.m_dFlux, 6.0);
 
-    // Without velocity there is no flux; a cell-centred scalar is read by the same rule as the values.
+    // Without velocity there is no flux, without a scalar no integral, the area there is all the
+    // same; a cell-centred scalar is read by the same rule as the values.
     integral = m_pIntersector->integrateScalar(s, -1, -1, -1, time);
     EXPECT_DOUBLE_EQ(integral.m_dArea, 1.0);
-    EXPECT_EQ(integral.m_dFlux, 0.0);
+    EXPECT_EQ(integral.m_FluxMissing, SScalarIntegral::noVelocity());
+    integral = m_pIntersector->integrateScalar(-1, u, -1, -1, time);
+    EXPECT_DOUBLE_EQ(integral.m_dArea, 1.0);
+    EXPECT_EQ(integral.m_ScalarMissing, SScalarIntegral::noScalar());
+    EXPECT_EQ(integral.m_FluxMissing, "");
     integral = m_pIntersector->integrateScalar(constant(7.0, VariablePosition_CellCentres), u, -1, -1, time);
     EXPECT_EQ(integral.m_ScalarNormal, DVector3D(7, 0, 0));
     EXPECT_DOUBLE_EQ(integral.m_dFlux, 21.0);

@@ -1,13 +1,16 @@
 // Integration over surface patches: area, scalar times normal and flux, and
 // the pressure and viscous forces split into segments.
 
+#include "common/CScriptedPrompt.h"
 #include "common/QtPrinters.h"
 #include "selection/CGridFixture.h"
 
 #include "selection/CSelectable.h"
 #include "selection/CSurfaceSelectable.h"
 
+#include <array>
 #include <cmath>
+#include <string>
 
 namespace
 {
@@ -47,10 +50,16 @@ TEST_F(SurfaceIntegrationTest, FlatPatchGivesAreaNormalIntegralAndFlux)
     EXPECT_EQ(all.m_ScalarNormal, DVector3D(0, 0, 4));
     EXPECT_EQ(all.m_dFlux, 4.0);
     EXPECT_EQ(all.m_dTimeCode, 2.5);
-    // Missing velocity components count as 0; a missing scalar gives zeros with the time code.
-    EXPECT_EQ(kmin.integrateScalar(scalar, -1, -1, -1, 0).m_dFlux, 0.0);
+    // Velocity components not chosen count as 0, but without any the flux is not had; without a
+    // scalar the area is had and the integrals are not.
+    const SScalarIntegral still = kmin.integrateScalar(scalar, -1, -1, -1, 0);
+    EXPECT_EQ(still.m_ScalarNormal, DVector3D(0, 0, 4));
+    EXPECT_EQ(still.m_ScalarMissing, "");
+    EXPECT_EQ(still.m_FluxMissing, SScalarIntegral::noVelocity());
+    EXPECT_EQ(kmin.integrateScalar(scalar, -1, -1, one, 0).m_FluxMissing, "");
     const SScalarIntegral none = kmin.integrateScalar(-1, zero, zero, one, 7);
-    EXPECT_EQ(none.m_dArea, 0.0);
+    EXPECT_EQ(none.m_dArea, 4.0);
+    EXPECT_EQ(none.m_ScalarMissing, SScalarIntegral::noScalar());
     EXPECT_EQ(none.m_dTimeCode, 7.0);
     // The base selectable integrates nothing.
     CSelectable& base = kmin;
@@ -290,66 +299,177 @@ QVector<DVector3D> slab(QVector<DVector3D> polygon, double lo, double hi)
 }
 } // namespace
 
-// A planar concave wall face measures its own area, whichever of its corners
-// is the reflex one: the area, the pressure force and the parts of the area
-// between planes; a warped face keeps its split on the diagonal from its
-// first corner.
-TEST_F(SurfaceIntegrationTest, AConcaveFaceMeasuresItsOwnArea)
+namespace
+{
+// Twice the area of a triangle, component by component in long double: an
+// independent measure of the triangles a face is to be split into.
+long double triangleAreaOf(const DVector3D& a, const DVector3D& b, const DVector3D& c)
+{
+    const long double u[3] = {(long double)b.x - a.x, (long double)b.y - a.y, (long double)b.z - a.z};
+    const long double v[3] = {(long double)c.x - a.x, (long double)c.y - a.y, (long double)c.z - a.z};
+    const long double w[3] = {u[1] * v[2] - u[2] * v[1], u[2] * v[0] - u[0] * v[2], u[0] * v[1] - u[1] * v[0]};
+    return 0.5L * std::sqrt(w[0] * w[0] + w[1] * w[1] + w[2] * w[2]);
+}
+} // namespace
+
+// A concave wall face measures its own area whichever of its corners is the
+// reflex one, planar or warped by 1e-9 to 1e-3 of its diagonal, at the origin
+// and far from it: the area, the pressure force and the parts of the area
+// between planes are those of the two triangles on the diagonal through its
+// reflex corner, computed here on their own, and move with the warp as the
+// geometry does (a convex face keeps the diagonal from its first corner).
+TEST_F(SurfaceIntegrationTest, AConcaveFaceMeasuresItsOwnAreaPlanarOrWarped)
 {
     struct SCase
     {
         const char* name;
         QVector<DVector3D> top; // the corners of the face K = 2 in order (1, 1), (2, 1), (2, 2), (1, 2)
-        double area;
+        int reflex;             // -1 for a convex face
     } cases[] = {
-        {"a square", {{0, 0, 1}, {1, 0, 1}, {1, 1, 1}, {0, 1, 1}}, 1.0},
-        {"a dart, the reflex corner first", {{0.6, 0.6, 1}, {1, 0, 1}, {1, 1, 1}, {0, 1, 1}}, 0.4},
-        {"a dart, the reflex corner second", {{0, 0, 1}, {0.4, 0.6, 1}, {1, 1, 1}, {0, 1, 1}}, 0.4},
-        {"a dart, the reflex corner third", {{0, 0, 1}, {1, 0, 1}, {0.4, 0.4, 1}, {0, 1, 1}}, 0.4},
-        {"a dart, the reflex corner last", {{0, 0, 1}, {1, 0, 1}, {1, 1, 1}, {0.6, 0.4, 1}}, 0.4},
-        {"a dart far from the origin",
-         {{1e6, 1e6, 1e6 + 1}, {1e6 + 0.4, 1e6 + 0.6, 1e6 + 1}, {1e6 + 1, 1e6 + 1, 1e6 + 1}, {1e6, 1e6 + 1, 1e6 + 1}},
-         0.4},
-        // Corner 2 raised: the two triangles on the diagonal from corner 0.
-        {"a warped face", {{0, 0, 1}, {0.4, 0.6, 1}, {1, 1, 1.5}, {0, 1, 1}}, -1.0},
+        {"a square", {{0, 0, 1}, {1, 0, 1}, {1, 1, 1}, {0, 1, 1}}, -1},
+        {"a dart, the reflex corner first", {{0.6, 0.6, 1}, {1, 0, 1}, {1, 1, 1}, {0, 1, 1}}, 0},
+        {"a dart, the reflex corner second", {{0, 0, 1}, {0.4, 0.6, 1}, {1, 1, 1}, {0, 1, 1}}, 1},
+        {"a dart, the reflex corner third", {{0, 0, 1}, {1, 0, 1}, {0.4, 0.4, 1}, {0, 1, 1}}, 2},
+        {"a dart, the reflex corner last", {{0, 0, 1}, {1, 0, 1}, {1, 1, 1}, {0.6, 0.4, 1}}, 3},
+    };
+    for (const SCase& c : cases) {
+        for (const double far : {0.0, 1e6}) {
+            double planar = -1.0;
+            for (const double warp : {0.0, 1e-9, 1e-7, 1e-5, 1e-3}) {
+                const std::string name =
+                    std::string(c.name) + (far > 0.0 ? " far" : "") + " warped " + std::to_string(warp);
+                // Each corner out of the plane by its own part of the warp times the diagonal.
+                QVector<DVector3D> top;
+                const double lift[4] = {1.0, -0.5, 0.75, -1.0};
+                for (int m = 0; m < 4; ++m)
+                    top.append(c.top[m] + DVector3D(far, far, far + warp * std::sqrt(2.0) * lift[m]));
+                SetUp();
+                const IVector3D dimension(2, 2, 2);
+                CTestItem* item = addBlock(dimension, [&top](qint64 i, qint64 j, qint64 k) {
+                    const DVector3D p = top[j == 1 ? int(i - 1) : int(4 - i)];
+                    return k == 2 ? p : DVector3D(p.x, p.y, p.z - 1.0);
+                });
+                const qint64 pressure = addField(item, dimension, [](qint64, qint64, qint64) { return 2.0; });
+                CSurfaceSelectable kmax(1, simulation(), 1, item->getId(), Face_Kmax, false);
+                // The two triangles on the diagonal through the reflex corner (from corner 0 for a convex face).
+                const int r = c.reflex < 0 ? 0 : c.reflex;
+                const DVector3D& a = top[r];
+                const DVector3D& b = top[(r + 1) % 4];
+                const DVector3D& d = top[(r + 2) % 4];
+                const DVector3D& e = top[(r + 3) % 4];
+                const double area = double(triangleAreaOf(a, b, d) + triangleAreaOf(a, d, e));
+                const SScalarIntegral integral = kmax.integrateScalar(pressure, -1, -1, -1, 0);
+                EXPECT_NEAR(integral.m_dArea, area, 1e-12) << name;
+                EXPECT_TRUE(integral.m_Doubt.isEmpty()) << name;
+                // No jump at any warp: the area moves less than the warp does.
+                if (planar < 0.0)
+                    planar = area;
+                EXPECT_NEAR(integral.m_dArea, planar, warp * planar + 1e-12) << name;
+                const QVector<SForceSegment> whole = forces(kmax, pressure, -1, -1);
+                ASSERT_EQ(whole.size(), 1) << name;
+                EXPECT_NEAR(whole.at(0).m_dWeightedArea, area, 1e-12) << name;
+                // The pressure pushes against the normal into the block, so out of its K-max face.
+                EXPECT_NEAR(whole.at(0).m_PressureForce.length(), 2.0 * area, 1e-11) << name;
+                EXPECT_GT(whole.at(0).m_PressureForce.z, 0.0) << name;
+                // The parts between the planes x = x0, x0 + 0.5, x0 + 1: each triangle is planar, so its
+                // part is its area times that of its shadow's part.
+                const double x0 = far;
+                const QVector<SForceSegment> halves = kmax.integrateForce(
+                    DVector3D(1, 0, 0), QPointF(-x0, -x0 - 1.0), 3, DVector3D(), pressure, -1, -1, -1, -1, -1, 0);
+                ASSERT_EQ(halves.size(), 2) << name;
+                for (int s = 0; s < 2; ++s) {
+                    double part = 0.0;
+                    for (const auto& triangle :
+                         {std::array<DVector3D, 3>{a, b, d}, std::array<DVector3D, 3>{a, d, e}}) {
+                        QVector<DVector3D> shadow;
+                        for (const DVector3D& p : triangle)
+                            shadow.append(DVector3D(p.x - x0, p.y - far, 0.0));
+                        const double whole2D = 0.5 * std::fabs(twiceArea(shadow));
+                        const double slice = 0.5 * std::fabs(twiceArea(slab(shadow, 0.5 * s, 0.5 * (s + 1))));
+                        part += whole2D > 0.0
+                                    ? double(triangleAreaOf(triangle[0], triangle[1], triangle[2])) * slice / whole2D
+                                    : 0.0;
+                    }
+                    EXPECT_NEAR(halves.at(s).m_dWeightedArea, part, 1e-11) << name << " " << s;
+                }
+                TearDown();
+            }
+        }
+    }
+}
+
+// A wall over a folded cell (a layer turned back over its neighbours) or with
+// a face whose sides cross says so beside its figures and tells it once, with
+// the block and the cell; its sums stay those of its faces, and of the
+// distribution only the segments the cell reaches are marked. Sound walls of
+// darts, of a pole's collapsed faces or of a left-handed block say nothing.
+TEST_F(SurfaceIntegrationTest, FoldedCellsAndFacesCrossingThemselvesAreMarkedAndTold)
+{
+    struct SCase
+    {
+        const char* name;
+        IVector3D size;
+        Coordinates node;
+        double area;          // of the faces
+        QString note;         // the start of the note, empty for none
+        QVector<bool> marked; // of the segments between x = 20, 21, 22, 23
+    } cases[] = {
+        {"a folded layer",
+         IVector3D(5, 2, 2),
+         [](qint64 i, qint64 j, qint64 k) {
+             const double x[5] = {20, 21, 20.5, 22, 23};
+             return DVector3D(x[i - 1], double(j - 1), double(k - 1));
+         },
+         4.0,
+         "Counts folded cells of Block (the first at cell (2, 1, 1))",
+         {true, false, false}},
+        {"a bow-tie face",
+         IVector3D(4, 2, 2),
+         [](qint64 i, qint64 j, qint64 k) {
+             // The nodes (2, 2, 1) and (3, 2, 1) swapped: face (2, 1) of K = 1 crosses itself.
+             const qint64 at = k == 1 && j == 2 && (i == 2 || i == 3) ? 5 - i : i;
+             return DVector3D(19.0 + double(at), double(j - 1), double(k - 1));
+         },
+         -1.0,
+         "Counts cells of Block whose faces cross themselves (the first at cell (2, 1, 1))",
+         {false, true, false}},
+        {"a left-handed block",
+         IVector3D(4, 2, 2),
+         [](qint64 i, qint64 j, qint64 k) { return DVector3D(24.0 - double(i), double(j - 1), double(k - 1)); },
+         3.0,
+         QString(),
+         {false, false, false}},
     };
     for (const SCase& c : cases) {
         SetUp();
-        const IVector3D dimension(2, 2, 2);
-        const QVector<DVector3D> top = c.top;
-        CTestItem* item = addBlock(dimension, [&top](qint64 i, qint64 j, qint64 k) {
-            const int corner = j == 1 ? int(i - 1) : int(4 - i);
-            const DVector3D p = top[corner];
-            return k == 2 ? p : DVector3D(p.x, p.y, p.z - 1.0);
-        });
-        const qint64 pressure = addField(item, dimension, [](qint64, qint64, qint64) { return 2.0; });
-        CSurfaceSelectable kmax(1, simulation(), 1, item->getId(), Face_Kmax, false);
-        double area = c.area;
-        if (area < 0.0)
-            area = DVector3D::triangleArea(&top[0].x, &top[1].x, &top[2].x) +
-                   DVector3D::triangleArea(&top[0].x, &top[2].x, &top[3].x);
-        EXPECT_NEAR(kmax.integrateScalar(pressure, -1, -1, -1, 0).m_dArea, area, 1e-9) << c.name;
-        const QVector<SForceSegment> whole = forces(kmax, pressure, -1, -1);
-        ASSERT_EQ(whole.size(), 1) << c.name;
-        EXPECT_NEAR(whole.at(0).m_dWeightedArea, area, 1e-9) << c.name;
-        EXPECT_NEAR(whole.at(0).m_PressureForce.length(), 2.0 * area, 1e-9) << c.name;
-        if (c.area < 0.0) {
-            TearDown();
-            continue;
+        CTestItem* item = addBlock(c.size, c.node);
+        const qint64 pressure = addField(item, c.size, [](qint64, qint64, qint64) { return 1.0; });
+        CSurfaceSelectable kmin(1, simulation(), 1, item->getId(), Face_Kmin, false);
+        const SScalarIntegral integral = kmin.integrateScalar(pressure, -1, -1, -1, 0);
+        if (c.area > 0.0) {
+            EXPECT_NEAR(integral.m_dArea, c.area, 1e-12) << c.name;
         }
-        // The face from its lowest x and y: planes x = x0, x0 + 0.5, x0 + 1 and its parts between them.
-        const double x0 = std::floor(top[0].x);
-        QVector<DVector3D> flat;
-        for (const DVector3D& p : top)
-            flat.append(DVector3D(p.x - x0, p.y - std::floor(top[0].y), 0.0));
-        EXPECT_NEAR(std::fabs(0.5 * twiceArea(flat)), area, 1e-9) << c.name;
-        const QVector<SForceSegment> halves = kmax.integrateForce(DVector3D(1, 0, 0), QPointF(-x0, -x0 - 1.0), 3,
-                                                                  DVector3D(), pressure, -1, -1, -1, -1, -1, 0);
-        ASSERT_EQ(halves.size(), 2) << c.name;
-        for (int s = 0; s < 2; ++s) {
-            const double part = 0.5 * std::fabs(twiceArea(slab(flat, 0.5 * s, 0.5 * (s + 1))));
-            EXPECT_NEAR(halves.at(s).m_dWeightedArea, part, 1e-9) << c.name << " " << s;
+        EXPECT_EQ(integral.m_Doubt.left(c.note.size()), c.note) << c.name << ": " << integral.m_Doubt.toStdString();
+        EXPECT_EQ(integral.m_Doubt.isEmpty(), c.note.isEmpty()) << c.name;
+        const QVector<SForceSegment> segments =
+            kmin.integrateForce(DVector3D(1, 0, 0), QPointF(-20, -23), 4, DVector3D(), pressure, -1, -1, -1, -1, -1, 0);
+        ASSERT_EQ(segments.size(), 3) << c.name;
+        for (int s = 0; s < 3; ++s)
+            EXPECT_EQ(!segments.at(s).m_Doubt.isEmpty(), c.marked.at(s)) << c.name << " segment " << s;
+        // Told once, however often it is integrated.
+        kmin.integrateScalar(pressure, -1, -1, -1, 0);
+        QCoreApplication::processEvents();
+        const QStringList told = TestPrompt().messages();
+        if (c.note.isEmpty()) {
+            EXPECT_TRUE(told.isEmpty()) << c.name;
+        } else {
+            ASSERT_EQ(told.size(), 1) << c.name;
+            EXPECT_TRUE(told.first().startsWith("Grid Cells: Block: ")) << told.first().toStdString();
+            EXPECT_TRUE(told.first().contains("cell (2, 1, 1)")) << told.first().toStdString();
+            EXPECT_TRUE(told.first().endsWith("The figures that count such cells are marked in the tables."))
+                << told.first().toStdString();
         }
+        TestPrompt().clear();
         TearDown();
     }
 }

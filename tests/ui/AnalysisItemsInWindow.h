@@ -119,10 +119,12 @@ inline CAnalyzeItem* fluxTableOver(CMainWindow* window, qint64 viewId, qint64 si
         qobject_cast<CFluxDataFilter*>(DataFilterManager()->getDataFilter(item->getDataSource(0).getDataFilterId()));
     if (!flux)
         return nullptr;
+    // Without variables named the table keeps those its simulation gave it.
     QVector<qint64> ids;
     for (const QString& variable : variables)
         ids.append(VariableManager()->searchVariable(simulationId, variable, VariablePosition_Nodes));
-    flux->setFluxDataIdList(ids);
+    if (!ids.isEmpty())
+        flux->setFluxDataIdList(ids);
     return item;
 }
 
@@ -140,6 +142,16 @@ inline QString tableText(const QTableWidget* table, int row, const QString& head
 {
     const QTableWidgetItem* cell = tableCell(table, row, header);
     return cell ? cell->text() : QString();
+}
+
+// The coordinate surfaces of the simulation in the view, in registry order.
+inline QVector<CCoordinateSurfaceSelectable*> coordinateSurfacesOf(qint64 view, qint64 simulation)
+{
+    QVector<CCoordinateSurfaceSelectable*> list;
+    for (ISelectable* selectable : SelectableManager()->getAllSimulationSelectableList(view, simulation))
+        if (auto* made = dynamic_cast<CCoordinateSurfaceSelectable*>(selectable))
+            list.append(made);
+    return list;
 }
 
 // A Flux Integration table over a new coordinate surface: the surface's and the item's ids, and
@@ -164,17 +176,10 @@ inline SCutFluxTable newCutFluxTable(CMainWindow* window, QAction* coordinateSur
     const qint64 view = window->getActiveViewId();
     if (!coordinateSurface)
         return {};
-    const auto surfaces = [&] {
-        QVector<CCoordinateSurfaceSelectable*> list;
-        for (ISelectable* selectable : SelectableManager()->getAllSimulationSelectableList(view, simulation))
-            if (auto* made = dynamic_cast<CCoordinateSurfaceSelectable*>(selectable))
-                list.append(made);
-        return list;
-    };
-    const QVector<CCoordinateSurfaceSelectable*> before = surfaces();
+    const QVector<CCoordinateSurfaceSelectable*> before = coordinateSurfacesOf(view, simulation);
     SelectableManager()->selectOnly(view, simulation, subjects);
     coordinateSurface->trigger();
-    QVector<CCoordinateSurfaceSelectable*> made = surfaces();
+    QVector<CCoordinateSurfaceSelectable*> made = coordinateSurfacesOf(view, simulation);
     for (CCoordinateSurfaceSelectable* old : before)
         made.removeOne(old);
     if (made.size() != 1)

@@ -9,6 +9,8 @@
 // text lines; at a step without values none of them holds a number.
 
 #include "ui/AnalysisItemsInWindow.h"
+#include "ui/ColormapDialogFields.h"
+#include "ui/PickVariable.h"
 
 #include "analysis/dialogs/CDataSourceDialog.h"
 #include "analysis/filter/CDataFilter.h"
@@ -80,6 +82,11 @@ struct SUnreadStepConsumer
     // What it shows at a step without values, and at step 3 (R = 30 + x).
     QStringList withoutValues;
     QStringList atStepThree;
+    // Made at step 1 (R = 10 + x) instead: what it shows there, then at the step without values and
+    // at step 3.
+    QStringList atStepOne;
+    QStringList withoutValuesAfterStepOne;
+    QStringList atStepThreeAfterStepOne;
 };
 
 namespace UnreadStep
@@ -239,15 +246,65 @@ inline void lookAtSurface(SUnreadStepScene& scene)
     drawer(scene)->grabFramebuffer();
     QCoreApplication::processEvents();
 }
+// Where the view shows the surface's point (x, y, 0).
+inline QPoint shownAt(const SUnreadStepScene& scene, double x, double y)
+{
+    const COpenGLDrawer* view = drawer(scene);
+    const SCamera camera = view->getCamera();
+    const QVector3D ndc = (camera.m_projectionMatrix * camera.m_viewMatrix).map(QVector3D(float(x), float(y), 0.0f));
+    return QPoint(int(std::floor((ndc.x() + 1.0f) / 2.0f * float(view->width()))),
+                  int(std::floor((1.0f - ndc.y()) / 2.0f * float(view->height()))));
+}
+// The surface's legend labels and how the view colours the surface's two ends (x = 0.1 and
+// x = 2.9): a range that fits the values colours them apart.
+inline QStringList legendAndEnds(SUnreadStepScene& scene)
+{
+    lookAtSurface(scene);
+    const QImage picture = drawer(scene)->grabFramebuffer();
+    const QRgb low = picture.pixel(shownAt(scene, 0.1, 1.0));
+    const QRgb high = picture.pixel(shownAt(scene, 2.9, 1.0));
+    QStringList shown = scene.surface->getAnnotationColormap()->getLabelTexts();
+    shown << (!isColoured(low) && !isColoured(high) ? QString("not coloured")
+              : low == high                         ? QString("one colour")
+                                                    : QString("coloured from end to end"));
+    return shown;
+}
+// The Min and Max fields of the colormap dialog opened over the surface, closed with Cancel.
+inline QStringList colormapDialogRange(SUnreadStepScene& scene)
+{
+    return ::colormapDialogRange(action(scene, "Colormap Dialog"), scene.view, scene.simulation, scene.surface);
+}
+// An iso-surface over the block, set up, then its editor opened on it by a double-click.
+inline CISOSurfaceSelectable* isoSurfaceInEditor(SUnreadStepScene& scene,
+                                                 const std::function<void(CISOSurfaceSelectable*)>& setUp = {})
+{
+    auto* iso = createOver<CISOSurfaceSelectable>(scene, scene.block, "ISO Surface");
+    auto* dock = scene.window->findChild<CISOSurfaceDataDock*>();
+    if (!iso || !dock) {
+        ADD_FAILURE() << "no iso-surface or no editor";
+        return nullptr;
+    }
+    if (setUp)
+        setUp(iso);
+    dock->hideDock();
+    emit SelectableManager()->SignalSelectableDoubleClicked(iso);
+    QCoreApplication::processEvents();
+    return dock->isVisible() ? iso : nullptr;
+}
+// The iso-surface editor's Minimum, Current and Maximum fields.
+inline QStringList isoEditorFields(SUnreadStepScene& scene)
+{
+    const auto* dock = scene.window->findChild<CISOSurfaceDataDock*>();
+    return QStringList{dock->findChild<QLineEdit*>("m_pValueMinE")->text(),
+                       dock->findChild<QLineEdit*>("m_pValueCurE")->text(),
+                       dock->findChild<QLineEdit*>("m_pValueMaxE")->text()};
+}
 // The status bar's text while Alt is held with the cursor over the node (2, 2, 1) of the surface.
 inline QStringList pickedValue(SUnreadStepScene& scene)
 {
     lookAtSurface(scene);
     COpenGLDrawer* view = drawer(scene);
-    const SCamera camera = view->getCamera();
-    const QVector3D ndc = (camera.m_projectionMatrix * camera.m_viewMatrix).map(QVector3D(1.0f, 1.0f, 0.0f));
-    const QPoint at(int(std::floor((ndc.x() + 1.0f) / 2.0f * float(view->width()))),
-                    int(std::floor((1.0f - ndc.y()) / 2.0f * float(view->height()))));
+    const QPoint at = shownAt(scene, 1.0, 1.0);
     const auto move = [view](const QPoint& position, Qt::KeyboardModifiers modifiers) {
         const QPoint global = view->mapToGlobal(position);
         QCursor::setPos(global);
@@ -270,6 +327,16 @@ inline QStringList pickedValue(SUnreadStepScene& scene)
                                                    .arg(view->getPointIJK().k)};
 }
 
+// What the status bar shows after the point's coordinates ("R: 31", or nothing), or "no status".
+inline QStringList statusValue(SUnreadStepScene& scene)
+{
+    const QString status = scene.window->statusBar()->currentMessage();
+    if (status.isEmpty())
+        return {"no status"};
+    const int after = status.indexOf(')', status.indexOf("XYZ: ("));
+    return {status.mid(after + 1).trimmed()};
+}
+
 // The consumers every module has, over its scene.
 inline QVector<SUnreadStepConsumer> consumers()
 {
@@ -277,6 +344,9 @@ inline QVector<SUnreadStepConsumer> consumers()
         {"a chart of the surface's line",
          [](SUnreadStepScene& scene) { return chartOver(scene, {scene.surface}, "I", "R"); },
          [](SUnreadStepScene& scene) { return chartPoints(scene); },
+         {},
+         {"1:30", "2:31", "3:32", "4:33"},
+         {"1:10", "2:11", "3:12", "4:13"},
          {},
          {"1:30", "2:31", "3:32", "4:33"}},
         {"a chart of a plane through two surfaces",
@@ -297,6 +367,9 @@ inline QVector<SUnreadStepConsumer> consumers()
              return points;
          },
          {},
+         {"0:31.5", "1:31.5", "2:31.5"},
+         {"0:11.5", "1:11.5", "2:11.5"},
+         {},
          {"0:31.5", "1:31.5", "2:31.5"}},
         {"a flux table of a coordinate surface",
          [](SUnreadStepScene& scene) {
@@ -312,6 +385,9 @@ inline QVector<SUnreadStepConsumer> consumers()
                  shown << tableText(table, row, "Int(S * Nx)");
              return shown;
          },
+         {"-"},
+         {"63"},
+         {"23"},
          {"-"},
          {"63"}},
         {"an extreme point of the surface",
@@ -331,38 +407,92 @@ inline QVector<SUnreadStepConsumer> consumers()
                                 point->getMarker()->getIsMasked() ? QString("no marker") : QString("marker")};
          },
          {"-", "no marker"},
+         {"33", "marker"},
+         {"13", "marker"},
+         {"-", "no marker"},
          {"33", "marker"}},
         {"the iso-surface editor's limits",
          [](SUnreadStepScene& scene) {
-             auto* iso = createOver<CISOSurfaceSelectable>(scene, scene.block, "ISO Surface");
-             auto* dock = scene.window->findChild<CISOSurfaceDataDock*>();
-             if (!iso || !dock) {
-                 ADD_FAILURE() << "no iso-surface or no editor";
-                 return false;
-             }
-             // The iso-surface of R, its editor opened on it by a double-click.
+             // The iso-surface of R, its editor opened on it.
              const qint64 r = VariableManager()->searchVariable(scene.simulation, "R", VariablePosition_Nodes);
-             iso->setISOVariable(r);
-             dock->hideDock();
-             emit SelectableManager()->SignalSelectableDoubleClicked(iso);
-             QCoreApplication::processEvents();
-             return dock->isVisible() && iso->getISOVariable() == r;
+             CISOSurfaceSelectable* iso = isoSurfaceInEditor(scene, [r](CISOSurfaceSelectable* made) {
+                 made->setISOVariable(r);
+             });
+             return iso && iso->getISOVariable() == r;
          },
          [](SUnreadStepScene& scene) {
-             const auto* dock = scene.window->findChild<CISOSurfaceDataDock*>();
-             return QStringList{dock->findChild<QLineEdit*>("m_pValueMinE")->text(),
-                                dock->findChild<QLineEdit*>("m_pValueMaxE")->text()};
+             const QStringList fields = isoEditorFields(scene);
+             return QStringList{fields.first(), fields.last()};
          },
          {"", ""},
+         {"30", "33"},
+         {"10", "13"},
+         {"", ""},
          {"30", "33"}},
+        {"the iso value given its variable in the iso-surface editor",
+         [](SUnreadStepScene& scene) {
+             CISOSurfaceSelectable* iso =
+                 isoSurfaceInEditor(scene, [](CISOSurfaceSelectable* made) { made->setISOValue(0.0); });
+             if (!iso)
+                 return false;
+             TestPrompt().answerDialog(pickVariable("R"));
+             scene.window->findChild<CISOSurfaceDataDock*>()->findChild<QPushButton*>("m_pVariableB")->click();
+             return iso->getISOVariable() ==
+                    VariableManager()->searchVariable(scene.simulation, "R", VariablePosition_Nodes);
+         },
+         [](SUnreadStepScene& scene) {
+             const auto* iso = only<CISOSurfaceSelectable>(scene);
+             return isoEditorFields(scene) << QString("value %1").arg(iso ? iso->getISOValue() : -1.0);
+         },
+         // At a step without values the value waits for the first range had, where it is taken
+         // into it as if the variable were chosen there; chosen at a step with values, it stays.
+         {"", "", "", "value 0"},
+         {"30", "30", "33", "value 30"},
+         {"10", "10", "13", "value 10"},
+         {"", "10", "", "value 10"},
+         {"30", "10", "33", "value 10"}},
         {"the surface coloured by the variable, its legend, range and picture", colourSurfaceByR,
          [](SUnreadStepScene& scene) { return colouredSurface(scene); },
          {"No values shown", "not coloured"},
+         {"30.000", "33.000", "coloured", "range 30 to 33"},
+         {"10.000", "13.000", "coloured", "range 10 to 13"},
+         {"No values shown", "not coloured"},
          {"30.000", "33.000", "coloured", "range 30 to 33"}},
+        // The range is taken where the variable is chosen, or at the first step with values when
+        // there is none; it stays at the steps after.
+        {"the surface coloured through the Scalar box, its legend and picture", colourSurfaceByR,
+         [](SUnreadStepScene& scene) { return legendAndEnds(scene); },
+         {"No values shown", "not coloured"},
+         {"30.000", "33.000", "coloured from end to end"},
+         {"10.000", "13.000", "coloured from end to end"},
+         {"No values shown", "not coloured"},
+         {"10.000", "13.000", "one colour"}},
+        {"the colormap dialog's range of the surface coloured through the Scalar box", colourSurfaceByR,
+         [](SUnreadStepScene& scene) { return colormapDialogRange(scene); },
+         {"", ""},
+         {"30", "33"},
+         {"10", "13"},
+         {"", ""},
+         {"10", "13"}},
         {"the value shown while Alt is held", colourSurfaceByR,
          [](SUnreadStepScene& scene) { return pickedValue(scene); },
          {"", "IJK 2 2 1"},
+         {"R: 31", "IJK 2 2 1"},
+         {"R: 11", "IJK 2 2 1"},
+         {"", "IJK 2 2 1"},
          {"R: 31", "IJK 2 2 1"}},
+        // What the pick showed goes when another step is shown.
+        {"the value a pick showed in the status bar, after a step",
+         [](SUnreadStepScene& scene) {
+             colourSurfaceByR(scene);
+             return pickedValue(scene).value(1) == "IJK 2 2 1";
+         },
+         [](SUnreadStepScene& scene) { return statusValue(scene); },
+         {""},
+         {"no status"},
+         {"R: 11"},
+         {"no status"},
+         {"no status"}},
         {"a formula variable of the step",
          [](SUnreadStepScene& scene) {
              select(scene, {scene.surface});
@@ -382,6 +512,9 @@ inline QVector<SUnreadStepConsumer> consumers()
              return true;
          },
          [](SUnreadStepScene& scene) { return colouredSurface(scene); },
+         {"No values shown", "not coloured"},
+         {"60.000", "66.000", "coloured", "range 60 to 66"},
+         {"20.000", "26.000", "coloured", "range 20 to 26"},
          {"No values shown", "not coloured"},
          {"60.000", "66.000", "coloured", "range 60 to 66"}},
     };
@@ -459,25 +592,29 @@ inline QStringList readDataMessages()
     return texts;
 }
 
-// Every consumer (the table's and the module's own) over step 2 cut in half and removed after the
-// analysis: made at step 2 as the first reader of its values it shows no number, the step is told
-// once, and at step 3 it shows that step's values. Each case is a new run of the same folder in the
-// same window, so each tells its own.
-inline void expectNoNumbersAtADamagedStep(const SModuleRun& run, const QVector<SUnreadStepConsumer>& table)
+// A way step 2's file is damaged after the analysis.
+struct SDamage
 {
-    const struct
-    {
-        const char* name;
-        std::function<bool(const QString&)> damage;
-    } damages[] = {
-        {"cut in half", [](const QString& file) { return QFile(file).resize(QFileInfo(file).size() / 2); }},
-        {"removed", [](const QString& file) { return QFile::remove(file); }},
-    };
-    // What the folder holds before any analysis: the display a closed run keeps beside its files is
-    // removed, so that each case starts from the files alone.
+    const char* name;
+    std::function<bool(const QString&)> damage;
+};
+inline const SDamage& cutInHalf()
+{
+    static const SDamage damage{"cut in half",
+                                [](const QString& file) { return QFile(file).resize(QFileInfo(file).size() / 2); }};
+    return damage;
+}
+
+// Runs the case for every damage and every consumer of the table, each over a new analysis of the
+// run (step 1 shown, nothing told yet) whose step 2 is damaged after it; the run is closed after
+// each case and the folder whole again, without the display a closed run keeps beside its files.
+inline void forEachDamagedRun(const SModuleRun& run, const QVector<SUnreadStepConsumer>& table,
+                              const QVector<SDamage>& damages,
+                              const std::function<void(SUnreadStepScene&, const SUnreadStepConsumer&)>& check)
+{
     const QDir folder = QFileInfo(run.stepTwoFile).dir();
     const QStringList files = folder.entryList(QDir::Files);
-    for (const auto& damage : damages) {
+    for (const SDamage& damage : damages) {
         for (const SUnreadStepConsumer& consumer : table) {
             SCOPED_TRACE(std::string(damage.name) + ", " + consumer.name);
             QFile kept(run.stepTwoFile);
@@ -489,24 +626,9 @@ inline void expectNoNumbersAtADamagedStep(const SModuleRun& run, const QVector<S
                 ASSERT_TRUE(run.analyse(scene));
                 ASSERT_TRUE(damage.damage(run.stepTwoFile));
                 TestPrompt().clear();
-                nextStep(scene);
-                // Nothing read the step yet.
-                EXPECT_EQ(lines(readDataMessages()), lines({}));
-                if (consumer.make(scene)) {
-                    EXPECT_EQ(lines(consumer.shown(scene)), lines(consumer.withoutValues));
-                    QCoreApplication::processEvents();
-                    EXPECT_EQ(lines(consumer.shown(scene)), lines(consumer.withoutValues));
-                    EXPECT_EQ(lines(readDataMessages()), lines({toldOfStepTwo(run)}));
-                    nextStep(scene);
-                    EXPECT_EQ(lines(consumer.shown(scene)), lines(consumer.atStepThree));
-                    QCoreApplication::processEvents();
-                    EXPECT_EQ(readDataMessages().size(), 1);
-                } else {
-                    ADD_FAILURE() << "not made";
-                }
+                check(scene, consumer);
                 closeRun(scene);
             }();
-            // The next case finds the step whole again, and no display of this one.
             for (const QString& file : folder.entryList(QDir::Files))
                 if (!files.contains(file))
                     QFile::remove(folder.filePath(file));
@@ -516,5 +638,53 @@ inline void expectNoNumbersAtADamagedStep(const SModuleRun& run, const QVector<S
             ASSERT_EQ(whole.write(bytes), bytes.size());
         }
     }
+}
+
+// Every consumer (the table's and the module's own) over step 2 cut in half and removed after the
+// analysis: made at step 2 as the first reader of its values it shows no number, the step is told
+// once, and at step 3 it shows that step's values. Each case is a new run of the same folder in the
+// same window, so each tells its own.
+inline void expectNoNumbersAtADamagedStep(const SModuleRun& run, const QVector<SUnreadStepConsumer>& table)
+{
+    const SDamage removed{"removed", [](const QString& file) { return QFile::remove(file); }};
+    forEachDamagedRun(run, table, {cutInHalf(), removed}, [&run](SUnreadStepScene& scene, const SUnreadStepConsumer& consumer) {
+        nextStep(scene);
+        // Nothing read the step yet.
+        EXPECT_EQ(lines(readDataMessages()), lines({}));
+        if (!consumer.make(scene)) {
+            ADD_FAILURE() << "not made";
+            return;
+        }
+        EXPECT_EQ(lines(consumer.shown(scene)), lines(consumer.withoutValues));
+        QCoreApplication::processEvents();
+        EXPECT_EQ(lines(consumer.shown(scene)), lines(consumer.withoutValues));
+        EXPECT_EQ(lines(readDataMessages()), lines({toldOfStepTwo(run)}));
+        nextStep(scene);
+        EXPECT_EQ(lines(consumer.shown(scene)), lines(consumer.atStepThree));
+        QCoreApplication::processEvents();
+        EXPECT_EQ(readDataMessages().size(), 1);
+    });
+}
+
+// The other way round: every consumer made at step 1, then stepped to step 2 cut in half after the
+// analysis and on to step 3: it shows step 1's values, no number at step 2 (told once) and at step
+// 3 what it shows there after step 1.
+inline void expectNoNumbersAtADamagedStepAfterAGoodOne(const SModuleRun& run, const QVector<SUnreadStepConsumer>& table)
+{
+    forEachDamagedRun(run, table, {cutInHalf()}, [&run](SUnreadStepScene& scene, const SUnreadStepConsumer& consumer) {
+        if (!consumer.make(scene)) {
+            ADD_FAILURE() << "not made";
+            return;
+        }
+        EXPECT_EQ(lines(consumer.shown(scene)), lines(consumer.atStepOne));
+        nextStep(scene);
+        EXPECT_EQ(lines(consumer.shown(scene)), lines(consumer.withoutValuesAfterStepOne));
+        QCoreApplication::processEvents();
+        EXPECT_EQ(lines(readDataMessages()), lines({toldOfStepTwo(run)}));
+        nextStep(scene);
+        EXPECT_EQ(lines(consumer.shown(scene)), lines(consumer.atStepThreeAfterStepOne));
+        QCoreApplication::processEvents();
+        EXPECT_EQ(readDataMessages().size(), 1);
+    });
 }
 } // namespace UnreadStep

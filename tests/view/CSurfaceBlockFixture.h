@@ -28,6 +28,8 @@ public:
 
     // A registered node variable of the block's simulation with the values; null when writing fails.
     IVariable* addVariable(const ValueOf& value, const QString& name = QStringLiteral("v"));
+    // The file of the nth variable added (from 1).
+    QString variableFile(int n) const { return m_Dir.filePath(QString("block%1.q").arg(n)); }
 
     qint64 simulationId() const { return m_Simulation.id; }
     qint64 itemId() const { return m_nItem; }

@@ -9,6 +9,8 @@
 #include "view/CSurfaceBlockFixture.h"
 
 #include "data/io/registry/CGridManager.h"
+#include "data/memory/CMemoryManager.h"
+#include "data/task/TaskStatus.h"
 #include "data/variable/IVariable.h"
 #include "framework/CPreferences.h"
 #include "core/Axis.h"
@@ -18,6 +20,10 @@
 #include "view/CGLPoint.h"
 #include "view/CGLTriangle.h"
 #include "view/CSurfaceDrawable.h"
+
+#include <QFile>
+#include <QFileInfo>
+#include <QSignalSpy>
 
 #include <gtest/gtest.h>
 
@@ -467,6 +473,35 @@ TEST_F(SurfaceDrawableTest, HolesStayInTheArraysButOutOfLimitsRangesAndVisiblePi
     surface.prepareArrays();
     EXPECT_EQ(surface.getXYZMaximum(), DVector3D(30, 30, 5));
     EXPECT_EQ(surface.getVariableRange(), QPointF(101, 303));
+}
+
+// Blanking values that cannot be read (their file cut short) blank nothing, as the integrals and
+// the ranges count them: the surface is drawn whole, its range over every node, and the failed
+// read is told as every one is.
+TEST_F(SurfaceDrawableTest, BlankingThatCannotBeReadBlanksNothing)
+{
+    CSurfaceBlockFixture face(IVector3D(3, 3, 1), [](qint64 i, qint64 j, qint64) { return DVector3D(i, j, 0.0); });
+    IVariable* hole = face.addVariable([](qint64 i, qint64, qint64) { return i == 2 ? 0.0 : 1.0; }, "hole");
+    ASSERT_NE(hole, nullptr);
+    hole->setIsHole(true);
+    IVariable* value = face.addVariable([](qint64 i, qint64 j, qint64) { return 100.0 * j + i; }, "value");
+    ASSERT_NE(value, nullptr);
+    const QString file = face.variableFile(1);
+    ASSERT_TRUE(QFile(file).resize(QFileInfo(file).size() / 2));
+    QSignalSpy told(MemoryManager(), &CMemoryManager::MemoryItemLoaded);
+
+    CSurfaceDrawable surface(face.simulationId(), 1, face.itemId());
+    surface.setDisplayType(DisplayType_Wireframe);
+    surface.setScalarVariable(value->getVariableId());
+    surface.prepareArrays();
+    const SSurfaceArrays& a = surface.getSurfaceArrays(SurfaceNeed_Surface);
+    EXPECT_TRUE(a.m_vHole.isEmpty());
+    EXPECT_EQ(surface.getVariableRange(), QPointF(101, 303));
+    EXPECT_EQ(drawLimits(surface), std::make_pair(DVector3D(1, 1, 0), DVector3D(3, 3, 0)));
+    for (CGLPoint* item : pointItems(surface))
+        EXPECT_FALSE(item->m_bFlag) << item->m_IJK[0] << "," << item->m_IJK[1];
+    ASSERT_FALSE(told.isEmpty());
+    EXPECT_EQ(told.first().at(1).toLongLong(), qint64(TaskFailed));
 }
 
 TEST_F(SurfaceDrawableTest, DrawLimitsCountEvaluatedVerticesWhateverTheirHoleValue)

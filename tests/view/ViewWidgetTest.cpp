@@ -386,6 +386,28 @@ TEST_F(ViewWidgetTest, APaintTheWindowAsksForShowsThePictureAndOnlyADrawAskedFor
     EXPECT_EQ(m_Log, QStringList{"a 0 1"});
 }
 
+TEST_F(ViewWidgetTest, ADrawableMadeJustBeforeTheWindowIsExposedIsInTheNextPicture)
+{
+    add("a", DisplayType_Outline);
+    if (!showView(64, 64))
+        GTEST_SKIP() << "no OpenGL context";
+    rounds();
+    m_Log.clear();
+    // A new drawable asks for a draw; the window system exposes the view before the draw is made,
+    // its paint taking in the update asked for, and shows the picture there is: the draw asked
+    // for still comes.
+    add("b", DisplayType_Outline);
+    m_pView->Redraw(false);
+    QCoreApplication::removePostedEvents(m_pView.get(), QEvent::UpdateRequest);
+    QExposeEvent exposure(QRegion(QRect(QPoint(0, 0), m_pView->size())));
+    QCoreApplication::sendEvent(m_pView->windowHandle(), &exposure);
+    rounds();
+    EXPECT_TRUE(m_Log.contains("b 0 1")) << m_Log.join(", ").toStdString();
+    m_Log.clear();
+    rounds();
+    EXPECT_EQ(m_Log, QStringList());
+}
+
 TEST_F(ViewWidgetTest, ADrawAtOnceAfterASiblingIsHiddenDrawsOnceAtTheWidthItLeaves)
 {
     CRecordingDrawable* drawable = add("a", DisplayType_Outline);

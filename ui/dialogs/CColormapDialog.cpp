@@ -8,6 +8,7 @@
 #include "framework/NameLists.h"
 #include "selection/CSelectable.h"
 #include "view/AnnotationEditing.h"
+#include "view/ViewDrawables.h"
 
 #include <QIcon>
 
@@ -86,6 +87,8 @@ void CColormapDialog::setViewSimulationId(qint64 viewId, qint64 simulationId, bo
 {
     if (!SimulationManager()->getSimulation(simulationId))
         return;
+    // The range shown is the one applied at the step shown: one awaited takes the values shown now.
+    takeAwaitedColormapRanges(viewId);
     m_Selection = SelectableManager()->getSelectedSelectableList(viewId, simulationId, -1);
     m_GlobalRange = SelectableManager()->getSelectableVariableRange(viewId, simulationId, m_Selection);
     const QPointF current = SelectableManager()->getSelectableRange(m_Selection, false);
@@ -119,18 +122,33 @@ void CColormapDialog::setViewSimulationId(qint64 viewId, qint64 simulationId, bo
     m_pUi->m_pContourAmountE->setValue(int(contours < 1 ? 16 : contours));
     m_bUpdate = false;
 
-    if (m_GlobalRange.x() > m_GlobalRange.y() || m_GlobalRange.y() == -DBL_MAX)
+    m_bGlobalRangeHad = !(m_GlobalRange.x() > m_GlobalRange.y() || m_GlobalRange.y() == -DBL_MAX);
+    if (!m_bGlobalRangeHad)
         m_GlobalRange = QPointF(0.0, 100.0);
-    m_pUi->m_pSlider->setRange(m_GlobalRange);
-    double lo = std::max(current.x(), m_GlobalRange.x());
-    double hi = std::min(current.y(), m_GlobalRange.y());
-    if (lo > hi)
-    {
-        lo = 0.0;
-        hi = 100.0;
-    }
+    const bool coloured = !SelectableManager()->getSelectableVariableIdList(m_Selection).isEmpty();
+    m_bRangeShown = !coloured || (CColormap::isRangeHad(m_SelectionRange) && CColormap::isRangeHad(current));
     m_pUi->m_pSlider->m_bHoldSignals = true;
-    showRange(QPointF(lo, hi));
+    if (m_bRangeShown && CColormap::isRangeHad(current))
+    {
+        // The range applied, as it is: the slider's range widens to hold it.
+        m_pUi->m_pSlider->setRange(QPointF(std::min(current.x(), m_GlobalRange.x()),
+                                           std::max(current.y(), m_GlobalRange.y())));
+        showRange(current);
+    }
+    else if (m_bRangeShown)
+    {
+        // Nothing coloured by a variable: the default range.
+        m_pUi->m_pSlider->setRange(m_GlobalRange);
+        showRange(QPointF(0.0, 100.0));
+    }
+    else
+    {
+        m_pUi->m_pSlider->setRange(m_GlobalRange);
+        m_pUi->m_pSlider->setHandleValue(0, m_GlobalRange.x());
+        m_pUi->m_pSlider->setHandleValue(1, m_GlobalRange.y());
+        m_pUi->m_pMinE->clear();
+        m_pUi->m_pMaxE->clear();
+    }
     m_pUi->m_pSlider->m_bHoldSignals = false;
     m_nViewId = viewId;
     m_bBound = true;
@@ -156,23 +174,40 @@ void CColormapDialog::updateSelectableColormap(QPointF range)
     m_Colormap.setRange(range);
     for (ISelectable* s : qAsConst(m_Selection))
     {
-        if (CSelectable* selectable = asSelectable(s))
+        CSelectable* selectable = asSelectable(s);
+        if (!selectable)
+            continue;
+        // Without a range shown only the table changes.
+        if (!m_bRangeShown)
         {
-            selectable->setColormap(m_Colormap, false);
-            selectable->setBindColormapToLocalRange(false, false);
+            selectable->setColormapName(m_Colormap.m_nColormap, false);
+            continue;
         }
+        selectable->setColormap(m_Colormap, false);
+        selectable->setBindColormapToLocalRange(false, false);
     }
     redraw();
 }
 
+void CColormapDialog::beginShowingRange()
+{
+    if (m_bRangeShown)
+        return;
+    m_bRangeShown = true;
+    m_pUi->m_pMinE->setText(rangeText(m_pUi->m_pSlider->getHandleValue(0)));
+    m_pUi->m_pMaxE->setText(rangeText(m_pUi->m_pSlider->getHandleValue(1)));
+}
+
 void CColormapDialog::SlotMinValueChanged(double value)
 {
+    beginShowingRange();
     m_pUi->m_pMinE->setText(rangeText(value));
     updateSelectableColormap();
 }
 
 void CColormapDialog::SlotMaxValueChanged(double value)
 {
+    beginShowingRange();
     m_pUi->m_pMaxE->setText(rangeText(value));
     updateSelectableColormap();
 }
@@ -190,11 +225,17 @@ void CColormapDialog::on_m_pRangeCB_activated(int index)
 {
     if (index != 1 && index != 2)
         return;
+    m_pUi->m_pRangeCB->setCurrentIndex(0);
+    // A range that is not had (no values at this step, the default of a variable without any) is
+    // no range to apply.
+    const QPointF range = index == 1 ? m_GlobalRange : m_SelectionRange;
+    if (index == 1 ? !m_bGlobalRangeHad : !CColormap::isRangeHad(range))
+        return;
+    m_bRangeShown = true;
     m_pUi->m_pSlider->m_bHoldSignals = true;
-    showRange(index == 1 ? m_GlobalRange : m_SelectionRange);
+    showRange(range);
     m_pUi->m_pSlider->m_bHoldSignals = false;
     updateSelectableColormap();
-    m_pUi->m_pRangeCB->setCurrentIndex(0);
 }
 
 void CColormapDialog::rangeFieldEdited(int handle)
@@ -202,6 +243,11 @@ void CColormapDialog::rangeFieldEdited(int handle)
     CRangeSlider* slider = m_pUi->m_pSlider;
     CLineEdit* field = handle == 0 ? m_pUi->m_pMinE : m_pUi->m_pMaxE;
     const QString text = field->text().trimmed();
+    // Without a range shown, an empty field gives none.
+    if (!m_bRangeShown && text.isEmpty())
+        return;
+    beginShowingRange();
+    field->setText(text);
     bool ok = false;
     double value = text.toDouble(&ok);
     if (text.isEmpty())

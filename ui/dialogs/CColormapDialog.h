@@ -85,6 +85,8 @@ private:
     void showPreview();
     // Sets both handles and both fields to the range.
     void showRange(QPointF range);
+    // From now on the fields show the range of the handles (a first range given while none was shown).
+    void beginShowingRange();
     // A typed end of the range (0 minimum, 1 maximum).
     void rangeFieldEdited(int handle);
     void redraw() const;
@@ -103,7 +105,13 @@ private:
     bool m_bUpdate = false;
     CColormap m_Colormap;
     QPointF m_GlobalRange = QPointF(0.0, 0.0);
+    // Whether the global range was had (not the default of a variable without values).
+    bool m_bGlobalRangeHad = false;
     QPointF m_SelectionRange = QPointF(0.0, 0.0);
+    // Whether the fields show a range: not while the selection is coloured by a variable none of
+    // whose values are shown (hidden, a step without values) or whose range is not had yet; then
+    // the fields are empty and no range is applied until one is typed, moved to or taken.
+    bool m_bRangeShown = true;
     QVector<ISelectable*> m_Selection;
     // The legend of the single selected selectable, and its settings at binding.
     CAnnotationColormap* m_pLegend = nullptr;

@@ -24,6 +24,7 @@ void CFileBrowser::resetIsFirst()
 
 QString CFileBrowser::startFolder(const QString& dir)
 {
+    keepReturnForDialog();
     const bool first = getIsFirst();
     return first && dir.isEmpty() ? QDir::currentPath() : dir;
 }

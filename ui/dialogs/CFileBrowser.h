@@ -37,7 +37,8 @@ public:
                                         QFileDialog::Options options = QFileDialog::ShowDirsOnly);
 
 private:
-    // The start folder of a call: the current folder on first use without one.
+    // The start folder of a call: the current folder on first use without one. A browse button of a
+    // dialog stops taking Return here (keepReturnForDialog).
     static QString startFolder(const QString& dir);
     static bool& isFirstFlag();
 };

@@ -161,19 +161,19 @@ qint64 CListDialog::selectGridFromFile(const QString& fileName, const IVector3D&
     return blockOfRow.at(int(chosen.first()));
 }
 
-QVector<qint64> CListDialog::importGridsFromFile(const QString& fileName)
+QVector<qint64> CListDialog::importGridsFromFile(const QString& fileName, QWidget* parent)
 {
     if (fileName.isEmpty())
         return {};
     const QVector<IVector3D> blocks = CGridIO::getGridDimensionList(fileName);
     if (blocks.isEmpty()) {
-        Prompt().message(nullptr, PromptCritical, tr("Grid File Error"), "The selected file is not valid grid file",
+        Prompt().message(parent, PromptCritical, tr("Grid File Error"), "The selected file is not valid grid file",
                          PromptButton::Ok, PromptButton::NoButton,
                          QString("%1: %2.").arg(QDir::toNativeSeparators(fileName),
                                                 CPlot3DFile::fileProblem(fileName, CPlot3DFile::GridKind)));
         return {};
     }
-    CListDialog dialog;
+    CListDialog dialog(parent);
     dialog.setWindowTitle("Import Grids");
     dialog.setHeadline(QString("Select grids to import"));
     dialog.setWindowIcon(QIcon(":/Icons/Import.png"));
@@ -195,7 +195,7 @@ QVector<qint64> CListDialog::importGridsFromFile(const QString& fileName)
     std::sort(chosen.begin(), chosen.end());
     for (qint64 row : chosen) {
         if (getDim(blocks.at(int(row))) != getDim(blocks.at(int(chosen.first())))) {
-            Prompt().message(nullptr, PromptCritical, "Dimensionality Mismatch",
+            Prompt().message(parent, PromptCritical, "Dimensionality Mismatch",
                              "The dimensionality of the grids in the selected file is inconsistent.", PromptButton::Ok);
             return {};
         }

@@ -47,7 +47,8 @@ public:
     // One block of a grid file, of the given dimension unless (0, 0, 0); -1 for none or cancel.
     static qint64 selectGridFromFile(const QString& fileName, const IVector3D& dimension);
     // Blocks of one dimensionality of a grid file, chosen by the user; empty for none or cancel.
-    static QVector<qint64> importGridsFromFile(const QString& fileName);
+    // The list and its messages belong to the parent, which has the window back when they close.
+    static QVector<qint64> importGridsFromFile(const QString& fileName, QWidget* parent = nullptr);
     // The number of the block's dimensions that differ from 1.
     static qint64 getDim(const IVector3D& dimension);
 

@@ -222,3 +222,11 @@ void CVariableDialog::on_m_pVariableTree_itemDoubleClicked(QTreeWidgetItem* item
     if (item && m_ItemList.contains(item))
         on_m_pOKB_clicked();
 }
+
+void CVariableDialog::on_m_pVariableTree_itemActivated(QTreeWidgetItem* item, int)
+{
+    if (!item || !m_ItemList.contains(item))
+        return;
+    m_pUi->m_pVariableTree->setCurrentItem(item);
+    item->setSelected(true);
+}

@@ -53,6 +53,8 @@ private slots:
     void on_m_pCloseB_clicked();
     void on_m_pFilterE_textChanged(const QString& text);
     void on_m_pVariableTree_itemDoubleClicked(QTreeWidgetItem* item, int column);
+    // Return on a row makes it the one OK takes (the key then reaches the dialog's OK).
+    void on_m_pVariableTree_itemActivated(QTreeWidgetItem* item, int column);
 
 private:
     // Position of the single selected variable row in the lists, -1 otherwise.

@@ -1,10 +1,14 @@
 #include "ui/dialogs/CVectorDialog.h"
 #include "ui_CVectorDialog.h"
 
+#include "framework/CDrawableManager.h"
 #include "framework/CSelectableManager.h"
 #include "framework/CSimulationManager.h"
 #include "framework/CWidgetManager.h"
 #include "selection/CSelectable.h"
+#include "view/CDrawable.h"
+
+#include <utility>
 
 namespace
 {
@@ -37,11 +41,15 @@ void CVectorDialog::setViewSimulationId(qint64 viewId, qint64 simulationId)
     double head = -1.0;
     qint64 plane = -1;
     qint64 skip = -1;
+    m_Kept.clear();
     for (ISelectable* s : qAsConst(m_Selection))
     {
         const CSelectable* selectable = dynamic_cast<const CSelectable*>(s);
         if (!selectable)
             continue;
+        for (const CDrawable* drawable : selectable->getDrawableList(false))
+            m_Kept.append({drawable->getDrawableId(), drawable->getVectorHeadScale(), drawable->getVectorBodyScale(),
+                           drawable->getVectorPlane(), drawable->getVectorSkip()});
         if (unknown(head))
             head = selectable->getVectorHeadScale();
         if (unknown(body))
@@ -98,4 +106,24 @@ void CVectorDialog::on_m_pOKB_clicked()
 void CVectorDialog::on_m_pCancelB_clicked()
 {
     reject();
+}
+
+void CVectorDialog::reject()
+{
+    const QVector<SKept> kept = std::exchange(m_Kept, {});
+    for (const SKept& entry : kept)
+    {
+        IDrawable* item = DrawableManager()->getDrawable(entry.drawableId);
+        CDrawable* drawable = item ? item->asDrawable() : nullptr;
+        if (!drawable)
+            continue;
+        drawable->setVectorHeadScale(entry.headScale);
+        drawable->setVectorBodyScale(entry.bodyScale);
+        drawable->setVectorPlane(entry.plane);
+        drawable->setVectorSkip(entry.skip);
+        drawable->setVectorOutdated();
+    }
+    if (!kept.isEmpty())
+        WidgetManager()->refreshView(-1, true, false);
+    QDialog::reject();
 }

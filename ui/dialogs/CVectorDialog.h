@@ -12,7 +12,8 @@ class CVectorDialog;
 
 // Sets how vectors are drawn on the selected selectables of one simulation in
 // one view: body and head scale, skip count and projection plane. Every change
-// reaches the selection at once; OK and Cancel only close.
+// reaches the selection at once; OK keeps the changes, Cancel (and Escape) puts
+// back what the selection's drawables held when the dialog took the selection.
 class CVectorDialog : public QDialog
 {
     Q_OBJECT
@@ -23,6 +24,8 @@ public:
 
     // Takes the selection of the view and simulation and shows its vector settings.
     void setViewSimulationId(qint64 viewId, qint64 simulationId);
+    // Puts the vector settings back, then closes.
+    void reject() override;
 
 private slots:
     void on_m_pBodyScaleE_valueChanged(double value);
@@ -38,5 +41,15 @@ private:
 
     Ui::CVectorDialog* m_pUi;
     QVector<ISelectable*> m_Selection;
+    // The vector settings of each drawable of the selection when it was taken.
+    struct SKept
+    {
+        qint64 drawableId = -1;
+        double headScale = 0.0;
+        double bodyScale = 0.0;
+        qint64 plane = 0;
+        qint64 skip = 0;
+    };
+    QVector<SKept> m_Kept;
     bool m_bUpdate = false;
 };

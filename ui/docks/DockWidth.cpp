@@ -444,7 +444,7 @@ void resizeOnceLaidOut(QMainWindow* window, const QVector<SDockWidth>& widths)
 }
 
 // The limits of every dock shown in the window, the one about to show among
-// them: docks beside the central widget share half of the window's width and
+// them: docks beside the central widget share two thirds of the window's width and
 // each column's height, docks above and below it share half of its height and
 // each row's width. When a dock is about to show or the window changed size
 // (narrowWide), a dock beside the central widget that is wider than its limit is
@@ -480,7 +480,7 @@ void fitWindow(QMainWindow* window, QDockWidget* showing, bool narrowWide,
     if (central)
         besideHeight -= window->height() - central->height();
     const int aroundWidth = room.width();
-    // Across the central widget: the two sides share half its width, top and bottom half its height.
+    // Across the central widget: the two sides share two thirds of its width, top and bottom half its height.
     for (int pair = 0; pair < 2; ++pair)
     {
         const bool sides = pair == 0;
@@ -500,8 +500,9 @@ void fitWindow(QMainWindow* window, QDockWidget* showing, bool narrowWide,
             needs.append(docked[a].isEmpty() ? 0 : widest + separator);
             rigid.append(widestRigid > 0 ? widestRigid + separator : 0);
         }
-        // The central widget keeps half of the window for what it shows, besides its own
-        // frame and what the window lays out around its docks.
+        // The central widget keeps a third of the window's width (so that the docks of a
+        // laptop's screen show whole beside it) and half of its height for what it shows,
+        // besides its own frame and what the window lays out around its docks.
         const int length = sides ? room.width() : room.height();
         int frame = 0;
         if (central)
@@ -520,15 +521,16 @@ void fitWindow(QMainWindow* window, QDockWidget* showing, bool narrowWide,
             if (central->isVisible())
                 frame += qMax(0, around - laidOut);
         }
-        const int half = qMax(0, length - (length + 1) / 2 - frame);
-        QVector<int> across = shares(needs, half);
+        const int kept = sides ? (length + 2) / 3 : (length + 1) / 2;
+        const int shared = qMax(0, length - kept - frame);
+        QVector<int> across = shares(needs, shared);
         // A dock of another kind keeps its size; the other side takes what is left.
         for (int a = 0; a < 2; ++a)
         {
             if (rigid.at(a) > across.at(a))
             {
                 across[a] = rigid.at(a);
-                across[1 - a] = qMax(0, qMin(across.at(1 - a), half - rigid.at(a)));
+                across[1 - a] = qMax(0, qMin(across.at(1 - a), shared - rigid.at(a)));
             }
         }
         for (int a = 2 * pair; a < 2 * pair + 2; ++a)

@@ -9,7 +9,7 @@ class QWidget;
 // scroll bar; a tool box only as far as the dock's share allows and never
 // narrower than its current page, so a page the share holds shows whole. The dock's contents sit in a scroll area of their own whose
 // minimum is the contents' as long as that fits the dock's share of the
-// window: docks beside the central widget leave it at least half of the
+// window: docks beside the central widget leave it at least a third of the
 // window's width, docks in one column share the column's height, and neither
 // makes the window larger than the screen's available area; past that share
 // the contents scroll, and a minimum the dock was made with gives way. Along

@@ -146,7 +146,8 @@ void CCheckList::buildGroups(const QVector<qint64>& masks, const QVector<QVector
             if (const CSelectable* full = dynamic_cast<CSelectable*>(selectable)) {
                 const qint64 columns = qMin<qint64>(full->getColumnCount(), tree->columnCount());
                 for (qint64 column = 0; column < columns; ++column)
-                    row->setText(int(column), full->getColumnText(column));
+                    row->setText(int(column), column == 0 && m_bNamedAsCharts ? full->getLabel().trimmed()
+                                                                               : full->getColumnText(column));
             }
             m_nEntryIdList.append(id);
             m_pEntryList.append(row);

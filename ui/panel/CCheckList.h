@@ -25,6 +25,9 @@ public:
     // Stores the window geometry and the column widths.
     ~CCheckList() override;
 
+    // Whether the selectable lists made next name each entry as tables and charts name it, by its
+    // label ("Block 1 Imin"), in place of its first column (off).
+    void setNamedAsCharts(bool named) { m_bNamedAsCharts = named; }
     // A plain list of names; a missing check state counts as checked. Entry ids are the positions.
     void initializeList(bool checkable, const QStringList& names, const QVector<bool>& checked,
                         const QString& headline);
@@ -78,5 +81,6 @@ private:
     QVector<qint64> m_nCategoryMaskList;
     QVector<QTreeWidgetItem*> m_pCategoryHeaderList;
     bool m_bCheckable = true;
+    bool m_bNamedAsCharts = false;
     bool m_bUpdating = false;
 };

@@ -18,6 +18,8 @@
 #include "ui/postdocks/CUpdateGuard.h"
 #include "ui/postdocks/PostDockSupport.h"
 
+#include <limits>
+
 namespace
 {
 // The mask of the docks that edit iso-surfaces.
@@ -36,6 +38,8 @@ CISOSurfaceDataDock::CISOSurfaceDataDock(QWidget* parent) : CDockWidget(parent),
             CISOSurfaceSelectable* surface = currentSurface();
             if (!surface)
                 return false;
+            // A value given awaits no range.
+            m_AwaitingRange.remove(surface->getSelectableId());
             surface->setISOValue(value);
             PostDock::redrawView(m_Memory.viewId());
             return true;
@@ -132,7 +136,7 @@ void CISOSurfaceDataDock::updateData()
     const CUpdateGuard guard(&m_bIsUpdating);
     m_pUi->m_pVariableE->setText(PostDock::variableName(surface->getISOVariable()));
     // Shown as computed and as stored: opening an iso-surface changes nothing in it.
-    m_pValueEditor->show(variableRange(surface->getISOVariable()), surface->getISOValue());
+    m_pValueEditor->show(variableRange(surface->getISOVariable()), shownValue(surface));
     refreshItemList();
     repaint();
 }
@@ -156,19 +160,54 @@ void CISOSurfaceDataDock::clearData()
 
 // ---------------------------------------------------------------- variable and value
 
-QPointF CISOSurfaceDataDock::variableRange(qint64 variableId) const
+QPointF CISOSurfaceDataDock::variableRange(qint64 variableId, qint64 viewId, qint64 simulationId)
 {
     IVariable* variable = variableId == -1 ? nullptr : VariableManager()->getVariable(variableId);
-    return variable ? variable->getRange(m_Memory.viewId(), m_Memory.simulationId(), -1) : QPointF(0, 1);
+    return variable ? variable->getRange(viewId, simulationId, -1) : QPointF(0, 1);
+}
+
+QPointF CISOSurfaceDataDock::variableRange(qint64 variableId) const
+{
+    return variableRange(variableId, m_Memory.viewId(), m_Memory.simulationId());
+}
+
+bool CISOSurfaceDataDock::boundValue(CISOSurfaceSelectable* surface)
+{
+    const QPointF range = variableRange(surface->getISOVariable(), surface->getViewId(), surface->getSimulationId());
+    if (!(range.x() <= range.y())) {
+        m_AwaitingRange.insert(surface->getSelectableId(), surface->getISOVariable());
+        return false;
+    }
+    m_AwaitingRange.remove(surface->getSelectableId());
+    surface->setISOValue(CValueRangeEditor::bounded(surface->getISOValue(), range));
+    return true;
+}
+
+double CISOSurfaceDataDock::shownValue(const CISOSurfaceSelectable* surface) const
+{
+    const bool awaiting = m_AwaitingRange.value(surface->getSelectableId(), -2) == surface->getISOVariable();
+    return awaiting ? std::numeric_limits<double>::quiet_NaN() : surface->getISOValue();
 }
 
 void CISOSurfaceDataDock::SlotSimulationTimeChanged(qint64 viewId, qint64 simulationId)
 {
+    // Values awaiting their range take the first one had, as if their variable were chosen now.
+    // One whose variable changed since (or which is gone) awaits nothing.
+    bool bounded = false;
+    for (qint64 id : m_AwaitingRange.keys()) {
+        auto* awaiting = dynamic_cast<CISOSurfaceSelectable*>(SelectableManager()->getSelectable(-1, -1, id));
+        if (!awaiting || awaiting->getISOVariable() != m_AwaitingRange.value(id))
+            m_AwaitingRange.remove(id);
+        else if (awaiting->getViewId() == viewId && awaiting->getSimulationId() == simulationId)
+            bounded = boundValue(awaiting) || bounded;
+    }
+    if (bounded)
+        PostDock::redrawView(viewId);
     const CISOSurfaceSelectable* surface = currentSurface();
     if (!surface || viewId != m_Memory.viewId() || simulationId != m_Memory.simulationId())
         return;
     // Shown, not written: the stored value stays as it is.
-    m_pValueEditor->showRange(variableRange(surface->getISOVariable()), surface->getISOValue());
+    m_pValueEditor->showRange(variableRange(surface->getISOVariable()), shownValue(surface));
 }
 
 void CISOSurfaceDataDock::refreshRange()
@@ -176,10 +215,8 @@ void CISOSurfaceDataDock::refreshRange()
     CISOSurfaceSelectable* surface = currentSurface();
     if (!surface)
         return;
-    const QPointF range = variableRange(surface->getISOVariable());
-    const double value = CValueRangeEditor::bounded(surface->getISOValue(), range);
-    surface->setISOValue(value);
-    m_pValueEditor->show(range, value);
+    boundValue(surface);
+    m_pValueEditor->show(variableRange(surface->getISOVariable()), shownValue(surface));
 }
 
 void CISOSurfaceDataDock::on_m_pVariableB_clicked()

@@ -4,6 +4,7 @@
 #include "ui/panel/IMimeDataHandler.h"
 #include "ui/postdocks/CDockObjectMemory.h"
 
+#include <QHash>
 #include <QList>
 #include <QPointF>
 #include <QVector>
@@ -66,7 +67,8 @@ public slots:
     void SlotValueChanged(double dValue);
 
 private slots:
-    // A step shown in the dock's view and simulation: the range and limits become that step's.
+    // A step shown in the dock's view and simulation: the range and limits become that step's; an
+    // iso value awaiting its variable's range is bounded into the first one had.
     void SlotSimulationTimeChanged(qint64 viewId, qint64 simulationId);
     void on_m_pVariableB_clicked();
     void on_m_pCloseB_clicked();
@@ -76,8 +78,14 @@ private slots:
     void on_actionModify_Items_triggered();
 
 private:
-    // The variable's range in the dock's view and simulation over all items; (0, 1) without a variable.
+    // The variable's range in the view and simulation over all items; (0, 1) without a variable.
+    static QPointF variableRange(qint64 variableId, qint64 viewId, qint64 simulationId);
     QPointF variableRange(qint64 variableId) const;
+    // Bounds the surface's iso value into its variable's range at the step shown; while that range
+    // is not had (no values at the step) the value awaits it, kept as it is. Whether it was bounded.
+    bool boundValue(CISOSurfaceSelectable* surface);
+    // The iso value the fields show: none while it awaits its range.
+    double shownValue(const CISOSurfaceSelectable* surface) const;
 
     Ui::CISOSurfaceDataDock* m_pUi;
     std::unique_ptr<CValueRangeEditor> m_pValueEditor;
@@ -85,4 +93,6 @@ private:
     QVector<QTableWidgetItem*> m_pTableItemList;
     QVector<qint64> m_nItemIdList;
     bool m_bIsUpdating = false;
+    // The iso-surfaces (by selectable id) whose value awaits the range of their variable, and that variable.
+    QHash<qint64, qint64> m_AwaitingRange;
 };

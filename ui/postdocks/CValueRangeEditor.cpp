@@ -37,13 +37,18 @@ void CValueRangeEditor::show(const QPointF& range, double value, bool widen)
 {
     const CUpdateGuard guard(m_pGuard);
     m_pSlider->setRange(range);
-    m_pSlider->setHandleValue(0, widen || !(range.x() < range.y()) ? value : bounded(value, range));
+    // A value not had (awaiting its range) has no place on the slider and no number to show.
+    if (std::isnan(value)) {
+        m_pCurrentE->clear();
+    } else {
+        m_pSlider->setHandleValue(0, widen || !(range.x() < range.y()) ? value : bounded(value, range));
+        m_pCurrentE->setText(PostDock::number(value));
+    }
     // A range of no values (the unset pair, largest finite double and its negative) has no ends to show.
     const bool unset = !std::isfinite(range.x()) || !std::isfinite(range.y()) || std::fabs(range.x()) == DBL_MAX ||
                        std::fabs(range.y()) == DBL_MAX;
     m_pMinimumE->setText(unset ? QString() : PostDock::number(range.x()));
     m_pMaximumE->setText(unset ? QString() : PostDock::number(range.y()));
-    m_pCurrentE->setText(PostDock::number(value));
 }
 
 void CValueRangeEditor::clear()

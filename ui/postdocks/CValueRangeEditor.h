@@ -25,7 +25,7 @@ public:
     static double bounded(double value, const QPointF& range);
 
     // Shows the range (the slider ignores one that is empty; the end fields of the unset range, of
-    // no values, stay empty) and the value.
+    // no values, stay empty) and the value (none for NaN: a value not had).
     void show(const QPointF& range, double value);
     // Shows another range of the same object (the values of another step): the slider's limits
     // are the range, a value outside it shows in its field with the handle at the nearer end.

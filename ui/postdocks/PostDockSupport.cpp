@@ -42,9 +42,7 @@ CModuleInterface* simulationModule(qint64 simulationId)
 
 QTableWidgetItem* createSelectableRow(const CModuleInterface* module, const CSelectable* selectable)
 {
-    auto* row = new QTableWidgetItem(
-        module->getMaskIcon(selectable->getMask()),
-        QString("%1 %2").arg(selectable->getColumnText(0), selectable->getColumnText(1)));
+    auto* row = new QTableWidgetItem(module->getMaskIcon(selectable->getMask()), selectable->getLabel());
     row->setFlags(Qt::ItemIsSelectable | Qt::ItemIsEnabled);
     return row;
 }

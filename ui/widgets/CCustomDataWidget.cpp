@@ -114,7 +114,8 @@ void CCustomDataWidget::initializeProperty(const CDataProperty& property)
     const long long kind = property.getParameterInt("Property", PropertyNoKind);
     auto* label = new QLabel(property.getParameterString("Text", QString()));
     label->setAlignment(Qt::AlignLeft | Qt::AlignVCenter);
-    label->setMinimumWidth(1);
+    // A row shows its name whole; its editor gives way.
+    label->setMinimumWidth(label->sizeHint().width());
     addLabel(label);
     QGridLayout* grid = m_GridLayoutList.at(int(addGridLayout()));
 

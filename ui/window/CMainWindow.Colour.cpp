@@ -230,7 +230,7 @@ void CMainWindow::SlotColormapDialog()
     CColormapDialog dialog;
     dialog.setColormap(m_Colormap);
     dialog.setViewSimulationId(getActiveViewId(), simulation->getId(), true);
-    // Whatever the dialog leaves changed, accepted or not, is one step.
+    // Whatever the dialog leaves changed is one step: none after Cancel, which puts all back.
     simulation->startAction();
     Prompt().dialog(&dialog);
     simulation->endAction(false);

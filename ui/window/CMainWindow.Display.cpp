@@ -283,15 +283,22 @@ void CMainWindow::setSelectableVariableId(VariableType_e type, qint64 variableId
         SlotBindLocalRange(false);
         const QVector<ISelectable*> current = getSelectedSelectable(-1, -1);
         const QPointF shown = SelectableManager()->getSelectableRange(current, true);
-        // Without values shown (none can be read at this step) there is no range to take: the
-        // colormaps keep theirs rather than the pair that stands for none.
-        if (shown.x() <= shown.y())
+        CColormap colormap = m_Colormap;
+        if (CColormap::isRangeHad(shown))
         {
-            CColormap colormap = m_Colormap;
             colormap.setRange(shown);
             colormap.m_nRangeSource = ColormapRangeShownValues;
             setSelectableColormap(colormap);
-            refreshView(viewId, true, true);
+        }
+        else
+        {
+            // None of them shown carries values (hidden, or none can be read at this step): the
+            // range is not had; it is taken from the first values they show.
+            const qint64 group = CColormap::newAwaitedGroup();
+            applyToSelection(true, false, [&colormap, group](ISelectable* s, bool detached) {
+                if (CSelectable* selectable = asSelectable(s))
+                    selectable->awaitColormapRange(colormap, group, detached);
+            });
         }
     }
     simulation->endAction(false);

@@ -249,8 +249,7 @@ void CMainWindow::on_m_pSimulationTabList_tabCloseRequested(int index)
     if (!SimulationManager()->getSimulation(simulationId))
         return;
     const QString question = SimulationManager()->getClosingQuestion(simulationId, viewId, true);
-    if (Prompt().message(nullptr, PromptWarning, "Close Simulation", question,
-                         PromptButton::Yes | PromptButton::No) != PromptButton::Yes)
+    if (!askBeforeLosing("Close Simulation", question))
         return;
 
     m_bTabUpdate = true;

@@ -37,6 +37,7 @@
 #include "ui/window/SSplitterRecord.h"
 
 #include <QCoreApplication>
+#include <QDir>
 #include <QFile>
 #include <QHash>
 #include <QPair>
@@ -302,8 +303,7 @@ bool askLosingUnsaved(const char* title, const ISimulation& simulation)
                       "Continue?")
                   .arg(simulation.getLocatedName())
             : simulation.getLosingQuestion(true, false);
-    return Prompt().message(nullptr, PromptWarning, title, question, PromptButton::Yes | PromptButton::No) ==
-           PromptButton::Yes;
+    return askBeforeLosing(title, question);
 }
 
 // Asks before a complete restart removes the tables and charts its file does not hold, which stay
@@ -312,11 +312,9 @@ bool askRemovingAnalyzeItems(const QByteArray& items)
 {
     const QStringList names = AnalyzeItemService().getAnalyzeItemNamesNotIn(items);
     return names.isEmpty() ||
-           Prompt().message(nullptr, PromptWarning, CompleteTitle,
-                            QString("The restart removes these tables and charts, which are not in the file, and "
-                                    "Undo does not bring them back: '%1'. Continue?")
-                                .arg(names.join("', '")),
-                            PromptButton::Yes | PromptButton::No) == PromptButton::Yes;
+           askBeforeLosing(CompleteTitle, QString("The restart removes these tables and charts, which are not in the "
+                                                  "file, and Undo does not bring them back: '%1'. Continue?")
+                                              .arg(names.join("', '")));
 }
 
 // Asks, in the manager's order, the closing question of every simulation that the views would
@@ -468,10 +466,23 @@ void CMainWindow::SlotImportSimulationRestart()
     const bool opens = !chosen;
     if (opens)
     {
-        chosen = SimulationManager()->getSimulation(module->startLoadSimulation(restart.identification, viewId));
+        // One message names the case the file looked for, where, and what it found there instead.
+        QString why = module->whyCannotLoadSimulation(restart.identification);
+        if (why.isEmpty())
+            chosen =
+                SimulationManager()->getSimulation(module->startLoadSimulation(restart.identification, viewId, &why));
         if (!chosen)
         {
-            Prompt().message(nullptr, PromptWarning, InvalidTitle, "Failed to load the data of the selected restart file",
+            const QString name = module->getIdentificationName(restart.identification);
+            if (why.isEmpty())
+                why = "it could not be opened";
+            const QString text = name.isEmpty()
+                                     ? QString("it names a %1 simulation that was never saved and is not open")
+                                           .arg(module->getModuleName())
+                                     : QString("it names the %1 simulation %2, which is not open, and %3")
+                                           .arg(module->getModuleName(), QDir::toNativeSeparators(name), why);
+            Prompt().message(nullptr, PromptWarning, InvalidTitle,
+                             QString("Failed to load the data of the selected restart file: %1.").arg(text),
                              PromptButton::Ok);
             return;
         }

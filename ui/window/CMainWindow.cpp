@@ -125,7 +125,8 @@ CMainWindow::CMainWindow(QWidget* parent) : QMainWindow(parent, Qt::WindowFlags(
     connect(
         MemoryManager(), &CMemoryManager::MemoryItemLoaded, this,
         [this, reported](IMemoryItem* item, qint64 status) {
-            if (status != TaskFailed && status != TaskInvalid)
+            const bool refused = status == TaskMemoryRefused;
+            if (status != TaskFailed && status != TaskInvalid && !refused)
                 return;
             QString file;
             qint64 solutionId = -1;
@@ -142,19 +143,20 @@ CMainWindow::CMainWindow(QWidget* parent) : QMainWindow(parent, Qt::WindowFlags(
                 reason = QStringLiteral("the file is damaged or shorter than its header says");
             QMetaObject::invokeMethod(
                 this,
-                [this, reported, file, solutionId, gridId, reason] {
+                [this, reported, file, solutionId, gridId, reason, refused] {
                     const double step = solutionId == -1 ? -1.0 : SolutionManager()->getSolutionTime(solutionId);
                     const qint64 simulation = solutionId != -1 ? SolutionManager()->getSolutionSimulationId(solutionId)
                                               : gridId != -1   ? GridManager()->getGridSimulationId(gridId)
                                                                : -1;
-                    const QString key = QStringLiteral("%1\n%2").arg(file).arg(step);
+                    // A refusal for lack of memory is told apart from a file that cannot be read.
+                    const QString key = QStringLiteral("%1%2\n%3").arg(refused ? "memory\n" : "", file).arg(step);
                     QSet<QString>& told = (*reported)[simulation];
                     if (told.contains(key))
                         return;
                     told.insert(key);
+                    const QString text = refused ? notInMemoryStepText(file, step) : unreadStepText(file, step, reason);
                     Prompt().message(this, PromptWarning, QStringLiteral("Read Data"),
-                                     unreadStepText(file, step, reason) +
-                                         QStringLiteral(". Its values are not shown."));
+                                     text + QStringLiteral(". Its values are not shown."));
                 },
                 Qt::QueuedConnection);
         },

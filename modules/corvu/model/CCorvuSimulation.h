@@ -46,6 +46,7 @@ protected:
     CItem* makeBlock() const override;
     // "corvu_input".
     QString defaultInputFileName() const override;
+    BlockImport::LayoutOrder_e layoutOrder() const override { return BlockImport::LayoutOrderByStep; }
 
 private:
     CCorvuSolver m_Solver;

@@ -5,7 +5,6 @@
 #include "framework/IPrompt.h"
 #include "modules/dravo/model/CDravoSimulation.h"
 #include "modules/dravo/model/CZone.h"
-#include "modules/common/GasComponents.h"
 #include "ui/dialogs/CListDialog.h"
 #include "ui/widgets/FiniteNumber.h"
 
@@ -180,19 +179,21 @@ double CBCDataDock::getComponentFraction(qint64 component) const
     CDravoSimulation* simulation = getSimulation();
     if (!simulation)
         return 0.0;
-    double common = g_dNotSet;
+    // A fraction not set is the free stream's, as the input file writes it.
+    const double freeStream = simulation->getSolver().getYuvoComponentFraction(component);
+    bool first = true;
+    double common = freeStream;
     for (const SDockObject& object : getSelection()) {
         const auto* zone = dynamic_cast<const CZone*>(simulation->getItem(object.itemId, -1));
         if (!zone)
             return 0.0;
-        const double value = zone->getBCComponentData(object.partId, component);
-        if (common == g_dNotSet)
+        const double value = zone->getBCComponentFraction(object.partId, component);
+        if (first)
             common = value;
         else if (value != common)
             return g_dMultiple;
+        first = false;
     }
-    if (common == g_dNotSet)
-        return getComponentNameList().value(int(component)) == QStringLiteral("O2") ? 22.0 : 1e-05;
     return common;
 }
 

@@ -62,7 +62,8 @@ public:
     int getBCUseComponents() const;
     // The same as a check state: 0 all off (or undetermined), 1 mixed, 2 all on.
     int getUseComponents() const;
-    // The common fraction of a component in percent; the lowest double when they differ.
+    // The common fraction of a component in percent (one not set is the free stream's); the lowest
+    // double when they differ.
     double getComponentFraction(qint64 component) const;
     // The text of the logical-interpolation zone button; remembers the zone shown.
     QString getLogiZone();

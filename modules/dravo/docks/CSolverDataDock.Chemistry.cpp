@@ -118,8 +118,8 @@ void CSolverDataDock::resetComponentsTable()
         if (inert)
             table->setRowColor(row, QColor(Qt::lightGray));
     }
-    if (ids.isEmpty())
-        ui->m_pDominantComponentE->setText(QString());
+    // The inert component's field names the table's inert row, empty without components.
+    ui->m_pDominantComponentE->setText(ids.contains(dominant) ? names.value(int(dominant)) : QString());
 }
 
 void CSolverDataDock::on_m_pAddComponentB_clicked()
@@ -252,7 +252,6 @@ void CSolverDataDock::on_m_pDominantComponentE_returnPressed()
     if (id < 0 || !solver.getYuvoActive(id) || id == solver.getParameterInt("Yuvo.DominantComponent", 0))
         return;
     editSolver([id](CSolver& s) { s.setParameter("Yuvo.DominantComponent", qint64(id), qint64(0)); });
-    ui->m_pDominantComponentE->setText(names.at(id));
     resetComponentsTable();
 }
 
@@ -308,9 +307,6 @@ void CSolverDataDock::on_m_pReactionsFileB_clicked()
         keepDominantActive(solver);
     });
     resetComponentsTable();
-    if (const CDravoSimulation* simulation = boundSimulation())
-        ui->m_pDominantComponentE->setText(
-            getComponentNameList().value(int(simulation->getSolver().getParameterInt("Yuvo.DominantComponent", 0))));
 }
 
 void CSolverDataDock::updateValidComponentList(const QString& file)
@@ -575,8 +571,6 @@ void CSolverDataDock::refreshChemistryComponents(const CDravoSimulation& simulat
     ui->m_pReactionsFileE->setText(reactions);
     unmarkField(ui->m_pReactionsFileE);
     updateValidComponentList(reactions);
-    ui->m_pDominantComponentE->setText(
-        getComponentNameList().value(int(solver.getParameterInt("Yuvo.DominantComponent", 0))));
 }
 
 void CSolverDataDock::refreshChemistryModels(const CDravoSimulation& simulation)

@@ -75,8 +75,7 @@ void CStreamlineDataDock::compPSurafaceCB(QComboBox* box)
         for (const ISelectable* zone : zones) {
             const auto* shown = dynamic_cast<const CSelectable*>(zone);
             if (shown)
-                box->addItem(QString("%1 %2").arg(shown->getColumnText(0), shown->getColumnText(1)),
-                             QVariant(zone->getSelectableId()));
+                box->addItem(shown->getLabel(), QVariant(zone->getSelectableId()));
         }
         box->setCurrentIndex(std::max(0, box->findData(QVariant(chosen))));
     }

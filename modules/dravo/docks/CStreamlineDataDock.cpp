@@ -65,6 +65,13 @@ CStreamlineDataDock::CStreamlineDataDock(QWidget* parent) : CDockWidget(parent),
     connect(m_pUi->m_pAddPointE, &QLineEdit::returnPressed, this, &CStreamlineDataDock::on_m_pAddSeedB_clicked);
     m_pUi->m_pSeedTable->setSelectionBehavior(QAbstractItemView::SelectRows);
     m_pUi->m_pSeedTable->setSelectionMode(QAbstractItemView::ExtendedSelection);
+    // The editor shows its streamline as it is, also when the streamline's display is loaded
+    // while the editor is open (a restart opens it before it reads the seeds).
+    connect(SelectableManager(), &CSelectableManager::SignalUpdateSelectable, this, [this](ISelectable* changed) {
+        if (changed && m_nSelectableId != -1 && changed->getSelectableId() == m_nSelectableId &&
+            changed->getSimulationId() == m_nSimulationId && changed->getViewId() == m_nViewId && !m_bIsUpdating)
+            showStreamline();
+    });
 }
 
 CStreamlineDataDock::~CStreamlineDataDock()
@@ -225,10 +232,19 @@ void CStreamlineDataDock::updateData()
     m_pSurfaceDrawable->setVisible(method == 4);
     refreshViews();
     refreshRange();
+    showStreamline();
+    repaint();
+}
+
+void CStreamlineDataDock::showStreamline()
+{
+    const CStreamlineSelectable* streamline = currentStreamline();
+    if (!streamline)
+        return;
+    const CUpdateGuard guard(&m_bIsUpdating);
     m_pUi->m_pShowSeedsCB->setChecked(streamline->getShowSeeds());
     m_pUi->m_pIntegrationDirectionCB->setCurrentIndex(int(streamline->getParameterInt(DirectionKey, 0)));
     refreshSeedTable();
-    repaint();
 }
 
 void CStreamlineDataDock::clearData()

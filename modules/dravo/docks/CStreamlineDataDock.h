@@ -52,6 +52,8 @@ public:
     void enablePanel(bool enable);
     // Rebuilds the seed table from the streamline's seeds.
     void refreshSeedTable();
+    // The streamline's own values: its seeds, whether they are shown and the integration direction.
+    void showStreamline();
     // Shows the seed table page.
     void switchWidget();
 

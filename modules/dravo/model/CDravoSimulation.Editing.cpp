@@ -43,6 +43,29 @@ bool hasMask(const QVector<ISelectable*>& selectables, qint64 mask)
             return true;
     return false;
 }
+
+// The kind of an item as a delete's question names it, by item type.
+QString itemKindName(qint64 type)
+{
+    static const char* const names[] = {"zone",          "body",     "collar",     "phantom", "formation",
+                                        "force overlap", "log item", "integrator", "vertex"};
+    return type >= 0 && type < 9 ? QString::fromLatin1(names[type]) : QStringLiteral("item");
+}
+
+// Lines a question names one by one; the rest it counts.
+constexpr int MaxNamedChanges = 20;
+
+// The question's text with the changes it would also make, one per line.
+QString withChanges(const QString& question, const QStringList& changes)
+{
+    if (changes.isEmpty())
+        return question;
+    QStringList lines = changes.mid(0, MaxNamedChanges);
+    if (changes.size() > MaxNamedChanges)
+        lines.append(QCoreApplication::translate("Dravo", "and %1 more").arg(changes.size() - MaxNamedChanges));
+    return QCoreApplication::translate("Dravo", "%1\n\nThis also changes what names the deleted items:\n%2")
+        .arg(question, lines.join(QLatin1Char('\n')));
+}
 } // namespace
 
 // ---------------------------------------------------------------- removing items
@@ -53,6 +76,37 @@ void CDravoSimulation::clearItemList(qint64 type)
         if (type == -1 || item->getItemType() == type)
             m_Solver.itemIdDeleted(item->getId());
     ISimulation::clearItemList(type);
+}
+
+QStringList CDravoSimulation::deletionChanges(const QSet<qint64>& deletedIds, QSet<QString>* named) const
+{
+    QStringList lines;
+    // Each once, by what it is (items of one name stay apart).
+    const auto add = [&](const QString& key, const QString& line) {
+        if (!named->contains(key)) {
+            named->insert(key);
+            lines.append(line);
+        }
+    };
+    for (const CItem* item : m_pItemList)
+        if (!deletedIds.contains(item->getId()) && item->getIsNamingAnyOf(deletedIds))
+            add(QStringLiteral("item %1 %2").arg(item->getId()).arg(item->getInnerId()),
+                QStringLiteral("%1 '%2'").arg(itemKindName(item->getItemType()), item->getFullName()));
+    for (int row = 0; row < m_Solver.getOutputFileCount(); ++row)
+        for (qint64 data = 0; data < m_Solver.getOutputFileDataCount(row); ++data)
+            if (deletedIds.contains(m_Solver.getOutputFileDataScopeId(row, data))) {
+                add(QStringLiteral("output %1").arg(row),
+                    QStringLiteral("output file '%1'").arg(m_Solver.getOutputFileName(row)));
+                break;
+            }
+    for (int row = 0; row < m_Solver.getLogFileCount(); ++row)
+        for (qint64 scope : m_Solver.getLogFileScopeIdList(row))
+            if (deletedIds.contains(scope)) {
+                add(QStringLiteral("log %1").arg(row),
+                    QStringLiteral("log file '%1'").arg(m_Solver.getLogFileName(row)));
+                break;
+            }
+    return lines;
 }
 
 void CDravoSimulation::itemIdsGone(const QVector<qint64>& ids)
@@ -167,12 +221,20 @@ void CDravoSimulation::deleteSelected(qint64 viewId)
     else
         startAction();
     if (!list.isEmpty()) {
+        // Each question names what its Yes changes besides what it deletes, once.
+        QSet<QString> named;
+        const auto changes = [this, &list, &named] {
+            QSet<qint64> ids;
+            for (const ISelectable* selectable : qAsConst(list))
+                ids.insert(selectable->getItemId());
+            return deletionChanges(ids, &named);
+        };
         const int answer = Prompt().message(
             nullptr, PromptWarning, QCoreApplication::translate("Dravo", "Delete Items"),
-            QCoreApplication::translate("Dravo",
-                                        "Would you like to delete the selected items from the simulation? [%1 items "
-                                        "selected]")
-                .arg(list.size()),
+            withChanges(QCoreApplication::translate("Dravo", "Would you like to delete the selected items from the "
+                                                             "simulation? [%1 items selected]")
+                            .arg(list.size()),
+                        changes()),
             PromptButton::Yes | PromptButton::No);
         if (answer != PromptButton::Yes) {
             endAction(false);
@@ -190,16 +252,22 @@ void CDravoSimulation::deleteSelected(qint64 viewId)
                         list.append(child);
             }
         };
-        const auto askChildren = [](const char* text) {
-            return Prompt().message(nullptr, PromptWarning, QCoreApplication::translate("Dravo", "Delete Items"),
-                                    QCoreApplication::translate("Dravo", text),
-                                    PromptButton::Yes | PromptButton::No) == PromptButton::Yes;
+        // A follow-up names what deleting the children as well would change in addition.
+        const auto askChildren = [&](const char* text, qint64 mask) {
+            const QVector<ISelectable*> before = list;
+            const QSet<QString> namedBefore = named;
+            addChildren(mask, list.size());
+            const QString question = withChanges(QCoreApplication::translate("Dravo", text), changes());
+            if (Prompt().message(nullptr, PromptWarning, QCoreApplication::translate("Dravo", "Delete Items"), question,
+                                 PromptButton::Yes | PromptButton::No) != PromptButton::Yes) {
+                list = before;
+                named = namedBefore;
+            }
         };
-        if (hasMask(list, Formations) &&
-            askChildren("Would you like to also delete the bodies and phantoms inside the formations?"))
-            addChildren(Formations, list.size());
-        if (hasMask(list, Bodies) && askChildren("Would you like to also delete the zones inside the bodies?"))
-            addChildren(Bodies, list.size());
+        if (hasMask(list, Formations))
+            askChildren("Would you like to also delete the bodies and phantoms inside the formations?", Formations);
+        if (hasMask(list, Bodies))
+            askChildren("Would you like to also delete the zones inside the bodies?", Bodies);
 
         QVector<QPair<qint64, qint64>> entries;
         for (const ISelectable* selectable : list)

@@ -484,6 +484,10 @@ protected:
     void itemIdsGone(const QVector<qint64>& ids) override;
 
 private:
+    // The lines of a delete's question naming what a deletion of the ids changes besides them: the
+    // items that name them and the solver's output and log files scoped to them; those already in
+    // named are left out, and those named now are added to it.
+    QStringList deletionChanges(const QSet<qint64>& deletedIds, QSet<QString>* named) const;
     // The shared post-processing objects and selection commands, with the Dravo masks.
     CPostObjects postObjects() const;
     CSelectionEditing selectionEditing();

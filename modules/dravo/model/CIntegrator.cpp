@@ -127,6 +127,14 @@ void CIntegrator::setSubjectLimit(qint64 subjectId, const IVector3D& minimum, co
     setParameter(subjectKey(subjectId, "IJKMax"), maximum, g_One);
 }
 
+bool CIntegrator::getIsNamingAnyOf(const QSet<qint64>& idSet) const
+{
+    for (qint64 subject : getSubParameterIdList("Subject"))
+        if (idSet.contains(getSubjectZoneId(subject)))
+            return true;
+    return CDravoItem::getIsNamingAnyOf(idSet);
+}
+
 bool CIntegrator::exportInputFile(QTextStream& stream, const QVector<qint64>&) const
 {
     const CDravoSimulation* simulation = getDravoSimulation();

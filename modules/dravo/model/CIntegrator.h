@@ -37,6 +37,10 @@ public:
     void setSubjectFace(qint64 subjectId, qint64 face);
     void setSubjectLimit(qint64 subjectId, const IVector3D& minimum, const IVector3D& maximum);
 
+    // Also true when a subject's zone is among the ids: a deletion of that zone takes the subject
+    // out of the input file (the subject stays, for the zone's undo).
+    bool getIsNamingAnyOf(const QSet<qint64>& idSet) const override;
+
     // The integrator command, then one line per subject (per touched piece of a
     // cropped zone). Nothing (and false) without a simulation or for a stored
     // type or face outside its list; a subject whose zone is gone is left out.

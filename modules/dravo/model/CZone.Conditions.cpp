@@ -317,6 +317,16 @@ void CZone::setBCComponentData(qint64 bcId, qint64 component, double value)
     setFiniteParameter(QStringLiteral("BCComp.%1.%2.Data").arg(bcId).arg(component), value, 999999.0);
 }
 
+double CZone::getBCComponentFraction(qint64 bcId, qint64 component) const
+{
+    const double own = getBCComponentData(bcId, component);
+    if (own != 999999.0)
+        return own;
+    const CDravoSimulation* simulation = getDravoSimulation();
+    return simulation ? simulation->getSolver().getYuvoComponentFraction(component)
+                      : std::numeric_limits<double>::quiet_NaN();
+}
+
 qint64 CZone::loadBCFSComponent(qint64 bcId)
 {
     if (!hasBC(bcId))

@@ -258,9 +258,12 @@ public:
     void setBCParameter(qint64 bcId, const QString& name, double value);
     // The names of the parameters stored for a condition, in storage order.
     QStringList getBCStoredParameterNameList(qint64 bcId) const;
-    // Fraction of a gas component on a condition (999999: not set).
+    // Fraction of a gas component on a condition as stored (999999: not set).
     double getBCComponentData(qint64 bcId, qint64 component) const;
     void setBCComponentData(qint64 bcId, qint64 component, double value);
+    // The fraction a condition has of a gas component: its own where set, else the simulation's
+    // free-stream fraction; NaN without a simulation to give one.
+    double getBCComponentFraction(qint64 bcId, qint64 component) const;
     // Copies the simulation's free-stream fractions of the active components; -1 for an absent id.
     qint64 loadBCFSComponent(qint64 bcId);
 

@@ -15,8 +15,10 @@
 #include "modules/dravo/model/CZone.h"
 
 #include <QCoreApplication>
+#include <QHash>
 
 #include <limits>
+#include <memory>
 
 namespace {
 
@@ -51,27 +53,14 @@ public:
         if (layer <= 0)
             return DVector3D(0, 0, 0);
         const IVector3D node(cell % d.i + 1, (cell % layer) / d.i + 1, cell / layer + 1);
-        const qint64 simulation = m_pSimulation->getId();
-        IGrid* grid = GridManager()->getTransformGrid(simulation, zone, m_dTimeCode);
-        CDisposer disposer;
-        double components[3] = {0, 0, 0};
-        for (int c = 0; c < 3; ++c) {
-            ISolution* solution =
-                SolutionManager()->getSolution(m_Ids[c], simulation, zone, m_dTimeCode, WholeMin, WholeMax);
-            if (!solution)
-                continue;
-            disposer.append(solution);
-            auto* structured = dynamic_cast<IStructredSolution*>(solution);
-            if (!structured || solutionLacksValues(solution)) {
-                const double none = std::numeric_limits<double>::quiet_NaN();
-                components[0] = components[1] = components[2] = none;
-                break;
-            }
-            components[c] = structured->getInterpolatedScalar(point, node, grid);
+        const SHeldZone& held = holdZone(zone);
+        if (!held.values) {
+            const double none = std::numeric_limits<double>::quiet_NaN();
+            return DVector3D(none, none, none);
         }
-        if (grid)
-            grid->Dispose();
-        disposer.disposeSelf();
+        double components[3];
+        for (int c = 0; c < 3; ++c)
+            components[c] = held.solutions[c]->getInterpolatedScalar(point, node, held.grid);
         return DVector3D(components[0], components[1], components[2]);
     }
 
@@ -101,9 +90,46 @@ public:
     }
 
 private:
+    // The grid and the velocity solutions of the zone a trace is in, held while it stays there, and
+    // whether they give values (asked once per zone and trace).
+    struct SHeldZone
+    {
+        qint64 zone = -1;
+        bool values = false;
+        IGrid* grid = nullptr;
+        IStructredSolution* solutions[3] = {nullptr, nullptr, nullptr};
+        std::unique_ptr<CDisposer> disposer;
+    };
+    const SHeldZone& holdZone(qint64 zone)
+    {
+        if (m_Held.zone == zone)
+            return m_Held;
+        m_Held = SHeldZone();
+        m_Held.zone = zone;
+        m_Held.disposer = std::make_unique<CDisposer>();
+        const qint64 simulation = m_pSimulation->getId();
+        m_Held.grid = GridManager()->getTransformGrid(simulation, zone, m_dTimeCode);
+        m_Held.disposer->append(m_Held.grid);
+        auto known = m_ZoneValues.find(zone);
+        bool values = known == m_ZoneValues.end() || known.value();
+        for (int c = 0; c < 3 && values; ++c) {
+            ISolution* solution =
+                SolutionManager()->getSolution(m_Ids[c], simulation, zone, m_dTimeCode, WholeMin, WholeMax);
+            m_Held.disposer->append(solution);
+            m_Held.solutions[c] = dynamic_cast<IStructredSolution*>(solution);
+            values = m_Held.solutions[c] && (known != m_ZoneValues.end() || !solutionLacksValues(solution));
+        }
+        m_ZoneValues.insert(zone, values);
+        m_Held.values = values;
+        return m_Held;
+    }
+
     const CDravoSimulation* m_pSimulation;
     IVector4D m_Ids;
     double m_dTimeCode;
+    SHeldZone m_Held;
+    // Whether each zone met gives velocity values.
+    QHash<qint64, bool> m_ZoneValues;
 };
 
 } // namespace

@@ -665,6 +665,13 @@ void CSolverExporter::writeMCG()
     }
     if (named(dominant))
         items << names.at(int(dominant)) + " = 0";
+    // A gas of no component is no gas for the solver.
+    if (items.isEmpty())
+    {
+        inputError(QStringLiteral("The MCG gas has no components: please add a gas component"));
+        m_bRefused = true;
+        return;
+    }
     line("-mcg composition = {" + items.join(", ") + "} composition.end");
 }
 

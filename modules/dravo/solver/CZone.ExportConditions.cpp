@@ -187,7 +187,8 @@ void CZone::exportBCInputFile(qint64 bcId, QTextStream& stream, qint64 cropIndex
     if (!getBCUseComponents(bcId) || !mcg)
         return;
     // The other active components, each with its own fraction where that differs from the
-    // free stream, then the dominant one; nothing when no other component is active.
+    // free stream (one not set is the free stream's), then the dominant one; nothing when no
+    // other component is active.
     const QStringList& components = getComponentNameList();
     const qint64 dominant = solver.getParameterInt("Yuvo.DominantComponent", 0);
     const QString dominantName =
@@ -196,7 +197,7 @@ void CZone::exportBCInputFile(qint64 bcId, QTextStream& stream, qint64 cropIndex
     for (qint64 id : solver.getYuvoActiveIdList()) {
         if (id == dominant || id < 0 || id >= components.size())
             continue;
-        const double fraction = getBCComponentData(bcId, id);
+        const double fraction = getBCComponentFraction(bcId, id);
         QString item = components.at(int(id));
         if (fraction != solver.getYuvoComponentFraction(id))
             item += QStringLiteral(" = ") + real(fraction);

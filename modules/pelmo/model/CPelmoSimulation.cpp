@@ -14,10 +14,16 @@
 #include <QCoreApplication>
 #include <QFileInfo>
 
+namespace
+{
+// The name of a new simulation, until an import names it.
+const QString NewName = QStringLiteral("Pelmo");
+} // namespace
+
 CPelmoSimulation::CPelmoSimulation() : CBlockSimulation(ModuleTypePelmo)
 {
     m_Solver.initializeData();
-    setName(QStringLiteral("Pelmo"));
+    setName(NewName);
 }
 
 CPelmoSimulation::~CPelmoSimulation() = default;
@@ -72,8 +78,12 @@ bool CPelmoSimulation::importCgnsFiles()
                                            problem);
         return false;
     }
-    setName(info.completeBaseName() + QStringLiteral("-Pelmo"));
-    setToolTip(info.absoluteFilePath());
+    // The first grid file names the simulation; a name it has, from an import or from the user, stays.
+    if (getName() == NewName)
+    {
+        setName(info.completeBaseName() + QStringLiteral("-Pelmo"));
+        setToolTip(info.absoluteFilePath());
+    }
 
     QSet<QString> names;
     CGridIO().GetBCNamesForUnstructured(info.absoluteFilePath(), names);

@@ -24,7 +24,8 @@ public:
     // The block of a STAR-CD ".inp" file (grid: the ".vrt" beside it); its id, -1 when none.
     qint64 createBlock(const QString& inpPath);
     // Asks for a CGNS file and adds its block with one condition per boundary (walls typed
-    // and shaded, the others hidden); renames the simulation after the file. False, with
+    // and shaded, the others hidden); a simulation still named "Pelmo" is named after the file
+    // ("<base name>-Pelmo"), any other name is kept. False, with
     // nothing changed, when cancelled or when the file does not read as a grid (the user is told).
     bool importCgnsFiles();
     // A block on the grid file; its id, -1 when none.

@@ -356,7 +356,7 @@ void CPlot3DDialog::SlotPushButtonClicked(QPoint point, qint64 button)
         return;
     }
     if (kind == RowGrid) {
-        const QVector<qint64> blocks = CListDialog::importGridsFromFile(file);
+        const QVector<qint64> blocks = CListDialog::importGridsFromFile(file, this);
         if (blocks.isEmpty())
             return;
         pack.setParameter("FileIndexList", toLongLongs(blocks), QVector<long long>());

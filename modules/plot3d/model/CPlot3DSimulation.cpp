@@ -11,6 +11,7 @@
 #include "framework/IPrompt.h"
 #include "framework/ModuleType.h"
 #include "framework/SimulationLoadProblem.h"
+#include "modules/common/DataFilterPresets.h"
 #include "modules/common/ItemPlacement.h"
 #include "modules/common/StructuredBlockGrid.h"
 #include "modules/plot3d/dialogs/CPlot3DDialog.h"
@@ -190,7 +191,10 @@ void CPlot3DSimulation::releaseMemory()
     qDeleteAll(items);
 }
 
-void CPlot3DSimulation::initializeDataFilter(CDataFilter*) const {}
+void CPlot3DSimulation::initializeDataFilter(CDataFilter* dataFilter) const
+{
+    presetFluxCoordinates(dataFilter, getId());
+}
 
 // ---------------------------------------------------------------- the file choice
 

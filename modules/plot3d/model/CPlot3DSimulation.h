@@ -47,7 +47,7 @@ public:
     // A block for type 0 (id -1: a new one) at the position (-1: the end); -1 for any other type.
     qint64 createItem(qint64 type, qint64 kind, bool withSelectables, qint64 position, qint64 id,
                       qint64 innerId) override;
-    // Nothing to set up.
+    // Gives a flux filter the simulation's variables of the usual names (presetFluxCoordinates).
     void initializeDataFilter(CDataFilter* dataFilter) const override;
 
     // --- Display state and post objects -------------------------------------------------

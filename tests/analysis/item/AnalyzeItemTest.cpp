@@ -9,6 +9,7 @@
 #include <QDialog>
 #include <QPointer>
 #include <QPushButton>
+#include <QSet>
 #include <QSignalSpy>
 
 namespace
@@ -86,18 +87,33 @@ TEST_F(AnalyzeItem, ColumnNamesComeFromTheFirstSourceThatHasThem)
     EXPECT_EQ(table->getColumnName(1), "d");
 }
 
-TEST_F(AnalyzeItem, SourcesTakeColoursAlongTheColourTable)
+// Each new source takes the first colour along the colour table, at ever finer steps, that no other
+// source of the item has: a removed source's colour goes to the next one, and one chosen by hand is
+// passed over.
+TEST_F(AnalyzeItem, SourcesTakeColoursAlongTheColourTableThatNoOtherSourceHas)
 {
     CTestAnalyzeItem& item = *new CTestAnalyzeItem;
     CTestDataFilter* filter = makeFilter({{1}});
-    const double positions[] = {0, 1, 0.5, 0.25, 0.75, 0.125, 0.875, 0.375, 0.625, 0};
+    const auto color = [](double position) { return CColormap().getColor(position); };
+    const double positions[] = {0, 1, 0.5, 0.25, 0.75, 0.125, 0.875, 0.375, 0.625, 0.0625, 0.9375, 0.1875};
     for (double position : positions)
     {
         CDataSource* source = item.append(filter->getId(), {1});
-        EXPECT_EQ(source->getPropertyValueColor("Color", QColor()), CColormap().getColor(position)) << position;
+        EXPECT_EQ(source->getPropertyValueColor("Color", QColor()), color(position)) << position;
     }
-    EXPECT_EQ(item.m_nCountChanges, 10);
-    EXPECT_EQ(filter->getDataSourceCount(), 10);
+    EXPECT_EQ(item.m_nCountChanges, 12);
+    EXPECT_EQ(filter->getDataSourceCount(), 12);
+
+    item.removeDataSource(3);
+    item.removeDataSource(1);
+    item.getDataSourcePointer(0)->setPropertyValue("Color", color(1));
+    EXPECT_EQ(item.append(filter->getId(), {1})->getPropertyValueColor("Color", QColor()), color(0));
+    EXPECT_EQ(item.append(filter->getId(), {1})->getPropertyValueColor("Color", QColor()), color(0.25));
+    EXPECT_EQ(item.append(filter->getId(), {1})->getPropertyValueColor("Color", QColor()), color(0.8125));
+    QSet<QRgb> colors;
+    for (qint64 i = 0; i < item.getDataSourceCount(); ++i)
+        colors.insert(item.getDataSourcePointer(i)->getPropertyValueColor("Color", QColor()).rgba());
+    EXPECT_EQ(colors.size(), item.getDataSourceCount());
 }
 
 TEST_F(AnalyzeItem, RemovingTheLastSourceOfAFilterRemovesTheFilter)

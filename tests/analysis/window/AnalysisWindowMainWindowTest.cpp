@@ -6,11 +6,13 @@
 // by it, and the selected item's data exported from its Edit menu. A renamed
 // simulation or data source is named anew in the property dock's table and
 // the chart's legend, its colour cell keeping its curve's colour; floated
-// docks hide with the window and come back with it.
+// docks hide with the window and come back with it. Sources shown together
+// in one table keep their colours apart.
 
 #include "analysis/CAnalysisWindowTest.h"
 #include "analysis/item/CAnalyzeItem.h"
 #include "analysis/item/CScatter2DItem.h"
+#include "analysis/item/CTableItem.h"
 #include "analysis/widgets/CScatter2DChart.h"
 #include "analysis/widgets/CScatter2DWidget.h"
 #include "analysis/window/CAnalysisDataDock.h"
@@ -26,10 +28,13 @@
 #include "ui/widgets/CTabWidget.h"
 #include "ui/widgets/CTreeWidget.h"
 #include "ui/window/CMainWindow.h"
+#include "view/CColormap.h"
 #include "view/COglViewer.h"
 
 #include <QFile>
+#include <QMap>
 #include <QMdiArea>
+#include <QSet>
 #include <QTableWidget>
 #include <QTemporaryDir>
 #include <QTest>
@@ -472,6 +477,63 @@ TEST_F(AnalysisMainWindow, ARenamedSourceIsNamedAnewInTheTableAndTheLegendAndKee
         EXPECT_EQ(table->item(0, 0)->background().color(), curve->color());
     }
     EXPECT_EQ(bar->tabText(0), "tail");
+}
+
+// A flux table over the runs of three simulations; one run closes and is analysed again (its filter
+// goes, a new one comes): the new source takes a colour none of the others has, in the table's
+// bullets and in the property dock's colour cells alike.
+TEST_F(AnalysisMainWindow, SourcesOfAFluxTableKeepTheirColoursApartWhenARunIsAnalysedAgain)
+{
+    CAnalysisWindow* analysis = showAnalysisWindow();
+    if (!analysis)
+        GTEST_SKIP() << "no display";
+    const qint64 viewId = m_pWindow->getOglViewerList().first()->getId();
+    createAction(analysis, "Table", "Flux Integration")->trigger();
+    auto* flux = static_cast<CTableItem*>(AnalyzeItemManager()->getAnalyzeItem(
+        AnalyzeItemManager()->getAnalyzeItemIdList(AnalyzeItem_FluxTable).value(0, -1)));
+    ASSERT_NE(flux, nullptr);
+    flux->setName("Flux");
+    const auto addRun = [&](const QString& name) {
+        auto* simulation = new CTestSimulation(ModuleTypeDravo);
+        simulation->setName(name);
+        const qint64 simulationId = SimulationManager()->addSimulation(simulation, viewId);
+        auto* filter = new CTestDataFilter(DataFilterType_Flux, simulationId);
+        filter->setSamples({1, 2}, {{1, {0.5}}, {2, {1.5}}}, 1);
+        CDataSource source(flux->getId(), filter->getId());
+        source.setDataIdList({1, 2}, 0);
+        flux->addDataSource(source);
+        return filter->getId();
+    };
+    addRun("pelmo");
+    addRun("dravo");
+    addRun("corvu");
+    activateRow(analysis, "Flux");
+    flux->removeDataSource(0);
+    const qint64 again = addRun("pelmo again");
+
+    CAnalyzeItemPropertyDock* dock = analysis->getPropertyDock();
+    ASSERT_EQ(dock->getAnalyzeItemId(), flux->getId());
+    auto* cells = dock->findChild<QTableWidget*>("m_pDataSourceTable");
+    ASSERT_EQ(cells->rowCount(), 3);
+    auto* widget = flux->getWidget(1);
+    ASSERT_NE(widget, nullptr);
+    auto* rows = widget->findChild<QTableWidget*>("m_pTable");
+    ASSERT_NE(rows, nullptr);
+    ASSERT_EQ(rows->rowCount(), 3);
+    QMap<qint64, QRgb> bullets;
+    QSet<QRgb> dockColors;
+    for (int row = 0; row < 3; ++row) {
+        bullets.insert(rows->item(row, 0)->data(Qt::UserRole).toLongLong(),
+                       rows->item(row, 0)->foreground().color().rgba());
+        dockColors.insert(cells->item(row, 0)->background().color().rgba());
+        EXPECT_EQ(cells->item(row, 0)->background().color(),
+                  flux->getDataSourcePointer(row)->getPropertyValueColor("Color", QColor()));
+    }
+    EXPECT_EQ(bullets.size(), 3);
+    EXPECT_EQ(QSet<QRgb>(bullets.begin(), bullets.end()).size(), 3);
+    EXPECT_EQ(dockColors.size(), 3);
+    // The colour its closed run had, which nobody holds now.
+    EXPECT_EQ(bullets.value(again), CColormap().getColor(0.0).rgba());
 }
 
 TEST_F(AnalysisMainWindow, FloatedDocksHideWithTheAnalysisWindowAndComeBackWithIt)

@@ -1,7 +1,9 @@
 #include "data/grid/CFlippedGrid.h"
 #include "data/grid/CGridCGNS.h"
 #include "data/grid/GridGeometry.h"
+#include "data/grid/SPlaneCut.h"
 
+#include "common/DartLayer.h"
 #include "data/grid/CTestGridReader.h"
 #include "data/grid/GridTestSupport.h"
 
@@ -1007,6 +1009,51 @@ TEST(PlaneCutOfConcaveCells, EachCellsTrianglesAreItsExactSection)
                 EXPECT_NEAR(got.area, 4.0, 1e-12) << name;
                 EXPECT_NEAR(got.linear, 4.0 * (1.0 + 4.0 * z), 1e-11) << name;
             }
+        }
+    }
+}
+
+// The same cells as hexahedra: a folded one (the second of a row whose nodes
+// run x = 0, 1, 0.5, 2, 3) and one twisted so that its section crosses itself
+// are told by their numbers from 1; sound hexahedra of darts are not.
+TEST(PlaneCutFaults, UnstructuredCellsAreToldByTheirNumbers)
+{
+    struct SCase
+    {
+        const char* name;
+        IVector3D size;
+        PointFunction node;
+        qint64 folded;
+        qint64 crossing;
+    } cases[] = {
+        {"a folded row", IVector3D(5, 2, 2),
+         [](qint64 i, qint64 j, qint64 k) {
+             const double x[5] = {0, 1, 0.5, 2, 3};
+             return DVector3D(x[i - 1], double(j - 1), double(k - 1) - 0.5);
+         },
+         2, 0},
+        {"a twisted cell", IVector3D(2, 2, 2),
+         [](qint64 i, qint64 j, qint64 k) {
+             const double x = double(i - 1);
+             return DVector3D(k == 2 && j == 1 ? 1.0 - x : x, double(j - 1), double(k - 1) - 0.75);
+         },
+         0, 1},
+        {"darts", IVector3D(9, 9, 2),
+         [](qint64 i, qint64 j, qint64 k) { return DVector3D(0.0, 0.0, double(k - 1) - 0.5) + dartNode(i, j); }, 0, 0},
+    };
+    for (const SCase& c : cases) {
+        CTestGridReader reader;
+        const std::unique_ptr<CCellGrid> cells = hexahedra(reader, c.size, c.node);
+        const double plane[4] = {0, 0, 1, 0};
+        SPlaneCut cut;
+        cells->grid.cutPlane(plane, nullptr, nullptr, nullptr, cut, SPlaneCutSet());
+        EXPECT_EQ(cut.faults.folded, c.folded > 0 ? 1 : 0) << c.name;
+        EXPECT_EQ(cut.faults.crossing, c.crossing > 0 ? 1 : 0) << c.name;
+        if (c.folded > 0) {
+            EXPECT_EQ(cut.faults.firstFolded, IVector3D(c.folded, 0, 0)) << c.name;
+        }
+        if (c.crossing > 0) {
+            EXPECT_EQ(cut.faults.firstCrossing, IVector3D(c.crossing, 0, 0)) << c.name;
         }
     }
 }

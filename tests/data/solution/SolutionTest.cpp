@@ -16,6 +16,7 @@
 #include "data/variable/CVariableManager.h"
 #include "data/variable/CVectorVariable.h"
 
+#include <QDir>
 #include <QSemaphore>
 #include <QSignalSpy>
 #include <QtConcurrent>
@@ -245,6 +246,59 @@ TEST_F(SolutionTest, AValueThatCannotBeHadIsNoNumber)
     EXPECT_FALSE(solutionLacksValues(good.get()));
     EXPECT_EQ(good->MemoryUsage(), good->MemoryRequired());
     EXPECT_TRUE(solutionLacksValues(nullptr));
+}
+
+// Values whose load is refused for lack of memory are not in memory now, told as such each time
+// and not as values that cannot be read: a later load may still read them, or find that the file
+// cannot be read, which is told then. Values in memory, or known not to be readable, are answered
+// without a read.
+TEST_F(SolutionTest, ValuesNotInMemoryNowAreToldApartFromValuesThatCannotBeRead)
+{
+    int status = TaskMemoryRefused;
+    reader.structuredHook = [&status](IStructredSolution* solution) {
+        const IVector3D d = solution->getDimension();
+        return status != TaskDone || solution->allocateMemory(d.i * d.j * d.k) ? status : int(TaskMemoryRefused);
+    };
+    std::unique_ptr<CSolutionDoublePrecision> refused(block(IVector3D(4, 3, 2)));
+    QSignalSpy told(MemoryManager(), &CMemoryManager::MemoryItemLoaded);
+    EXPECT_EQ(solutionValues(refused.get()), SolutionValuesNotInMemory);
+    EXPECT_EQ(solutionValues(refused.get()), SolutionValuesNotInMemory);
+    ASSERT_EQ(told.size(), 2);
+    EXPECT_EQ(told.at(1).at(1).toLongLong(), qint64(TaskMemoryRefused));
+    EXPECT_EQ(refused->getLoadStatus(), TaskNotFinished);
+    // Read at last, then known without another read.
+    status = TaskDone;
+    EXPECT_EQ(solutionValues(refused.get()), SolutionValuesHad);
+    const int reads = reader.structuredReads;
+    EXPECT_EQ(solutionValues(refused.get()), SolutionValuesHad);
+    EXPECT_EQ(reader.structuredReads, reads);
+
+    // Refused first, then the file cannot be read: that is told too, and final.
+    status = TaskMemoryRefused;
+    reader.structuredHook = [&status](IStructredSolution*) { return status; };
+    std::unique_ptr<CSolutionDoublePrecision> unreadable(block(IVector3D(4, 3, 2)));
+    told.clear();
+    EXPECT_EQ(solutionValues(unreadable.get()), SolutionValuesNotInMemory);
+    status = TaskFailed;
+    EXPECT_EQ(solutionValues(unreadable.get()), SolutionValuesUnreadable);
+    ASSERT_EQ(told.size(), 2);
+    EXPECT_EQ(told.at(1).at(1).toLongLong(), qint64(TaskFailed));
+    const int failedReads = reader.structuredReads;
+    EXPECT_EQ(solutionValues(unreadable.get()), SolutionValuesUnreadable);
+    EXPECT_EQ(reader.structuredReads, failedReads);
+    EXPECT_EQ(told.size(), 2);
+}
+
+// The texts of a step whose values cannot be had: with the step, and for values of no step.
+TEST_F(SolutionTest, StepsWithoutValuesAreToldWithTheirFileAndWhy)
+{
+    EXPECT_EQ(unreadStepText("/run/flow-200.q", 200, "it is cut short"),
+              "step 200: " + QDir::toNativeSeparators("/run/flow-200.q") + " cannot be read: it is cut short");
+    EXPECT_EQ(notInMemoryStepText("/run/flow-200.q", 200),
+              "step 200: " + QDir::toNativeSeparators("/run/flow-200.q") +
+                  " is not in memory now: there is not enough memory for its values");
+    EXPECT_EQ(notInMemoryStepText("/run/grid.x", -1),
+              QDir::toNativeSeparators("/run/grid.x") + " is not in memory now: there is not enough memory for its values");
 }
 
 // Ranges are taken over the finite values only: NaN and infinities are no extremes, in the stored

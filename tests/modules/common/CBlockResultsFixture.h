@@ -20,12 +20,16 @@
 #include "data/variable/CVariableManager.h"
 #include "framework/IAnalyzeItemService.h"
 #include "framework/ISimulation.h"
+#include "modules/common/CBlockSimulation.h"
 #include "modules/common/CUnstructuredBlock.h"
+#include "modules/common/SimulationFiles.h"
 #include "modules/common/ViewPane.h"
 #include "selection/CCoordinateSurfaceSelectable.h"
+#include "selection/CExtremePointSelectable.h"
 #include "selection/CPlaneIntersector.h"
 #include "selection/CSelectable.h"
 #include "ui/AnalysisItemsInWindow.h"
+#include "ui/ColormapDialogFields.h"
 #include "ui/docks/CDockWidget.h"
 #include "ui/widgets/CTabBar.h"
 #include "ui/widgets/CTabWidget.h"
@@ -36,10 +40,13 @@
 #include "view/COpenGLDrawer.h"
 
 #include <QGuiApplication>
+#include <QLabel>
 #include <QLineEdit>
+#include <QStatusBar>
 #include <QPushButton>
 
 #include <functional>
+#include <limits>
 
 template <class Traits> class CBlockResultsFixture : public CBlockWindowFixture<Traits>
 {
@@ -85,13 +92,17 @@ protected:
                        {"W", QVector<double>(nodes, 0.0)}};
         return zone;
     }
-    // Writes the folder of the name with the steps given (of 1, 2, 3); its path.
-    QString writeResults(const QString& name, const QVector<int>& steps = {1, 2, 3}) const
+    // Writes the folder of the name with the steps given (of 1, 2, 3), each zone as edited; its path.
+    QString writeResults(const QString& name, const QVector<int>& steps = {1, 2, 3},
+                         const std::function<void(SCGNSZone&)>& edit = {}) const
     {
         const QString folder = m_Folder.filePath(name);
         EXPECT_TRUE(QDir().mkpath(folder));
         for (int t : steps) {
-            EXPECT_TRUE(writeCGNS(QString("%1/s%2.cgns").arg(folder).arg(t), stepZone(t)));
+            SCGNSZone zone = stepZone(t);
+            if (edit)
+                edit(zone);
+            EXPECT_TRUE(writeCGNS(QString("%1/s%2.cgns").arg(folder).arg(t), zone));
             EXPECT_TRUE(writeLayout(QString("%1/run-t%2.fvlayout").arg(folder).arg(t), {QString("s%1.cgns").arg(t)}));
         }
         return folder;
@@ -203,6 +214,92 @@ protected:
             EXPECT_EQ(drawn->getColormapRange(), before);
         }
     }
+    // The Min and Max fields of the colormap dialog opened over the selectable, closed with Cancel.
+    QStringList colormapDialogRange(qint64 simulation, CSelectable* selectable) const
+    {
+        return ::colormapDialogRange(action("Colormap Dialog"), m_pWindow->getActiveViewId(), simulation, selectable);
+    }
+    // Colours the wall by P through the Scalar box and shows its legend, the wall left selected.
+    void colourByP(qint64 simulation, CSelectable* wall) const
+    {
+        SelectableManager()->selectOnly(m_pWindow->getActiveViewId(), simulation, QVector<ISelectable*>{wall});
+        auto* field = m_pWindow->template findChild<QLineEdit*>("m_pScalarField");
+        field->setText("P");
+        emit field->editingFinished();
+        action("Show / Hide Legend")->trigger();
+    }
+    // The wall coloured by P through the Scalar box first at step 2, damaged after the analysis:
+    // there the range is not had (the legend's note, the colormap dialog's fields empty, the wall
+    // in its shade colour); at step 3 it is taken from that step's values, as if P were chosen there.
+    void checkARangeFirstSetAtAStepWithoutValuesIsTakenAtTheNextStep()
+    {
+        if (!showWindowOnScreen())
+            GTEST_SKIP() << "needs a display";
+        const QString folder = writeResults("first");
+        const qint64 simulation = Base::analyse(folder);
+        ASSERT_NE(simulation, -1);
+        ASSERT_TRUE(QFile(folder + "/s2.cgns").resize(QFileInfo(folder + "/s2.cgns").size() / 2));
+        nextStepButton()->click();
+        CSelectable* wall = wallOf(simulation);
+        ASSERT_TRUE(wall);
+        const qint64 view = m_pWindow->getActiveViewId();
+        colourByP(simulation, wall);
+        SelectableManager()->selectOnly(view, simulation, QVector<ISelectable*>());
+        EXPECT_EQ(colouredAndGrey(picture()).first, 0);
+        EXPECT_EQ(wall->getAnnotationColormap()->getLabelTexts(), QStringList{"No values shown"});
+        EXPECT_EQ(colormapDialogRange(simulation, wall), QStringList({"", ""}));
+        nextStepButton()->click();
+        ASSERT_EQ(SimulationManager()->getSimulationTimeCode(view, simulation, false), 3.0);
+        EXPECT_GT(colouredAndGrey(picture()).first, 100);
+        EXPECT_EQ(wall->getAnnotationColormap()->getLabelTexts(), QStringList({"300.000", "302.000"}));
+        EXPECT_EQ(colormapDialogRange(simulation, wall), QStringList({"300", "302"}));
+        closeSimulation(simulation);
+    }
+
+    // A CGNS field P with one node at -inf, one at +inf and one NaN on the wall (at (0, 0, 0), (1,
+    // 0, 0) and (2, 0, 0)): the legend and "Set Selected Item(s) Range" take the finite values, the
+    // three nodes show in the colour of values that are not finite, and a flux table over the cut
+    // x = 0.5 through two of them has no integral and says why.
+    void checkRangesAreTakenOverTheFiniteValues()
+    {
+        if (!showWindowOnScreen())
+            GTEST_SKIP() << "needs a display";
+        const QString folder = writeResults("infinite", {1}, [](SCGNSZone& zone) {
+            QVector<double>& p = zone.fields.first().values;
+            p[0] = -std::numeric_limits<double>::infinity();
+            p[1] = std::numeric_limits<double>::infinity();
+            p[2] = std::numeric_limits<double>::quiet_NaN();
+        });
+        const qint64 simulation = Base::analyse(folder);
+        ASSERT_NE(simulation, -1);
+        CSelectable* wall = wallOf(simulation);
+        ASSERT_TRUE(wall);
+        const qint64 view = m_pWindow->getActiveViewId();
+        colourByP(simulation, wall);
+        action("Set Selected Item(s) Range")->trigger();
+        SelectableManager()->selectOnly(view, simulation, QVector<ISelectable*>());
+        const CDrawable* drawn = wall->getDrawableList(false).value(0);
+        ASSERT_TRUE(drawn);
+        EXPECT_EQ(drawn->getColormapRange(), QPointF(100, 102));
+        EXPECT_EQ(wall->getAnnotationColormap()->getLabelTexts(), QStringList({"100.000", "102.000"}));
+        const QImage shown = drawer()->createImage(1.0, 2, false, false, false);
+        int pink = 0;
+        for (int y = 0; y < shown.height(); ++y)
+            for (int x = 0; x < shown.width(); ++x)
+                pink += shown.pixel(x, y) == qRgb(255, 102, 178) ? 1 : 0;
+        EXPECT_GT(pink, 0);
+        EXPECT_GT(colouredAndGrey(shown).first, pink);
+
+        const QTableWidget* table = fluxTable(simulation, 0.5, {"P", "U", "V", "W"});
+        ASSERT_TRUE(table);
+        const QTableWidgetItem* cell = tableCell(table, 0, "Int(S * Nx)");
+        ASSERT_TRUE(cell);
+        EXPECT_EQ(cell->text(), "-");
+        EXPECT_EQ(cell->toolTip(), "P has values that are not finite on " + blockOf(simulation)->getFullName());
+        EXPECT_EQ(tableText(table, 0, "Area"), "4");
+        closeSimulation(simulation);
+    }
+
     // The flux table over x = 0.5 (area 4) at every step: the numbers of steps 1 and 3, none at step 2.
     void expectNoNumbersAtStepTwoInATable(qint64 simulation)
     {
@@ -228,6 +325,292 @@ protected:
                 EXPECT_EQ(cell->text(), "-") << column;
             }
         }
+    }
+
+    // A coordinate surface made while the wall is selected cuts the wall alone: the status line
+    // says so, and at x = 0.5 that cut is a line, so a Flux and a Force / Moment Distribution table
+    // on it say why they show no numbers (their cells "-", never 0, the slices hidden). The wall
+    // dropped on a force table itself is refused with why. With nothing selected the cut is the
+    // block's exact slice.
+    void checkACutOfASelectedWallSaysItHasNoArea()
+    {
+        if (!showWindowOnScreen())
+            GTEST_SKIP() << "needs a display";
+        const qint64 simulation = Base::analyse(writeResults("wallcut"));
+        ASSERT_NE(simulation, -1);
+        CSelectable* wall = wallOf(simulation);
+        ASSERT_TRUE(wall);
+        const QString name = wall->getColumnText(0);
+        const qint64 view = m_pWindow->getActiveViewId();
+        const auto cuts = [&] { return coordinateSurfacesOf(view, simulation); };
+        auto* status = m_pWindow->template findChild<QStatusBar*>();
+        ASSERT_TRUE(status);
+        SelectableManager()->selectOnly(view, simulation, QVector<ISelectable*>{wall});
+        Base::moduleAction("Coordinate Surface")->trigger();
+        EXPECT_EQ(status->currentMessage(), "Coordinate surface through " + name);
+        ASSERT_EQ(cuts().size(), 1);
+        CCoordinateSurfaceSelectable* cut = cuts().first();
+        EXPECT_EQ(cut->getPlaneIntersector()->getSubjectIdList(), QVector<qint64>{wall->getSelectableId()});
+        cut->getPlaneIntersector()->setPlane(DVector3D(1, 0, 0), 0.5);
+        const QString why = "the cut of " + name + " at x = 0.5 is a line: no area";
+
+        CAnalyzeItem* flux = fluxTableOver(m_pWindow.get(), view, simulation, cut, {"P", "U", "V", "W"});
+        ASSERT_TRUE(flux);
+        CAnalyzeItem* forces = createAnalyzeItem(m_pWindow.get(), "Table", "Force / Moment Distribution",
+                                                 AnalyzeItem_ForceDistributionTable);
+        ASSERT_TRUE(forces);
+        const std::unique_ptr<QMimeData> cutDrag = itemPanelDrag(view, simulation, cut);
+        ASSERT_TRUE(cutDrag && forces->dragEnterEvent(cutDrag.get()));
+        forces->dropEvent(cutDrag.get());
+        for (CAnalyzeItem* item : {flux, forces}) {
+            SCOPED_TRACE(item->getDisplayName().toStdString());
+            const QTableWidget* table = shownAnalyzeTable(m_pWindow.get(), item);
+            ASSERT_TRUE(table);
+            ASSERT_GE(table->rowCount(), 1);
+            // The flux row shows it has no numbers; the slices of no area are hidden.
+            for (int row = 0; row < table->rowCount(); ++row)
+                EXPECT_EQ(table->isRowHidden(row), item == forces) << row;
+            const QTableWidgetItem* area = tableCell(table, 0, "Area");
+            ASSERT_TRUE(area);
+            EXPECT_EQ(area->text(), "-");
+            EXPECT_EQ(area->toolTip(), why);
+            const auto* note = table->parentWidget()->findChild<QLabel*>("m_pStatusL");
+            ASSERT_TRUE(note);
+            EXPECT_TRUE(note->isVisibleTo(note->parentWidget()));
+            EXPECT_EQ(note->text(), why);
+        }
+
+        // The wall itself gives no forces: the drop is refused, and the status line says why.
+        const std::unique_ptr<QMimeData> wallDrag = itemPanelDrag(view, simulation, wall);
+        ASSERT_TRUE(wallDrag);
+        const qint64 sources = forces->getDataSourceCount();
+        EXPECT_FALSE(forces->dragEnterEvent(wallDrag.get()));
+        EXPECT_EQ(status->currentMessage(),
+                  name + " cannot be integrated over: force tables take grid surfaces and coordinate surfaces");
+        EXPECT_EQ(forces->getDataSourceCount(), sources);
+
+        // With nothing selected the cut goes through the block: its slice of area 4, and no note.
+        const SCutFluxTable slice = newCutFluxTable(m_pWindow.get(), Base::moduleAction("Coordinate Surface"),
+                                                    simulation, 0.5, {"P", "U", "V", "W"});
+        ASSERT_TRUE(slice.table);
+        ASSERT_EQ(slice.table->rowCount(), 1);
+        EXPECT_FALSE(slice.table->isRowHidden(0));
+        EXPECT_NEAR(tableText(slice.table, 0, "Area").toDouble(), 4.0, 1e-9);
+        const auto* none = slice.table->parentWidget()->findChild<QLabel*>("m_pStatusL");
+        ASSERT_TRUE(none);
+        EXPECT_FALSE(none->isVisibleTo(none->parentWidget()));
+    }
+
+    // The simulation open in the window (the only one), or -1.
+    static qint64 onlySimulation()
+    {
+        const QVector<qint64> ids = SimulationManager()->getSimulationIdList();
+        return ids.size() == 1 ? ids.first() : -1;
+    }
+    // File > Open... of the file; the simulation opened, -1 when none.
+    qint64 openFile(const QString& file)
+    {
+        TestPrompt().clear();
+        TestPrompt().answer(file);
+        menuAction(topMenu(m_pWindow.get(), "File"), "Open...")->trigger();
+        TestPrompt().clear();
+        return onlySimulation();
+    }
+    // The questions (boxes with Yes) closing the simulation's tab asks, every one answered Yes.
+    QStringList closeAsking(qint64 simulation)
+    {
+        auto* tabs = m_pWindow->template findChild<CTabWidget*>("m_pSimulationTabList");
+        const int index = tabs ? tabs->getTabBar()->getSimulationIdList().indexOf(simulation) : -1;
+        if (index < 0)
+            return {"no tab"};
+        TestPrompt().clear();
+        for (int n = 0; n < 4; ++n)
+            TestPrompt().answer(PromptButton::Yes);
+        emit tabs->tabCloseRequested(index);
+        QStringList asked;
+        for (const SPromptCall& call : TestPrompt().calls())
+            if (call.kind == "message" && (call.buttons & int(PromptButton::Yes)))
+                asked << call.text;
+        TestPrompt().clear();
+        return asked;
+    }
+    // The display bytes of the case file, empty when it does not read.
+    static QByteArray fileDisplay(const QString& file)
+    {
+        SSimulationFile read;
+        return SimulationFiles::read(file, Traits::name(), &read) == SimulationFiles::ReadOk ? read.display
+                                                                                             : QByteArray();
+    }
+
+    // A case of an analysed folder saved with its wall coloured by P and an extreme point of P: opened
+    // again while its results folder is where it was, it shows them as saved; opened while the folder is elsewhere,
+    // it is drawn in its own colour with no variables, and closing it untouched asks nothing, nor
+    // does saving it drop the colouring: the file's display bytes stay as they were, and with the
+    // folder back the colouring shows again.
+    void checkASavedColouringIsKeptWhileItCannotBeShown()
+    {
+        if (!showWindowOnScreen())
+            GTEST_SKIP() << "needs a display";
+        const QString folder = writeResults("run");
+        qint64 simulation = Base::analyse(folder);
+        ASSERT_NE(simulation, -1);
+        CSelectable* wall = wallOf(simulation);
+        ASSERT_TRUE(wall);
+        SelectableManager()->selectOnly(m_pWindow->getActiveViewId(), simulation, QVector<ISelectable*>{wall});
+        auto* field = m_pWindow->template findChild<QLineEdit*>("m_pScalarField");
+        ASSERT_TRUE(field);
+        field->setText("P");
+        emit field->editingFinished();
+        action("Show / Hide Legend")->trigger();
+        SelectableManager()->selectOnly(m_pWindow->getActiveViewId(), simulation, QVector<ISelectable*>());
+        ASSERT_GT(colouredAndGrey(picture()).first, 100);
+        // And an extreme point of P over the block.
+        auto* analysed = dynamic_cast<CBlockSimulation*>(SimulationManager()->getSimulation(simulation));
+        ASSERT_TRUE(analysed);
+        const qint64 pointId = analysed->createExtremePoint(m_pWindow->getActiveViewId(), false);
+        auto* made = dynamic_cast<CExtremePointSelectable*>(
+            SelectableManager()->getSelectable(m_pWindow->getActiveViewId(), simulation, pointId));
+        ASSERT_TRUE(made);
+        made->setExtremeVariable(VariableManager()->searchVariable(simulation, "P", VariablePosition_Nodes));
+        // What the wall shows: its colouring variable, range and legend, and whether it is drawn coloured.
+        const auto colouring = [this]() -> QString {
+            const qint64 shown = onlySimulation();
+            CSelectable* drawn = wallOf(shown);
+            const CDrawable* drawable = drawn ? drawn->getDrawableList(false).value(0) : nullptr;
+            if (!drawable)
+                return "no wall";
+            const IVariable* variable = VariableManager()->getVariable(drawable->getScalarVariable());
+            const QPointF range = drawable->getColormapRange();
+            const IVariable* extreme = nullptr;
+            for (ISelectable* selectable :
+                 SelectableManager()->getAllSimulationSelectableList(m_pWindow->getActiveViewId(), shown))
+                if (const auto* point = dynamic_cast<const CExtremePointSelectable*>(selectable))
+                    extreme = VariableManager()->getVariable(point->getExtremeVariable());
+            return QString("%1 from %2 to %3, legend %4, %5, extreme point of %6")
+                .arg(variable ? variable->getName() : QString("no variable"))
+                .arg(range.x())
+                .arg(range.y())
+                .arg(drawn->getAnnotationColormap()->getVisible() ? "shown" : "hidden")
+                .arg(colouredAndGrey(picture()).first > 100 ? "coloured" : "not coloured")
+                .arg(extreme ? extreme->getName() : QString("none"));
+        };
+        const QString coloured = colouring();
+        EXPECT_EQ(coloured, "P from 100 to 102, legend shown, coloured, extreme point of P");
+        const QString file = m_Folder.filePath("case.tavlo");
+        TestPrompt().clear();
+        TestPrompt().answer(file);
+        menuAction(topMenu(m_pWindow.get(), "File"), "Save As...")->trigger();
+        const QByteArray saved = fileDisplay(file);
+        ASSERT_FALSE(saved.isEmpty());
+        EXPECT_EQ(closeAsking(simulation),
+                  QStringList{"Would you like to close the simulation '" +
+                              SimulationManager()->getSimulation(simulation)->getName() + "'?"});
+        ASSERT_EQ(onlySimulation(), -1);
+
+        // The folder where it was: the colouring as saved, its values read again; closed untouched
+        // it asks nothing, and saved again it writes the display as it was.
+        simulation = openFile(file);
+        ASSERT_NE(simulation, -1);
+        EXPECT_NE(VariableManager()->searchVariable(simulation, "P", VariablePosition_Nodes), -1);
+        EXPECT_EQ(SimulationManager()->getSimulation(simulation)->getTimeCodeCount(), 3);
+        EXPECT_EQ(colouring(), coloured);
+        const QString name = SimulationManager()->getSimulation(simulation)->getName();
+        const QStringList closing{"Would you like to close the simulation '" + name + "'?"};
+        EXPECT_EQ(closeAsking(simulation), closing);
+        simulation = openFile(file);
+        menuAction(topMenu(m_pWindow.get(), "File"), "Save")->trigger();
+        EXPECT_EQ(fileDisplay(file).size(), saved.size());
+        EXPECT_EQ(closeAsking(simulation), closing);
+
+        // The folder elsewhere: nothing to show and no variables, the colouring kept as read; closed
+        // untouched it asks nothing, and saved it keeps the colouring.
+        const QString moved = m_Folder.filePath("moved");
+        ASSERT_TRUE(QDir().rename(folder, moved));
+        simulation = openFile(file);
+        ASSERT_NE(simulation, -1);
+        EXPECT_EQ(VariableManager()->searchVariable(simulation, "P", VariablePosition_Nodes), -1);
+        EXPECT_EQ(colouredAndGrey(picture()).first, 0);
+        EXPECT_EQ(closeAsking(simulation), closing);
+        simulation = openFile(file);
+        ASSERT_NE(simulation, -1);
+        colouredAndGrey(picture());
+        menuAction(topMenu(m_pWindow.get(), "File"), "Save")->trigger();
+        EXPECT_EQ(fileDisplay(file).size(), saved.size());
+        EXPECT_EQ(closeAsking(simulation), closing);
+        ASSERT_TRUE(QDir().rename(moved, folder));
+        simulation = openFile(file);
+        ASSERT_NE(simulation, -1);
+        EXPECT_EQ(colouring(), coloured);
+        EXPECT_EQ(closeAsking(simulation), closing);
+    }
+
+    // A copy of the pane (Split > Copy) of an analysed folder at its second step, its wall and a
+    // coordinate surface coloured by P: the copy draws what its source draws, at that step, its
+    // cut over the block as the source's is; Hide and Show on the copy's wall and cut change the
+    // copy alone.
+    void checkACopiedPaneShowsWhatItsSourceShows()
+    {
+        if (!showWindowOnScreen())
+            GTEST_SKIP() << "needs a display";
+        const qint64 simulation = Base::analyse(writeResults("run"));
+        ASSERT_NE(simulation, -1);
+        nextStepButton()->click();
+        COglViewer* first = m_pWindow->getOglViewerList().first();
+        const qint64 source = first->getId();
+        ASSERT_EQ(SimulationManager()->getSimulationTimeCode(source, simulation, false), 2.0);
+        QAction* cut = Base::moduleAction("Coordinate Surface");
+        ASSERT_TRUE(cut);
+        SelectableManager()->selectOnly(source, simulation, QVector<ISelectable*>());
+        cut->trigger();
+        const auto cuts = [simulation](qint64 viewId) {
+            QVector<CCoordinateSurfaceSelectable*> found;
+            for (ISelectable* selectable : SelectableManager()->getAllSimulationSelectableList(viewId, simulation))
+                if (auto* made = dynamic_cast<CCoordinateSurfaceSelectable*>(selectable))
+                    found.append(made);
+            return found;
+        };
+        ASSERT_EQ(cuts(source).size(), 1);
+        QVector<ISelectable*> coloured{wallOf(simulation), cuts(source).first()};
+        SelectableManager()->selectOnly(source, simulation, coloured);
+        m_pWindow->updatePossibleActions();
+        action("Shaded")->trigger();
+        auto* field = m_pWindow->template findChild<QLineEdit*>("m_pScalarField");
+        ASSERT_TRUE(field);
+        field->setText("P");
+        emit field->editingFinished();
+        const auto shown = [simulation](COglViewer* pane) {
+            SelectableManager()->selectOnly(pane->getId(), simulation, QVector<ISelectable*>());
+            QCoreApplication::processEvents();
+            return colouredAndGrey(pane->getOpenGLDrawer()->createImage(1.0, 2, false, true, false));
+        };
+        const QPair<int, int> drawn = shown(first);
+        ASSERT_GT(drawn.first, 100);
+
+        m_pWindow->SlotViewerSplit(first->getPaneId(), Qt::Horizontal, ViewSplitCopy, 0);
+        ASSERT_EQ(m_pWindow->getOglViewerList().size(), 2);
+        COglViewer* copy = m_pWindow->getOglViewerList().at(1);
+        EXPECT_EQ(SimulationManager()->getSimulationTimeCode(copy->getId(), simulation, false), 2.0);
+        ASSERT_EQ(cuts(copy->getId()).size(), 1);
+        EXPECT_EQ(cuts(copy->getId()).first()->getPlaneIntersector()->getExaminedIdList().size(),
+                  cuts(source).first()->getPlaneIntersector()->getExaminedIdList().size());
+        const QPair<int, int> left = shown(first);
+        EXPECT_EQ(shown(copy), left);
+
+        m_pWindow->SlotViewerActivated(copy->getPaneId(), true);
+        CSelectable* wall = wallOf(simulation);
+        ASSERT_TRUE(wall && wall->getViewId() == copy->getId());
+        const QVector<ISelectable*> copies{wall, cuts(copy->getId()).first()};
+        for (const char* command : {"Hide", "Show"}) {
+            SelectableManager()->selectOnly(copy->getId(), simulation, copies);
+            m_pWindow->updatePossibleActions();
+            action(command)->trigger();
+            if (QString(command) == "Hide") {
+                EXPECT_EQ(shown(copy).first, 0);
+                EXPECT_EQ(shown(first), left);
+            }
+        }
+        EXPECT_EQ(shown(copy), left);
+        EXPECT_EQ(shown(first), left);
     }
 
     // A step's CGNS file damaged after the analysis (cut, text, removed, made a directory, a pipe

@@ -143,18 +143,50 @@ protected:
     }
 
     // A remote run whose connection breaks: the terminal says so and that the run's state on the
-    // server is unknown, never an exit status; a new run can start.
+    // server is unknown, never an exit status, then why, naming the server; a new run can start.
     void checkALostRemoteRunSaysSo()
     {
         CFakeRemoteConnection* connection = startRunningRemotely();
         ASSERT_TRUE(connection);
         auto* simulation = Base::m_pSimulation;
+        m_pWorld->error = "The connection to u@host:22 was lost: Socket error: disconnected";
         connection->loseRun(m_pWorld->runs.last().id, "step 1\n");
         EXPECT_FALSE(simulation->getIsRunning());
         EXPECT_EQ(simulation->getRunEnd().kind, RunEndLost);
-        EXPECT_EQ(terminalLines(), QStringList({"step 1", "Run ended: the connection to the remote server was lost; "
-                                                          "the state of the run on the server is unknown"}));
+        EXPECT_EQ(terminalLines(), QStringList({"step 1",
+                                                "Run ended: the connection to the remote server was lost; the state "
+                                                "of the run on the server is unknown",
+                                                m_pWorld->error}));
         EXPECT_TRUE(Base::moduleAction("Start Run...")->isEnabled());
+    }
+
+    // "Stop Run (save data)" of a remote run whose server cannot be reached any more: one box, the
+    // connection's own when it told why, else one naming the server; the run goes on.
+    void checkAStopThatCannotConnectShowsOneBox()
+    {
+        ASSERT_TRUE(startRunningRemotely());
+        auto* simulation = Base::m_pSimulation;
+        const QSet<qint64> reachable = m_pWorld->reachable;
+        m_pWorld->reachable.clear();
+        for (const bool told : {true, false}) {
+            SCOPED_TRACE(told ? "told by the connection" : "told by the stop");
+            m_pWorld->connectFailureTold = told;
+            TestPrompt().clear();
+            TestPrompt().answer(QString("Stop Run (save data)"));
+            Base::moduleAction("Stop Run")->trigger();
+            QStringList messages;
+            for (const SPromptCall& call : TestPrompt().calls())
+                if (call.kind == "message")
+                    messages << call.title + "|" + call.text;
+            const QString box = "Connection|Failed to connect to remote server u@host:22";
+            EXPECT_EQ(messages, told ? QStringList() : QStringList(box));
+            // No instruction file was written.
+            for (const QString& path : m_pWorld->uploads.keys())
+                EXPECT_FALSE(path.endsWith(".ins")) << path.toStdString();
+            EXPECT_TRUE(simulation->getIsRunning());
+        }
+        m_pWorld->reachable = reachable;
+        m_pWorld->connectFailureTold = false;
     }
 
     // "Stop Run" (Kill) chosen while the run process still connects to the server, its preparation

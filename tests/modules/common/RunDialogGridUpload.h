@@ -133,6 +133,8 @@ void expectStarCDGridWithoutBoundaryFileUploaded(QAction* startRun, Simulation& 
     const SPromptCall message = TestPrompt().calls().at(1);
     EXPECT_EQ(message.kind, "message");
     EXPECT_EQ(message.title, "Upload Failed");
-    EXPECT_EQ(message.text, QString("Failed to upload grid file %1/body.cel").arg(folder));
+    // The file, where it was going and the server.
+    EXPECT_EQ(message.text, QString("Failed to upload grid file %1/body.cel to %2/grids/body.cel on u@host:22")
+                                .arg(folder, gridUploadRunFolder()));
     EXPECT_TRUE(starCD.getGridRemoteFileName().isEmpty());
 }

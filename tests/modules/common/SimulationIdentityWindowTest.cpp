@@ -5,7 +5,8 @@
 // beside a simulation, in whichever order, its table reads its own numbers. A case
 // of each module, coloured with its legend shown (a Dravo case: a zone with a cut),
 // keeps its display through a Save As: Undo and Redo across it put back the display
-// byte for byte, and a restart written before it finds the case and shows it so.
+// byte for byte, and a restart written before it finds the case and shows it so. A Flux
+// Integration table dropped on a cut of each shows the cut's area at once.
 
 #include "modules/common/CBlockResultsFixture.h"
 #include "modules/pelmo/CPelmoWindowFixture.h"
@@ -423,6 +424,55 @@ TEST_F(CSimulationIdentityWindowTest, EverySimulationReadsItsOwnValuesWhateverOp
 // range), then saved as another file: Undo puts back the display of before the change byte for
 // byte, coloured as before, and Redo the changed one; and once more, saved as a third file in
 // between, and with a Save As between the Undo and the Redo.
+// A Flux Integration table made over a cut x = 0.5 (area 4) of each module's simulation, no
+// variable chosen in it: the area is right at once; the flux coordinates are those the
+// simulation has of the usual names (R, U, V, W), and a cell whose coordinate is not among them
+// shows no number and says why.
+TEST_F(CSimulationIdentityWindowTest, AFluxTableShowsTheCutsAreaAtTheDropInEveryModule)
+{
+    showWindow();
+    const QString noScalar = "No Scalar Coordinate is chosen (Select Data)";
+    const QString noVelocity = "No U, V or W Coordinate is chosen (Select Data)";
+    const struct
+    {
+        Kind_e kind;
+        QString integral, integralNote, flux, fluxNote;
+    } cases[] = {
+        {KindPelmo, "-", noScalar, "-", noScalar},
+        {KindCorvu, "-", noScalar, "-", noScalar},
+        {KindPlot3D, "402", "", "-", noVelocity},
+        {KindDravoRun, "402", "", "-", noVelocity},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(kindName(c.kind));
+        const qint64 simulation = analyseNew(c.kind, 1);
+        ASSERT_NE(simulation, -1);
+        QVector<ISelectable*> zones;
+        if (c.kind == KindDravoRun) {
+            const qint64 view = m_pWindow->getActiveViewId();
+            for (const CItem* zone : SimulationManager()->getSimulation(simulation)->getItemList(ItemTypeZone))
+                zones.append(zone->getMainSelectable(view));
+        }
+        CModuleInterface* module = ModuleManager()->getModule(QString(kindName(c.kind)));
+        const QTableWidget* table =
+            newCutFluxTable(m_pWindow.get(), findAction(module->getActionList().toList(), "Coordinate Surface"),
+                            simulation, 0.5, {}, false, zones)
+                .table;
+        ASSERT_TRUE(table);
+        ASSERT_EQ(table->rowCount(), 1);
+        EXPECT_EQ(tableText(table, 0, "Area"), "4");
+        const QTableWidgetItem* integral = tableCell(table, 0, "Int(S * Nx)");
+        const QTableWidgetItem* flux = tableCell(table, 0, "Flux");
+        ASSERT_TRUE(integral && flux);
+        EXPECT_EQ(integral->text(), c.integral);
+        EXPECT_EQ(integral->toolTip(), c.integralNote);
+        EXPECT_EQ(flux->text(), c.flux);
+        EXPECT_EQ(flux->toolTip(), c.fluxNote);
+        AnalyzeItemManager()->clearItems();
+        closeSimulation(simulation);
+    }
+}
+
 TEST_F(CSimulationIdentityWindowTest, UndoAndRedoAcrossASaveAsPutBackTheDisplayByteForByte)
 {
     showWindow();

@@ -77,7 +77,7 @@ inline void expectTheSolverDockOpensWholeOnce(QDockWidget* dock, const std::func
     EXPECT_EQ(cutChoices(dock), QStringList());
 }
 
-// Checks the dock opened in the shown window made 1920 and then 1600 pixels wide. At both widths
+// Checks the dock opened in the shown window made 1920 and then 1100 pixels wide. At both widths
 // the dock's share of the window is narrower than its contents with every page at its widest
 // (they opened cut by a scroll bar); at the narrower one the Table page itself does not fit it.
 inline void expectTheSolverDockOpensWhole(QMainWindow* window, QDockWidget* dock, const std::function<void()>& open)
@@ -86,7 +86,7 @@ inline void expectTheSolverDockOpensWhole(QMainWindow* window, QDockWidget* dock
     {
         int width;
         const char* wide;
-    } windows[] = {{1920, nullptr}, {1600, "Table"}};
+    } windows[] = {{1920, nullptr}, {1100, "Table"}};
     for (const auto& shown : windows)
     {
         SCOPED_TRACE(shown.width);

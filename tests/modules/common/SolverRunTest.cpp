@@ -181,20 +181,28 @@ TEST_F(SolverRunTest, RemotePreparationUploadsInputAndHostFile)
 
 TEST_F(SolverRunTest, RemotePreparationFailures)
 {
+    // Each failure names the server and the server's reason; a failed connect the connection told
+    // shows no second box.
     struct SCase
     {
         bool reachable;
+        bool told;
         bool directories;
         qint64 upload;
         qint64 count;
+        QString error;
         QString message;
     } cases[] = {
-        {false, true, 1, 4, "Connection: Failed to connect to remote server"},
-        {true, false, 1, 4, "Create Directory: Failed to create directory /r/w/save"},
+        {false, false, true, 1, 4, "", "Connection: Failed to connect to remote server u@host:22"},
+        {false, false, true, 1, 4, "Its server entry has the log-in type 2",
+         "Connection: Failed to connect to remote server u@host:22\nIts server entry has the log-in type 2"},
+        {false, true, true, 1, 4, "Logging in to u@host:22 failed", ""},
+        {true, false, false, 1, 4, "/r/w/save: Permission denied",
+         "Create Directory: Failed to create directory /r/w/save on u@host:22\n/r/w/save: Permission denied"},
         // Neither a failed nor a refused (busy) upload counts as written.
-        {true, true, 0, 4, "Input File: Failed to create input file /r/w/inputfile"},
-        {true, true, -1, 4, "Input File: Failed to create input file /r/w/inputfile"},
-        {true, true, 1, 0, "Machine File: Failed to create machine file /r/w/machinefile"},
+        {true, false, true, 0, 4, "", "Input File: Failed to create input file /r/w/inputfile on u@host:22"},
+        {true, false, true, -1, 4, "", "Input File: Failed to create input file /r/w/inputfile on u@host:22"},
+        {true, false, true, 1, 0, "", "Machine File: Failed to create machine file /r/w/machinefile"},
     };
     for (const SCase& c : cases)
     {
@@ -203,8 +211,12 @@ TEST_F(SolverRunTest, RemotePreparationFailures)
         m_pSimulation->setWorkingDirectory("/r/w");
         m_pWorld->directoriesMade = c.directories;
         m_pWorld->uploadAnswer = c.upload;
+        m_pWorld->error = c.error;
+        m_pWorld->connectFailureTold = c.told;
         EXPECT_FALSE(SolverRun::prepare(*m_pSimulation));
-        EXPECT_EQ(lastMessage(), c.message);
+        EXPECT_EQ(TestPrompt().callCount("message"), c.message.isEmpty() ? 0 : 1);
+        if (!c.message.isEmpty())
+            EXPECT_EQ(lastMessage(), c.message);
         TearDown();
     }
 }
@@ -296,8 +308,13 @@ TEST_F(SolverRunTest, RemoteInstructionsCountOnlyWrittenUploads)
     process.setRemoteServerId(server);
 
     EXPECT_FALSE(SolverRun::writeInstructions(process, "solver.ins", {"stop"}));
-    EXPECT_EQ(lastMessage(), "Connection: Failed to connect to remote server");
+    EXPECT_EQ(lastMessage(), "Connection: Failed to connect to remote server u@host:22");
     EXPECT_TRUE(m_pWorld->uploads.isEmpty());
+    // A connection that told why shows the only box.
+    TestPrompt().clear();
+    m_pWorld->connectFailureTold = true;
+    EXPECT_FALSE(SolverRun::writeInstructions(process, "solver.ins", {"stop"}));
+    EXPECT_TRUE(TestPrompt().calls().isEmpty());
 
     m_pWorld->reachable.insert(server);
     for (qint64 answer : {0, -1})
@@ -305,7 +322,7 @@ TEST_F(SolverRunTest, RemoteInstructionsCountOnlyWrittenUploads)
         m_pWorld->uploadAnswer = answer;
         TestPrompt().clear();
         EXPECT_FALSE(SolverRun::writeInstructions(process, "solver.ins", {"stop"}));
-        EXPECT_EQ(lastMessage(), "Connection: Failed to create remote file /r/w/solver.ins");
+        EXPECT_EQ(lastMessage(), "Connection: Failed to create remote file /r/w/solver.ins on u@host:22");
     }
     m_pWorld->uploadAnswer = 1;
     EXPECT_TRUE(SolverRun::writeInstructions(process, "solver.ins", {"stop", "cfl 2"}));

@@ -1,6 +1,7 @@
-// Every test of this program runs with the grid readers and managers and the item selectables installed
-// and the solver's help text read, as the program runs once the module started.
+// Every test of this program runs with the variable service, the grid readers and managers and the item
+// selectables installed and the solver's help text read, as the program runs once the module started.
 
+#include "data/DataServices.h"
 #include "data/io/DataIOServices.h"
 #include "modules/corvu/solver/CorvuHelpLists.h"
 #include "selection/SelectionServices.h"
@@ -14,6 +15,7 @@ class CCorvuTestEnvironment : public ::testing::Environment
 public:
     void SetUp() override
     {
+        installDataServices();
         installDataIOServices();
         installSelectionServices();
         extractCorvuData();

@@ -105,6 +105,16 @@ protected:
     {
         return analyse(m_Dir.filePath(name + ".x"), blockCount, m_Dir.filePath(name + ".q"));
     }
+    // The window built and shown at 1200 x 800 with one block of showColouredBlocks; false without a
+    // display, or when the block could not be shown (after a fatal failure).
+    bool showColouredWindow()
+    {
+        build();
+        if (!showWindow(1200, 800))
+            return false;
+        showColouredBlocks();
+        return !::testing::Test::HasFatalFailure();
+    }
     // Analyses blocks of 4 x 3 x 2 nodes over x in [0, 3], y in [0, 2], z in [0, 0.1], each 3 above
     // the one before in y, with R = 1 + x, all drawn shaded and coloured by R with their legends
     // shown, seen along z on white, the docks floating.

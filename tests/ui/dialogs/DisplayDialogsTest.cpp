@@ -14,12 +14,14 @@
 #include "ui/dialogs/CVariableDialog.h"
 #include "ui/dialogs/CVectorDialog.h"
 
+#include <QApplication>
 #include <QComboBox>
 #include <QDoubleSpinBox>
 #include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QSpinBox>
+#include <QTest>
 #include <QTreeWidget>
 
 #include <gtest/gtest.h>
@@ -109,6 +111,30 @@ TEST_F(DisplayDialogsTest, TheVariablesDialogListsVisibleVariablesOfTheKindWithS
     listed = rows(dialog, true);
     listed.sort();
     EXPECT_EQ(listed, QStringList({"Compare", "Mach", "mach"}));
+}
+
+TEST_F(DisplayDialogsTest, ReturnOnTheFocusedRowOfTheVariablesDialogChoosesIt)
+{
+    if (QGuiApplication::platformName() == "offscreen")
+        GTEST_SKIP() << "needs a display";
+    CVariableDialog dialog;
+    dialog.m_nVariableType = 0;
+    dialog.setSimulationId(m_nSimulationId);
+    dialog.setEditMode(false);
+    dialog.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&dialog));
+    QApplication::setActiveWindow(&dialog);
+    auto* tree = dialog.findChild<QTreeWidget*>("m_pVariableTree");
+    tree->setFocus(Qt::TabFocusReason);
+    tree->clearSelection();
+    // The row with the focus, not selected: Return chooses it, as OK or a double-click would.
+    for (QTreeWidgetItemIterator it(tree); *it; ++it)
+        if ((*it)->text(0) == "Mach")
+            tree->setCurrentItem(*it, 0, QItemSelectionModel::NoUpdate);
+    ASSERT_TRUE(tree->selectedItems().isEmpty());
+    QTest::keyClick(tree, Qt::Key_Return);
+    EXPECT_EQ(dialog.result(), QDialog::Accepted);
+    EXPECT_EQ(dialog.m_nVariableId, m_nMach);
 }
 
 TEST_F(DisplayDialogsTest, NameLookUpIgnoresCaseAndFindsOnlyListedVariables)

@@ -2,7 +2,12 @@
 #include "common/CScriptedPrompt.h"
 #include "ui/dialogs/CFileBrowser.h"
 
+#include <QApplication>
+#include <QDialog>
 #include <QDir>
+#include <QHBoxLayout>
+#include <QPushButton>
+#include <QTest>
 
 #include <gtest/gtest.h>
 
@@ -49,4 +54,37 @@ TEST_F(FileBrowserTest, AnyFirstCallConsumesTheFlag)
     // The options reach the seam; a folder dialog shows folders only by default.
     EXPECT_EQ(calls.at(2).buttons, int(QFileDialog::ShowDirsOnly));
     EXPECT_EQ(calls.at(3).buttons, int(QFileDialog::DontConfirmOverwrite));
+}
+
+TEST_F(FileBrowserTest, ReturnAfterABrowseFromADialogPressesTheDialogsDefaultButton)
+{
+    if (QGuiApplication::platformName() == "offscreen")
+        GTEST_SKIP() << "needs a display";
+    QDialog dialog;
+    auto* layout = new QHBoxLayout(&dialog);
+    auto* browse = new QPushButton("Browse", &dialog);
+    auto* ok = new QPushButton("OK", &dialog);
+    layout->addWidget(browse);
+    layout->addWidget(ok);
+    ok->setDefault(true);
+    int browsed = 0;
+    QObject::connect(browse, &QPushButton::clicked, [&] {
+        ++browsed;
+        CFileBrowser::getOpenFileName(&dialog, "Open");
+    });
+    QObject::connect(ok, &QPushButton::clicked, &dialog, &QDialog::accept);
+    dialog.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&dialog));
+    QApplication::setActiveWindow(&dialog);
+    browse->setFocus(Qt::TabFocusReason);
+    ASSERT_EQ(QApplication::focusWidget(), browse);
+    // Space presses the focused button, as a click would, and the browse answers a file.
+    TestPrompt().answer("/tmp/a.xyz");
+    QTest::keyClick(browse, Qt::Key_Space);
+    ASSERT_EQ(browsed, 1);
+    ASSERT_EQ(QApplication::focusWidget(), browse);
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Return);
+    EXPECT_EQ(browsed, 1);
+    EXPECT_EQ(dialog.result(), QDialog::Accepted);
+    EXPECT_FALSE(dialog.isVisible());
 }

@@ -193,3 +193,33 @@ TEST_F(CheckListTest, CoordinateSurfaceListOffersWhatCanBeCutWithItsSubjectsChec
     empty.initializeCoordinateSurfaceList(nullptr);
     EXPECT_EQ(tree(empty)->topLevelItemCount(), 0);
 }
+
+TEST_F(CheckListTest, EntriesCanBeNamedAsTablesAndChartsNameThem)
+{
+    // Faces of two blocks, as the computational line's chooser lists them.
+    QVector<qint64> faces;
+    for (const char* block : {"Block 1", "Block 2"})
+        for (const char* face : {"Imin", "Imax"}) {
+            CTextSelectable* selectable = add(block, 1);
+            selectable->setColumnCount(2);
+            selectable->setColumnText(1, face);
+            faces.append(selectable->getSelectableId());
+        }
+    add("alone", 1);
+    CCheckList plain;
+    plain.initializeList(true, m_pSimulation->id, 1, "Items", QVector<long long>{1}, QVector<long long>(),
+                         QVector<long long>());
+    EXPECT_EQ(tree(plain)->topLevelItem(0)->child(0)->text(0), "Block 1");
+    CCheckList list;
+    list.setNamedAsCharts(true);
+    list.initializeList(true, m_pSimulation->id, 1, "Select desired items", QVector<long long>{1},
+                        QVector<long long>(), QVector<long long>());
+    ASSERT_EQ(tree(list)->topLevelItemCount(), 1);
+    QStringList names;
+    for (int child = 0; child < tree(list)->topLevelItem(0)->childCount(); ++child)
+        names << tree(list)->topLevelItem(0)->child(child)->text(0);
+    EXPECT_EQ(names, (QStringList{"Block 1 Imin", "Block 1 Imax", "Block 2 Imin", "Block 2 Imax", "alone"}));
+    for (qint64 id : faces)
+        EXPECT_EQ(names.at(faces.indexOf(id)),
+                  dynamic_cast<const CSelectable*>(SelectableManager()->getSelectable(1, m_pSimulation->id, id))->getLabel());
+}

@@ -195,12 +195,13 @@ TEST_F(CRestartTest, DataAndDisplayReopensTheSimulationAndShowsItInTheActiveView
     EXPECT_EQ(loaded->m_baIdentification, QByteArray("second"));
     EXPECT_EQ(loaded->m_Display.value(1), QByteArray("shown"));
 
-    // A module that cannot open it again is told in a warning; nothing changes.
+    // A module that cannot open it again is told in one warning that names what it looked for; nothing changes.
     module(ModuleTypePelmo)->m_bFail = true;
     TestPrompt().clear();
     importSimulation(simulationRestart(1.7, ModuleTypePelmo, "third", "x", pane), false);
     EXPECT_EQ(TestPrompt().lastCall().title, "Invalid Simulation");
-    EXPECT_EQ(TestPrompt().lastCall().text, "Failed to load the data of the selected restart file");
+    EXPECT_EQ(TestPrompt().lastCall().text, "Failed to load the data of the selected restart file: it names a Pelmo "
+                                            "simulation that was never saved and is not open.");
     EXPECT_EQ(window()->getActiveSimulation(-1), loaded);
 }
 

@@ -342,16 +342,31 @@ TEST_F(VariableCommandsTest, TheVectorDialogShowsTheFirstValuesAndWritesOnlyTheE
         dialog->findChild<QPushButton*>("m_pCancelB")->click();
         return dialog->result();
     });
+    const double body = selected(0)->getVectorBodyScale();
+    const qint64 plane = selected(1)->getVectorPlane();
     action("Vector Dialog")->trigger();
     EXPECT_EQ(TestPrompt().lastCall().title, QString("Vector Dialog"));
     EXPECT_EQ(head, QString("0.500"));
     EXPECT_EQ(skip, QString("None"));
-    // Cancel keeps the edits, inside the command's one step.
+    // Cancel puts every setting back: no step.
+    EXPECT_DOUBLE_EQ(selected(0)->getVectorBodyScale(), body);
+    EXPECT_DOUBLE_EQ(selected(1)->getVectorBodyScale(), body);
+    EXPECT_DOUBLE_EQ(selected(0)->getVectorHeadScale(), 0.5);
+    EXPECT_DOUBLE_EQ(selected(1)->getVectorHeadScale(), 2.0);
+    EXPECT_EQ(selected(1)->getVectorPlane(), plane);
+    EXPECT_EQ(simulation->getUndoCount(), 0);
+
+    // OK keeps the edits, only the edited one, as the command's one step.
+    TestPrompt().answerDialog([](QDialog* dialog) {
+        dialog->findChild<QDoubleSpinBox*>("m_pBodyScaleE")->setValue(2.5);
+        dialog->findChild<QPushButton*>("m_pOKB")->click();
+        return dialog->result();
+    });
+    action("Vector Dialog")->trigger();
     EXPECT_DOUBLE_EQ(selected(0)->getVectorBodyScale(), 2.5);
     EXPECT_DOUBLE_EQ(selected(1)->getVectorBodyScale(), 2.5);
     EXPECT_DOUBLE_EQ(selected(0)->getVectorHeadScale(), 0.5);
     EXPECT_DOUBLE_EQ(selected(1)->getVectorHeadScale(), 2.0);
-    EXPECT_EQ(selected(1)->getVectorPlane(), 2);
     EXPECT_EQ(simulation->getUndoCount(), 1);
 }
 

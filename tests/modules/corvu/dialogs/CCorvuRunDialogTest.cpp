@@ -239,7 +239,7 @@ TEST_F(CCorvuRunDialogTest, RemoteStartChecksInOrder)
         {"counts of 0", [](CCorvuRunDialogTest& t) { t.m_pSimulation->setRemoteServerProcessCountList({0}); },
          "Invalid Process / Please set a valid process count"},
         {"unreachable", [](CCorvuRunDialogTest& t) { t.m_pWorld->reachable.clear(); },
-         "Connection / Failed to connect to remote server"},
+         "Connection / Failed to connect to remote server u@host:22"},
         {"empty directory", [](CCorvuRunDialogTest& t) { t.m_pSimulation->setWorkingDirectory(""); },
          "Working Directory / Please set a valid working directory"},
         {"missing directory", [](CCorvuRunDialogTest& t) { t.m_pSimulation->setWorkingDirectory("/nowhere"); },
@@ -262,8 +262,8 @@ TEST_F(CCorvuRunDialogTest, RemoteStartChecksInOrder)
              t.m_pSimulation->getItemList(0).first()->setGridAbsoluteFileName(local.fileName());
              t.m_pWorld->sizes["/scratch/grids/block1.cgns"] = 60;
          },
-         QString("Invalid Grid / The remote grid file '/scratch/grids/block1.cgns' holds 60 bytes, but its local "
-                 "file %1 holds 100: upload the grid again")
+         QString("Invalid Grid / The remote grid file '/scratch/grids/block1.cgns' on u@host:22 holds 60 bytes, but "
+                 "its local file %1 holds 100: upload the grid again")
              .arg(localPath("block1.cgns"))},
     };
     for (const SCase& c : cases)
@@ -322,7 +322,7 @@ TEST_F(CCorvuRunDialogTest, ALinkBrokenUnderARemoteCheckStopsStartAndNamesTheChe
         open();
         click("m_pStartB");
         EXPECT_EQ(TestPrompt().calls().size(), 1);
-        EXPECT_EQ(lastMessage(), QString("Connection Lost / The connection to the remote server was lost during %1: "
+        EXPECT_EQ(lastMessage(), QString("Connection Lost / The connection to u@host:22 was lost during %1: "
                                          "nothing was started.\nThe connection to host was lost")
                                      .arg(c.step));
         // Nothing was asked of the server after the broken call.
@@ -535,8 +535,8 @@ TEST_F(CCorvuRunDialogTest, ALayoutGridSendsEveryCgnsFileItNamesAndStartChecksEa
     m_pWorld->sizes[grids + "run-t1-0.cgns"] = 100;
     m_pWorld->sizes[grids + "parts/run-t1-1.cgns"] = 40;
     click("m_pStartB");
-    EXPECT_EQ(lastMessage(), QString("Invalid Grid / The remote grid file '%1parts/run-t1-1.cgns' holds 40 bytes, but "
-                                     "its local file %2 holds 50: upload the grid again")
+    EXPECT_EQ(lastMessage(), QString("Invalid Grid / The remote grid file '%1parts/run-t1-1.cgns' on u@host:22 holds "
+                                     "40 bytes, but its local file %2 holds 50: upload the grid again")
                                  .arg(grids, localPath("parts/run-t1-1.cgns")));
     m_pWorld->sizes[grids + "parts/run-t1-1.cgns"] = 50;
     m_pWorld->files[grids].removeAll("run-t1-0.cgns");
@@ -591,8 +591,15 @@ TEST_F(CCorvuRunDialogTest, UploadFailuresTellWhatWentWrong)
          "Remote Server / Please first select the remote server(s)"},
         {"blank directory", [](CCorvuRunDialogTest& t) { t.type("m_pWorkingDirectoryE", "  "); },
          "Working Directory / Please set the simulation working directory"},
-        // A connection that fails tells why itself: the upload adds no message.
-        {"unreachable", [](CCorvuRunDialogTest& t) { t.m_pWorld->reachable.clear(); }, ""},
+        // One box for a failed connect: the connection's own when it told why, else the upload's.
+        {"unreachable, told by the connection",
+         [](CCorvuRunDialogTest& t) {
+             t.m_pWorld->reachable.clear();
+             t.m_pWorld->connectFailureTold = true;
+         },
+         ""},
+        {"unreachable", [](CCorvuRunDialogTest& t) { t.m_pWorld->reachable.clear(); },
+         "Connection / Failed to connect to remote server u@host:22"},
         {"missing directory", [](CCorvuRunDialogTest& t) { t.m_pWorld->directories.clear(); },
          "Working Directory / Failed to locate working directory /home/u/run/"},
         {"no grids folder",
@@ -600,17 +607,20 @@ TEST_F(CCorvuRunDialogTest, UploadFailuresTellWhatWentWrong)
              t.m_pWorld->directoriesMade = false;
              t.m_pWorld->error = "/home/u/run/grids: Permission denied";
          },
-         "Grids Directory / Failed to grids directory in /home/u/run/\n/home/u/run/grids: Permission denied"},
+         "Grids Directory / Failed to grids directory in /home/u/run/ on u@host:22\n/home/u/run/grids: Permission "
+         "denied"},
         {"no grids folder, no reason given", [](CCorvuRunDialogTest& t) { t.m_pWorld->directoriesMade = false; },
-         "Grids Directory / Failed to grids directory in /home/u/run/\n/home/u/run/grids"},
+         "Grids Directory / Failed to grids directory in /home/u/run/ on u@host:22\n/home/u/run/grids"},
         {"transfer fails", [](CCorvuRunDialogTest& t) { t.m_pWorld->uploadAnswer = 0; },
-         "Upload Failed / Failed to upload grid file /data/grids/wing.cgns"},
+         "Upload Failed / Failed to upload grid file /data/grids/wing.cgns to /home/u/run/grids/wing.cgns on "
+         "u@host:22"},
         {"transfer cut off",
          [](CCorvuRunDialogTest& t) {
              t.m_pWorld->uploadAnswer = 0;
              t.m_pWorld->error = "Connection reset by peer";
          },
-         "Upload Failed / Failed to upload grid file /data/grids/wing.cgns\nConnection reset by peer"},
+         "Upload Failed / Failed to upload grid file /data/grids/wing.cgns to /home/u/run/grids/wing.cgns on "
+         "u@host:22\nConnection reset by peer"},
     };
     for (const auto& c : cases)
     {
@@ -620,6 +630,7 @@ TEST_F(CCorvuRunDialogTest, UploadFailuresTellWhatWentWrong)
         m_pWorld->directoriesMade = true;
         m_pWorld->uploadAnswer = 1;
         m_pWorld->error.clear();
+        m_pWorld->connectFailureTold = false;
         m_pWorld->directories["/home/u/"] = QStringList("run");
         const qint64 server = addServer("n1");
         m_pSimulation->setParameter("Run.IsRemoteServer", true, false);

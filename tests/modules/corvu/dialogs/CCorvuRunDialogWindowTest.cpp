@@ -2,8 +2,8 @@
 // restarted over saved results, a grid uploaded for a remote run, a remote
 // grid of the wrong size refused, a link lost during a check of Start, Cancel
 // of Start or a browse while a server says nothing, a log-in the user
-// cancelled, a log-in refused during an upload, and an upload whose end could
-// not be confirmed.
+// cancelled, a log-in refused on every path that connects (one message each),
+// and an upload whose end could not be confirmed.
 
 #include "modules/common/CBlockRunFixtures.h"
 #include "modules/common/RunDialogGridUpload.h"
@@ -260,8 +260,8 @@ TEST_F(CCorvuRunDialogWindowTest, StartRefusesARemoteGridOfAnotherSize)
     EXPECT_EQ(result, QDialog::Rejected);
     const SPromptCall message = TestPrompt().lastCall();
     EXPECT_EQ(message.title, "Invalid Grid");
-    EXPECT_EQ(message.text, QString("The remote grid file '/home/u/run/grids/wing.cgns' holds %1 bytes, but its local "
-                                    "file %2 holds %3: upload the grid again")
+    EXPECT_EQ(message.text, QString("The remote grid file '/home/u/run/grids/wing.cgns' on u@host:22 holds %1 bytes, "
+                                    "but its local file %2 holds %3: upload the grid again")
                                 .arg(size - 1000)
                                 .arg(local)
                                 .arg(size));
@@ -281,8 +281,8 @@ TEST_F(CCorvuRunDialogWindowTest, ALinkLostDuringAStartCheckIsToldAndNothingStar
     const int result = startThenCancel();
 
     EXPECT_NE(result, QDialog::Accepted);
-    EXPECT_EQ(shownMessages(), QStringList("Connection Lost|The connection to the remote server was lost during the check of "
-                                 "the solver path: nothing was started.\nThe connection to host was lost"));
+    EXPECT_EQ(shownMessages(), QStringList("Connection Lost|The connection to u@host:22 was lost during the check of "
+                                           "the solver path: nothing was started.\nThe connection to host was lost"));
     EXPECT_EQ(m_pWorld->calls.last(), "pathInfo /opt/corvu");
     EXPECT_TRUE(m_pWorld->runs.isEmpty());
     EXPECT_EQ(startedProgram(), "");
@@ -372,35 +372,60 @@ TEST_F(CCorvuRunDialogWindowTest, ALogInTheUserCancelledShowsOneMessage)
     const int result = startThenCancel();
 
     EXPECT_NE(result, QDialog::Accepted);
-    EXPECT_EQ(TestPrompt().shownCalls(), QStringList({"password|Log In to 127.0.0.1|Verification code:",
-                                  "message|Connection|Failed to connect to remote server"}));
+    const QString address = QString("otp@127.0.0.1:%1").arg(passwords.port());
+    EXPECT_EQ(TestPrompt().shownCalls(),
+              QStringList({"password|Log In to 127.0.0.1|Verification code:",
+                           QString("message|Connection|Failed to connect to remote server %1\nLogging in to %1 was "
+                                   "cancelled")
+                               .arg(address)}));
     EXPECT_EQ(startedProgram(), "");
 }
 
-// An upload whose log-in the server refuses: the connection's one message with the server's reason,
-// no second one; nothing is uploaded and the block names no remote grid.
-TEST_F(CCorvuRunDialogWindowTest, ARefusedLogInDuringAnUploadShowsOneMessage)
+// A log-in the server refuses, on each path of the dialog that connects (Start, an upload, a remote
+// browser): the connection's one message with the server, the step and the server's reason, no second
+// one; nothing is uploaded or chosen, and the block names no remote grid.
+TEST_F(CCorvuRunDialogWindowTest, ARefusedLogInShowsOneMessageOnEveryPathThatConnects)
 {
     ASSERT_TRUE(openWindow());
     auto* block = addBlock();
     ASSERT_TRUE(block);
     CTestPasswordSshServer& passwords = passwordServer();
     ASSERT_TRUE(passwords.isRunning()) << passwords.failure().toStdString();
-    runRemotelyOn(passwords.addServer("pat", "mistyped"));
+    const struct
+    {
+        const char* name;
+        std::function<void(QDialog*)> act;
+    } paths[] = {
+        {"Start", [](QDialog* dialog) { dialog->findChild<QPushButton*>("m_pStartB")->click(); }},
+        {"an upload", [](QDialog* dialog) { clickUpload(dialog); }},
+        {"the working directory's browser",
+         [](QDialog* dialog) { dialog->findChild<QPushButton*>("m_pWorkingDirectoryB")->click(); }},
+        {"the solver's browser", [](QDialog* dialog) { dialog->findChild<QPushButton*>("m_pSolverPathB")->click(); }},
+    };
+    for (const auto& path : paths)
+    {
+        SCOPED_TRACE(path.name);
+        TestPrompt().clear();
+        // The refused password is forgotten: each path gets an entry that still keeps it.
+        runRemotelyOn(passwords.addServer("pat", "mistyped"));
+        TestPrompt().answerDialog([&](QDialog* dialog) {
+            path.act(dialog);
+            dialog->findChild<QPushButton*>("m_pCancelB")->click();
+            return dialog->result();
+        });
+        moduleAction("Start Run...")->trigger();
 
-    TestPrompt().answerDialog([&](QDialog* dialog) {
-        clickUpload(dialog);
-        dialog->findChild<QPushButton*>("m_pCancelB")->click();
-        return dialog->result();
-    });
-    moduleAction("Start Run...")->trigger();
-
-    const QStringList shown = TestPrompt().shownCalls();
-    ASSERT_EQ(shown.size(), 1) << shown.join("\n").toStdString();
-    EXPECT_TRUE(shown.first().startsWith("message|Connection Failed|Logging in to 127.0.0.1 as pat failed: the "
-                                         "password was refused.\nAccess denied"))
-        << shown.first().toStdString();
-    EXPECT_EQ(block->getGridRemoteFileName(), "");
+        const QStringList shown = TestPrompt().shownCalls();
+        ASSERT_EQ(shown.size(), 1) << shown.join("\n").toStdString();
+        EXPECT_TRUE(shown.first().startsWith(QString("message|Connection Failed|Logging in to pat@127.0.0.1:%1 failed: "
+                                                     "the password was refused.\nAccess denied")
+                                                 .arg(passwords.port())))
+            << shown.first().toStdString();
+        EXPECT_EQ(block->getGridRemoteFileName(), "");
+        EXPECT_EQ(m_pSimulation->getWorkingDirectory(), "/home/u/run");
+        EXPECT_EQ(m_pSimulation->getSolverPath(), "/opt/corvu");
+        EXPECT_EQ(startedProgram(), "");
+    }
 }
 
 // The link breaks while an uploaded grid is put in place, so its end cannot be confirmed: the message
@@ -451,9 +476,9 @@ TEST_F(CCorvuRunDialogWindowTest, AnUploadWhoseEndIsNotConfirmedLeavesItToStarts
         const QStringList shown = shownMessages();
         ASSERT_FALSE(shown.isEmpty());
         EXPECT_EQ(shown.first(), QString("Upload Not Confirmed|The end of the upload of grid file %1 could not be "
-                                         "confirmed: the connection to the remote server was lost while the file was "
-                                         "put in place. Start compares the size of each remote grid file with its "
-                                         "local file.\nThe connection to host was lost")
+                                         "confirmed: the connection to u@host:22 was lost while the file was put in "
+                                         "place. Start compares the size of each remote grid file with its local "
+                                         "file.\nThe connection to host was lost")
                                      .arg(local));
         EXPECT_EQ(cell, remote);
         EXPECT_EQ(block->getGridRemoteFileName(), remote);

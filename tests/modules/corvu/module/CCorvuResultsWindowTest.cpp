@@ -1,7 +1,7 @@
 // Steps of an analysed Corvu results folder whose values cannot be read, in the
 // real main window: damaged after the analysis, or named by a layout that is no
 // file to read, such a step shows no numbers and is told with its file, step and
-// reason.
+// reason; a cut made through the selected wall says what it cuts and that it has no area.
 
 #include "modules/common/CBlockResultsFixture.h"
 #include "modules/corvu/CCorvuWindowFixture.h"
@@ -24,4 +24,29 @@ TEST_F(CCorvuResultsWindowTest, AFolderAnalysedAgainInTheSameWindowTellsItsDamag
 TEST_F(CCorvuResultsWindowTest, ALayoutThatIsNoFileIsKeptAsAStepWithoutValues)
 {
     checkALayoutThatIsNoFileIsAStepWithoutValues();
+}
+
+TEST_F(CCorvuResultsWindowTest, ARangeFirstSetAtAStepWithoutValuesIsTakenAtTheNextStep)
+{
+    checkARangeFirstSetAtAStepWithoutValuesIsTakenAtTheNextStep();
+}
+
+TEST_F(CCorvuResultsWindowTest, RangesAndIntegralsAreTakenOverTheFiniteValuesOfACGNSField)
+{
+    checkRangesAreTakenOverTheFiniteValues();
+}
+
+TEST_F(CCorvuResultsWindowTest, ACutOfASelectedWallSaysItHasNoArea)
+{
+    checkACutOfASelectedWallSaysItHasNoArea();
+}
+
+TEST_F(CCorvuResultsWindowTest, ASavedColouringShowsWhereItsFolderIsAndIsKeptWhereItIsNot)
+{
+    checkASavedColouringIsKeptWhileItCannotBeShown();
+}
+
+TEST_F(CCorvuResultsWindowTest, ACopiedPaneShowsWhatItsSourceShowsAtItsStep)
+{
+    checkACopiedPaneShowsWhatItsSourceShows();
 }

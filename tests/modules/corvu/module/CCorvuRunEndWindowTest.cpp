@@ -29,6 +29,11 @@ TEST_F(CCorvuRunEndWindowTest, ARemoteRunWhoseConnectionBreaksSaysSo)
     checkALostRemoteRunSaysSo();
 }
 
+TEST_F(CCorvuRunEndWindowTest, AStopThatCannotConnectShowsOneBox)
+{
+    checkAStopThatCannotConnectShowsOneBox();
+}
+
 TEST_F(CCorvuRunEndWindowTest, AKillWhileTheRunConnectsCancelsItsStart)
 {
     checkAKillWhileConnectingCancelsTheStart();

@@ -239,13 +239,19 @@ TEST_F(CCorvuRunTest, RemoteRunRefusesWhatItCannotSendOrWrite)
     TestPrompt().clear();
     EXPECT_FALSE(m_pSimulation->startRun());
     EXPECT_EQ(TestPrompt().lastCall().title, "Input File");
-    EXPECT_EQ(lastText(), "Failed to create input file /runs/a/inputfile");
+    EXPECT_EQ(lastText(), "Failed to create input file /runs/a/inputfile on u@host:22");
 
     m_pRemote->uploadAnswer = 1;
     m_pRemote->reachable.clear();
     TestPrompt().clear();
     EXPECT_FALSE(m_pSimulation->startRun());
-    EXPECT_EQ(lastText(), "Failed to connect to remote server");
+    EXPECT_EQ(lastText(), "Failed to connect to remote server u@host:22");
+    EXPECT_EQ(process()->m_nStarts, 0);
+    // A connection that told why itself shows the only box.
+    m_pRemote->connectFailureTold = true;
+    TestPrompt().clear();
+    EXPECT_FALSE(m_pSimulation->startRun());
+    EXPECT_EQ(TestPrompt().callCount("message"), 0);
     EXPECT_EQ(process()->m_nStarts, 0);
 }
 
@@ -283,7 +289,7 @@ TEST_F(CCorvuRunTest, StopMenuKillsOrWritesTheStopInstruction)
     EXPECT_EQ(m_pRemote->uploads.value("/runs/a/corvu.ins"), "stop\n");
     m_pRemote->uploadAnswer = 0;
     m_Module.SlotInstructRun({"stop"});
-    EXPECT_EQ(lastText(), "Failed to create remote file /runs/a/corvu.ins");
+    EXPECT_EQ(lastText(), "Failed to create remote file /runs/a/corvu.ins on u@host:22");
 }
 
 TEST_F(CCorvuRunTest, StartCommandRunsTheDialogThenTheSolver)

@@ -72,6 +72,21 @@ protected:
         emit edit->editingFinished();
     }
     QString title() const { return m_pDock->findChild<QLabel*>("m_pViewSelectedT")->text(); }
+    // The simulation's gas made N2, inert, and O2; the index of O2 (-1 without the species).
+    qint64 nitrogenAndOxygen() const
+    {
+        CSolver& solver = m_pSimulation->getSolver();
+        const QStringList& names = getComponentNameList();
+        const qint64 o2 = names.indexOf("O2");
+        const qint64 n2 = names.indexOf("N2");
+        if (o2 < 0 || n2 < 0)
+            return -1;
+        solver.clearActiveComponents();
+        solver.setComponentActive(n2, true);
+        solver.setComponentActive(o2, true);
+        solver.setParameter("Yuvo.DominantComponent", n2, qint64(0));
+        return o2;
+    }
     qint64 undo() const { return m_pSimulation->getUndoCount(); }
 
     std::unique_ptr<CBCDataDock> m_pDock;
@@ -214,15 +229,8 @@ TEST_F(CBCDataDockTest, WallSettingsStoreTheirValuesWithTheirDefaults)
 TEST_F(CBCDataDockTest, FractionCellsTakeOnlyPercentagesAboveZero)
 {
     CSolver& solver = m_pSimulation->getSolver();
-    const QStringList& names = getComponentNameList();
-    const qint64 o2 = names.indexOf("O2");
-    const qint64 n2 = names.indexOf("N2");
+    const qint64 o2 = nitrogenAndOxygen();
     ASSERT_GE(o2, 0);
-    ASSERT_GE(n2, 0);
-    solver.clearActiveComponents();
-    solver.setComponentActive(n2, true);
-    solver.setComponentActive(o2, true);
-    solver.setParameter("Yuvo.DominantComponent", n2, qint64(0));
     CZone* a = zone("a");
     CZone* c = zone("c");
     a->setIsLinked(true);
@@ -255,6 +263,38 @@ TEST_F(CBCDataDockTest, FractionCellsTakeOnlyPercentagesAboveZero)
     EXPECT_EQ(TestPrompt().lastCall().title, QString("Reset Fractions"));
     EXPECT_EQ(a->getBCComponentData(bc, o2), solver.getYuvoComponentFraction(o2));
     EXPECT_EQ(table->item(other, 1)->text(), QString::number(solver.getYuvoComponentFraction(o2), 'g', 10));
+}
+
+TEST_F(CBCDataDockTest, AFractionNotSetShowsTheFreeStreams)
+{
+    CSolver& solver = m_pSimulation->getSolver();
+    const qint64 o2 = nitrogenAndOxygen();
+    ASSERT_GE(o2, 0);
+    solver.setYuvoComponentFraction(o2, 21.0);
+    CZone* z = zone("wing");
+    const qint64 first = z->createBC(Face_Imin, DravoBCWall, true);
+    const qint64 second = z->createBC(Face_Imax, DravoBCWall, true);
+    z->setBCUseComponents(first, true);
+    z->setBCUseComponents(second, true);
+    const auto shown = [&] {
+        auto* table = w<QTableWidget>("m_pComponentsTable");
+        return table->item(table->item(0, 0)->text() == "O2" ? 0 : 1, 1)->text();
+    };
+    // The first not set, the second typed: in either order the same as the free stream, or not.
+    const struct
+    {
+        double typed;
+        const char* text;
+    } cases[] = {{21.0, "21"}, {30.0, "-Multiple-"}};
+    for (const auto& c : cases) {
+        z->setBCComponentData(second, o2, c.typed);
+        open({{z, first}, {z, second}});
+        EXPECT_EQ(shown(), c.text) << c.typed;
+        open({{z, second}, {z, first}});
+        EXPECT_EQ(shown(), c.text) << c.typed;
+    }
+    open({{z, first}});
+    EXPECT_EQ(shown(), "21");
 }
 
 TEST_F(CBCDataDockTest, TheSwitchShowsTheChimeraRowsOfTheSolversFeatures)

@@ -1,7 +1,8 @@
 // The integrator dock in the real main window: zones added from the check list
 // become subjects, whose face and in-face ranges are edited through the spin
 // boxes and sliders and shown in the table; type and sub-type; an analysed run
-// shows it read-only; subjects go only with their zone itself.
+// shows it read-only; subjects go only with their zone itself, and a zone's
+// delete names its integrators in its question.
 
 #include "modules/dravo/CDravoItemDockWindowFixture.h"
 #include "modules/dravo/DravoDockHelpers.h"
@@ -203,4 +204,52 @@ TEST_F(CIntegratorDataDockWindowTest, SubjectsGoOnlyWithTheirZoneItself)
     QCoreApplication::processEvents();
     EXPECT_EQ(subjectZones(integrator), QVector<qint64>({flapId}));
     EXPECT_EQ(undo(), before + 1);
+}
+
+// Deleting a zone through the window's Delete: the question names every item the deletion changes
+// (the integrator whose subject it is, the body that holds it), and nothing more; the integrator
+// loses the subject, and Undo gives the zone and the subject back.
+TEST_F(CIntegratorDataDockWindowTest, TheDeletesQuestionNamesTheIntegratorsOfTheZone)
+{
+    CZone* wing = addZone("Wing");
+    addZone("Flap", {IVector3D(3, 3, 3)}, 0, "flap.x");
+    CIntegrator* integrator = createIntegrator();
+    ASSERT_TRUE(integrator);
+    integrator->setName("Lift", 0);
+    addZones({"Wing", "Flap"});
+    const qint64 wingId = wing->getId();
+    const qint64 bodyId = m_pSimulation->createItem(ItemTypeBody, -1, false, -1, -1, -1);
+    CItem* body = m_pSimulation->getItem(bodyId, -1);
+    ASSERT_TRUE(body);
+    body->setName("Hull", 0);
+    body->addChild(wingId, false);
+    const QVector<qint64> subjects = subjectZones(integrator);
+
+    SelectableManager()->selectOnly(m_nViewId, m_pSimulation->getId(), QVector<qint64>{wingId});
+    TestPrompt().clear();
+    TestPrompt().answer(int(PromptButton::Yes));
+    ASSERT_TRUE(trigger("Delete"));
+    QCoreApplication::processEvents();
+    ASSERT_EQ(TestPrompt().callCount("message"), 1);
+    EXPECT_EQ(TestPrompt().lastCall().title, "Delete Items");
+    EXPECT_EQ(TestPrompt().lastCall().text,
+              "Would you like to delete the selected items from the simulation? [1 items selected]\n\n"
+              "This also changes what names the deleted items:\nintegrator 'Lift'\nbody 'Hull'");
+    EXPECT_FALSE(m_pSimulation->getItem(wingId, -1));
+    EXPECT_FALSE(subjectZones(integrator).contains(wingId));
+
+    ASSERT_TRUE(trigger("Undo"));
+    QCoreApplication::processEvents();
+    ASSERT_TRUE(m_pSimulation->getItem(wingId, -1));
+    const auto* restored = dynamic_cast<CIntegrator*>(m_pSimulation->getItem(integrator->getId(), -1));
+    ASSERT_TRUE(restored);
+    EXPECT_EQ(subjectZones(restored), subjects);
+    EXPECT_EQ(m_pSimulation->getItem(bodyId, -1)->getChildIdList(-1, false), QVector<qint64>{wingId});
+
+    // No: nothing changes.
+    SelectableManager()->selectOnly(m_nViewId, m_pSimulation->getId(), QVector<qint64>{wingId});
+    TestPrompt().clear();
+    TestPrompt().answer(int(PromptButton::No));
+    ASSERT_TRUE(trigger("Delete"));
+    EXPECT_TRUE(m_pSimulation->getItem(wingId, -1));
 }

@@ -233,6 +233,51 @@ TEST_F(CSolverDataDockChemistryTest, DominantComponentByNameAndPresets)
     EXPECT_EQ(undoCount(), steps + 1);
 }
 
+TEST_F(CSolverDataDockChemistryTest, TheInertFieldFollowsTheTable)
+{
+    choose("m_pMCGPresetCB", "Custom");
+    QLineEdit* inert = edit("m_pDominantComponentE");
+    EXPECT_EQ(inert->text(), "N2");
+    const auto chooseAndClick = [this](const char* button, const QString& name) {
+        if (QString(button) == "m_pRemoveComponentB") {
+            table("m_pComponentsTable")->clearSelection();
+            table("m_pComponentsTable")->selectRow(fractionRow(name));
+        } else {
+            TestPrompt().answerDialog([name](QDialog* dialog) {
+                auto* list = static_cast<CListDialog*>(dialog);
+                auto* rows = list->findChild<QTableWidget*>();
+                for (int row = 0; row < rows->rowCount(); ++row)
+                    if (rows->item(row, 0)->text() == name)
+                        rows->selectRow(row);
+                list->findChild<QPushButton*>("m_pOKB")->click();
+                return int(list->result());
+            });
+        }
+        click(button);
+    };
+    // Removing the inert N2 makes the next component inert, and the field says so.
+    chooseAndClick("m_pRemoveComponentB", "N2");
+    const QString next = getComponentNameList().value(int(solver().getParameterInt("Yuvo.DominantComponent", 0)));
+    EXPECT_NE(next, "N2");
+    EXPECT_EQ(fractionCell(next)->text(), "Inert");
+    EXPECT_EQ(inert->text(), next);
+    // Every component removed: no inert one; the first added becomes inert.
+    while (table("m_pComponentsTable")->rowCount() > 0)
+        chooseAndClick("m_pRemoveComponentB", table("m_pComponentsTable")->item(0, 0)->text());
+    EXPECT_EQ(inert->text(), QString());
+    chooseAndClick("m_pAddComponentB", "N2");
+    EXPECT_EQ(fractionCell("N2")->text(), "Inert");
+    EXPECT_EQ(inert->text(), "N2");
+    // The refresh after Undo and Redo shows table and field together.
+    m_pSimulation->undoAction();
+    m_pDock->updateData();
+    EXPECT_EQ(inert->text(), QString());
+    EXPECT_EQ(table("m_pComponentsTable")->rowCount(), 0);
+    m_pSimulation->redoAction();
+    m_pDock->updateData();
+    EXPECT_EQ(inert->text(), "N2");
+}
+
 TEST_F(CSolverDataDockChemistryTest, ChemistryModelsShowTheirWidgets)
 {
     choose("m_pChemicalKineticsCB", "Equillibrium");

@@ -116,10 +116,13 @@ TEST_F(CDravoEditingTest, DeletingAFormationAsksAndTakesItsChildrenWhenTold)
         ASSERT_GE(TestPrompt().calls().size(), 3);
         const SPromptCall first = TestPrompt().calls().at(TestPrompt().calls().size() - 3);
         EXPECT_EQ(first.title, "Delete Items");
-        EXPECT_EQ(first.text,
-                  "Would you like to delete the selected items from the simulation? [1 items selected]");
+        // Each question names what its Yes changes besides what it deletes: the formation's children
+        // lose their parent, and the body's zone its body.
+        EXPECT_EQ(first.text, "Would you like to delete the selected items from the simulation? [1 items selected]\n\n"
+                              "This also changes what names the deleted items:\nbody 'B'\nphantom 'P'");
         EXPECT_EQ(TestPrompt().calls().at(TestPrompt().calls().size() - 2).text,
-                  "Would you like to also delete the bodies and phantoms inside the formations?");
+                  "Would you like to also delete the bodies and phantoms inside the formations?\n\n"
+                  "This also changes what names the deleted items:\nzone 'Z'");
         EXPECT_EQ(TestPrompt().lastCall().text, "Would you like to also delete the zones inside the bodies?");
         EXPECT_EQ(m_pSimulation->getItemIdList(-1), zonesToo ? QVector<qint64>({5, 6}) : QVector<qint64>({4, 5, 6}));
         EXPECT_EQ(m_pSimulation->getUndoCount(), undo + 1);

@@ -1,8 +1,9 @@
 // Docks beside the 3-D view in the real main window with the Dravo and Pelmo
 // modules: an analysed run's Streamlines dock open, then a new Pelmo
 // simulation's solver dock, keep the window inside the screen's available area
-// and leave the 3-D view at least half of the window's width, also after the
-// window grew and shrank; a page wider than the dock's share scrolls. A window
+// and leave the 3-D view at least a third of the window's width, also after the
+// window grew and shrank; at the default size the solver's page shows whole, and
+// one wider than the dock's share of a smaller window scrolls. A window
 // shrunk below what its docks need asks for no dock of no width, and with larger
 // fonts the items panel shows its texts whole.
 
@@ -118,8 +119,8 @@ protected:
                 return candidate;
         return nullptr;
     }
-    // The window's frame inside the screen's available area, and every 3-D view at least half of its width.
-    void expectWindowOnScreenAndViewsHalfWide() const
+    // The window's frame inside the screen's available area, and every 3-D view at least a third of its width.
+    void expectWindowOnScreenAndViewsAThirdWide() const
     {
         const QRect screen = m_pWindow->screen()->availableGeometry();
         const QRect frame = m_pWindow->frameGeometry();
@@ -131,7 +132,7 @@ protected:
         {
             if (view->isVisible())
             {
-                EXPECT_GE(2 * view->width(), m_pWindow->width()) << view->width() << " of " << m_pWindow->width();
+                EXPECT_GE(3 * view->width(), m_pWindow->width()) << view->width() << " of " << m_pWindow->width();
             }
         }
     }
@@ -146,7 +147,7 @@ TEST_F(CDocksOnScreenWindowTest, TheSolverDockOpenedBesideStreamlinesKeepsTheWin
     openStreamlinesAndPelmoSolver();
     if (HasFatalFailure())
         return;
-    expectWindowOnScreenAndViewsHalfWide();
+    expectWindowOnScreenAndViewsAThirdWide();
 
     // The solver dock's page headers and its Close button are on the screen.
     CDockWidget* solver = dock("CPelmoSolverDataDock");
@@ -169,7 +170,7 @@ TEST_F(CDocksOnScreenWindowTest, TheSolverDockOpenedBesideStreamlinesKeepsTheWin
     EXPECT_TRUE(screen.contains(QRect(close->mapToGlobal(QPoint(0, 0)), close->size())));
 }
 
-TEST_F(CDocksOnScreenWindowTest, AtTheDefaultSizeTheDocksLeaveTheViewHalfTheWindowAndThePageScrolls)
+TEST_F(CDocksOnScreenWindowTest, AtTheDefaultSizeTheDocksLeaveTheViewAThirdOfTheWindowAndThePageShowsWhole)
 {
     if (!showWindow(QSize(1093, 659)))
         GTEST_SKIP() << "no display";
@@ -180,25 +181,27 @@ TEST_F(CDocksOnScreenWindowTest, AtTheDefaultSizeTheDocksLeaveTheViewHalfTheWind
     for (const QDockWidget* shown : m_pWindow->findChildren<QDockWidget*>())
         docks += shown->isVisible() && !shown->isFloating() ? 1 : 0;
     EXPECT_GE(docks, 2);
-    expectWindowOnScreenAndViewsHalfWide();
+    expectWindowOnScreenAndViewsAThirdWide();
     EXPECT_EQ(m_pWindow->size(), QSize(1093, 659));
 
-    // The solver's page is wider than the dock's share: it scrolls.
+    // The solver's page fits the dock's share; in a window too small for it, it scrolls.
     CDockWidget* solver = dock("CPelmoSolverDataDock");
     auto* page = solver->findChild<QScrollArea*>("dockPageArea");
     ASSERT_NE(page, nullptr);
+    EXPECT_EQ(page->horizontalScrollBar()->maximum(), 0);
+    ASSERT_TRUE(resizeWindow(QSize(800, 600)));
     EXPECT_GT(page->horizontalScrollBar()->maximum(), 0);
     EXPECT_TRUE(page->horizontalScrollBar()->isVisible());
 }
 
-TEST_F(CDocksOnScreenWindowTest, TheViewKeepsHalfTheWindowAfterTheWindowGrowsAndShrinks)
+TEST_F(CDocksOnScreenWindowTest, TheViewKeepsAThirdOfTheWindowAfterTheWindowGrowsAndShrinks)
 {
     if (!showWindow(QSize(1093, 659)))
         GTEST_SKIP() << "no display";
     openStreamlines();
     if (HasFatalFailure())
         return;
-    expectWindowOnScreenAndViewsHalfWide();
+    expectWindowOnScreenAndViewsAThirdWide();
     // Grown, shrunk back, and on to other sizes with the docks open; the Pelmo solver's
     // dock joins half way.
     const QSize sizes[] = {QSize(1600, 1000), QSize(1093, 659), QSize(1200, 800), QSize(1900, 1000),
@@ -214,7 +217,7 @@ TEST_F(CDocksOnScreenWindowTest, TheViewKeepsHalfTheWindowAfterTheWindowGrowsAnd
                 return;
         }
         ASSERT_TRUE(resizeWindow(size)) << m_pWindow->width() << "x" << m_pWindow->height();
-        expectWindowOnScreenAndViewsHalfWide();
+        expectWindowOnScreenAndViewsAThirdWide();
     }
 }
 
@@ -226,7 +229,7 @@ TEST_F(CDocksOnScreenWindowTest, ShrinkingTheWindowBelowWhatItsDocksNeedAsksForN
     if (HasFatalFailure())
         return;
     CLogCapture log;
-    // Narrower than the docks and the view's half need, down to what the window allows, and back.
+    // Narrower than the docks and the view's third need, down to what the window allows, and back.
     const QSize sizes[] = {QSize(800, 600), QSize(500, 500), QSize(300, 400), QSize(100, 300), QSize(1093, 659),
                            QSize(200, 659), QSize(1600, 1000)};
     for (const QSize& size : sizes)

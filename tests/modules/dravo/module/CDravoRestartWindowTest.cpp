@@ -928,3 +928,52 @@ TEST_F(CDravoRestartWindowTest, ClosingQuestionsTellCasesOfOneNameApart)
         EXPECT_EQ(closingQuestions(row.asked.size() - 1), row.asked);
     }
 }
+
+// A simulation restart written from a case that was then closed, moved and opened from its new
+// place goes to that open case, in this run and the next, by either import and by a complete
+// restart; with it not open, one box names the file the restart looked for and what is there.
+TEST_F(CDravoRestartWindowTest, ARestartFindsItsCaseOpenedFromWhereItWasMoved)
+{
+    CDravoSimulation* edited = nullptr;
+    const QString file = newSavedCaseWithAZone(&edited);
+    ASSERT_TRUE(edited);
+    const QString restart = exportRestart("Simulation", "one.srst");
+    const QString complete = exportRestart("Complete", "all.crst");
+    ASSERT_TRUE(QDir().mkpath(m_Folder.filePath("moved")));
+    const QString moved = m_Folder.filePath("moved/a.tavlo");
+    for (const bool newRun : {false, true}) {
+        SCOPED_TRACE(newRun ? "in the next run" : "in the same run");
+        if (newRun)
+            startProgramAgain();
+        else {
+            TestPrompt().answer(int(PromptButton::Yes));
+            closeFirstSimulationTab(m_pWindow.get());
+            ASSERT_TRUE(QFile::rename(file, moved));
+        }
+        CDravoSimulation* opened = open(moved);
+        ASSERT_TRUE(opened);
+        const qint64 id = opened->getId();
+        for (const char* entry : {"Simulation (Data and Display)", "Simulation (Display only)"}) {
+            SCOPED_TRACE(entry);
+            addSurface(opened, m_pWindow->getActiveViewId());
+            ASSERT_EQ(shown(opened, m_pWindow->getActiveViewId(), DravoMask::Surfaces), 1);
+            EXPECT_EQ(importRestart(restart, {PromptButton::Yes}, entry),
+                      QStringList({"Simulation Restart File: Simulation 'DRAVO' (" + moved +
+                                   ") data is not saved. Continue?"}));
+            EXPECT_EQ(SimulationManager()->getSimulationIdList(), QVector<qint64>{id});
+            EXPECT_EQ(shown(opened, m_pWindow->getActiveViewId(), DravoMask::Surfaces), 0);
+        }
+        EXPECT_EQ(importRestart(complete), QStringList());
+        EXPECT_EQ(SimulationManager()->getSimulationIdList(), QVector<qint64>{id});
+    }
+
+    // Not open: the one box names the file looked for and what is found there.
+    TestPrompt().answer(int(PromptButton::Yes));
+    closeFirstSimulationTab(m_pWindow.get());
+    ASSERT_TRUE(SimulationManager()->getSimulationIdList().isEmpty());
+    EXPECT_EQ(importRestart(restart, {}, "Simulation (Data and Display)"),
+              QStringList({"Invalid Simulation: Failed to load the data of the selected restart file: it names the "
+                           "Dravo simulation " +
+                           QDir::toNativeSeparators(file) + ", which is not open, and the file does not exist."}));
+    EXPECT_TRUE(SimulationManager()->getSimulationIdList().isEmpty());
+}

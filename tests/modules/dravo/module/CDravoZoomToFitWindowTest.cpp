@@ -9,9 +9,13 @@
 #include "modules/dravo/CAnalysedRunWindowFixture.h"
 #include "modules/dravo/CDravoSimulationFixture.h"
 #include "modules/dravo/ZoneGridFiles.h"
+#include "ui/TypeInto.h"
 #include "ui/WindowTestServices.h"
 
 #include "framework/CDrawableManager.h"
+#include "framework/CItem.h"
+#include "framework/CSelectableManager.h"
+#include "framework/CStateSaver.h"
 #include "framework/CModuleInterface.h"
 #include "framework/CModuleManager.h"
 #include "framework/CPreferences.h"
@@ -25,8 +29,10 @@
 #include "view/CPhantomDrawable.h"
 
 #include <QApplication>
+#include <QComboBox>
 #include <QDockWidget>
 #include <QFile>
+#include <QPushButton>
 #include <QTemporaryDir>
 #include <QTest>
 
@@ -138,6 +144,8 @@ protected:
     }
     void TearDown() override
     {
+        // The rotate dock's inputs last for the run: the next test starts without them.
+        StateSaver()->reset();
         destroyInEventLoop(m_pWindow);
         endWindowTest();
         ModuleManager()->reset();
@@ -352,4 +360,62 @@ TEST_F(CDravoAnalysisFitWindowTest, TheFitAfterAnAnalysisShowsTheWallsWhole)
     COpenGLDrawer* view = m_pWindow->getOglViewerList().first()->getOpenGLDrawer();
     expectFitted(m_pWindow.get(), view,
                  {DVector3D(0, 0, 2), DVector3D(4, 0, 2), DVector3D(0, 3, 2), DVector3D(4, 3, 2)});
+}
+
+TEST_F(CDravoZoomToFitWindowTest, AFitAfterATurnOfAZoneAndItsUndoOrInAnEndOnViewShowsTheZonesWhole)
+{
+    if (!openWindow(m_sThree))
+        GTEST_SKIP() << "no display";
+    ISimulation* simulation = SimulationManager()->getSimulation(SimulationManager()->getSimulationIdList().first());
+    const qint64 viewId = m_pWindow->getActiveViewId();
+    const CItem* first = simulation->getItem(simulation->getItemIdList(ItemTypeZone).first(), -1);
+    const QPoint middle(view()->width() / 2, view()->height() / 2);
+    const QVector<DVector3D> model = threeZones(0);
+    // The first zone turned by 90 degrees about each axis, and the turn undone: the fit frames the
+    // zones as they are again, by the button, Alt+Z and a middle click.
+    for (int axis = 0; axis < 3; ++axis) {
+        SCOPED_TRACE(axis);
+        SelectableManager()->selectOnly(viewId, simulation->getId(), first->getMainSelectable(viewId));
+        action("Rotate...")->trigger();
+        QWidget* dock = m_pWindow->getOwnDockList().value(DockRotate);
+        ASSERT_TRUE(dock && dock->isVisible());
+        dock->findChild<QComboBox*>("m_pRotationAxisE")->setCurrentIndex(axis);
+        typeInto(dock, "m_pRotateAngleE", "90");
+        dock->findChild<QPushButton*>("m_pApplyB")->click();
+        ASSERT_FALSE(first->getGridTransform().isIdentity());
+        action("Zoom To Fit")->trigger();
+        action("Undo")->trigger();
+        ASSERT_TRUE(first->getGridTransform().isIdentity());
+        action("Zoom To Fit")->trigger();
+        expectFitted(m_pWindow.get(), view(), model);
+        action("Zoom In")->trigger();
+        QTest::keyClick(m_pWindow.get(), Qt::Key_Z, Qt::AltModifier);
+        expectFitted(m_pWindow.get(), view(), model);
+        action("Zoom In")->trigger();
+        QTest::mouseClick(view(), Qt::MiddleButton, Qt::NoModifier, middle);
+        expectFitted(m_pWindow.get(), view(), model);
+    }
+    // Seen end on after turns of the view with 7 and 8 (45 degrees each, PageDown the other way).
+    const struct
+    {
+        const char* name;
+        QVector<QPair<int, bool>> keys; // the key and whether PageDown is held
+    } looks[] = {{"7 twice", {{Qt::Key_7, false}, {Qt::Key_7, false}}},
+                 {"8 twice", {{Qt::Key_8, false}, {Qt::Key_8, false}}},
+                 {"8 twice the other way", {{Qt::Key_8, true}, {Qt::Key_8, true}}}};
+    for (const auto& look : looks) {
+        SCOPED_TRACE(look.name);
+        action("Z Positive")->trigger();
+        QTest::mouseMove(view(), middle);
+        for (const auto& key : look.keys) {
+            if (key.second)
+                QTest::keyPress(view(), Qt::Key_PageDown);
+            QTest::keyClick(view(), key.first);
+            if (key.second)
+                QTest::keyRelease(view(), Qt::Key_PageDown);
+        }
+        action("Zoom In")->trigger();
+        QTest::mouseClick(view(), Qt::MiddleButton, Qt::NoModifier, middle);
+        expectFitted(m_pWindow.get(), view(), model);
+    }
 }

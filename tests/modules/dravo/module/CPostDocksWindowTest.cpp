@@ -2,7 +2,8 @@
 // with a zone on a small PLOT3D block is opened, the module's "Coordinate
 // Surface" opens its dock, "Y" turns the cut, Delete removes the subject row
 // and Edit > Undo brings it back; in an analysed run with node velocities,
-// "Streamlines" opens its dock, a typed seed is added and traced; the trace
+// "Streamlines" opens its dock, a typed seed is added and traced, and the
+// dock a restart opens on a streamline it makes again shows the seeds it read; the trace
 // lines of adding a seed, tracing and recording a movie reach the debug log
 // as its level asks, never the terminal; a grid surface's dock keeps its few
 // fields together at the top of a tall column; a dock whose object goes with
@@ -55,6 +56,8 @@
 
 namespace
 {
+bool writeRun(const QString& folder);
+
 class CPostDocksWindowTest : public CDravoSimulationFixture
 {
 protected:
@@ -103,6 +106,30 @@ protected:
         m_pWindow->resize(1200, 800);
         m_pWindow->show();
         return QTest::qWaitForWindowExposed(m_pWindow.get());
+    }
+    // Writes the analysed run's folder "run" and analyses it through File > Analyze... > Dravo, the
+    // folder chosen in the dialog; the run, null when it fails.
+    ISimulation* analyseRunInWindow()
+    {
+        const QString run = m_Folder.filePath("run");
+        if (!QDir(m_Folder.path()).mkdir("run") || !writeRun(run))
+            return nullptr;
+        TestPrompt().answer(run);
+        QAction* analyze = findAction(m_pWindow->getActionList(), "Dravo", 1);
+        if (!analyze)
+            return nullptr;
+        analyze->trigger();
+        const QVector<qint64> simulations = SimulationManager()->getSimulationIdList();
+        return simulations.size() == 1 ? SimulationManager()->getSimulation(simulations.first()) : nullptr;
+    }
+
+    // The run's "Streamlines" and the dock it opened on the new streamline; null when either fails.
+    CStreamlineDataDock* openStreamlines(const ISimulation* simulation) const
+    {
+        if (!triggerModuleAction(simulation, "Streamlines"))
+            return nullptr;
+        auto* dock = qobject_cast<CStreamlineDataDock*>(m_pWindow->getOwnDockList().value(DockStreamline));
+        return dock && dock->isVisible() && dock->currentStreamline() ? dock : nullptr;
     }
 
     // Opens the simulation file and selects its one zone; null when that fails.
@@ -327,24 +354,12 @@ TEST_F(CPostDocksWindowTest, AGridSurfacesDockKeepsItsFewFieldsTogetherAtTheTop)
 
 TEST_F(CPostDocksWindowTest, AStreamlineSeedTypedInItsDockIsTraced)
 {
-    const QString run = m_Folder.filePath("run");
-    ASSERT_TRUE(QDir(m_Folder.path()).mkdir("run"));
-    ASSERT_TRUE(writeRun(run));
     if (!showWindow())
         GTEST_SKIP() << "no display";
-    // File > Analyze... > Dravo, the folder chosen in the dialog.
-    TestPrompt().answer(run);
-    QAction* analyze = findAction(m_pWindow->getActionList(), "Dravo", 1);
-    ASSERT_TRUE(analyze);
-    analyze->trigger();
-    const QVector<qint64> simulations = SimulationManager()->getSimulationIdList();
-    ASSERT_EQ(simulations.size(), 1);
-    ISimulation* simulation = SimulationManager()->getSimulation(simulations.first());
-
-    ASSERT_TRUE(triggerModuleAction(simulation, "Streamlines"));
-    auto* dock = qobject_cast<CStreamlineDataDock*>(m_pWindow->getOwnDockList().value(DockStreamline));
+    ISimulation* simulation = analyseRunInWindow();
+    ASSERT_TRUE(simulation);
+    CStreamlineDataDock* dock = openStreamlines(simulation);
     ASSERT_TRUE(dock);
-    EXPECT_TRUE(dock->isVisible());
     EXPECT_EQ(dock->windowTitle(), "Modify Streamline");
     CStreamlineSelectable* streamline = dock->currentStreamline();
     ASSERT_TRUE(streamline);
@@ -362,6 +377,42 @@ TEST_F(CPostDocksWindowTest, AStreamlineSeedTypedInItsDockIsTraced)
     ASSERT_FALSE(lines.first().isEmpty());
     EXPECT_EQ(lines.first().first().first, DVector3D(0.5, 0.5, 0.5));
     EXPECT_EQ(table->rowCount(), 1);
+}
+
+TEST_F(CPostDocksWindowTest, TheStreamlineEditorAnOpenRestartOpensShowsTheSeedsItRead)
+{
+    if (!showWindow())
+        GTEST_SKIP() << "no display";
+    ISimulation* simulation = analyseRunInWindow();
+    ASSERT_TRUE(simulation);
+    CStreamlineDataDock* dock = openStreamlines(simulation);
+    ASSERT_TRUE(dock);
+    for (int s = 1; s <= 5; ++s)
+        dock->currentStreamline()->addSeed(DVector3D(0.25 * s, 0.5, 0.5));
+    const QString file = m_Folder.filePath("all.crst");
+    TestPrompt().answer(file);
+    findAction(m_pWindow->getActionList(), "Complete")->trigger();
+    ASSERT_TRUE(QFile::exists(file));
+
+    // The streamline deleted, the restart makes it again: made, it opens the editor before its
+    // seeds are read; the editor shows them once they are.
+    const qint64 view = m_pWindow->getActiveViewId();
+    SelectableManager()->selectOnly(view, simulation->getId(), dock->currentStreamline());
+    simulation->deleteSelected(view);
+    ASSERT_FALSE(dock->currentStreamline());
+    TestPrompt().clear();
+    TestPrompt().answer(file);
+    TestPrompt().answer(PromptButton::Yes);
+    findAction(m_pWindow->getActionList(), "Complete (Data and Display)")->trigger();
+    QCoreApplication::processEvents();
+    ASSERT_TRUE(dock->isVisible());
+    const CStreamlineSelectable* restored = dock->currentStreamline();
+    ASSERT_TRUE(restored);
+    ASSERT_EQ(restored->getSeedList().size(), 5);
+    auto* table = dock->findChild<QTableWidget*>("m_pSeedTable");
+    ASSERT_EQ(table->rowCount(), 5);
+    EXPECT_EQ(table->item(0, 0)->text(), "(0.25, 0.5, 0.5)");
+    EXPECT_EQ(table->item(4, 0)->text(), "(1.25, 0.5, 0.5)");
 }
 
 TEST_F(CPostDocksWindowTest, TraceLinesOfASeedAndAMovieReachTheDebugLogNeverTheTerminal)

@@ -1,11 +1,13 @@
 // What each pane of an analysed Dravo run shows is its own, in the real main
 // window: the run opened again after a quit shows the display of the pane the
-// user worked in last, a pane made by a Copy split shows in the Time dock the
-// time of the step it shows (also after a complete restart), and the ISO
+// user worked in last, a pane made by a Copy split shows what its source shows,
+// at its step, and in the Time dock the time of the step it shows (also after
+// a complete restart), and the ISO
 // surface dock's range and slider limits are those of the step shown.
 
 #include "modules/dravo/CAnalysedRunWindowFixture.h"
 
+#include "common/PixelContrast.h"
 #include "common/QtPrinters.h"
 #include "data/variable/CVariableManager.h"
 #include "data/variable/IVariable.h"
@@ -18,6 +20,7 @@
 #include "ui/widgets/CSingleSlider.h"
 #include "ui/window/MainWindowFactories.h"
 #include "view/COglViewer.h"
+#include "view/COpenGLDrawer.h"
 
 #include <QDialog>
 #include <QLineEdit>
@@ -183,15 +186,19 @@ TEST_F(CRunPanesWindowTest, ACopyPaneShowsTheTimeOfItsOwnStepAlsoAfterACompleteR
     clickTime("m_pForwardB");
     EXPECT_EQ(shownTime(), QStringList({"3", "300", "300"}));
 
-    // A copy never stepped shows the first step, and its time; stepped, it shows its own.
+    // A copy shows its source's step, and its time; stepped, it shows its own.
     copyPane(0);
     activate(1);
-    EXPECT_EQ(shownTime(), QStringList({"1", "100", "100"}));
-    clickTime("m_pForwardB");
+    EXPECT_EQ(shownTime(), QStringList({"3", "300", "300"}));
+    clickTime("m_pBackB");
     EXPECT_EQ(shownTime(), QStringList({"2", "200", "200"}));
     activate(0);
     EXPECT_EQ(shownTime(), QStringList({"3", "300", "300"}));
     copyPane(1);
+    activate(2);
+    EXPECT_EQ(shownTime(), QStringList({"2", "200", "200"}));
+    clickTime("m_pBackB");
+    EXPECT_EQ(shownTime(), QStringList({"1", "100", "100"}));
 
     // Brought back by a complete restart in the next run of the program.
     const QString restart = m_Folder.filePath("panes.crst");
@@ -211,6 +218,35 @@ TEST_F(CRunPanesWindowTest, ACopyPaneShowsTheTimeOfItsOwnStepAlsoAfterACompleteR
         activate(n);
         EXPECT_EQ(shownTime(), expected[n]);
     }
+}
+
+// A copy of a pane at a later step draws the zone's faces coloured by R as its source does, at
+// that step, and its own hidden faces leave the source's as they are.
+TEST_F(CRunPanesWindowTest, ACopyPaneDrawsWhatItsSourceDrawsAtItsStep)
+{
+    writeRun({100, 200, 300});
+    ASSERT_TRUE(open());
+    colourZone("R");
+    clickTime("m_pForwardB");
+    const auto drawn = [this](int n) {
+        SelectableManager()->selectOnly(viewOf(n), m_nRun, QVector<ISelectable*>());
+        QCoreApplication::processEvents();
+        return colouredAndGrey(pane(n)->getOpenGLDrawer()->createImage(1.0, 2, false, true, false));
+    };
+    ASSERT_GT(drawn(0).first, 100);
+    copyPane(0);
+    ASSERT_EQ(m_pWindow->getOglViewerList().size(), 2);
+    EXPECT_EQ(SimulationManager()->getSimulationTimeCode(viewOf(1), m_nRun, false),
+              SimulationManager()->getSimulationTimeCode(viewOf(0), m_nRun, false));
+    EXPECT_EQ(colourOf(viewOf(1)), "R");
+    const QPair<int, int> source = drawn(0);
+    EXPECT_GT(source.first, 100);
+    EXPECT_EQ(drawn(1), source);
+    activate(1);
+    SelectableManager()->selectOnly(viewOf(1), m_nRun, faces(viewOf(1)));
+    action("Hide")->trigger();
+    EXPECT_EQ(drawn(1).first, 0);
+    EXPECT_EQ(drawn(0), source);
 }
 
 TEST_F(CRunPanesWindowTest, TheISOSurfaceDockShowsTheRangeAndLimitsOfTheStepShown)

@@ -91,6 +91,27 @@ protected:
         QCoreApplication::processEvents();
         return true;
     }
+    // The run of the scene, its step 200 the one damaged.
+    UnreadStep::SModuleRun moduleRun()
+    {
+        return {[this](SUnreadStepScene& scene) { return analyseScene(scene); }, m_Folder.filePath("flow-200.q"), "200"};
+    }
+    static QVector<SUnreadStepConsumer> runConsumers();
+    // A flux table over the cut x = 1.5, through nodes whose R is not finite: no integral, and why.
+    static void expectNoFiniteFlux(SUnreadStepScene& scene)
+    {
+        const SUnreadStepConsumer flux = UnreadStep::consumer("a flux table of a coordinate surface");
+        ASSERT_TRUE(flux.make(scene));
+        EXPECT_EQ(flux.shown(scene), QStringList({"-"}));
+        const QVector<qint64> tables = AnalyzeItemManager()->getAnalyzeItemIdList(AnalyzeItem_FluxTable);
+        const QTableWidget* table = shownAnalyzeTable(scene.window, AnalyzeItemManager()->getAnalyzeItem(tables.last()));
+        ASSERT_TRUE(table);
+        const QTableWidgetItem* cell = tableCell(table, 0, "Int(S * Nx)");
+        ASSERT_TRUE(cell);
+        const CItem* zone = SimulationManager()->getSimulation(scene.simulation)->getItem(scene.block->getItemId(), -1);
+        EXPECT_EQ(cell->toolTip(), "R has values that are not finite on " + zone->getFullName());
+        EXPECT_EQ(tableText(table, 0, "Area"), "2");
+    }
     // The cells of the table of the kind under the headers, row by row.
     static QStringList tableCells(SUnreadStepScene& scene, AnalyzeItem_e kind, const QStringList& headers)
     {
@@ -105,9 +126,9 @@ protected:
 };
 } // namespace
 
-TEST_F(CUnreadStepWindowTest, EveryReaderShowsNoNumberAtADamagedStepAndItIsToldOnce)
+// The readers of the table, and those of a run: its force tables and a streamline.
+QVector<SUnreadStepConsumer> CUnreadStepWindowTest::runConsumers()
 {
-    writeRun([](int step, const IVector3D& node) { return 10.0 * step + double(node.i - 1); });
     QVector<SUnreadStepConsumer> table = UnreadStep::consumers();
     table << SUnreadStepConsumer{
         "a force integration table of the surface",
@@ -117,6 +138,9 @@ TEST_F(CUnreadStepWindowTest, EveryReaderShowsNoNumberAtADamagedStepAndItIsToldO
         [](SUnreadStepScene& scene) {
             return tableCells(scene, AnalyzeItem_ForceIntegrationTable, {"Area", "Lift Force [Total]"});
         },
+        {"6", "-"},
+        {"6", "-189"},
+        {"6", "-69"},
         {"6", "-"},
         {"6", "-189"}};
     table << SUnreadStepConsumer{
@@ -128,6 +152,9 @@ TEST_F(CUnreadStepWindowTest, EveryReaderShowsNoNumberAtADamagedStepAndItIsToldO
         [](SUnreadStepScene& scene) {
             return tableCells(scene, AnalyzeItem_ForceDistributionTable, {"Area", "Force [Total]"}).mid(0, 2);
         },
+        {"1.2", "-"},
+        {"1.2", "-37.8"},
+        {"1.2", "-13.8"},
         {"1.2", "-"},
         {"1.2", "-37.8"}};
     table << SUnreadStepConsumer{
@@ -168,18 +195,31 @@ TEST_F(CUnreadStepWindowTest, EveryReaderShowsNoNumberAtADamagedStepAndItIsToldO
                                                          : QString("values %1 to %2").arg(range.x()).arg(range.y())};
         },
         {"13 points", "no values"},
+        {"13 points", "values 30.369 to 32.3446"},
+        {"13 points", "values 10.369 to 12.3446"},
+        {"13 points", "no values"},
         {"13 points", "values 30.369 to 32.3446"}};
-    UnreadStep::SModuleRun run;
-    run.analyse = [this](SUnreadStepScene& scene) { return analyseScene(scene); };
-    run.stepTwoFile = m_Folder.filePath("flow-200.q");
-    run.stepTwo = "200";
-    UnreadStep::expectNoNumbersAtADamagedStep(run, table);
+    return table;
+}
+
+TEST_F(CUnreadStepWindowTest, EveryReaderShowsNoNumberAtADamagedStepAndItIsToldOnce)
+{
+    writeRun([](int step, const IVector3D& node) { return 10.0 * step + double(node.i - 1); });
+    UnreadStep::expectNoNumbersAtADamagedStep(moduleRun(), runConsumers());
+}
+
+TEST_F(CUnreadStepWindowTest, EveryReaderMadeAtAGoodStepShowsNoNumberAtADamagedOneAndTheNextStepsValues)
+{
+    writeRun([](int step, const IVector3D& node) { return 10.0 * step + double(node.i - 1); });
+    UnreadStep::expectNoNumbersAtADamagedStepAfterAGoodOne(moduleRun(), runConsumers());
 }
 
 // A step whose R has one node at -inf, one at +inf and one NaN on the surface: "Set Selected Item(s)
 // Range" takes the range of the finite values, the surface shows the colours between them (the
-// three nodes in the colour of values that are not finite), the legend names the finite ends, and
-// the iso-surface editor's limits are the finite ones too.
+// three nodes in the colour of values that are not finite), the legend names the finite ends, the
+// iso-surface editor's limits are the finite ones and its value is bounded into them; a chart of
+// a plane through them leaves their point out, and a flux table over a cut through them has no
+// integral and says why.
 TEST_F(CUnreadStepWindowTest, RangesAreTakenOverTheFiniteValues)
 {
     const double inf = std::numeric_limits<double>::infinity();
@@ -202,7 +242,86 @@ TEST_F(CUnreadStepWindowTest, RangesAreTakenOverTheFiniteValues)
                 colours.insert(picture.pixel(x, y));
     EXPECT_GT(colours.size(), 10);
 
-    const SUnreadStepConsumer limits = UnreadStep::consumer("the iso-surface editor's limits");
-    ASSERT_TRUE(limits.make(scene));
-    EXPECT_EQ(limits.shown(scene), QStringList({"10", "13"}));
+    const SUnreadStepConsumer value = UnreadStep::consumer("the iso value given its variable in the iso-surface editor");
+    ASSERT_TRUE(value.make(scene));
+    EXPECT_EQ(value.shown(scene), QStringList({"10", "10", "13", "value 10"}));
+    // The plane x = 1.5 meets the first surface's edge from +inf to NaN at y = 0: of its points
+    // there only the second surface's two are drawn.
+    ASSERT_TRUE(UnreadStep::consumer("a chart of a plane through two surfaces").make(scene));
+    QStringList points = UnreadStep::chartPoints(scene);
+    std::sort(points.begin(), points.end());
+    EXPECT_EQ(points.count("0:11.5"), 2);
+    EXPECT_EQ(points.count("1:11.5") + points.count("2:11.5"), 12);
+    EXPECT_EQ(points.size(), 14);
+    expectNoFiniteFlux(scene);
+}
+
+// A step whose R is NaN at every node shows it so: the surface in the colour of values that are
+// not finite, the legend's note, no range taken by "Set Selected Item(s) Range", no limits and an
+// iso value awaiting them in the iso-surface editor, no integral in a flux table.
+TEST_F(CUnreadStepWindowTest, ValuesNoneOfWhichIsFiniteShowAsSuch)
+{
+    writeRun([](int, const IVector3D&) { return std::numeric_limits<double>::quiet_NaN(); });
+    SUnreadStepScene scene;
+    ASSERT_TRUE(analyseScene(scene));
+    UnreadStep::colourSurfaceBy(scene, "R");
+    const QImage picture = UnreadStep::drawer(scene)->createImage(1.0, 2, false, false, false);
+    int pink = 0;
+    int other = 0;
+    for (int y = 0; y < picture.height(); ++y)
+        for (int x = 0; x < picture.width(); ++x)
+            if (isColoured(picture.pixel(x, y)))
+                ++(picture.pixel(x, y) == qRgb(255, 102, 178) ? pink : other);
+    EXPECT_GT(pink, 100);
+    EXPECT_EQ(other, 0);
+    EXPECT_EQ(scene.surface->getAnnotationColormap()->getLabelTexts(), QStringList{"No finite values shown"});
+    const CDrawable* drawn = scene.surface->getDrawableList(false).value(0);
+    ASSERT_TRUE(drawn);
+    const QPointF before = drawn->getColormapRange();
+    UnreadStep::select(scene, {scene.surface});
+    UnreadStep::action(scene, "Set Selected Item(s) Range")->trigger();
+    UnreadStep::select(scene, {});
+    EXPECT_EQ(drawn->getColormapRange(), before);
+    const SUnreadStepConsumer value = UnreadStep::consumer("the iso value given its variable in the iso-surface editor");
+    ASSERT_TRUE(value.make(scene));
+    EXPECT_EQ(value.shown(scene), QStringList({"", "", "", "value 0"}));
+    expectNoFiniteFlux(scene);
+}
+
+// A variable chosen for the surface while it is hidden (nothing coloured by it shows values): the
+// range is not had, and it is taken from the values the surface shows when it is shown again, as
+// if the variable were chosen then; first for a surface not coloured yet, then for another
+// variable (the formula 2 R) over the range of the first.
+TEST_F(CUnreadStepWindowTest, AVariableChosenWhileHiddenTakesItsRangeFromTheValuesShownAtShow)
+{
+    writeRun([](int step, const IVector3D& node) { return 10.0 * step + double(node.i - 1); });
+    SUnreadStepScene scene;
+    ASSERT_TRUE(analyseScene(scene));
+    const auto showAgain = [&scene] {
+        UnreadStep::select(scene, {scene.surface});
+        UnreadStep::action(scene, "Show")->trigger();
+        UnreadStep::select(scene, {});
+        QCoreApplication::processEvents();
+    };
+    UnreadStep::select(scene, {scene.surface});
+    UnreadStep::action(scene, "Hide")->trigger();
+    UnreadStep::colourSurfaceBy(scene, "R");
+    const CDrawable* drawn = scene.surface->getDrawableList(false).value(0);
+    ASSERT_TRUE(drawn);
+    EXPECT_FALSE(CColormap::isRangeHad(drawn->getColormapRange()));
+    showAgain();
+    EXPECT_EQ(UnreadStep::legendAndEnds(scene), QStringList({"10.000", "13.000", "coloured from end to end"}));
+    EXPECT_EQ(drawn->getColormapRange(), QPointF(10, 13));
+
+    UnreadStep::select(scene, {scene.surface});
+    UnreadStep::action(scene, "Hide")->trigger();
+    TestPrompt().answerDialog([](QDialog* variables) {
+        createVertexVariable(variables, "R2", "<R>*2");
+        return pickVariable("R2")(variables);
+    });
+    UnreadStep::action(scene, "Browse")->trigger();
+    UnreadStep::select(scene, {});
+    EXPECT_FALSE(CColormap::isRangeHad(drawn->getColormapRange()));
+    showAgain();
+    EXPECT_EQ(UnreadStep::legendAndEnds(scene), QStringList({"20.000", "26.000", "coloured from end to end"}));
 }

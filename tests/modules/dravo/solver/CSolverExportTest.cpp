@@ -508,6 +508,30 @@ TEST_F(CSolverExport, CustomPresetWithoutReactionsFileStopsAfterTheBanner)
     EXPECT_TRUE(TestPrompt().calls().isEmpty());
 }
 
+TEST_F(CSolverExport, AnMcgGasOfNoComponentIsRefused)
+{
+    m_Solver.setNumericalPhysicalModel(PhysicalModelMCG);
+    m_Solver.setMCGPreset(MCGPresetCustom);
+    m_Solver.setYuvoReactionFile("my.dat");
+    for (qint64 component : m_Solver.getYuvoActiveIdList())
+        m_Solver.setComponentActive(component, false);
+    ASSERT_EQ(m_Solver.getParameterInt("Yuvo.DominantComponent", 0), -1);
+    bool ok = true;
+    const QString text = exportText(InputFileModeAll, &ok);
+    EXPECT_FALSE(ok);
+    EXPECT_FALSE(text.contains("composition"));
+    ASSERT_EQ(TestPrompt().calls().size(), 1);
+    EXPECT_EQ(TestPrompt().lastCall().title, "Input Error");
+    EXPECT_EQ(TestPrompt().lastCall().text, "The MCG gas has no components: please add a gas component");
+
+    // A component the species list cannot name (another species file) is none either.
+    TestPrompt().clear();
+    m_Solver.setComponentActive(5000, true);
+    exportText(InputFileModeAll, &ok);
+    EXPECT_FALSE(ok);
+    EXPECT_EQ(TestPrompt().calls().size(), 1);
+}
+
 TEST_F(CSolverExport, McgFilesAndFoldersWithBlanksAreOneWordEach)
 {
     m_Solver.setNumericalPhysicalModel(PhysicalModelMCG);

@@ -630,24 +630,100 @@ TEST_F(CZoneSection, CompositionLine)
     for (qint64 component : {o2, no, n2})
         s.setComponentActive(component, true);
     s.setParameter("Yuvo.DominantComponent", n2, qint64(0));
+    s.setYuvoComponentFraction(o2, 21.0);
 
-    const qint64 id = wing->createBC(Face_Imin, DravoBCFarfield, false);
-    wing->setBCUseComponents(id, true);
-    wing->setBCComponentData(id, o2, 0.2);
-    wing->setBCComponentData(id, no, s.getYuvoComponentFraction(no));
-    EXPECT_EQ(bc(wing, id), "-bc imin riemann\n\tcomposition = {O2 = 0.2, NO, N2 = 0} composition.end\n");
-
-    // Only the dominant component active: no composition line at all.
-    s.setComponentActive(o2, false);
-    s.setComponentActive(no, false);
-    EXPECT_EQ(bc(wing, id), "-bc imin riemann\n");
-    // Not an MCG case, or no own composition: none either.
-    s.setComponentActive(o2, true);
-    wing->setBCUseComponents(id, false);
-    EXPECT_EQ(bc(wing, id), "-bc imin riemann\n");
-    wing->setBCUseComponents(id, true);
-    s.setNumericalPhysicalModel(PhysicalModelIdealAir);
-    EXPECT_EQ(bc(wing, id), "-bc imin riemann\n");
+    // Each case starts from a new far field with its own composition ticked and nothing typed.
+    const struct
+    {
+        const char* name;
+        std::function<qint64(qint64 id)> edit;
+        const char* lines;
+    } cases[] = {
+        {"not set: the free stream's, bare", [](qint64 id) { return id; },
+         "-bc imin riemann\n\tcomposition = {O2, NO, N2 = 0} composition.end\n"},
+        {"typed",
+         [&](qint64 id) {
+             wing->setBCComponentData(id, o2, 79);
+             wing->setBCComponentData(id, no, 0.3);
+             return id;
+         },
+         "-bc imin riemann\n\tcomposition = {O2 = 79, NO = 0.3, N2 = 0} composition.end\n"},
+        {"typed as the free stream",
+         [&](qint64 id) {
+             wing->setBCComponentData(id, o2, 21);
+             return id;
+         },
+         "-bc imin riemann\n\tcomposition = {O2, NO, N2 = 0} composition.end\n"},
+        {"reset to the free stream, which then changes",
+         [&](qint64 id) {
+             wing->loadBCFSComponent(id);
+             s.setYuvoComponentFraction(o2, 30.0);
+             return id;
+         },
+         "-bc imin riemann\n\tcomposition = {O2 = 21, NO, N2 = 0} composition.end\n"},
+        {"a new condition on the id of a deleted one",
+         [&](qint64 id) {
+             wing->setBCComponentData(id, o2, 79);
+             wing->deleteBC(id);
+             const qint64 again = wing->createBC(Face_Imin, DravoBCFarfield, false);
+             EXPECT_EQ(again, id);
+             wing->setBCUseComponents(again, true);
+             return again;
+         },
+         "-bc imin riemann\n\tcomposition = {O2, NO, N2 = 0} composition.end\n"},
+        {"a duplicate on the id of a deleted one",
+         [&](qint64 id) {
+             wing->setBCComponentData(id, o2, 79);
+             const qint64 doomed = wing->createBC(Face_Imax, DravoBCFarfield, false);
+             wing->setBCComponentData(doomed, no, 5);
+             wing->deleteBC(doomed);
+             const qint64 copy = wing->duplicateBC(id);
+             EXPECT_EQ(copy, doomed);
+             wing->deleteBC(id);
+             return copy;
+         },
+         "-bc imin riemann\n\tcomposition = {O2, NO, N2 = 0} composition.end\n"},
+        {"only the dominant component active",
+         [&](qint64 id) {
+             wing->setBCComponentData(id, o2, 79);
+             s.setComponentActive(o2, false);
+             s.setComponentActive(no, false);
+             return id;
+         },
+         "-bc imin riemann\n"},
+        {"every component removed",
+         [&](qint64 id) {
+             for (qint64 component : {o2, no, n2})
+                 s.setComponentActive(component, false);
+             return id;
+         },
+         "-bc imin riemann\n"},
+        {"not ticked",
+         [&](qint64 id) {
+             wing->setBCComponentData(id, o2, 79);
+             wing->setBCUseComponents(id, false);
+             return id;
+         },
+         "-bc imin riemann\n"},
+        {"not an MCG case",
+         [&](qint64 id) {
+             s.setNumericalPhysicalModel(PhysicalModelIdealAir);
+             return id;
+         },
+         "-bc imin riemann\n"},
+    };
+    for (const auto& c : cases) {
+        const CSolver saved = s;
+        for (qint64 id : wing->getBCIdList())
+            wing->deleteBC(id);
+        wing->clearSubParameter("BCComp");
+        const qint64 id = wing->createBC(Face_Imin, DravoBCFarfield, false);
+        wing->setBCUseComponents(id, true);
+        const qint64 written = c.edit(id);
+        EXPECT_EQ(bc(wing, written), c.lines) << c.name;
+        EXPECT_FALSE(bc(wing, written).contains("999999")) << c.name;
+        s = saved;
+    }
 }
 
 TEST_F(CZoneSection, EnvelopeLines)

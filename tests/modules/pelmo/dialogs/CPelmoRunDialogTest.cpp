@@ -199,11 +199,13 @@ TEST_F(CPelmoRunDialogTest, ARefusedPasswordIsAskedForAgainAtTheNextBrowseAndAKe
     setRemoteConnectionFactory(nullptr);
     ASSERT_TRUE(openWindow());
 
-    const QString refused = "message|Connection Failed|Logging in to 127.0.0.1 as pat failed: the password was "
-                            "refused.\nAccess denied";
-    const QString keysOnly = QString("message|Connection Failed|Logging in to 127.0.0.1 as %1 failed: the server "
+    const QString refused = QString("message|Connection Failed|Logging in to pat@127.0.0.1:%1 failed: the password "
+                                    "was refused.\nAccess denied")
+                                .arg(passwords.port());
+    const QString keysOnly = QString("message|Connection Failed|Logging in to %1@127.0.0.1:%2 failed: the server "
                                      "takes no password log-in for this account.\nAccess denied")
-                                 .arg(keys.user());
+                                 .arg(keys.user())
+                                 .arg(keys.port());
     const struct
     {
         const char* name;
@@ -272,13 +274,15 @@ TEST_F(CPelmoRunDialogTest, ABrowsePutsTheServersQuestionToTheUserAndShowsWhatTh
         {"secondfactor",
          {"135790"},
          {"password|Log In to 127.0.0.1|Second factor:",
-          "message|Connection Failed|Logging in to 127.0.0.1 as secondfactor failed: the one-time code was refused.\n"
-          "Access denied"}},
+          QString("message|Connection Failed|Logging in to secondfactor@127.0.0.1:%1 failed: the one-time code was "
+                  "refused.\nAccess denied")
+              .arg(passwords.port())}},
         {"notice",
          {CTestPasswordSshServer::newPassword(), "other-pw"},
          {"password|Log In to 127.0.0.1|New password:", "password|Log In to 127.0.0.1|Retype new password:",
-          "message|Connection Failed|Logging in to 127.0.0.1 as notice failed: the new password was refused.\n"
-          "Access denied"}},
+          QString("message|Connection Failed|Logging in to notice@127.0.0.1:%1 failed: the new password was refused.\n"
+                  "Access denied")
+              .arg(passwords.port())}},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.user);

@@ -305,7 +305,7 @@ TEST_F(CPelmoSolverDataDockWindowTest, DockedItShowsEveryChoiceWholeOnceWidened)
     ASSERT_TRUE(openWindow());
     if (QGuiApplication::platformName() == "offscreen")
         GTEST_SKIP() << "no display";
-    m_pWindow->resize(1600, 1000);
+    m_pWindow->resize(1100, 1000);
     if (!QTest::qWaitForWindowExposed(m_pWindow.get()))
         GTEST_SKIP() << "no display";
     moduleAction("Solver...")->trigger();

@@ -1,8 +1,9 @@
 // Grid imports and results analyses of a Pelmo simulation in the real main
 // window: files that do not read as grids are refused with their reason (the
 // file that is cut, coordinates that are not read, no volume) and change
-// nothing, blank lines among STAR-CD vertices are passed over, an import is
-// one undo step that puts the name back, the first import into an empty view
+// nothing, blank lines among STAR-CD vertices are passed over, the first CGNS
+// import names the simulation and later ones keep its name, an import is one
+// undo step that puts the name back, the first import into an empty view
 // fits the view to the block, and a results folder is refused, or read with
 // each step whose files do not read (missing, cut, text, a field of another
 // length, other vertices) named with its file.
@@ -15,12 +16,14 @@
 #include "framework/CDisposer.h"
 #include "modules/common/ViewPane.h"
 #include "ui/panel/CItemPanel.h"
+#include "ui/widgets/CTabBar.h"
 #include "ui/widgets/CTabWidget.h"
 #include "view/COglViewer.h"
 #include "view/COpenGLDrawer.h"
 
 #include <QDir>
 #include <QFile>
+#include <QTest>
 #include <QTreeWidget>
 
 #include <memory>
@@ -337,19 +340,31 @@ TEST_F(CPelmoImportWindowTest, BlankLinesAmongTheVerticesOfAStarCDCaseArePassedO
         EXPECT_EQ(grid->getP(IVector3D(n, 1, 1)), DVector3D(n == 2 || n == 3, n >= 3, 0)) << n;
 }
 
-TEST_F(CPelmoImportWindowTest, UndoingACgnsImportPutsTheNameBackWithoutAQuestion)
+// The first CGNS import names a new simulation after its file; a second one keeps that name and its
+// tool tip, as it keeps a name the user gave; undoing the imports puts "Pelmo" back, redoing them the
+// first file's name.
+TEST_F(CPelmoImportWindowTest, TheFirstCgnsImportNamesTheSimulationAndLaterOnesKeepTheName)
 {
     ASSERT_TRUE(openWindow());
-    const QString grid = cgnsGrid("wing.cgns");
+    const QString grid = cgnsGrid("box.cgns");
     TestPrompt().answer(grid);
     moduleAction("CGNS...")->trigger();
     ASSERT_EQ(m_pSimulation->getItemCount(), 1);
-    EXPECT_EQ(tabs()->tabText(0), "wing-Pelmo");
+    EXPECT_EQ(tabs()->tabText(0), "box-Pelmo");
+    EXPECT_EQ(m_pSimulation->getToolTip(), grid);
+
+    TestPrompt().answer(cgnsGrid("big.cgns"));
+    moduleAction("CGNS...")->trigger();
+    ASSERT_EQ(m_pSimulation->getItemCount(), 2);
+    EXPECT_EQ(tabs()->tabText(0), "box-Pelmo");
     EXPECT_EQ(m_pSimulation->getToolTip(), grid);
 
     TestPrompt().clear();
     QAction* undo = findAction(m_pWindow->getActionList(), "Undo");
     ASSERT_TRUE(undo);
+    undo->trigger();
+    EXPECT_EQ(m_pSimulation->getItemCount(), 1);
+    EXPECT_EQ(tabs()->tabText(0), "box-Pelmo");
     undo->trigger();
     // The grid read: nothing to ask about.
     EXPECT_TRUE(TestPrompt().calls().isEmpty());
@@ -357,10 +372,22 @@ TEST_F(CPelmoImportWindowTest, UndoingACgnsImportPutsTheNameBackWithoutAQuestion
     EXPECT_EQ(m_pSimulation->getName(), "Pelmo");
     EXPECT_EQ(tabs()->tabText(0), "Pelmo");
 
-    findAction(m_pWindow->getActionList(), "Redo")->trigger();
+    QAction* redo = findAction(m_pWindow->getActionList(), "Redo");
+    redo->trigger();
+    redo->trigger();
     EXPECT_TRUE(TestPrompt().calls().isEmpty());
-    EXPECT_EQ(m_pSimulation->getItemCount(), 1);
-    EXPECT_EQ(tabs()->tabText(0), "wing-Pelmo");
+    EXPECT_EQ(m_pSimulation->getItemCount(), 2);
+    EXPECT_EQ(tabs()->tabText(0), "box-Pelmo");
+
+    // A name the user gave on the tab stays through the next import.
+    CTabBar* bar = tabs()->getTabBar();
+    TestPrompt().answer(QString("wing study"));
+    QTest::mouseDClick(bar, Qt::LeftButton, Qt::NoModifier, bar->tabRect(0).center());
+    ASSERT_EQ(tabs()->tabText(0), "wing study");
+    TestPrompt().answer(cgnsGrid("third.cgns"));
+    moduleAction("CGNS...")->trigger();
+    EXPECT_EQ(m_pSimulation->getItemCount(), 3);
+    EXPECT_EQ(tabs()->tabText(0), "wing study");
 }
 
 TEST_F(CPelmoImportWindowTest, TheFirstImportIntoAnEmptyViewFitsItAndLaterOnesLeaveTheCamera)

@@ -29,6 +29,11 @@ TEST_F(CPelmoRunEndWindowTest, ARemoteRunWhoseConnectionBreaksSaysSo)
     checkALostRemoteRunSaysSo();
 }
 
+TEST_F(CPelmoRunEndWindowTest, AStopThatCannotConnectShowsOneBox)
+{
+    checkAStopThatCannotConnectShowsOneBox();
+}
+
 TEST_F(CPelmoRunEndWindowTest, AKillWhileTheRunConnectsCancelsItsStart)
 {
     checkAKillWhileConnectingCancelsTheStart();

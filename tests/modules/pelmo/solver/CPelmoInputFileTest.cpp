@@ -88,6 +88,9 @@ TEST_F(CPelmoInputFileTest, GasModelVariations)
 
     setBool("Equillibrium.Molar", false);
     EXPECT_TRUE(inputText().contains("\t-composition  N2=0.79, O2=0.21 composition.end\n"));
+    // A component whose fraction was never typed is written with none, never as a marker.
+    setBool("Equillibrium.Active.2.data", true);
+    EXPECT_FALSE(inputText().contains("999999"));
 }
 
 TEST_F(CPelmoInputFileTest, NumericsVariations)

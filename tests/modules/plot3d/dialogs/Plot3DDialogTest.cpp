@@ -10,10 +10,14 @@
 
 #include <QCheckBox>
 #include <QDir>
+#include <QGuiApplication>
 #include <QHeaderView>
 #include <QPushButton>
 #include <QTableWidget>
+#include <QTest>
+#include <QTimer>
 #include <QTreeWidget>
+#include <QWindow>
 
 namespace
 {
@@ -247,4 +251,53 @@ TEST_F(CPlot3DDialogTest, BrowsingTheGridRowChoosesBlocksAndDeletingTheQRowClear
     EXPECT_EQ(dialog.getQPack().getParameterString("FileName", QString()), QString());
     EXPECT_FALSE(transientBox(dialog)->isVisibleTo(&dialog));
     EXPECT_EQ(pressOK(dialog), QString());
+}
+
+// In the shown dialog, as the user clicks through the window system: the grid's browse button, the
+// block list answered with OK, then the Q file's browse button: that first click opens the chooser
+// and fills the Q row; the list is the dialog's own, so closing it gives the dialog back its window.
+TEST_F(CPlot3DDialogTest, AfterTheBlockListTheFirstClickOnTheQFilesBrowseActs)
+{
+    if (QGuiApplication::platformName() == "offscreen")
+        GTEST_SKIP() << "no display";
+    const QVector<IVector3D> blocks{IVector3D(2, 2, 2), IVector3D(3, 2, 2)};
+    const QString gridFile = grid("pair.x", blocks);
+    const QString q = qFile("pair.q", blocks);
+    CPlot3DDialog dialog(nullptr);
+    dialog.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&dialog));
+    auto* tree = dialog.findChild<QTreeWidget*>("m_pTreeWidget");
+    const auto button = [&](qint64 top) {
+        auto* row = qobject_cast<CCustomDataWidget*>(tree->itemWidget(dialog.getItem(top, 0), 0));
+        return row ? row->findChildren<QPushButton*>().value(1) : nullptr;
+    };
+    // A click as the window system delivers it to the dialog's window.
+    const auto clickOnScreen = [](QWidget* widget) {
+        QWidget* window = widget->window();
+        QTest::mouseClick(window->windowHandle(), Qt::LeftButton, Qt::NoModifier,
+                          widget->mapTo(window, widget->rect().center()));
+    };
+    ASSERT_TRUE(button(0) && button(1));
+
+    // The window system gives the window back to the list's own dialog when the list closes.
+    QWindow* listOwner = nullptr;
+    TestPrompt().answer(gridFile);
+    TestPrompt().answerDialog([&](QDialog* list) {
+        // The list runs as the user sees it; its OK is clicked once it is up.
+        QTimer::singleShot(0, list, [&listOwner, list, clickOnScreen] {
+            QTest::qWaitForWindowExposed(list);
+            listOwner = list->windowHandle()->transientParent();
+            clickOnScreen(list->findChild<QPushButton*>("m_pOKB"));
+        });
+        return list->exec();
+    });
+    clickOnScreen(button(0));
+    ASSERT_EQ(dialog.getGridPack().getParameterIntList("FileIndexList", {}), QVector<long long>({0, 1}));
+    EXPECT_EQ(listOwner, dialog.windowHandle());
+
+    TestPrompt().answer(q);
+    const int asked = TestPrompt().callCount("openFileName");
+    clickOnScreen(button(1));
+    EXPECT_EQ(TestPrompt().callCount("openFileName"), asked + 1);
+    EXPECT_EQ(dialog.getQPack().getParameterString("FileName", QString()), q);
 }

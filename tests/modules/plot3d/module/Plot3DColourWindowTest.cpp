@@ -89,12 +89,8 @@ std::string text(const QColor& colour)
 
 TEST_F(CPlot3DColourWindowTest, ABlockWearsItsLegendsColoursWhateverItsPlacement)
 {
-    build();
-    if (!showWindow(1200, 800))
+    if (!showColouredWindow())
         GTEST_SKIP() << "no display";
-    showColouredBlocks();
-    if (HasFatalFailure())
-        return;
     // R from 2 to 3: x below 1 lies under the range, x above 2 over it.
     setRange("2", "3");
     const auto scale = [this](const QString& factor) {
@@ -150,12 +146,8 @@ TEST_F(CPlot3DColourWindowTest, ABlockWearsItsLegendsColoursWhateverItsPlacement
 
 TEST_F(CPlot3DColourWindowTest, ARangeWhoseEndsMeetIsAStepOnTheBlockAndOnTheLegend)
 {
-    build();
-    if (!showWindow(1200, 800))
+    if (!showColouredWindow())
         GTEST_SKIP() << "no display";
-    showColouredBlocks();
-    if (HasFatalFailure())
-        return;
     SCamera camera;
     QImage image = picture(&camera);
     const QColor highest = barColour(image, 0.0);

@@ -399,6 +399,8 @@ TEST_F(CPlot3DCutWindowTest, TheViewDrawsTheCutAsTheTableCountsIt)
             if (s != surface)
                 dynamic_cast<CSelectable*>(s)->setVisible(false, false);
         SelectableManager()->selectOnly(view, simulation, QVector<qint64>());
+        // Fitted beside the docks the cut opened.
+        action("Zoom To Fit")->trigger();
         QApplication::processEvents();
         const QImage picture = drawer()->grabFramebuffer();
         ASSERT_FALSE(picture.isNull());

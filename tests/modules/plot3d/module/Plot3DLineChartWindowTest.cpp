@@ -1,7 +1,8 @@
 // A line of a PLOT3D block in the real main window: an IJK surface dropped on
 // charts samples its line along I, and the charts' points, their axes and the
 // line's points drawn in the 3-D view follow the block through a translate,
-// its undo and redo, and a save followed by a complete restart.
+// its undo and redo, and a save followed by a complete restart; the chooser of
+// a new line names each face of two blocks as the chart names it.
 
 #include "modules/plot3d/CPlot3DWindowFixture.h"
 
@@ -13,12 +14,14 @@
 #include "analysis/filter/CDataFilterManager.h"
 #include "analysis/widgets/CChartView.h"
 #include "analysis/widgets/CScatter2DChart.h"
+#include "analysis/window/CAnalyzeItemPropertyDock.h"
 #include "common/QtPrinters.h"
 #include "framework/IAnalyzeItemService.h"
 #include "modules/plot3d/model/Plot3DMasks.h"
 #include "selection/CPointCloudSelectable.h"
 #include "ui/AnalysisItemsInWindow.h"
 
+#include <QTreeWidgetItemIterator>
 #include <QtCharts/QScatterSeries>
 #include <QtCharts/QValueAxis>
 
@@ -172,4 +175,41 @@ TEST_F(CPlot3DLineChartWindowTest, AChartAndItsLineFollowTheBlockThroughTranslat
         ASSERT_NE(cloud, nullptr);
         EXPECT_EQ(cloud->getXYZList(), nodes);
     }
+}
+
+TEST_F(CPlot3DLineChartWindowTest, TheComputationalLinesChooserNamesEachFaceAsTheChartNamesIt)
+{
+    build();
+    if (!showWindow(1200, 800))
+        GTEST_SKIP() << "no display";
+    writeFiles("two", {{IVector3D(3, 3, 2), [](qint64 i, qint64 j, qint64 k) {
+                            return DVector3D(double(i - 1), double(j - 1), double(k - 1));
+                        }},
+                       {IVector3D(3, 3, 2), [](qint64 i, qint64 j, qint64 k) {
+                            return DVector3D(double(i + 2), double(j - 1), double(k - 1));
+                        }}});
+    ASSERT_NE(analyseFiles("two", 2), -1);
+    CAnalyzeItem* chart = createAnalyzeItem(m_pWindow.get(), "Plot", "Custom 2D", AnalyzeItem_Scatter2D);
+    ASSERT_NE(chart, nullptr);
+    ASSERT_NE(shownChart(chart), nullptr);
+    // The property panel's Add: Computational Line, and the chooser it opens.
+    CAnalyzeItemPropertyDock* panel = nullptr;
+    for (QWidget* widget : QApplication::allWidgets())
+        if (auto* found = qobject_cast<CAnalyzeItemPropertyDock*>(widget); found && found->isVisible())
+            panel = found;
+    ASSERT_NE(panel, nullptr);
+    QStringList offered;
+    TestPrompt().answer(QString("Computational Line"));
+    TestPrompt().answerDialog([&offered](QDialog* dialog) {
+        auto* tree = dialog->findChild<QTreeWidget*>("m_pTreeWidget");
+        for (QTreeWidgetItemIterator it(tree); tree && *it; ++it)
+            if ((*it)->parent())
+                offered.append((*it)->text(0));
+        return int(QDialog::Rejected);
+    });
+    panel->findChild<QPushButton*>("m_pAddDataB")->click();
+    ASSERT_GE(offered.size(), 12);
+    for (const char* face : {"Block 1 Imin", "Block 1 Kmax", "Block 2 Imin", "Block 2 Jmax"})
+        EXPECT_TRUE(offered.contains(face)) << face << " in " << offered.join(", ").toStdString();
+    EXPECT_FALSE(offered.contains("Block 1"));
 }

@@ -12,12 +12,16 @@
 #include "data/variable/CExpressionVariable.h"
 #include "modules/plot3d/model/Plot3DMasks.h"
 #include "selection/CExtremePointSelectable.h"
+#include "selection/CSelectable.h"
 #include "ui/PickVariable.h"
 #include "ui/panel/CItemPanel.h"
 #include "ui/postdocks/CExtremeDataDock.h"
+#include "view/CDrawable.h"
 #include "view/CPointDrawable.h"
 
+#include <QCheckBox>
 #include <QComboBox>
+#include <QFileInfo>
 #include <QPlainTextEdit>
 #include <QSettings>
 
@@ -235,4 +239,118 @@ TEST_F(CPlot3DUserVariableWindowTest, DeletingAVariableEmptiesItsExtremePointNow
     ASSERT_TRUE(BlockPlacementSteps::simulation());
     EXPECT_EQ(variable("XY2"), QString());
     EXPECT_EQ(shown(), "MAX(Not Set) - unmarked");
+}
+
+namespace
+{
+// The simulation opened from the file, or null.
+ISimulation* openedFrom(const QString& file)
+{
+    for (qint64 id : SimulationManager()->getSimulationIdList()) {
+        ISimulation* simulation = SimulationManager()->getSimulation(id);
+        if (simulation && simulation->getFileName() == file)
+            return simulation;
+    }
+    return nullptr;
+}
+} // namespace
+
+// A formula over two simulations, Diff = R of case a minus R of case b (1 + x and 1), colours a's block; both
+// cases saved. In a new run of the program, whichever case is opened first, a's block is coloured by
+// Diff over the two cases again (its range that of x) once both are open, and a asks nothing when
+// closed.
+TEST_F(CPlot3DUserVariableWindowTest, AFormulaOverTwoSimulationsComesBackWhicheverCaseOpensFirst)
+{
+    build();
+    if (!showWindow(1200, 800))
+        GTEST_SKIP() << "no display";
+    const auto node = [](qint64 i, qint64 j, qint64 k) {
+        return DVector3D(double(i - 1), double(j - 1), double(k - 1));
+    };
+    writeFiles("a", {{IVector3D(4, 3, 2), node}}, [](const DVector3D& p) {
+        return std::array<double, 5>{1.0 + p.x, 0, 0, 0, 0};
+    });
+    writeFiles("b", {{IVector3D(4, 3, 2), node}}, [](const DVector3D&) {
+        return std::array<double, 5>{1.0, 0, 0, 0, 0};
+    });
+    const qint64 a = analyseFiles("a", 1);
+    const qint64 b = analyseFiles("b", 1);
+    ASSERT_TRUE(a != -1 && b != -1);
+    const qint64 view = m_pWindow->getActiveViewId();
+    const auto activate = [this, view](qint64 simulation) {
+        SimulationManager()->setActiveSimulationId(view, simulation);
+        m_pWindow->SlotActiveSimulationChanged();
+    };
+    const auto saveAs = [this](const QString& file) {
+        TestPrompt().answer(file);
+        action("Save As...")->trigger();
+        TestPrompt().clear();
+        ASSERT_TRUE(QFile::exists(file));
+    };
+    const QString fileA = m_Dir.filePath("a.tavlo");
+    const QString fileB = m_Dir.filePath("b.tavlo");
+    activate(b);
+    saveAs(fileB);
+
+    // Made in a's variables dialog with the simulations compared, and picked for a's block.
+    activate(a);
+    const CItem* blockA = SimulationManager()->getSimulation(a)->getItemList(0).value(0);
+    ASSERT_TRUE(blockA);
+    SelectableManager()->selectOnly(view, a, blockA->getMainSelectable(view));
+    m_pWindow->updatePossibleActions();
+    action("Shaded")->trigger();
+    const QString formula = QString("<%1@R>-<%2@R>").arg(a).arg(b);
+    TestPrompt().answerDialog([formula](QDialog* variables) {
+        TestPrompt().answer(QString("Vertex Variable"));
+        TestPrompt().answerDialog([formula](QDialog* expression) {
+            expression->findChild<QLineEdit*>("m_pVariableNameE")->setText("Diff");
+            expression->findChild<QCheckBox*>("m_pSimulationCompareCB")->click();
+            expression->findChild<QPlainTextEdit*>("m_pExpressionT")->setPlainText(formula);
+            expression->findChild<QPushButton*>("m_pOKB")->click();
+            return expression->result();
+        });
+        variables->findChild<QPushButton*>("m_pCreateB")->click();
+        return pickVariable("Diff")(variables);
+    });
+    action("Browse", 0)->trigger();
+    TestPrompt().clear();
+    // The colouring of a's block: its variable over which simulations, and its range.
+    const auto colouring = [view, fileA]() -> QString {
+        ISimulation* shown = openedFrom(fileA);
+        const CItem* block = shown ? shown->getItemList(0).value(0) : nullptr;
+        const auto* main = block ? dynamic_cast<const CSelectable*>(block->getMainSelectable(view)) : nullptr;
+        const CDrawable* drawable = main ? main->getDrawableList(false).value(0) : nullptr;
+        const IVariable* variable = drawable ? VariableManager()->getVariable(drawable->getScalarVariable()) : nullptr;
+        if (!variable)
+            return "no variable";
+        QStringList over;
+        for (qint64 id : variable->getSimulationIdList())
+            over << QFileInfo(SimulationManager()->getSimulation(id)->getFileName()).fileName();
+        const QPointF range = drawable->getColormapRange();
+        return QString("%1 over %2 from %3 to %4")
+            .arg(variable->getName(), over.join(", "))
+            .arg(range.x())
+            .arg(range.y());
+    };
+    saveAs(fileA);
+    const QString coloured = "Diff over a.tavlo, b.tavlo from 0 to 3";
+    EXPECT_EQ(colouring(), coloured);
+    EXPECT_EQ(stored().size(), 1);
+
+    for (const bool aFirst : {true, false}) {
+        SCOPED_TRACE(aFirst ? "a opened first" : "b opened first");
+        startNewRun();
+        if (!showWindow(1200, 800))
+            GTEST_SKIP() << "no display";
+        for (const QString& file : aFirst ? QStringList{fileA, fileB} : QStringList{fileB, fileA}) {
+            TestPrompt().answer(file);
+            action("Open...")->trigger();
+            TestPrompt().clear();
+        }
+        ASSERT_EQ(SimulationManager()->getSimulationIdList().size(), 2);
+        EXPECT_EQ(colouring(), coloured);
+        ISimulation* opened = openedFrom(fileA);
+        ASSERT_TRUE(opened);
+        EXPECT_FALSE(opened->getIsChangedSinceSaved());
+    }
 }
