@@ -9,6 +9,7 @@
 #include "BenchWindow.h"
 
 #include "framework/CDrawableManager.h"
+#include "framework/CSelectableManager.h"
 #include "framework/CSimulationManager.h"
 #include "framework/IDrawable.h"
 #include "framework/IItemPanel.h"
@@ -23,9 +24,9 @@
 #include <QMap>
 #include <QString>
 #include <QStringList>
-#include <QTabBar>
 #include <QMenu>
 #include <QMenuBar>
+#include <QTabBar>
 #include <QTabWidget>
 #include <QTemporaryDir>
 #include <QTest>
@@ -318,6 +319,15 @@ public:
             return false;
         found->trigger();
         return true;
+    }
+    // The selectables of the mask selected in the active view of the active simulation; -1 for none.
+    int selected(qint64 mask) const
+    {
+        const ISimulation* active = window()->getActiveSimulation(-1);
+        return active ? SelectableManager()
+                            ->getSelectedSelectableList(window()->getActiveViewId(), active->getId(), mask)
+                            .size()
+                      : -1;
     }
     // The category tree of the active simulation's items panel, or null.
     QTreeWidget* categoryTree() const

@@ -70,14 +70,6 @@ public:
         const ISimulation* active = simulation();
         return active ? SelectableManager()->getSelectableList(-1, active->getId(), mask, false).size() : -1;
     }
-    int selected(qint64 mask) const
-    {
-        const ISimulation* active = simulation();
-        return active ? SelectableManager()
-                            ->getSelectedSelectableList(window()->getActiveViewId(), active->getId(), mask)
-                            .size()
-                      : -1;
-    }
     // The selectables of the mask hidden in the active view.
     int hidden(qint64 mask) const
     {

@@ -77,14 +77,6 @@ public:
         const CZone* only = zone();
         return only ? int(only->getBCCount()) : -1;
     }
-    int selected(qint64 mask) const
-    {
-        const CDravoSimulation* active = simulation();
-        return active ? SelectableManager()
-                            ->getSelectedSelectableList(window()->getActiveViewId(), active->getId(), mask)
-                            .size()
-                      : -1;
-    }
     // Clicks the first entry of a category in the items panel, then presses Ctrl+A there: the
     // window's Select All.
     bool selectAllInPanel(const QString& name) const
