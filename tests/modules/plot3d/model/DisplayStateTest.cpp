@@ -15,6 +15,7 @@
 #include "selection/CISOSurfaceSelectable.h"
 #include "selection/CPlaneIntersector.h"
 
+#include <QObject>
 #include <QVector3D>
 
 namespace
@@ -222,7 +223,8 @@ TEST_F(CDisplayStateTest, BlocksRemovedTogetherLeaveTheCutAtOnce)
     ASSERT_TRUE(cut);
     ASSERT_EQ(cut->getPlaneIntersector()->getSubjectIdList(), SelectableManager()->convertSelectableToId(blocks));
     int told = 0;
-    QObject::connect(SelectableManager(), &CSelectableManager::SignalUpdateSelectable,
+    const QObject listener;
+    QObject::connect(SelectableManager(), &CSelectableManager::SignalUpdateSelectable, &listener,
                      [&told, cut](ISelectable* changed) { told += changed == cut ? 1 : 0; });
 
     SelectableManager()->removeSelectables({blocks.at(0), blocks.at(2)}, true);
