@@ -43,6 +43,20 @@ inline void settleWindow()
     }
 }
 
+// Handles what the last action posted, as the window's event loop does before it answers the next
+// click: posted events, the deletions they asked for and the repaints, until a zero timer comes
+// round twice with nothing left.
+inline void settle()
+{
+    for (int round = 0; round < 2; ++round) {
+        bool fired = false;
+        QTimer::singleShot(0, [&fired] { fired = true; });
+        while (!fired)
+            QCoreApplication::processEvents(QEventLoop::AllEvents);
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    }
+}
+
 class CBenchPrompt : public CConsolePrompt
 {
 public:

@@ -1,15 +1,18 @@
 // One Dravo zone of 200 x 200 x 3 nodes whose top face carries many wall
 // patches, through the real main window: the configuration echo that lists
-// them imported, the input file exported, every patch selected (a click on
+// them imported, the input file exported, everything selected with Ctrl+A in
+// the items panel (the window's Select All), every patch selected (a click on
 // "Boundary Conditions" in the items panel), opened in the condition dock
 // (Modify) and given another type there, that undone, the patches deleted and
 // the delete undone; then the saved case written as an input file by batch
-// command 2 of the program. Each action is timed from its click until the
-// window has handled every event it posted. The time of each should grow
-// linearly with the patches.
+// command 2 of the program. Each action starts from a window at rest and is
+// timed from its click until the window has handled every event it posted;
+// the tables give each action's times and memory per size and the growth from
+// each size to the next, which should follow the patches.
 //
 //   bench_manypatches --benchmark_filter="/(2500|10000)/"
 
+#include "BenchActions.h"
 #include "BenchWindow.h"
 
 #include "tests/modules/dravo/ZoneGridFiles.h"
@@ -28,66 +31,25 @@
 #include <QComboBox>
 #include <QDialog>
 #include <QFile>
-#include <QMenu>
-#include <QMenuBar>
 #include <QProcess>
 #include <QPushButton>
-#include <QTemporaryDir>
 #include <QTest>
 #include <QTextStream>
-#include <QTimer>
 #include <QTreeWidget>
 
-#include <chrono>
 #include <cmath>
 #include <cstdio>
 #include <functional>
 
 namespace
 {
-// Handles what the last action posted, as the window's event loop does before it answers the
-// next click, until a zero timer comes round twice with nothing left.
-void settle()
-{
-    for (int round = 0; round < 2; ++round) {
-        bool fired = false;
-        QTimer::singleShot(0, [&fired] { fired = true; });
-        while (!fired)
-            QCoreApplication::processEvents(QEventLoop::AllEvents);
-        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
-    }
-}
-
-class CManyPatchesBench
+class CManyPatchesBench : public CWindowBench<CFilePrompt>
 {
 public:
     static CManyPatchesBench& instance()
     {
         static CManyPatchesBench bench;
         return bench;
-    }
-    CMainWindow* window() const { return m_Window.window(); }
-    CFilePrompt& prompt() { return m_Prompt; }
-    QString path(const QString& name) const { return m_Folder.filePath(name); }
-
-    // Triggers an enabled action of a menu path of the menu bar; false when it is missing or disabled.
-    bool trigger(const QStringList& path) const
-    {
-        QList<QAction*> actions = window()->menuBar()->actions();
-        QAction* found = nullptr;
-        for (const QString& text : path) {
-            found = nullptr;
-            for (QAction* action : actions)
-                if (action->text() == text)
-                    found = action;
-            if (!found)
-                return false;
-            actions = found->menu() ? found->menu()->actions() : QList<QAction*>();
-        }
-        if (!found->isEnabled())
-            return false;
-        found->trigger();
-        return true;
     }
     // The module's Modify (of the view's menu); false when it is not offered.
     bool modify() const
@@ -115,30 +77,20 @@ public:
         const CZone* only = zone();
         return only ? int(only->getBCCount()) : -1;
     }
-    int selected(qint64 mask) const
+    // Clicks the first entry of a category in the items panel, then presses Ctrl+A there: the
+    // window's Select All.
+    bool selectAllInPanel(const QString& name) const
     {
-        const CDravoSimulation* active = simulation();
-        return active ? SelectableManager()
-                            ->getSelectedSelectableList(window()->getActiveViewId(), active->getId(), mask)
-                            .size()
-                      : -1;
-    }
-    // Clicks the header of a category in the items panel, as a user selects all its entries.
-    bool clickCategory(const QString& name) const
-    {
-        const CDravoSimulation* active = simulation();
-        QWidget* panel =
-            active ? SimulationManager()->getItemPanel(window()->getActiveViewId(), active->getId()) : nullptr;
-        auto* tree = panel ? panel->findChild<QTreeWidget*>("m_pCategoryTreeList") : nullptr;
-        for (int row = 0; tree && row < tree->topLevelItemCount(); ++row) {
-            QTreeWidgetItem* header = tree->topLevelItem(row);
-            if (header->text(0).section(" (", 0, 0) != name)
-                continue;
-            tree->scrollToItem(header);
-            QTest::mouseClick(tree->viewport(), Qt::LeftButton, {}, tree->visualItemRect(header).center());
-            return true;
-        }
-        return false;
+        QTreeWidgetItem* header = category(name);
+        if (!header || header->childCount() == 0)
+            return false;
+        QTreeWidget* tree = header->treeWidget();
+        header->setExpanded(true);
+        tree->scrollToItem(header->child(0));
+        QTest::mouseClick(tree->viewport(), Qt::LeftButton, {}, tree->visualItemRect(header->child(0)).center());
+        settle();
+        QTest::keyClick(tree, Qt::Key_A, Qt::ControlModifier);
+        return true;
     }
     template <class Widget> Widget* find(const QString& dock, const QString& name) const
     {
@@ -147,32 +99,9 @@ public:
                 return widget->findChild<Widget*>(name);
         return nullptr;
     }
-    void closeAll()
-    {
-        m_Window.closeAll();
-        settle();
-    }
 
 private:
-    CManyPatchesBench()
-    {
-        window()->resize(1600, 1000);
-        window()->show();
-        if (!QTest::qWaitForWindowExposed(window()))
-            std::fputs("the window is not exposed\n", stderr);
-        settle();
-    }
-
-    // The preferences of the bench stay apart from the user's.
-    static bool keepPreferencesIn(const QTemporaryDir& folder)
-    {
-        return qputenv("XDG_CONFIG_HOME", folder.filePath("config").toUtf8());
-    }
-
-    QTemporaryDir m_Folder;
-    bool m_bPreferences = keepPreferencesIn(m_Folder);
-    CFilePrompt m_Prompt;
-    CBenchWindow m_Window{"bench_manypatches", &m_Prompt, [] { installDravoServices(); }};
+    CManyPatchesBench() : CWindowBench("bench_manypatches", [] { installDravoServices(); }) {}
 };
 
 // The grid of the zone and an echo whose zone has that many wall patches on its top face, in
@@ -222,33 +151,14 @@ void BM_ManyPatches(benchmark::State& state)
         state.SkipWithError("the case files cannot be written");
         return;
     }
-    QString failure;
-    const auto timed = [&](const char* action, const std::function<bool()>& act,
-                           const std::function<bool()>& check = {}) {
-        if (!failure.isEmpty())
-            return;
-        settle();
-        bench.prompt().m_Messages.clear();
-        const auto start = std::chrono::steady_clock::now();
-        const bool done = act();
-        settle();
-        const double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
-        if (!done || (check && !check())) {
-            failure = QString(action) + " failed" + (done ? "" : " to start");
-            if (!bench.prompt().m_Messages.isEmpty())
-                failure += " (" + bench.prompt().m_Messages.last() + ")";
-            return;
-        }
-        state.counters[action] = seconds;
-    };
+    CActionTimer timer(state, patches, bench.prompt(), [&bench] { return bench.window()->getActiveViewId(); },
+                       "MANYPATCHES_STOP_AFTER");
+    const auto timed = [&timer](const QString& action, const std::function<bool()>& act,
+                                const std::function<bool()>& check = {}) { timer.timed(action, act, check); };
     const QString saved = bench.path(QString("patches%1").arg(patches));
     for (auto _ : state) {
         bench.closeAll();
-        if (!bench.trigger({"File", "New Simulation...", "Dravo"}) || !bench.simulation()) {
-            failure = "new case failed";
-            break;
-        }
-        settle();
+        timer.untimed("new case", bench.trigger({"File", "New Simulation...", "Dravo"}) && bench.simulation());
         timed("import echo", [&] {
             bench.prompt().m_Files = QStringList{echo};
             return bench.trigger({"File", "Import", "Global.log..."});
@@ -261,6 +171,8 @@ void BM_ManyPatches(benchmark::State& state)
             bench.prompt().m_Files = QStringList{saved};
             return bench.trigger({"File", "Save As..."});
         }, [&] { return QFile::exists(saved + ".tavlo"); });
+        timed("select all (Ctrl+A in the panel)", [&] { return bench.selectAllInPanel("Boundary Conditions"); },
+              [&] { return bench.selected(DravoMask::BoundaryConditions) == patches; });
         timed("select all patches", [&] { return bench.clickCategory("Boundary Conditions"); },
               [&] { return bench.selected(DravoMask::BoundaryConditions) == patches; });
         timed("open condition dock (Modify)", [&] { return bench.modify(); }, [&] {
@@ -276,9 +188,8 @@ void BM_ManyPatches(benchmark::State& state)
         }, [&] { return bench.zone() && bench.zone()->getBCType(bench.zone()->getBCIdList().last()) == DravoBCSymmetry; });
         timed("undo set type", [&] { return bench.trigger({"Edit", "Undo"}); },
               [&] { return bench.zone() && bench.zone()->getBCType(bench.zone()->getBCIdList().last()) == DravoBCWall; });
-        if (failure.isEmpty() && !(bench.clickCategory("Boundary Conditions") &&
-                                   bench.selected(DravoMask::BoundaryConditions) == patches))
-            failure = "select all patches again failed";
+        timer.untimed("select all patches again", bench.clickCategory("Boundary Conditions") &&
+                                                      bench.selected(DravoMask::BoundaryConditions) == patches);
         timed("delete all patches", [&] { return bench.trigger({"Edit", "Delete"}); },
               [&] { return bench.patches() == 0; });
         timed("undo delete", [&] { return bench.trigger({"Edit", "Undo"}); },
@@ -294,8 +205,8 @@ void BM_ManyPatches(benchmark::State& state)
                    program.exitCode() == 0;
         }, [&] { return removeInputFiles(bench, patches); });
     }
-    if (!failure.isEmpty())
-        state.SkipWithError(failure.toUtf8().constData());
+    if (!timer.failure.isEmpty())
+        state.SkipWithError(timer.failure.toUtf8().constData());
     state.counters["patches"] = patches;
 }
 BENCHMARK(BM_ManyPatches)->Arg(625)->Arg(2500)->Arg(10000)->Iterations(1)->Unit(benchmark::kSecond);

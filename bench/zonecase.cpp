@@ -2,9 +2,12 @@
 // main window: PLOT3D blocks of 5 x 5 x 3 nodes in overlapping pairs imported
 // as zones, then selected (a click on "Zones" in the items panel), given
 // surfaces and walls, hidden and shown, edited in the zone dock, searched for
-// possible force overlaps and given them, saved, exported (input file,
-// complete restart) and imported again, deleted, the delete undone and redone,
-// reopened, and the input file written by batch command 2 of the program.
+// possible force overlaps and given them, the view turned by a step, the
+// selection stepped in the items panel (Shift+Down, Shift+End), saved, closed through its tab and question
+// and reopened, exported (input file, complete restart) and imported again,
+// deleted, the delete undone and redone, the input file written by batch
+// command 2 of the program; then the zones rebuilt from a configuration echo,
+// each in a body, and selected beside their bodies.
 // Each action starts from a window at rest (its surfaces routed for picking,
 // as they are by the time a user clicks again) and is timed from its click
 // until the window has handled every event it posted, and by the processor
@@ -19,8 +22,9 @@
 // What each call site holds after an action (heaptrack's leaked bytes):
 //   ZONECASE_STOP_AFTER="undo delete all zones" heaptrack bench_zonecase --benchmark_filter="/2000/"
 
+#include "BenchActions.h"
 #include "BenchWindow.h"
-#include "tests/modules/dravo/ZoneGridFiles.h"
+#include "PairBlocks.h"
 
 #include "analysis/AnalysisServices.h"
 #include "data/DataServices.h"
@@ -28,7 +32,6 @@
 #include "core/DMatrix4x4.h"
 #include "data/memory/CMemoryManager.h"
 #include "framework/CConsolePrompt.h"
-#include "framework/CDrawableManager.h"
 #include "framework/CModuleInterface.h"
 #include "framework/CModuleManager.h"
 #include "framework/CSelectableManager.h"
@@ -43,7 +46,8 @@
 #include "selection/SelectionServices.h"
 #include "ui/window/CMainWindow.h"
 #include "ui/window/UiServices.h"
-#include "view/CSurfaceFrame.h"
+#include "view/COglViewer.h"
+#include "view/COpenGLDrawer.h"
 
 #include <benchmark/benchmark.h>
 
@@ -51,11 +55,11 @@
 #include <QApplication>
 #include <QCheckBox>
 #include <QDialog>
+#include <QDir>
 #include <QDoubleSpinBox>
-#include <QElapsedTimer>
 #include <QFile>
+#include <QFileInfo>
 #include <QLineEdit>
-#include <QMap>
 #include <QMenu>
 #include <QMenuBar>
 #include <QProcess>
@@ -63,184 +67,16 @@
 #include <QSpinBox>
 #include <QTemporaryDir>
 #include <QTest>
-#include <QThreadPool>
-#include <QTimer>
+#include <QTextStream>
 #include <QTreeWidget>
-
-#include <malloc.h>
-#include <unistd.h>
-#include <sys/resource.h>
 
 #include <chrono>
 #include <cstdio>
-#include <ctime>
 #include <functional>
 #include <memory>
 
 namespace
 {
-// The time of each action per size, in seconds, in the order the actions were first timed;
-// printed with the growth when the program ends.
-class CTable
-{
-public:
-    explicit CTable(const char* title, bool smallest = true) : m_Title(title), m_bSmallest(smallest) {}
-    ~CTable() { print(); }
-    void record(const QString& action, int zones, double seconds)
-    {
-        if (!m_Actions.contains(action))
-            m_Actions.append(action);
-        if (!m_Sizes.contains(zones))
-            m_Sizes.append(zones);
-        auto& cell = m_Seconds[action][zones];
-        cell = cell > 0.0 ? (m_bSmallest ? std::min(cell, seconds) : std::max(cell, seconds)) : seconds;
-    }
-    void print() const
-    {
-        if (m_Sizes.isEmpty())
-            return;
-        std::printf("\n%-34s", m_Title);
-        for (int zones : m_Sizes)
-            std::printf("%12d", zones);
-        for (int n = 1; n < m_Sizes.size(); ++n)
-            std::printf("%16s", QString("growth %1/%2").arg(m_Sizes.at(n)).arg(m_Sizes.at(n - 1)).toUtf8().constData());
-        std::printf("\n");
-        for (const QString& action : m_Actions) {
-            std::printf("%-34s", action.toUtf8().constData());
-            const QMap<int, double>& row = m_Seconds.value(action);
-            for (int zones : m_Sizes)
-                std::printf("%12.3f", row.value(zones, -1.0));
-            for (int n = 1; n < m_Sizes.size(); ++n) {
-                const double first = row.value(m_Sizes.at(n - 1), 0.0);
-                const double size = row.value(m_Sizes.at(n), 0.0);
-                std::printf("%15.1fx", first > 0.0 && size > 0.0 ? size / first : 0.0);
-            }
-            std::printf("\n");
-        }
-        std::fflush(stdout);
-    }
-
-private:
-    const char* m_Title;
-    bool m_bSmallest;
-    QStringList m_Actions;
-    QVector<int> m_Sizes;
-    QMap<QString, QMap<int, double>> m_Seconds;
-};
-
-// From the click until the window answers; and the processor time of the window's thread (and
-// of the batch program) meanwhile, which a machine shared with other work does not stretch.
-CTable& wallTable()
-{
-    static CTable instance("action (seconds)");
-    return instance;
-}
-
-CTable& cpuTable()
-{
-    static CTable instance("action (processor seconds)");
-    return instance;
-}
-
-// The resident memory of the process at the end of each action, and its peak during the action,
-// in megabytes.
-CTable& residentTable()
-{
-    static CTable instance("resident after (MB)", false);
-    return instance;
-}
-
-CTable& peakTable()
-{
-    static CTable instance("peak during (MB)", false);
-    return instance;
-}
-
-// What the allocator hands out at the end of each action, in megabytes: the resident memory
-// without the program's code, the driver's own mappings and the allocator's free space.
-CTable& heapTable()
-{
-    static CTable instance("heap in use after (MB)", false);
-    return instance;
-}
-
-double heapMegabytes()
-{
-    const struct mallinfo2 info = mallinfo2();
-    return double(info.uordblks + info.hblkhd) / (1024.0 * 1024.0);
-}
-
-// A line of /proc/self/status in megabytes ("VmRSS", "VmHWM"); 0 when it cannot be read.
-double statusMegabytes(const char* field)
-{
-    QFile status("/proc/self/status");
-    if (!status.open(QIODevice::ReadOnly))
-        return 0.0;
-    const QByteArray key = QByteArray(field) + ':';
-    for (const QByteArray& line : status.readAll().split('\n'))
-        if (line.startsWith(key))
-            return line.mid(key.size()).trimmed().split(' ').value(0).toDouble() / 1024.0;
-    return 0.0;
-}
-
-// Starts the peak of the resident memory again from what is resident now.
-void resetPeakMemory()
-{
-    QFile refs("/proc/self/clear_refs");
-    if (refs.open(QIODevice::WriteOnly))
-        refs.write("5");
-}
-
-// Processor seconds of this thread and of the finished child processes so far.
-double processorSeconds()
-{
-    timespec thread{};
-    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &thread);
-    rusage children{};
-    getrusage(RUSAGE_CHILDREN, &children);
-    const auto seconds = [](const timeval& t) { return double(t.tv_sec) + 1e-6 * double(t.tv_usec); };
-    return double(thread.tv_sec) + 1e-9 * double(thread.tv_nsec) + seconds(children.ru_utime) +
-           seconds(children.ru_stime);
-}
-
-// Handles what the last action posted, as the window's event loop does before it answers the next
-// click: posted events, the deletions they asked for and the repaints, until a zero timer comes
-// round twice with nothing left.
-void settle()
-{
-    for (int round = 0; round < 2; ++round) {
-        bool fired = false;
-        QTimer::singleShot(0, [&fired] { fired = true; });
-        while (!fired)
-            QCoreApplication::processEvents(QEventLoop::AllEvents);
-        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
-    }
-}
-
-// The window's own work once it has answered: the surfaces it shows are routed for picking on
-// the pool after they stood still for a short delay. A user's next click comes after that, so
-// each action starts from a window at rest, at every size alike.
-void waitForPicking(qint64 viewId)
-{
-    const auto pending = [viewId] {
-        for (IDrawable* item : DrawableManager()->getDrawableItems(viewId, -1)) {
-            const auto* surface = dynamic_cast<const CSurfaceFrame*>(item);
-            if (surface && surface->getVisible() && !surface->isPickingRouted())
-                return true;
-        }
-        return false;
-    };
-    // Every delay has ended by then; a surface with nothing to route stays pending until a query.
-    const int delay = CSurfaceFrame::setPickingDelay(0);
-    CSurfaceFrame::setPickingDelay(delay);
-    QElapsedTimer waited;
-    waited.start();
-    while (pending() && waited.elapsed() < delay + 200)
-        QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
-    QThreadPool::globalInstance()->waitForDone(30000);
-    settle();
-}
-
 // The application, the services and a shown main window, made once.
 class CZoneCaseBench
 {
@@ -324,6 +160,28 @@ public:
         }
         return false;
     }
+    // Turns the active view by a degree about its centre and draws it at once, as a step of a turn
+    // with the mouse does.
+    bool turnView() const
+    {
+        const COglViewer* pane = m_pWindow->getOglViewer(m_pWindow->getActiveViewIndex());
+        COpenGLDrawer* view = pane ? pane->getOpenGLDrawer() : nullptr;
+        if (!view)
+            return false;
+        view->rotateAxisCamera(1.0, view->getRotationCenter(), Y);
+        view->Redraw(true);
+        return true;
+    }
+    // Presses a key with Shift in the category tree of the items panel, as a user extends the
+    // selection from the current entry.
+    bool pressInPanel(Qt::Key key) const
+    {
+        QTreeWidget* tree = categoryTree();
+        if (!tree || !tree->currentItem())
+            return false;
+        QTest::keyClick(tree, key, Qt::ShiftModifier);
+        return true;
+    }
     template <class Widget> Widget* dock(const QString& name) const
     {
         for (QWidget* widget : QApplication::allWidgets())
@@ -396,20 +254,24 @@ private:
     std::unique_ptr<CMainWindow> m_pWindow;
 };
 
-// Writes the grid file of that many 5 x 5 x 3-node blocks: pairs that overlap by half a cell
-// across their Kmin faces (z = 0), the pairs 10 apart on a square lattice.
-bool writePairs(const QString& path, int zones)
+// Writes a configuration echo of a run on the grid file of that many blocks: a zone of each
+// block, each zone in a body of its own.
+bool writeEcho(const QString& path, const QString& grid, int zones)
 {
-    QVector<SGridBlock> blocks;
-    for (int b = 0; b < zones; ++b) {
-        const int pair = b / 2;
-        const double x0 = 10.0 * (pair % 100) + (b % 2) * 0.5;
-        const double y0 = 10.0 * (pair / 100);
-        blocks.append({IVector3D(5, 5, 3), [x0, y0](qint64 i, qint64 j, qint64 k) {
-                           return DVector3D(x0 + double(i - 1), y0 + double(j - 1), double(k - 1));
-                       }});
-    }
-    return writeGridBlocks(path, blocks);
+    if (!QDir().mkpath(QFileInfo(path).absolutePath()))
+        return false;
+    QFile file(path);
+    if (!file.open(QIODevice::WriteOnly | QIODevice::Truncate))
+        return false;
+    QTextStream out(&file);
+    out << "# Execution H-hour: 10:00\n########## boundary conditions and grid topology ##########\n";
+    for (int b = 0; b < zones; ++b)
+        out << "# zone z" << b + 1 << "\n# zone size: 5 x 5 x 3\n# grid file: " << grid << ':' << b + 1 << '\n';
+    out << "#############\n### Chimera #####\n";
+    for (int b = 0; b < zones; ++b)
+        out << "# body: b" << b + 1 << "\n#   zone: z" << b + 1 << '\n';
+    out << "#############\n";
+    return out.status() == QTextStream::Ok;
 }
 
 int count(const ISimulation* simulation, qint64 mask)
@@ -524,50 +386,16 @@ void BM_ZoneCase(benchmark::State& state)
     CZoneCaseBench& bench = CZoneCaseBench::instance();
     const int zones = int(state.range(0));
     const QString grid = bench.path(QString("pairs%1.x").arg(zones));
-    if (!writePairs(grid, zones)) {
-        state.SkipWithError("the grid file cannot be written");
+    const QString echo = bench.path(QString("echo%1/global.log").arg(zones));
+    if (!writePairs(grid, zones) || !writeEcho(echo, grid, zones)) {
+        state.SkipWithError("the grid file or the echo cannot be written");
         return;
     }
-    QString failure;
-    // Times one action; a check that fails afterwards names the action.
-    const auto timed = [&](const QString& action, const std::function<bool()>& act,
-                           const std::function<bool()>& check = {}) {
-        if (!failure.isEmpty())
-            return;
-        waitForPicking(bench.window()->getActiveViewId());
-        bench.prompt().m_Messages.clear();
-        resetPeakMemory();
-        const double processor = processorSeconds();
-        const auto start = std::chrono::steady_clock::now();
-        const bool done = act();
-        settle();
-        const double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
-        const double used = processorSeconds() - processor;
-        if (!done || (check && !check())) {
-            failure = action + " failed" + (done ? "" : " to start");
-            if (!bench.prompt().m_Messages.isEmpty())
-                failure += " (" + bench.prompt().m_Messages.last() + ")";
-            return;
-        }
-        state.counters[action.toStdString()] = seconds * 1e3;
-        // Made in this order, the tables print wall times first.
-        cpuTable().record(action, zones, used);
-        wallTable().record(action, zones, seconds);
-        peakTable().record(action, zones, statusMegabytes("VmHWM"));
-        residentTable().record(action, zones, statusMegabytes("VmRSS"));
-        heapTable().record(action, zones, heapMegabytes());
-        // ZONECASE_STOP_AFTER=<action> ends the program right after it, everything still held,
-        // so that a heap profiler's "leaked" bytes are what each call site holds at that point.
-        if (qgetenv("ZONECASE_STOP_AFTER") == action.toUtf8())
-            _exit(0);
-    };
-    // A step between the timed ones; the window answers it (its repaint included) before the
-    // next click, as it does for a user.
-    const auto untimed = [&](const QString& what, bool done) {
-        settle();
-        if (failure.isEmpty() && !done)
-            failure = what + " failed";
-    };
+    CActionTimer timer(state, zones, bench.prompt(), [&bench] { return bench.window()->getActiveViewId(); },
+                       "ZONECASE_STOP_AFTER");
+    const auto timed = [&timer](const QString& action, const std::function<bool()>& act,
+                                const std::function<bool()>& check = {}) { timer.timed(action, act, check); };
+    const auto untimed = [&timer](const QString& what, bool done) { timer.untimed(what, done); };
     const QString saved = bench.path(QString("case%1").arg(zones));
     for (auto _ : state) {
         bench.closeAll();
@@ -624,6 +452,20 @@ void BM_ZoneCase(benchmark::State& state)
             create->click();
             return true;
         }, [&] { return bench.simulation()->getItemIdList(ItemTypeForcing).size() == zones / 2; });
+        timed("undo create the suggested overlaps", [&] { return bench.trigger({"Edit", "Undo"}); },
+              [&] { return bench.simulation()->getItemIdList(ItemTypeForcing).isEmpty(); });
+        timed("redo create the suggested overlaps", [&] { return bench.trigger({"Edit", "Redo"}); },
+              [&] { return bench.simulation()->getItemIdList(ItemTypeForcing).size() == zones / 2; });
+        // The view turned by one step with everything shown (zones, surfaces, walls, overlaps):
+        // the best of a few frames.
+        for (int frame = 0; frame < 3; ++frame)
+            timed("turn the view (a frame)", [&] { return bench.turnView(); });
+        // The selection stepped in the items panel, as a user extends it with the keys.
+        untimed("select one zone", bench.clickFirstEntry("Zones") && selectedZones(bench) == 1);
+        timed("step the panel selection (Shift+Down)", [&] { return bench.pressInPanel(Qt::Key_Down); },
+              [&] { return selectedZones(bench) == 2; });
+        timed("extend the panel selection (Shift+End)", [&] { return bench.pressInPanel(Qt::Key_End); },
+              [&] { return selectedZones(bench) == zones; });
         // One zone's setting changed in the full case, then undone and redone: what one edit costs.
         untimed("select one zone", bench.clickFirstEntry("Zones") && selectedZones(bench) == 1);
         untimed("open zone dock on one (Modify)", bench.triggerModuleAction("Modify"));
@@ -704,6 +546,18 @@ void BM_ZoneCase(benchmark::State& state)
             bench.prompt().m_Files = QStringList{saved};
             return bench.trigger({"File", "Save As..."});
         }, [&] { return QFile::exists(saved + ".tavlo"); });
+        // The full case, its undo steps with it, closed through its tab and the question its change
+        // since the save asks; then opened again.
+        untimed("hide one zone", bench.clickFirstEntry("Zones") && bench.trigger({"Display", "Hide"}) &&
+                                     hiddenZones(bench) == 1);
+        timed("close the full case (tab, Yes)", [&] { return clickActiveTabClose(bench.window()); }, [&] {
+            return SimulationManager()->getSimulationIdList().isEmpty() &&
+                   bench.prompt().m_Messages.filter("Close Simulation: ").size() == 1;
+        });
+        timed("reopen the saved case", [&] {
+            bench.window()->SlotOpenSimulation(saved + ".tavlo");
+            return true;
+        }, [&] { return count(bench.simulation(), DravoMask::Zones) == zones; });
         timed("export input file", [&] {
             bench.prompt().m_Files = QStringList{bench.path("input")};
             return bench.trigger({"File", "Export", "Input File..."});
@@ -730,20 +584,30 @@ void BM_ZoneCase(benchmark::State& state)
             bench.closeAll();
             return SimulationManager()->getSimulationIdList().isEmpty();
         });
-        timed("reopen the saved case", [&] {
-            bench.window()->SlotOpenSimulation(saved + ".tavlo");
-            return true;
-        }, [&] { return count(bench.simulation(), DravoMask::Zones) == zones; });
-        bench.closeAll();
         timed("batch command 2 (input file)", [&] {
             QProcess program;
-            program.start(QStringLiteral(TAVLO_PROGRAM), {"Dravo", "2", saved + ".tavlo", "0"});
+            // TAVLO_PROGRAM in the environment names another build of the program.
+            program.start(qEnvironmentVariable("TAVLO_PROGRAM", QStringLiteral(TAVLO_PROGRAM)),
+                          {"Dravo", "2", saved + ".tavlo", "0"});
             return program.waitForFinished(600000) && program.exitStatus() == QProcess::NormalExit &&
                    program.exitCode() == 0;
         }, [&] { return removeInputFiles(bench); });
+        // The zones rebuilt from a run's configuration echo, each in a body of its own; then all
+        // of them selected in the items panel beside their bodies.
+        untimed("new case", bench.trigger({"File", "New Simulation...", "Dravo"}) && bench.simulation());
+        timed("import configuration echo", [&] {
+            bench.prompt().m_Files = QStringList{echo};
+            return bench.trigger({"File", "Import", "Global.log..."});
+        }, [&] {
+            return count(bench.simulation(), DravoMask::Zones) == zones && bodiedZones(bench) == zones &&
+                   bench.simulation()->getItemList(ItemTypeBody).size() == zones;
+        });
+        timed("select all zones beside bodies", [&] { return bench.clickCategory("Zones"); },
+              [&] { return selectedZones(bench) == zones; });
+        bench.closeAll();
     }
-    if (!failure.isEmpty())
-        state.SkipWithError(failure.toUtf8().constData());
+    if (!timer.failure.isEmpty())
+        state.SkipWithError(timer.failure.toUtf8().constData());
     state.counters["zones"] = zones;
 }
 BENCHMARK(BM_ZoneCase)->Arg(100)->Arg(400)->Arg(2000)->Arg(10000)->Iterations(1)->Unit(benchmark::kSecond);

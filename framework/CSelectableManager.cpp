@@ -271,7 +271,14 @@ void CSelectableManager::removeSelectables(const QVector<ISelectable*>& selectab
     QVector<ISelectable*> taken;
     taken.reserve(selectables.size());
     const CEntryRemovals together;
-    for (ISelectable* selectable : selectables) {
+    QVector<ISelectable*> going;
+    going.reserve(selectables.size());
+    for (ISelectable* selectable : selectables)
+        if (isFound(selectable))
+            going.append(selectable);
+    if (going.size() > 1)
+        emit SignalSelectablesGoing(going);
+    for (ISelectable* selectable : going) {
         if (!isFound(selectable))
             continue;
         emit SignalSelectableDeleted(selectable);
@@ -623,12 +630,15 @@ QVector<ISelectable*> CSelectableManager::getVisibleSelectableList(qint64 viewId
     const qint64 filter = getUsedMask(simulationId, mask);
     const QVector<IDrawable*> drawables = DrawableManager()->getDrawableItems(viewId, simulationId);
     QVector<ISelectable*> result;
+    QSet<const ISelectable*> listed;
     for (IDrawable* drawable : drawables) {
         if (!drawable->getVisible())
             continue;
         for (ISelectable* selectable : drawable->getSelectableList(filter, true)) {
-            if (!result.contains(selectable))
+            if (!listed.contains(selectable)) {
+                listed.insert(selectable);
                 result.append(selectable);
+            }
         }
     }
     return result;
@@ -794,16 +804,18 @@ void CSelectableManager::selectOnly(qint64 viewId, qint64 simulationId, const QV
     const QVector<ISelectable*> list = getAllSimulationSelectableList(viewId, simulationId);
     if (list.isEmpty())
         return;
+    const QSet<ISelectable*> chosen(selectables.cbegin(), selectables.cend());
     for (ISelectable* selectable : list)
-        selectable->setIsSelected(selectables.contains(selectable));
+        selectable->setIsSelected(chosen.contains(selectable));
     announceSelection(viewId, simulationId);
 }
 
 void CSelectableManager::selectOnly(qint64 viewId, qint64 simulationId, const QVector<qint64>& itemIds)
 {
     const QVector<ISelectable*> list = getAllSimulationSelectableList(viewId, simulationId);
+    const QSet<qint64> items(itemIds.cbegin(), itemIds.cend());
     for (ISelectable* selectable : list)
-        selectable->setIsSelected(selectable->getIsMainSelectable() && itemIds.contains(selectable->getItemId()));
+        selectable->setIsSelected(selectable->getIsMainSelectable() && items.contains(selectable->getItemId()));
     announceSelection(viewId, simulationId);
 }
 

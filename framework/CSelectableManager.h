@@ -134,6 +134,9 @@ signals:
     void SignalSelectableCreated(ISelectable* pSelectable);
     void SignalSelectableMaskChanged(ISelectable* pSelectable);
     void SignalSelectableDeleted(ISelectable* pSelectable);
+    // Selectables removed together are about to go (each is still announced by
+    // SignalSelectableDeleted after): one that keeps many of them lets them go at once.
+    void SignalSelectablesGoing(const QVector<ISelectable*>& pSelectableList);
     void SignalSelectableDoubleClicked(ISelectable* pSelectable);
     void SignalSelectableDoubleClicked(QVector<ISelectable*> pSelectableList);
     void SignalUpdateSelectable(ISelectable* pSelectable);

@@ -33,6 +33,8 @@ CCoordinateSurfaceSelectable::CCoordinateSurfaceSelectable(qint64 mask, qint64 s
         SelectableManager()->addSelectable(this);
     connect(SelectableManager(), &CSelectableManager::SignalSelectableDeleted, this,
             &CCoordinateSurfaceSelectable::SlotSelectableDeleted);
+    connect(SelectableManager(), &CSelectableManager::SignalSelectablesGoing, this,
+            &CCoordinateSurfaceSelectable::SlotSelectablesGoing);
     connect(SelectableManager(), &CSelectableManager::SignalUpdateSelectable, this,
             &CCoordinateSurfaceSelectable::SlotSelectableChanged);
     connect(SimulationManager(), &CSimulationManager::SignalSimulationTimeChanged, this,
@@ -190,6 +192,20 @@ void CCoordinateSurfaceSelectable::SlotSelectableDeleted(ISelectable* selectable
         return;
     m_pPlaneIntersector->removeSubjectId(selectable->getSelectableId());
     WidgetManager()->refreshView(getViewId(), false, true);
+}
+
+void CCoordinateSurfaceSelectable::SlotSelectablesGoing(const QVector<ISelectable*>& selectables)
+{
+    if (!m_pPlaneIntersector)
+        return;
+    QSet<qint64> going;
+    going.reserve(selectables.size());
+    for (const ISelectable* selectable : selectables)
+        going.insert(selectable->getSelectableId());
+    const int subjects = m_pPlaneIntersector->getSubjectIdList().size();
+    m_pPlaneIntersector->removeSubjectIds(going);
+    if (m_pPlaneIntersector->getSubjectIdList().size() != subjects)
+        WidgetManager()->refreshView(getViewId(), false, true);
 }
 
 void CCoordinateSurfaceSelectable::SlotSelectableChanged(ISelectable* selectable)

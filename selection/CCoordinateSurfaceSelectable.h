@@ -59,6 +59,8 @@ public:
 public slots:
     // A deleted subject leaves the cut.
     void SlotSelectableDeleted(ISelectable* selectable);
+    // Subjects removed together leave the cut at once.
+    void SlotSelectablesGoing(const QVector<ISelectable*>& selectables);
     // A changed examined selectable is cut again, the plane range follows it with the value
     // inside, and the surface announces its own change.
     void SlotSelectableChanged(ISelectable* selectable);

@@ -216,10 +216,18 @@ void CPlaneIntersector::addSubjectId(qint64 subjectId)
 
 void CPlaneIntersector::removeSubjectId(qint64 subjectId)
 {
-    if (!m_nSubjectIdList.contains(subjectId))
+    removeSubjectIds({subjectId});
+}
+
+void CPlaneIntersector::removeSubjectIds(const QSet<qint64>& subjectIds)
+{
+    QVector<qint64> remaining;
+    remaining.reserve(m_nSubjectIdList.size());
+    for (qint64 id : qAsConst(m_nSubjectIdList))
+        if (!subjectIds.contains(id))
+            remaining.append(id);
+    if (remaining.size() == m_nSubjectIdList.size())
         return;
-    QVector<qint64> remaining = m_nSubjectIdList;
-    remaining.removeAll(subjectId);
     takeSubjects(remaining);
     announceOwner(true);
 }

@@ -11,6 +11,7 @@
 
 #include <QByteArray>
 #include <QPointF>
+#include <QSet>
 #include <QVector>
 
 #include <vector>
@@ -78,6 +79,8 @@ public:
     void addSubjectId(qint64 subjectId);
     // Drops a subject; refreshes and announces the owner.
     void removeSubjectId(qint64 subjectId);
+    // Drops the subjects among the ids, at once; refreshes and announces the owner when one was.
+    void removeSubjectIds(const QSet<qint64>& subjectIds);
     // Puts the plane across the longest extent of the subjects' box (that of their cut ranges when
     // they show none), in the middle of its cut range.
     void initializeBySubjects();

@@ -460,7 +460,10 @@ void COpenGLDrawer::SlotTimerUpdate()
     const double w = m_dRight - m_dLeft;
     const double h = m_dTop - m_dBottom;
     const CPreferences* preferences = Preferences();
+    // A button held where it was pressed moves nothing: the view is not drawn again for it.
     if (isAcceleratorActive(Accelerator_Panning)) {
+        if (m_dPanX == 0.0 && m_dPanY == 0.0)
+            return;
         panWindow(m_dPanX, m_dPanY);
         emit SignalCameraChange(CameraPan, m_cameraOperator);
         return;
@@ -486,8 +489,10 @@ void COpenGLDrawer::SlotTimerUpdate()
         return;
     }
     if (isAcceleratorActive(Accelerator_Rotate)) {
-        turnView(QVector3D(float(m_rotationAxis.x), float(m_rotationAxis.y), float(m_rotationAxis.z)), m_dRotationAngle,
-                 m_rotationCenter);
+        const QVector3D axis(float(m_rotationAxis.x), float(m_rotationAxis.y), float(m_rotationAxis.z));
+        if (m_dRotationAngle == 0.0 || axis.isNull())
+            return;
+        turnView(axis, m_dRotationAngle, m_rotationCenter);
         Redraw(false);
         emit SignalCameraChange(CameraRotate, m_cameraOperator);
         return;
@@ -511,6 +516,8 @@ void COpenGLDrawer::SlotTimerUpdate()
         emit SignalCameraChange(CameraRotate, rotation);
     }
     if (isAcceleratorActive(Accelerator_RotateAroundScreen)) {
+        if (m_dScreenAngle == 0.0)
+            return;
         turnView(viewRow(2), m_dScreenAngle, m_rotationCenter);
         Redraw(false);
         emit SignalCameraChange(CameraRotateScreen, m_cameraOperator);

@@ -95,6 +95,51 @@ TEST_F(ViewInputTest, TheMotionTimerRunsOnlyWhileAHeldKeyOrButtonMovesTheCamera)
     EXPECT_FALSE(ticking());
 }
 
+// The turn (Control + right drag) and the pan (Shift + right drag) move the camera by how far
+// the button is from where it was pressed: held there, a tick of the motion timer turns nothing,
+// tells the linked views nothing and draws nothing; away from it, each tick turns and draws.
+TEST_F(ViewInputTest, AButtonHeldWhereItWasPressedDrawsNothing)
+{
+    if (!showView(400, 400))
+        GTEST_SKIP() << "no OpenGL context";
+    QSignalSpy changes(m_pView.get(), &COpenGLDrawer::SignalCameraChange);
+    const auto ticks = [this](int count) {
+        for (int tick = 0; tick < count; ++tick) {
+            m_pView->SlotTimerUpdate();
+            QApplication::processEvents();
+        }
+    };
+    struct SCase
+    {
+        Qt::KeyboardModifier modifier;
+        CameraOperator_e operation;
+    };
+    for (const SCase& motion : {SCase{Qt::ControlModifier, CameraRotate}, SCase{Qt::ShiftModifier, CameraPan}}) {
+        changes.clear();
+        const QMatrix4x4 view = m_pView->getCamera().m_viewMatrix;
+        const QVector<double> edges = window();
+        QTest::mousePress(m_pView.get(), Qt::RightButton, motion.modifier, QPoint(100, 100));
+        // Dragged away and back: the drag goes on, at no distance.
+        move(QPoint(160, 100), Qt::RightButton, motion.modifier);
+        move(QPoint(100, 100), Qt::RightButton, motion.modifier);
+        QApplication::processEvents();
+        const qint64 frames = m_pView->getDrawnFrameCount();
+        ticks(5);
+        EXPECT_EQ(m_pView->getDrawnFrameCount(), frames) << motion.operation;
+        EXPECT_EQ(changes.count(), 0) << motion.operation;
+        EXPECT_EQ(m_pView->getCamera().m_viewMatrix, view) << motion.operation;
+        EXPECT_EQ(window(), edges) << motion.operation;
+        // Away from where it was pressed, each tick moves the camera and draws it.
+        move(QPoint(160, 100), Qt::RightButton, motion.modifier);
+        ticks(2);
+        EXPECT_EQ(m_pView->getDrawnFrameCount(), frames + 2) << motion.operation;
+        ASSERT_EQ(changes.count(), 2) << motion.operation;
+        EXPECT_EQ(changes.at(0).at(0).value<CameraOperator_e>(), motion.operation);
+        QTest::mouseRelease(m_pView.get(), Qt::RightButton, motion.modifier, QPoint(160, 100));
+        QApplication::processEvents();
+    }
+}
+
 TEST_F(ViewInputTest, ALeftClickSelectsAndALeftDragInAnyDirectionIsABox)
 {
     if (!showView(400, 400))

@@ -648,6 +648,8 @@ void CItemPanel::updateCategory(qint64 mask)
     if (category < 0)
         return;
     CCategoryHeader* header = categoryHeader(m_pCategoryHeaderList.at(category));
+    const int total = header->total;
+    const int selected = header->selected;
     header->total = 0;
     header->selected = 0;
     for (int child = 0; child < header->childCount(); ++child) {
@@ -658,7 +660,10 @@ void CItemPanel::updateCategory(qint64 mask)
         if (header->child(child)->isSelected())
             ++header->selected;
     }
-    m_nChangedHeaders.remove(category);
+    // A header whose counts stay needs no repaint, unless one is waiting (its text changed since).
+    // The tree finds where a header below many rows lies by adding up their heights.
+    if (!m_nChangedHeaders.remove(category) && header->total == total && header->selected == selected)
+        return;
     header->changed();
 }
 

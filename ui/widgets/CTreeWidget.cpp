@@ -7,6 +7,7 @@
 #include <QDropEvent>
 #include <QKeyEvent>
 #include <QMouseEvent>
+#include <QSignalBlocker>
 
 CTreeWidget::CTreeWidget(QWidget* parent) : QTreeWidget(parent)
 {
@@ -44,6 +45,7 @@ void CTreeWidget::selectRows(const std::function<bool(QTreeWidgetItem*)>& select
     // Runs of neighbouring rows of one parent, each one range of the selection.
     QItemSelection selection;
     QVector<QPair<QTreeWidgetItem*, bool>> disabled;
+    bool changed = false;
     const int lastColumn = qMax(columnCount() - 1, 0);
     std::function<void(QTreeWidgetItem*)> walk = [&](QTreeWidgetItem* parent) {
         const int count = parent ? parent->childCount() : topLevelItemCount();
@@ -57,6 +59,7 @@ void CTreeWidget::selectRows(const std::function<bool(QTreeWidgetItem*)>& select
         for (int row = 0; row < count; ++row) {
             QTreeWidgetItem* item = parent ? parent->child(row) : topLevelItem(row);
             const bool wanted = selected(item);
+            changed = changed || wanted != item->isSelected();
             if (wanted) {
                 if (!first)
                     first = item;
@@ -71,10 +74,30 @@ void CTreeWidget::selectRows(const std::function<bool(QTreeWidgetItem*)>& select
         close();
     };
     walk(nullptr);
-    selectionModel()->select(selection, QItemSelectionModel::ClearAndSelect | QItemSelectionModel::Rows);
-    // A change of the selection passes over disabled rows: each is told its state itself.
-    for (const QPair<QTreeWidgetItem*, bool>& row : qAsConst(disabled))
-        row.first->setSelected(row.second);
+    if (!changed)
+        return;
+    // The selection model compares a new selection with the old one range by range, and merges a
+    // range it is to widen to whole rows with every range before it: the selection goes empty
+    // first, then takes the ranges, each spanning its rows already, in one change. Nothing is
+    // painted and nobody is told meanwhile.
+    QItemSelectionModel* model = selectionModel();
+    {
+        const QSignalBlocker blocker(this);
+        const bool updates = updatesEnabled();
+        setUpdatesEnabled(false);
+        model->select(QItemSelection(), QItemSelectionModel::Clear);
+        // A change of the selection passes over disabled rows: each is told its state itself, on an
+        // empty selection, which it leaves empty.
+        for (const QPair<QTreeWidgetItem*, bool>& row : qAsConst(disabled)) {
+            if (row.first->isSelected() == row.second)
+                continue;
+            row.first->setSelected(row.second);
+            model->select(QItemSelection(), QItemSelectionModel::Clear);
+        }
+        model->select(selection, QItemSelectionModel::Select);
+        setUpdatesEnabled(updates);
+    }
+    emit itemSelectionChanged();
 }
 
 void CTreeWidget::mousePressEvent(QMouseEvent* event)

@@ -165,10 +165,12 @@ CMainWindow::CMainWindow(QWidget* parent) : QMainWindow(parent, Qt::WindowFlags(
     // drawables are gone: the close unregisters the selectables, which are deleted after it and
     // delete their drawables in turn; the allocator would keep what they free. They are noted as
     // the simulation leaves each view: its selectables and only the drawables they own (a dock's
-    // marker filed under the simulation outlives it). Each close waits for its own alone.
+    // marker filed under the simulation outlives it). Each close waits for its own alone. The end
+    // of many going together the selectable manager announces itself (SignalManySelectablesGone).
     auto shownObjects = std::make_shared<QHash<qint64, QVector<QPointer<QObject>>>>();
+    auto announced = std::make_shared<QSet<qint64>>();
     connect(SimulationManager(), &CSimulationManager::SignalSimulationRemoved, this,
-            [shownObjects](qint64 viewId, qint64 simulationId) {
+            [shownObjects, announced](qint64 viewId, qint64 simulationId) {
                 // A view set aside keeps its selectables and drawables: they are noted when it goes.
                 if (SimulationManager()->getIsViewAside(viewId))
                     return;
@@ -176,6 +178,10 @@ CMainWindow::CMainWindow(QWidget* parent) : QMainWindow(parent, Qt::WindowFlags(
                 noted.removeAll(nullptr);
                 const QVector<ISelectable*> selectables =
                     SelectableManager()->getSelectableList(viewId, simulationId, -1, false);
+                if (selectables.size() >= CSelectableManager::ManySelectablesGoing) {
+                    announced->insert(simulationId);
+                    return;
+                }
                 for (ISelectable* selectable : selectables)
                     noted.append(selectable);
                 const QSet<const ISelectable*> owners(selectables.cbegin(), selectables.cend());
@@ -187,7 +193,8 @@ CMainWindow::CMainWindow(QWidget* parent) : QMainWindow(parent, Qt::WindowFlags(
     connect(SimulationManager(), &CSimulationManager::SignalSimulationClosed, this,
             [reported](qint64 simulationId) { reported->remove(simulationId); });
     connect(SimulationManager(), &CSimulationManager::SignalSimulationClosed, this,
-            [this, shownObjects](qint64 simulationId) {
+            [this, shownObjects, announced](qint64 simulationId) {
+                const bool endAnnounced = announced->remove(simulationId);
                 // What is still registered is not on its way out.
                 const QVector<IDrawable*> keptList = DrawableManager()->getSimulationDrawables(simulationId);
                 const QSet<const IDrawable*> kept(keptList.cbegin(), keptList.cend());
@@ -212,7 +219,7 @@ CMainWindow::CMainWindow(QWidget* parent) : QMainWindow(parent, Qt::WindowFlags(
                 }
                 // With nothing to wait for (the model deleted its selectables itself), once the
                 // close has run to its end: what the rest of it lets go goes back too.
-                if (closed->isEmpty())
+                if (closed->isEmpty() && !endAnnounced)
                     QMetaObject::invokeMethod(
                         this, [] { CMemoryManager::returnFreeMemory(); }, Qt::QueuedConnection);
             });

@@ -46,10 +46,18 @@ bool CSimulationSolution::hasSolution(qint64 variable) const
 
 QVector<qint64> CSimulationSolution::removeSolution(qint64 item, qint64 variable)
 {
+    bool dropped = false;
     const QVector<qint64> removed = m_Items.takeFrom(
         item, [variable](CItemSolution& record) { return record.removeSolution(variable); },
-        [](const CItemSolution& record) { return record.variableCount() > 0; });
-    updateTimeRange();
+        [&dropped](const CItemSolution& record) {
+            const bool kept = record.variableCount() > 0;
+            dropped = dropped || !kept;
+            return kept;
+        });
+    // The ranges change only with what went: items going one after another (a closed
+    // simulation's) each leave the others' as they were.
+    if (!removed.isEmpty() || dropped)
+        updateTimeRange();
     return removed;
 }
 

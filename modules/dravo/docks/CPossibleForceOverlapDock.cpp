@@ -129,13 +129,33 @@ void CPossibleForceOverlapDock::checkSuggestions()
     m_CheckTimer.stop();
     for (qint64 id : ids) {
         CDravoSimulation* simulation = CDravoItemDock::findDravoSimulation(id);
-        if (!simulation || !simulation->updatePossibleForcing())
+        if (!simulation)
+            continue;
+        // Suggestions are drawn only while their rows are selected: those that come back are not.
+        const bool shown = showsSuggestion(*simulation);
+        if (!simulation->updatePossibleForcing())
             continue;
         if (id == m_nSimulationId)
             refreshPossibleForceOverlap();
         // The outlines of the dropped suggestions go.
-        simulation->refreshViews();
+        if (shown)
+            simulation->refreshViews();
     }
+}
+
+bool CPossibleForceOverlapDock::showsSuggestion(const CDravoSimulation& simulation)
+{
+    for (const CForcing* forcing : simulation.getPossibleForcingList()) {
+        if (!forcing || forcing->getId() == -1)
+            continue;
+        for (ISelectable* selectable :
+             SelectableManager()->getItemSelectableList(-1, simulation.getId(), forcing->getId(), -1))
+            if (const auto* own = dynamic_cast<const CSelectable*>(selectable))
+                for (const CDrawable* drawable : own->getDrawableList(false))
+                    if (drawable->getVisible())
+                        return true;
+    }
+    return false;
 }
 
 void CPossibleForceOverlapDock::SlotRefreshAll()

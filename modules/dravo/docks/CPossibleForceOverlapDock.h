@@ -63,8 +63,11 @@ private:
     // for checkSuggestions, once the event that changed it is over.
     void noteChange(ISelectable* selectable);
     // Brings the suggestions of the simulations noted up to what stands; refreshes the rows when
-    // the listed simulation's changed, and redraws each simulation whose list changed.
+    // the listed simulation's changed, and redraws each simulation whose list changed while it
+    // showed a suggestion.
     void checkSuggestions();
+    // Whether a suggestion of the simulation is drawn (its row selected).
+    static bool showsSuggestion(const CDravoSimulation& simulation);
     // Shows and selects in the views the suggestions whose rows are selected, hides the others;
     // draws the views again when that changed any, or always with redraw.
     void showSelectedSuggestions(bool redraw = false);

@@ -158,6 +158,16 @@ QStringList CDravoSimulation::getGlobalLogSection(const QString& start, const QS
 QPair<int, int> CDravoSimulation::globalLogSectionRange(const QString& start, const QStringList& ends,
                                                         const QStringList& exceptions) const
 {
+    const int count = m_sGlobalLogLineList.size();
+    int first = 0;
+    while (first < count && !m_sGlobalLogLineList.at(first).contains(start))
+        ++first;
+    first = qMin(first + 1, count);
+    return qMakePair(first, globalLogSectionEnd(first, ends, exceptions));
+}
+
+int CDravoSimulation::globalLogSectionEnd(int first, const QStringList& ends, const QStringList& exceptions) const
+{
     const auto holdsAny = [](const QString& line, const QStringList& markers) {
         for (const QString& marker : markers)
             if (line.contains(marker))
@@ -165,17 +175,14 @@ QPair<int, int> CDravoSimulation::globalLogSectionRange(const QString& start, co
         return false;
     };
     const int count = m_sGlobalLogLineList.size();
-    int first = 0;
-    while (first < count && !m_sGlobalLogLineList.at(first).contains(start))
-        ++first;
-    int end = qMin(first + 1, count);
+    int end = first;
     while (end < count) {
         const QString& line = m_sGlobalLogLineList.at(end);
         if (!ends.isEmpty() && holdsAny(line, ends) && !holdsAny(line, exceptions))
             break;
         ++end;
     }
-    return qMakePair(qMin(first + 1, count), end);
+    return end;
 }
 
 QString CDravoSimulation::getGlobalLogContainLine(const QString& text) const

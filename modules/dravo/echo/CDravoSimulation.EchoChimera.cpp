@@ -290,6 +290,7 @@ bool CDravoSimulation::readSolverHoleCutting()
     const int bodyStart = names.size();
     names += bodyNames;
     ids += bodyIds;
+    const CEchoNames nameIndex(names);
     const auto isBody = [&](int entry) { return entry >= bodyStart; };
 
     struct SRule
@@ -312,12 +313,10 @@ bool CDravoSimulation::readSolverHoleCutting()
             const QString value = pieces.value(1);
             if (tag == QLatin1String("zone")) {
                 const QString name = echoPiece(value, ";", 0).split(' ', Qt::SkipEmptyParts).value(0).trimmed();
-                current = -1;
-                for (int z = 0; z < zoneTable.size() && !name.isEmpty(); ++z)
-                    if (names.at(z) == name) {
-                        current = z;
-                        break;
-                    }
+                // The first zone of the name: the zones come first among the names.
+                current = nameIndex.find(name);
+                if (isBody(current))
+                    current = -1;
             } else if (current >= 0) {
                 handle(current, tag.trimmed(), value);
             }
@@ -335,7 +334,7 @@ bool CDravoSimulation::readSolverHoleCutting()
                 doNotCut[zone].all = true;
                 continue;
             }
-            const int entry = echoFind(names, token);
+            const int entry = nameIndex.find(token);
             if (entry >= 0 && isBody(entry)) {
                 zoneTable.at(zone)->addExclusiveBody(ids.at(entry));
                 doNotCut[zone].entries.insert(entry);
@@ -359,7 +358,7 @@ bool CDravoSimulation::readSolverHoleCutting()
                 cutBy[zone].entries.insert(bodyStart + b);
                 continue;
             }
-            const int entry = echoFind(names, name);
+            const int entry = nameIndex.find(name);
             if (entry >= 0 && isBody(entry))
                 zoneTable.at(zone)->addExclusiveBody(ids.at(entry));
         }

@@ -78,7 +78,7 @@ bool CDravoSimulation::readBodyData()
 {
     const QStringList section = getGlobalLogSection(QStringLiteral("### Chimera #####"), g_sBannerEnd, QString());
     const QVector<CItem*> zones = getItemList(ItemTypeZone);
-    const QStringList zoneNames = echoAnalyzeNames(zones, getImportIdOffset());
+    const CEchoNames zoneNames = echoAnalyzeNames(zones, getImportIdOffset());
     const QStringList keywords{"phantom", "body", "formation", "vertex", "shape"};
     CBody* body = nullptr;
     for (const QString& line : section) {
@@ -99,7 +99,7 @@ bool CDravoSimulation::readBodyData()
             echoSetNames(body, name, true, false);
         } else if (body && key == QLatin1String("zone")) {
             const QString name = parts.value(1).trimmed().split(' ', Qt::KeepEmptyParts).value(0).trimmed();
-            const int position = echoFind(zoneNames, name);
+            const int position = zoneNames.find(name);
             if (position >= 0)
                 body->addChild(zones.at(position)->getId(), false);
         } else if (body && key == QLatin1String("do.not.cut.holes.in")) {
@@ -119,7 +119,7 @@ bool CDravoSimulation::readFormationData()
     const QStringList section = getGlobalLogSection(QStringLiteral("# Transformations for :  "),
                                                     QStringLiteral("###################################"), QString());
     const QVector<CItem*> bodies = getItemList(ItemTypeBody);
-    const QStringList bodyNames = echoAnalyzeNames(bodies, getImportIdOffset());
+    const CEchoNames bodyNames = echoAnalyzeNames(bodies, getImportIdOffset());
     // The formations made, with the names the echo gives them.
     QVector<CFormation*> formations;
     QStringList echoNames;
@@ -140,7 +140,7 @@ bool CDravoSimulation::readFormationData()
         if (!formation)
             continue;
         if (text.contains(QLatin1String("Transformations for body:"))) {
-            const int position = echoFind(bodyNames, nameAfterColon(text));
+            const int position = bodyNames.find(nameAfterColon(text));
             if (position >= 0)
                 formation->addChild(bodies.at(position)->getId(), false);
         }
@@ -148,7 +148,7 @@ bool CDravoSimulation::readFormationData()
 
     // Second pass: reference values. The forces section writes names without
     // blanks, so both sides are compared without them.
-    QStringList matchNames;
+    CEchoNames matchNames;
     for (const QString& name : echoNames)
         matchNames.append(QString(name).remove(' '));
     formation = nullptr;
@@ -156,7 +156,7 @@ bool CDravoSimulation::readFormationData()
         const QStringList parts = labelled(line);
         const QString key = keyOf(parts);
         if (key == QLatin1String("formation")) {
-            const int position = echoFind(matchNames, QString(parts.value(1)).remove(' '));
+            const int position = matchNames.find(QString(parts.value(1)).remove(' '));
             formation = position < 0 ? nullptr : formations.at(position);
             continue;
         }
@@ -187,7 +187,7 @@ bool CDravoSimulation::readEnvelopeData()
 {
     const QStringList section = getGlobalLogSection(QStringLiteral("### Legends"), g_sBannerEnd, QString());
     const QVector<CItem*> items = m_pItemList;
-    const QStringList names = echoAnalyzeNames(items, getImportIdOffset());
+    const CEchoNames names = echoAnalyzeNames(items, getImportIdOffset());
     const QString envelopeHeader = QStringLiteral("# Envelope");
     const QStringList headers{"# Zone", "# Body", "# Formation", "# Phantom", envelopeHeader};
     CZone* zone = nullptr;
@@ -202,7 +202,7 @@ bool CDravoSimulation::readEnvelopeData()
             const QStringList parts = line.split(':', Qt::KeepEmptyParts);
             if (parts.size() != 2)
                 continue;
-            const int position = echoFind(names, parts.at(0).mid(envelopeHeader.size()).remove(' '));
+            const int position = names.find(parts.at(0).mid(envelopeHeader.size()).remove(' '));
             // Only a zone owns envelopes.
             auto* owner = position < 0 ? nullptr : dynamic_cast<CZone*>(items.at(position));
             if (!owner)
@@ -231,7 +231,7 @@ bool CDravoSimulation::readEnvelopeData()
                                                false);
             zone = owner;
         } else if (zone) {
-            const int position = echoFind(names, QString(line).remove('#').remove(' '));
+            const int position = names.find(QString(line).remove('#').remove(' '));
             if (position >= 0 && items.at(position))
                 zone->addEnvelopeSubject(envelopeId, items.at(position)->getId());
         }
@@ -245,7 +245,7 @@ bool CDravoSimulation::readForcingData()
 {
     const QStringList section = getGlobalLogSection(QStringLiteral("## Overlaps"), g_sBannerEnd, QString());
     const QVector<CItem*> zones = getItemList(ItemTypeZone);
-    const QStringList zoneNames = echoAnalyzeNames(zones, getImportIdOffset());
+    const CEchoNames zoneNames = echoAnalyzeNames(zones, getImportIdOffset());
     const QStringList methods{"force.none", "force.overlap", "force.project", "force.seek"};
     const QStringList faces{"imin", "imax", "jmin", "jmax", "kmin", "kmax"};
     const QStringList sides{"Keeping:", "Removing"};
@@ -306,7 +306,7 @@ bool CDravoSimulation::readForcingData()
         if (fields.size() != 4)
             continue;
         const int face = faces.indexOf(fields.at(0));
-        const int position = echoFind(zoneNames, fields.at(3));
+        const int position = zoneNames.find(fields.at(3));
         if (face < 0 || position < 0)
             continue;
         const IVector3D dimension = zones.at(position)->getGridDimension();
@@ -346,7 +346,7 @@ bool CDravoSimulation::readVertexData()
 {
     // Owners are found by their names in the input file.
     QVector<CItem*> owners;
-    QStringList ownerNames;
+    CEchoNames ownerNames;
     for (CItem* item : m_pItemList)
         if (item->getId() > getImportIdOffset())
             if (auto* dravo = dynamic_cast<CDravoItem*>(item)) {
@@ -373,7 +373,7 @@ bool CDravoSimulation::readVertexData()
         vertex->setName(name, 0);
         vertex->setAnalyzeName(name);
         vertex->setXYZ(position);
-        const int found = echoFind(ownerNames, owner);
+        const int found = ownerNames.find(owner);
         if (found >= 0)
             owners.at(found)->addChild(id, false);
     }

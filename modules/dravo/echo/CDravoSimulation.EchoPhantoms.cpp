@@ -42,7 +42,7 @@ bool isSet(const DVector3D& value)
 } // namespace
 
 DVector3D CDravoSimulation::extractPhantomData(const QString& key, const QString& line, bool isPoint,
-                                               const QStringList& names, const QVector<qint64>& ids) const
+                                               const CEchoNames& names, const QVector<qint64>& ids) const
 {
     const QStringList parts = QString(line).remove('#').split('=', Qt::SkipEmptyParts);
     if (parts.size() != 2 || QString(parts.at(0)).remove(' ') != key)
@@ -51,7 +51,7 @@ DVector3D CDravoSimulation::extractPhantomData(const QString& key, const QString
     if (!isPoint)
         return echoReal(parts.at(1), &number) ? DVector3D(number, 0.0, 0.0) : g_EchoUnset;
     // A point names a vertex of the reading, exactly as written, or gives x, y, z.
-    const int position = echoFind(names, parts.at(1));
+    const int position = names.find(parts.at(1));
     if (position >= 0) {
         const auto* vertex = dynamic_cast<const CVertex*>(getItem(ids.value(position, -1), -1));
         return vertex && vertex->getItemType() == ItemTypeVertex ? vertex->getXYZ() : g_EchoUnset;
@@ -90,8 +90,8 @@ bool CDravoSimulation::readPhantomData()
     // Parents by their names in the input file, points and subjects by analyze
     // name; both among the items of the reading made before any phantom.
     QVector<CItem*> parents;
-    QStringList parentNames;
-    QStringList names;
+    CEchoNames parentNames;
+    CEchoNames names;
     QVector<qint64> ids;
     for (CItem* item : m_pItemList)
         if (item->getId() > getImportIdOffset())
@@ -233,7 +233,7 @@ bool CDravoSimulation::readPhantomData()
             parents.at(parent)->addChild(id, false);
         for (QString subject : subjects) {
             subject.remove(' ');
-            const int found = echoFind(names, subject);
+            const int found = names.find(subject);
             if (found >= 0)
                 phantom->addSubjectData(ids.at(found), list);
         }

@@ -13,6 +13,8 @@
 #include "modules/dravo/model/CZone.h"
 #include "modules/dravo/echo/DravoEchoText.h"
 
+#include <QHash>
+
 namespace
 {
 // The three numbers between "(" and ")" of a line, separated as given; false
@@ -31,13 +33,41 @@ bool bracketed(const QString& line, QChar separator, DVector3D* values)
 
 // ---------------------------------------------------------------- transformations
 
-CTransform CDravoSimulation::getItemTransform(const QString& kind, const QString& name) const
+QHash<QString, int> CDravoSimulation::getTransformationSectionStarts() const
+{
+    // A heading holds the key of every name that its text after "<kind>: " begins with up to a
+    // blank (a name may hold blanks): those are the sections a search for the first line holding
+    // "# Transformations for <kind>: <name> " finds there.
+    const QString heading = QStringLiteral("# Transformations for ");
+    QHash<QString, int> starts;
+    for (int line = 0; line < m_sGlobalLogLineList.size(); ++line) {
+        const QString& text = m_sGlobalLogLineList.at(line);
+        for (int at = text.indexOf(heading); at >= 0; at = text.indexOf(heading, at + 1)) {
+            const int keyAt = at + heading.size();
+            for (int blank = text.indexOf(' ', keyAt); blank >= 0; blank = text.indexOf(' ', blank + 1)) {
+                const QString key = text.mid(keyAt, blank + 1 - keyAt);
+                if (!starts.contains(key))
+                    starts.insert(key, line + 1);
+            }
+        }
+    }
+    return starts;
+}
+
+QStringList CDravoSimulation::getTransformationSection(const QHash<QString, int>& starts, const QString& kind,
+                                                       const QString& name) const
+{
+    const int first = starts.value(QStringLiteral("%1: %2 ").arg(kind, name), -1);
+    if (first < 0)
+        return QStringList();
+    const int end = globalLogSectionEnd(first, QStringList{"#############", "# Transformations for"},
+                                        QStringList{"convert I", "convert J", "convert K"});
+    return m_sGlobalLogLineList.mid(first, end - first);
+}
+
+CTransform CDravoSimulation::getItemTransform(const QStringList& section) const
 {
     CTransform transform;
-    const QStringList section =
-        getGlobalLogSection(QStringLiteral("# Transformations for %1: %2 ").arg(kind, name),
-                            QStringList{"#############", "# Transformations for"},
-                            QStringList{"convert I", "convert J", "convert K"});
     const int count = section.size();
     int index = 0;
     while (index < count) {
@@ -81,13 +111,9 @@ CTransform CDravoSimulation::getItemTransform(const QString& kind, const QString
     return transform;
 }
 
-IVector3D CDravoSimulation::getItemConvert(const QString& kind, const QString& name) const
+IVector3D CDravoSimulation::getItemConvert(const QStringList& section) const
 {
     IVector3D convert(0, 0, 0);
-    const QStringList section =
-        getGlobalLogSection(QStringLiteral("# Transformations for %1: %2 ").arg(kind, name),
-                            QStringList{"#############", "# Transformations for"},
-                            QStringList{"convert I", "convert J", "convert K"});
     for (const QString& line : section) {
         if (line.contains(QLatin1String("convert I")))
             convert.i = 1;
@@ -102,6 +128,7 @@ IVector3D CDravoSimulation::getItemConvert(const QString& kind, const QString& n
 bool CDravoSimulation::readTransformationData(bool flip)
 {
     const qint64 offset = getImportIdOffset();
+    const QHash<QString, int> starts = getTransformationSectionStarts();
     // Formations, then bodies, then zones: a zone ends with the most specific
     // transform of its own, its body's and its formation's.
     const QVector<QPair<ItemType_e, QString>> kinds{
@@ -112,12 +139,12 @@ bool CDravoSimulation::readTransformationData(bool flip)
             // An empty name would find another item's section.
             if (!dravo || item->getId() <= offset || dravo->getAnalyzeName().isEmpty())
                 continue;
-            const QString name = dravo->getAnalyzeName();
-            const CTransform transform = getItemTransform(kind.second, name);
+            const QStringList section = getTransformationSection(starts, kind.second, dravo->getAnalyzeName());
+            const CTransform transform = getItemTransform(section);
             if (!transform.m_bIsIdentity)
                 item->transformItem(transform, false);
             if (kind.first == ItemTypeZone)
-                item->setConvert(getItemConvert(kind.second, name), flip);
+                item->setConvert(getItemConvert(section), flip);
         }
     }
     return true;

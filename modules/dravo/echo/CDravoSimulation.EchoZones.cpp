@@ -231,7 +231,7 @@ bool CDravoSimulation::readZoneData(bool import)
     QString gridPath;
     qint64 block = -1;
     bool tildeHeading = false;
-    QStringList names;
+    CEchoNames names;
     QVector<CZone*> zones;
     for (const QString& line : section) {
         if (isZoneHeading(line)) {
@@ -293,7 +293,7 @@ bool CDravoSimulation::readZoneData(bool import)
 
     // The zones of this reading, by analyze name.
     QVector<CZone*> readZones;
-    QStringList readNames;
+    CEchoNames readNames;
     for (CItem* item : getItemList(ItemTypeZone))
         if (item->getId() > offset)
             if (auto* zone = dynamic_cast<CZone*>(item)) {
@@ -332,7 +332,7 @@ bool CDravoSimulation::readZoneData(bool import)
         if (labelled.value(0).trimmed() != QLatin1String("zone"))
             continue;
         const QString name = labelled.value(1).split(';', Qt::SkipEmptyParts).value(0).remove(' ');
-        const int position = echoFind(readNames, name);
+        const int position = readNames.find(name);
         if (position < 0)
             continue;
         CZone* zone = readZones.at(position);
@@ -550,7 +550,7 @@ bool CDravoSimulation::extractBCData(CZone* zone, QString& line)
     if (text.contains(logicalMarker)) {
         const QString name = afterMarker(text, logicalMarker).split(',', Qt::SkipEmptyParts).value(0).trimmed();
         const QVector<CItem*> items = getItemList(ItemTypeZone);
-        const int position = echoFind(echoAnalyzeNames(items, getImportIdOffset()), name);
+        const int position = echoAnalyzeNames(items, getImportIdOffset()).find(name);
         if (position >= 0)
             zone->setBCParameter(id, QStringLiteral("LogiInterpZone"), double(items.at(position)->getId()));
     }

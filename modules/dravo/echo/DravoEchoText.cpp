@@ -39,20 +39,28 @@ bool echoPoint(const QStringList& pieces, DVector3D* point)
     return true;
 }
 
-QStringList echoAnalyzeNames(const QVector<CItem*>& items, qint64 importIdOffset)
+CEchoNames::CEchoNames(const QStringList& names)
 {
-    QStringList names;
-    names.reserve(items.size());
+    m_First.reserve(names.size());
+    for (const QString& name : names)
+        append(name);
+}
+
+void CEchoNames::append(const QString& name)
+{
+    if (!m_First.contains(name))
+        m_First.insert(name, m_nCount);
+    ++m_nCount;
+}
+
+CEchoNames echoAnalyzeNames(const QVector<CItem*>& items, qint64 importIdOffset)
+{
+    CEchoNames names;
     for (const CItem* item : items) {
         const auto* dravo = dynamic_cast<const CDravoItem*>(item);
         names.append(dravo && item->getId() > importIdOffset ? dravo->getAnalyzeName() : QString());
     }
     return names;
-}
-
-int echoFind(const QStringList& names, const QString& name)
-{
-    return name.isEmpty() ? -1 : names.indexOf(name);
 }
 
 void echoSetNames(CDravoItem* item, const QString& analyzeName, bool keepEmptyPieces, bool trimPieces)
@@ -93,7 +101,7 @@ bool echoSafeText(const QString& text)
 
 CZone* SEchoZones::find(const QString& name) const
 {
-    const int position = echoFind(names, name);
+    const int position = names.find(name);
     return position < 0 ? nullptr : zones.at(position);
 }
 

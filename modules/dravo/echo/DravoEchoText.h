@@ -6,6 +6,7 @@
 
 #include "core/DVector3D.h"
 
+#include <QHash>
 #include <QString>
 #include <QStringList>
 #include <QVector>
@@ -23,11 +24,29 @@ bool echoInteger(const QString& text, qint64* value);
 // Three finite reals from exactly three pieces, read in order; false otherwise.
 bool echoPoint(const QStringList& pieces, DVector3D* point);
 
+// Names in order, with the position of the first entry equal to each: a reader looks its names
+// up without walking them.
+class CEchoNames
+{
+public:
+    CEchoNames() = default;
+    explicit CEchoNames(const QStringList& names);
+    // Adds a name at the end.
+    void append(const QString& name);
+    // The position of the first entry equal to a name, -1 for none; an empty name finds nothing.
+    int find(const QString& name) const { return name.isEmpty() ? -1 : indexOf(name); }
+    // The position of the first entry equal to a name, an empty one too; -1 for none.
+    int indexOf(const QString& name) const { return m_First.value(name, -1); }
+    int size() const { return m_nCount; }
+
+private:
+    QHash<QString, int> m_First;
+    int m_nCount = 0;
+};
+
 // The analyze names of the items, position for position; an item that is not
 // of the reading (its id not above the offset) stands as an empty name.
-QStringList echoAnalyzeNames(const QVector<CItem*>& items, qint64 importIdOffset);
-// The position of the first entry equal to a name, -1 for none; an empty name finds nothing.
-int echoFind(const QStringList& names, const QString& name);
+CEchoNames echoAnalyzeNames(const QVector<CItem*>& items, qint64 importIdOffset);
 // Gives an item its analyze name and, from its pieces split at "@", its name (the first)
 // and position name (the last, when there are two or more).
 void echoSetNames(CDravoItem* item, const QString& analyzeName, bool keepEmptyPieces, bool trimPieces);
@@ -59,7 +78,7 @@ bool echoSafeText(const QString& text);
 struct SEchoZones
 {
     QVector<CZone*> zones;
-    QStringList names;
+    CEchoNames names;
     // The first zone whose analysed name equals the name, or null.
     CZone* find(const QString& name) const;
 };

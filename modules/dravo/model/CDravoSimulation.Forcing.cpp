@@ -539,13 +539,25 @@ bool CDravoSimulation::createPossibleForcing(const QVector<long long>& positions
         return false;
     }
     const QVector<CForcing*> list = m_pPossibleForcingList;
+    // The suggestions not made yet, and the entry of the search that lists each.
+    QSet<const CForcing*> remaining;
+    remaining.reserve(list.size());
+    for (const CForcing* forcing : list)
+        remaining.insert(forcing);
+    QMultiHash<const CForcing*, int> foundOf;
+    foundOf.reserve(m_FoundForcingList.size());
+    for (int k = 0; k < m_FoundForcingList.size(); ++k)
+        if (m_FoundForcingList.at(k).listed)
+            foundOf.insert(m_FoundForcingList.at(k).listed, k);
     for (long long position : positions) {
         if (position < 0 || position >= list.size() || !list.at(int(position)))
             return true;
         CForcing* forcing = list.at(int(position));
         // A repeated position names an entry already made an item.
-        if (!m_pPossibleForcingList.contains(forcing))
+        if (!remaining.remove(forcing))
             continue;
+        // No suggestion any more once it is an item.
+        m_pPossibleForcingList.removeOne(forcing);
         forcing->setIsSuggest(false);
         const qint64 id = generateItemId();
         // Selectables of an entry without an id would be those of no item: leave them.
@@ -566,12 +578,11 @@ bool CDravoSimulation::createPossibleForcing(const QVector<long long>& positions
                        pointCount(forcing->getIJKMin(1), forcing->getIJKMax(1))))
             forcing->swapZones();
         forcing->setParameter("OverlapMethod", qint64(method), qint64(OverlapMethodProject));
-        m_pPossibleForcingList.removeOne(forcing);
-        for (SFoundForcing& entry : m_FoundForcingList)
-            if (entry.listed == forcing) {
-                entry.listed = nullptr;
-                entry.madeId = id;
-            }
+        for (int k : foundOf.values(forcing)) {
+            SFoundForcing& entry = m_FoundForcingList[k];
+            entry.listed = nullptr;
+            entry.madeId = id;
+        }
         // An item now: the items panel lists it.
         forcing->updateSelectableInItemPanel(-1);
     }
@@ -582,9 +593,10 @@ bool CDravoSimulation::getIsListedSelectable(const ISelectable* selectable) cons
 {
     if (!selectable)
         return false;
-    // Suggestions have ids below -1; -1 is no item's id.
+    // Suggestions have ids below -1; -1 is no item's id, and a suggestion made an item leaves
+    // the suggestions before it joins the items.
     const qint64 itemId = selectable->getItemId();
-    if (itemId == -1)
+    if (itemId == -1 || getItem(itemId, -1))
         return true;
     return std::none_of(m_pPossibleForcingList.begin(), m_pPossibleForcingList.end(),
                         [itemId](const CForcing* forcing) { return forcing && forcing->getId() == itemId; });

@@ -10,11 +10,13 @@
 #include "modules/dravo/results/DravoDataFilterSetup.h"
 #include "modules/dravo/solver/DravoTables.h"
 
+#include <QHash>
 #include <QPair>
 #include <QStringList>
 #include <QVector>
 
 class CDravoItem;
+class CEchoNames;
 class CForcing;
 class CInputFileWriter;
 class CLogItem;
@@ -373,16 +375,23 @@ public:
     bool readPhantomData();
     // A phantom parameter line "key = value": a number as (value, 0, 0) or a point
     // (a vertex of the reading by analyze name, or x, y, z); (999999, 999999, 999999) when not read.
-    DVector3D extractPhantomData(const QString& key, const QString& line, bool isPoint, const QStringList& names,
+    DVector3D extractPhantomData(const QString& key, const QString& line, bool isPoint, const CEchoNames& names,
                                  const QVector<qint64>& ids) const;
     // The initial values of a shape from its disturbances section.
     void readShapeInitData(qint64 itemId);
     // Applies the echoed transforms and index conversions to the items of the reading
     // (with flip the zones' grids are reversed as well).
     bool readTransformationData(bool flip);
-    // The transform, and the index conversion, the echo gives an item of a kind ("formation", "body", "zone").
-    CTransform getItemTransform(const QString& kind, const QString& name) const;
-    IVector3D getItemConvert(const QString& kind, const QString& name) const;
+    // Where each item's transformation section of the echo starts: for every "<kind>: <name> " a
+    // heading "# Transformations for <kind>: <name> " holds, the line after the first such heading.
+    QHash<QString, int> getTransformationSectionStarts() const;
+    // The lines of the transformation section of an item of a kind ("formation", "body", "zone"),
+    // found in the starts; empty when the echo has none.
+    QStringList getTransformationSection(const QHash<QString, int>& starts, const QString& kind,
+                                         const QString& name) const;
+    // The transform, and the index conversion, an item's transformation section gives.
+    CTransform getItemTransform(const QStringList& section) const;
+    IVector3D getItemConvert(const QStringList& section) const;
     // The solver settings of the echo, then the thread limit.
     bool readSolverData();
     // The drag, side and lift directions of the forces section (defaults where it gives none).
@@ -508,6 +517,9 @@ private:
     // The indices [first, end) of the echo lines of a section (see getGlobalLogSection).
     QPair<int, int> globalLogSectionRange(const QString& start, const QStringList& ends,
                                           const QStringList& exceptions) const;
+    // The end of a section whose lines start at first: the next line from there holding an end
+    // marker and no exception (none: the end of the echo).
+    int globalLogSectionEnd(int first, const QStringList& ends, const QStringList& exceptions) const;
     // The problems of the zone section's and of the output section's lines.
     void findZoneSectionProblems(bool import, QVector<SEchoProblem>* problems) const;
     void findOutputSectionProblems(QVector<SEchoProblem>* problems) const;

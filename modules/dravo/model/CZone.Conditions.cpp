@@ -455,12 +455,13 @@ QVector<qint64> CZone::getEnvelopeSubjectIdList(qint64 envelopeId) const
 void CZone::applyConvertOnValues()
 {
     ISimulation* simulation = getSimulation();
-    if (!simulation)
+    const IVector3D convert = getConvert();
+    // Most zones convert nothing: the simulation's overlaps are looked up only for one that does.
+    if (!simulation || convert == IVector3D(0, 0, 0))
         return;
     const QVector<CItem*> forcings = simulation->getItemList(ItemTypeForcing);
     auto* dravo = dynamic_cast<CDravoSimulation*>(simulation);
     const IVector3D dimension = getGridDimension();
-    const IVector3D convert = getConvert();
     for (int d = 0; d < 3; ++d) {
         if (component(convert, d) == 0)
             continue;

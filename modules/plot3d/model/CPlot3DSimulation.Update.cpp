@@ -19,6 +19,7 @@
 #include "modules/plot3d/model/CBlock.h"
 #include "modules/plot3d/model/Plot3DItemTypes.h"
 
+#include <QHash>
 #include <QStringList>
 
 namespace
@@ -168,16 +169,24 @@ bool CPlot3DSimulation::updateComputationalData(CDataPack gridPack, CDataPack qP
     for (const SSeries& series : functions)
         functionPresent.append(presentFlags(series.files, solutionNames));
 
-    // Building the blocks.
+    // Building the blocks: each file index takes the first block of that index, as getBlockId finds it.
+    QHash<qint64, qint64> blockOfIndex;
+    for (const CItem* block : getItemList(PLOT3DItemTypeBlock)) {
+        const qint64 index = block->getParameterInt("Grid.FileIndex", -1);
+        if (!blockOfIndex.contains(index))
+            blockOfIndex.insert(index, block->getId());
+    }
     const IVector3D offset(1, 1, 1);
     for (qint64 b : blockIndices) {
-        qint64 blockId = getBlockId(b);
+        qint64 blockId = blockOfIndex.value(b, -1);
         const IVector3D dimension = dimensions.at(int(b));
         const bool isNew = blockId == -1;
         if (isNew) {
             blockId = createBlock(QString(), b, dimension);
-            if (CItem* block = getItem(blockId, -1))
+            if (CItem* block = getItem(blockId, -1)) {
                 block->setName(QStringLiteral("Block %1").arg(b + 1), 0);
+                blockOfIndex.insert(b, blockId);
+            }
         }
         // The first values of a grid file are the block's coordinates.
         const auto registerValues = [&](const QString& file, qint64 code, const QStringList& names, qint64 count,

@@ -4,6 +4,7 @@
 #include "core/CByteWriter.h"
 #include "data/io/CFileCaches.h"
 #include "data/io/registry/CGridManager.h"
+#include "data/io/registry/CSolutionManager.h"
 #include "framework/CPreferences.h"
 #include "framework/CSelectableManager.h"
 #include "framework/CWidgetManager.h"
@@ -44,6 +45,9 @@ CPlot3DSimulation::CPlot3DSimulation() : ISimulation(ModuleTypePlot3D)
 
 CPlot3DSimulation::~CPlot3DSimulation()
 {
+    // The values of every block go at once; each block then finds none of its own to remove.
+    if (getId() != -1)
+        SolutionManager()->removeSolution(getId(), -1, -1);
     const QVector<CItem*> items = m_pItemList;
     m_pItemList.clear();
     qDeleteAll(items);

@@ -379,6 +379,8 @@ TEST(TreeWidgetTest, SelectRowsMakesExactlyTheAcceptedRowsTheSelection)
     rows.at(5)->setSelected(true);
     rows.at(10)->setFlags(Qt::ItemIsSelectable);
     rows.at(5)->setFlags(Qt::ItemIsSelectable);
+    int changes = 0;
+    QObject::connect(&tree, &QTreeWidget::itemSelectionChanged, [&changes] { ++changes; });
     const QStringList chosen = {"h0c1", "h0c2", "h0c4", "h1", "h1c2", "h1c3"};
     tree.selectRows([&chosen](QTreeWidgetItem* row) { return chosen.contains(row->text(0)); });
     QStringList selected;
@@ -388,7 +390,13 @@ TEST(TreeWidgetTest, SelectRowsMakesExactlyTheAcceptedRowsTheSelection)
     EXPECT_EQ(selected, chosen);
     // Qt lists neither the hidden row nor the disabled ones among the selected items.
     EXPECT_EQ(tree.selectedItems().size(), chosen.size() - 3);
+    // One change is told once; the same rows again are none.
+    EXPECT_EQ(changes, 1);
+    tree.selectRows([&chosen](QTreeWidgetItem* row) { return chosen.contains(row->text(0)); });
+    EXPECT_EQ(changes, 1);
+    EXPECT_TRUE(tree.updatesEnabled());
     tree.selectRows([](QTreeWidgetItem*) { return false; });
     EXPECT_TRUE(tree.selectedItems().isEmpty());
     EXPECT_FALSE(rows.at(10)->isSelected());
+    EXPECT_EQ(changes, 2);
 }

@@ -285,20 +285,37 @@ TEST_F(CGlobalLogItems, TransformSectionsComposeInLineOrder)
                      rotation("(0 -1 0)") + QStringList{"# Transformations for body: C "} + rotation("(0, -1, 0)") +
                      QStringList{"# Transformations for body: D ", "#  offset (1, 2)"} + rotation("(0 -1 0)").mid(0, 5) +
                      QStringList{"# Transformations for body: E "} + unreadOffset +
-                     QStringList{"# Transformations for zone: v ", "#  offset scale (1, 2, 3)", "#############"}));
+                     QStringList{"# Transformations for zone: v ", "#  offset scale (1, 2, 3)",
+                                 "# Transformations for zone: two words ", "#  offset (7, 0, 0)",
+                                 "# Transformations for zone: two words ", "#  offset (8, 0, 0)",
+                                 "# a heading inside # Transformations for zone: u ", "#  offset (0, 0, 9)",
+                                 "#############"}));
+    const QHash<QString, int> starts = m_pSimulation->getTransformationSectionStarts();
+    const auto transform = [&](const QString& kind, const QString& name) {
+        return m_pSimulation->getItemTransform(m_pSimulation->getTransformationSection(starts, kind, name));
+    };
+    const auto convert = [&](const QString& kind, const QString& name) {
+        return m_pSimulation->getItemConvert(m_pSimulation->getTransformationSection(starts, kind, name));
+    };
     const DVector3D origin(0, 0, 0);
-    EXPECT_EQ(m_pSimulation->getItemTransform("zone", "z").m_Matrix.Map(origin), DVector3D(2, 4, 6));
-    EXPECT_EQ(m_pSimulation->getItemTransform("zone", "w").m_Matrix.Map(origin), DVector3D(1, 2, 3));
-    EXPECT_EQ(m_pSimulation->getItemConvert("zone", "z"), IVector3D(0, 1, 1));
-    EXPECT_EQ(m_pSimulation->getItemConvert("zone", "w"), IVector3D(0, 0, 0));
-    EXPECT_EQ(m_pSimulation->getItemTransform("body", "B").m_Matrix.Map(DVector3D(1, 0, 0)), DVector3D(0, 1, 0));
+    EXPECT_EQ(transform("zone", "z").m_Matrix.Map(origin), DVector3D(2, 4, 6));
+    EXPECT_EQ(transform("zone", "w").m_Matrix.Map(origin), DVector3D(1, 2, 3));
+    EXPECT_EQ(convert("zone", "z"), IVector3D(0, 1, 1));
+    EXPECT_EQ(convert("zone", "w"), IVector3D(0, 0, 0));
+    EXPECT_EQ(transform("body", "B").m_Matrix.Map(DVector3D(1, 0, 0)), DVector3D(0, 1, 0));
     // Rows with commas, and a rotation among the last six lines, are not read.
-    EXPECT_TRUE(m_pSimulation->getItemTransform("body", "C").m_bIsIdentity);
-    EXPECT_TRUE(m_pSimulation->getItemTransform("body", "D").m_bIsIdentity);
-    EXPECT_TRUE(m_pSimulation->getItemTransform("body", "E").m_bIsIdentity);
+    EXPECT_TRUE(transform("body", "C").m_bIsIdentity);
+    EXPECT_TRUE(transform("body", "D").m_bIsIdentity);
+    EXPECT_TRUE(transform("body", "E").m_bIsIdentity);
     // Offset and scale on one line: moved, then scaled.
-    EXPECT_EQ(m_pSimulation->getItemTransform("zone", "v").m_Matrix.Map(origin), DVector3D(1, 4, 9));
-    EXPECT_TRUE(m_pSimulation->getItemTransform("body", "missing").m_bIsIdentity);
+    EXPECT_EQ(transform("zone", "v").m_Matrix.Map(origin), DVector3D(1, 4, 9));
+    EXPECT_TRUE(transform("body", "missing").m_bIsIdentity);
+    // The first line holding the heading of the name is its section's: a name with a blank, the
+    // first word of that name (whose heading it begins), and a heading after other text.
+    EXPECT_EQ(transform("zone", "two words").m_Matrix.Map(origin), DVector3D(7, 0, 0));
+    EXPECT_EQ(transform("zone", "two").m_Matrix.Map(origin), DVector3D(7, 0, 0));
+    EXPECT_EQ(transform("zone", "u").m_Matrix.Map(origin), DVector3D(0, 0, 9));
+    EXPECT_TRUE(transform("zone", "words").m_bIsIdentity);
 }
 
 TEST_F(CGlobalLogItems, BodyTransformsReachTheirZonesUnlessAZoneHasItsOwn)

@@ -10,6 +10,7 @@
 
 #include "core/DisplayComparison.h"
 #include "data/memory/CMemoryManager.h"
+#include "framework/CDrawableManager.h"
 #include "framework/CSelectableManager.h"
 #include "framework/CSimulationManager.h"
 #include "framework/IItemPanel.h"
@@ -891,4 +892,114 @@ TEST_F(CDravoManyZonesWindowTest, FreeMemoryGoesBackOnceManyDeletedSelectablesAr
     EXPECT_EQ(CMemoryManager::getFreeMemoryReturns(), before + 1);
     QCoreApplication::processEvents();
     EXPECT_EQ(CMemoryManager::getFreeMemoryReturns(), before + 2);
+}
+
+// Shift+Down, Shift+End and Shift+Home in the items panel over zones that lie each in a body of its
+// own: the selection is exactly the rows the keys reach (a header reached takes its category), in
+// both trees and every header, and the "Zones" header then takes exactly the zones.
+TEST_F(CDravoManyZonesWindowTest, ShiftKeysInTheItemsPanelSelectExactlyTheRowsTheyReachOverZonesInBodies)
+{
+    if (!showAndImportPairs())
+        GTEST_SKIP() << "no display";
+    QStringList echo{"# Execution H-hour: 10:00", "########## boundary conditions and grid topology ##########"};
+    for (int b = 1; b <= 40; ++b)
+        echo << QString("# zone z%1").arg(b) << "# zone size: 3 x 3 x 2"
+             << QString("# grid file: %1:%2").arg(m_Folder.filePath("pairs.x")).arg(b);
+    echo << "#############" << "### Chimera #####";
+    for (int b = 1; b <= 40; ++b)
+        echo << QString("# body: b%1").arg(b) << QString("#   zone: z%1").arg(b);
+    echo << "#############";
+    ASSERT_TRUE(importGlobalLog(write(echo, "run/global.log")));
+    ASSERT_EQ(count(DravoMask::Zones), 80);
+    ASSERT_EQ(count(DravoMask::Bodies), 40);
+    const qint64 view = m_pWindow->getActiveViewId();
+    // Each tree selects as many rows as selectables are selected (no header stays selected).
+    const auto selectedRows = [&](const char* name) {
+        const QWidget* panel = SimulationManager()->getItemPanel(view, m_pSimulation->getId());
+        const auto* tree = panel->findChild<QTreeWidget*>(name);
+        int rows = 0;
+        QVector<const QTreeWidgetItem*> open;
+        for (int row = 0; row < tree->topLevelItemCount(); ++row)
+            open << tree->topLevelItem(row);
+        while (!open.isEmpty()) {
+            const QTreeWidgetItem* row = open.takeLast();
+            for (int child = 0; child < row->childCount(); ++child)
+                open << row->child(child);
+            rows += row->isSelected() ? 1 : 0;
+        }
+        return rows;
+    };
+    const auto consistent = [&] {
+        return selectedRows("m_pCategoryTreeList") == selected(-1) &&
+               selectedRows("m_pHierarchyTreeList") == selected(-1);
+    };
+
+    // The first zone made current, as a click on it makes it.
+    QTreeWidget* tree = categoryTree();
+    tree->setCurrentItem(header("Zones")->child(0));
+    ASSERT_EQ(selected(DravoMask::Zones), 1);
+    QTest::keyClick(tree, Qt::Key_Down, Qt::ShiftModifier);
+    EXPECT_EQ(selected(DravoMask::Zones), 2);
+    EXPECT_EQ(selected(-1), 2);
+    EXPECT_TRUE(header("Zones")->child(1)->isSelected());
+    EXPECT_FALSE(header("Zones")->child(2)->isSelected());
+    EXPECT_TRUE(headers().contains("Zones (2 / 80)")) << headers().join(", ").toStdString();
+    EXPECT_TRUE(headers().contains("Bodies (0 / 40)")) << headers().join(", ").toStdString();
+    EXPECT_TRUE(consistent());
+
+    // To the last row of the tree: every zone from the first on (the categories after them are empty).
+    QTest::keyClick(tree, Qt::Key_End, Qt::ShiftModifier);
+    EXPECT_EQ(selected(DravoMask::Zones), 80);
+    EXPECT_EQ(selected(-1), 80);
+    EXPECT_TRUE(headers().contains("Zones (80 / 80)")) << headers().join(", ").toStdString();
+    EXPECT_TRUE(headers().contains("Bodies (0 / 40)")) << headers().join(", ").toStdString();
+    EXPECT_TRUE(consistent());
+
+    // To the first row: the headers it passes choose their whole categories, the bodies above the
+    // zones and the zones themselves; the headers end unselected.
+    QTest::keyClick(tree, Qt::Key_Home, Qt::ShiftModifier);
+    EXPECT_EQ(selected(DravoMask::Zones), 80);
+    EXPECT_EQ(selected(DravoMask::Bodies), 40);
+    EXPECT_EQ(selected(-1), 120);
+    EXPECT_TRUE(headers().contains("Bodies (40 / 40)")) << headers().join(", ").toStdString();
+    EXPECT_FALSE(header("Zones")->isSelected());
+    EXPECT_TRUE(consistent());
+
+    // The "Zones" header made current alone: exactly the zones.
+    tree->setCurrentItem(header("Zones"));
+    EXPECT_EQ(selected(DravoMask::Zones), 80);
+    EXPECT_EQ(selected(-1), 80);
+    EXPECT_TRUE(headers().contains("Bodies (0 / 40)")) << headers().join(", ").toStdString();
+    EXPECT_FALSE(header("Zones")->isSelected());
+    EXPECT_TRUE(consistent());
+}
+
+// A closed case of many selectables gives the allocator's free memory back once the selectable
+// manager has deleted them all, and not before; nothing of it stays registered.
+TEST_F(CDravoManyZonesWindowTest, AClosedCaseOfManySelectablesGivesMemoryBackOnceTheyAreGone)
+{
+    if (!showAndImportPairs())
+        GTEST_SKIP() << "no display";
+    for (int round = 0; count(-1) < CSelectableManager::ManySelectablesGoing && round < 10; ++round) {
+        clickHeader("Zones");
+        ASSERT_TRUE(trigger({"Edit", "Duplicate"}));
+    }
+    ASSERT_GE(count(-1), CSelectableManager::ManySelectablesGoing);
+    const qint64 simulation = m_pSimulation->getId();
+    QCoreApplication::processEvents();
+    const qint64 returns = CMemoryManager::getFreeMemoryReturns();
+    TestPrompt().clear();
+    TestPrompt().answer(int(PromptButton::Yes));
+    emit m_pWindow->findChild<CTabWidget*>("m_pSimulationTabList")->tabCloseRequested(0);
+    m_pSimulation = nullptr;
+    ASSERT_TRUE(SimulationManager()->getSimulationIdList().isEmpty());
+    EXPECT_EQ(CMemoryManager::getFreeMemoryReturns(), returns);
+    for (int pass = 0; pass < 3; ++pass) {
+        QCoreApplication::processEvents();
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    }
+    QCoreApplication::processEvents();
+    EXPECT_EQ(CMemoryManager::getFreeMemoryReturns(), returns + 2);
+    EXPECT_EQ(SelectableManager()->getSelectableList(-1, simulation, -1, false), QVector<ISelectable*>());
+    EXPECT_EQ(DrawableManager()->getSimulationDrawables(simulation), QVector<IDrawable*>());
 }

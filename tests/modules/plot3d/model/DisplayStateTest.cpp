@@ -15,6 +15,7 @@
 #include "selection/CISOSurfaceSelectable.h"
 #include "selection/CPlaneIntersector.h"
 
+#include <QObject>
 #include <QVector3D>
 
 namespace
@@ -208,4 +209,32 @@ TEST_F(CDisplayStateTest, SelectionMarksFollowThePreference)
     EXPECT_TRUE(m_pSimulation->allowSelection());
     EXPECT_TRUE(m_pSimulation->allowHighlight());
     Preferences()->reset();
+}
+
+// Blocks removed together leave a cut over them at once, told once; one removed alone leaves it
+// too; a cut removed with its last subject goes with them.
+TEST_F(CDisplayStateTest, BlocksRemovedTogetherLeaveTheCutAtOnce)
+{
+    addBlocks({0, 1, 2});
+    const QVector<ISelectable*> blocks = SelectableManager()->getSelectableList(1, m_nSimulationId, 16, false);
+    ASSERT_EQ(blocks.size(), 3);
+    auto* cut = dynamic_cast<CCoordinateSurfaceSelectable*>(
+        SelectableManager()->getSelectable(1, m_nSimulationId, m_pSimulation->createCoordinateSurface(1, true)));
+    ASSERT_TRUE(cut);
+    ASSERT_EQ(cut->getPlaneIntersector()->getSubjectIdList(), SelectableManager()->convertSelectableToId(blocks));
+    int told = 0;
+    const QObject listener;
+    QObject::connect(SelectableManager(), &CSelectableManager::SignalUpdateSelectable, &listener,
+                     [&told, cut](ISelectable* changed) { told += changed == cut ? 1 : 0; });
+
+    SelectableManager()->removeSelectables({blocks.at(0), blocks.at(2)}, true);
+    EXPECT_EQ(cut->getPlaneIntersector()->getSubjectIdList(), QVector<qint64>{blocks.at(1)->getSelectableId()});
+    EXPECT_EQ(told, 1);
+    settle();
+
+    const qint64 cutId = cut->getSelectableId();
+    SelectableManager()->removeSelectables({blocks.at(1), cut}, true);
+    EXPECT_EQ(SelectableManager()->getSelectable(1, m_nSimulationId, cutId), nullptr);
+    settle();
+    EXPECT_TRUE(SelectableManager()->getSelectableList(1, m_nSimulationId, 16 | 2, false).isEmpty());
 }

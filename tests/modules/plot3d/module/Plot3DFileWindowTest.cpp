@@ -422,6 +422,9 @@ TEST_F(CPlot3DFileWindowTest, LegendsLaidOutAnewAtAnotherFontResolutionOrWidthAr
         // Leaks inside the system's libraries are not ours, as in the suite's own runs.
         if (!environment.contains("LSAN_OPTIONS"))
             environment.insert("LSAN_OPTIONS", QString("suppressions=%1/tests/lsan.supp").arg(TAVLO_SOURCE_DIR));
+        // The one test runs whichever shard of the suite this run is.
+        environment.remove("GTEST_TOTAL_SHARDS");
+        environment.remove("GTEST_SHARD_INDEX");
         run.setProcessEnvironment(environment);
         const ::testing::TestInfo* test = ::testing::UnitTest::GetInstance()->current_test_info();
         run.start(QCoreApplication::applicationFilePath(),
