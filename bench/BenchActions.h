@@ -7,6 +7,7 @@
 // shown window a bench clicks through.
 
 #include "BenchWindow.h"
+#include "ProcessMemory.h"
 
 #include "framework/CDrawableManager.h"
 #include "framework/CSelectableManager.h"
@@ -130,29 +131,13 @@ inline CTable& heapTable()
 
 inline double heapMegabytes()
 {
-    const struct mallinfo2 info = mallinfo2();
-    return double(info.uordblks + info.hblkhd) / (1024.0 * 1024.0);
+    return double(allocatedMemory()) / (1024.0 * 1024.0);
 }
 
 // A line of /proc/self/status in megabytes ("VmRSS", "VmHWM"); 0 when it cannot be read.
 inline double statusMegabytes(const char* field)
 {
-    QFile status("/proc/self/status");
-    if (!status.open(QIODevice::ReadOnly))
-        return 0.0;
-    const QByteArray key = QByteArray(field) + ':';
-    for (const QByteArray& line : status.readAll().split('\n'))
-        if (line.startsWith(key))
-            return line.mid(key.size()).trimmed().split(' ').value(0).toDouble() / 1024.0;
-    return 0.0;
-}
-
-// Starts the peak of the resident memory again from what is resident now.
-inline void resetPeakMemory()
-{
-    QFile refs("/proc/self/clear_refs");
-    if (refs.open(QIODevice::WriteOnly))
-        refs.write("5");
+    return double(processMemory(field)) / (1024.0 * 1024.0);
 }
 
 // Processor seconds of this thread and of the finished child processes so far.

@@ -618,14 +618,7 @@ void CCoordinateSurfaceDrawable::prepareSurfaceSolution(long long repeat)
             out = std::fill_n(out, r, float(v));
         if (!isRangeValue(v) || (holes.value(cloud.index) && pointHole(holes.at(cloud.index), cloud, p)))
             return;
-        if (v < m_dMinimumValue) {
-            m_dMinimumValue = v;
-            m_MinimumLocation = cloud.points.at(p);
-        }
-        if (v > m_dMaximumValue) {
-            m_dMaximumValue = v;
-            m_MaximumLocation = cloud.points.at(p);
-        }
+        widenRange(v, cloud.points.at(p));
     });
     if (!vectorLayout) {
         m_vPointValue = kept;

@@ -350,6 +350,18 @@ protected:
     // (NaN, an infinity) never does (it is drawn in a colour of its own), nor the largest double
     // or its negative, which stand for no value.
     static bool isRangeValue(double value) { return std::isfinite(value) && std::fabs(value) != DBL_MAX; }
+    // Widens the range of values to a value shown at a place, with the place of a new extreme.
+    void widenRange(double value, const DVector3D& at)
+    {
+        if (value < m_dMinimumValue) {
+            m_dMinimumValue = value;
+            m_MinimumLocation = at;
+        }
+        if (value > m_dMaximumValue) {
+            m_dMaximumValue = value;
+            m_MaximumLocation = at;
+        }
+    }
     // The program of getShaderType, or null.
     CSurfaceShaderProgram* getShaderProgram() const;
     // The simulation's time code in the drawable's view.

@@ -652,14 +652,7 @@ void CISOSurface::prepareSurfaceSolution(long long repeat)
             if (found || holes.at(w).isHole(cloud.nodes.at(j).firstNode(), cloud.nodes.at(j).secondNode()))
                 return;
             found = true;
-            if (fallback < m_dMinimumValue) {
-                m_dMinimumValue = fallback;
-                m_MinimumLocation = cloud.points.at(j);
-            }
-            if (fallback > m_dMaximumValue) {
-                m_dMaximumValue = fallback;
-                m_MaximumLocation = cloud.points.at(j);
-            }
+            widenRange(fallback, cloud.points.at(j));
         });
     }
     if (surface) {

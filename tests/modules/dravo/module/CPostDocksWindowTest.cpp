@@ -123,10 +123,12 @@ protected:
         return simulations.size() == 1 ? SimulationManager()->getSimulation(simulations.first()) : nullptr;
     }
 
-    // The run's "Streamlines" and the dock it opened on the new streamline; null when either fails.
-    CStreamlineDataDock* openStreamlines(const ISimulation* simulation) const
+    // Analyses the run in the window (simulation: the run) and opens its "Streamlines"; the dock
+    // on the new streamline, null when any step fails.
+    CStreamlineDataDock* openStreamlines(ISimulation*& simulation)
     {
-        if (!triggerModuleAction(simulation, "Streamlines"))
+        simulation = analyseRunInWindow();
+        if (!simulation || !triggerModuleAction(simulation, "Streamlines"))
             return nullptr;
         auto* dock = qobject_cast<CStreamlineDataDock*>(m_pWindow->getOwnDockList().value(DockStreamline));
         return dock && dock->isVisible() && dock->currentStreamline() ? dock : nullptr;
@@ -356,8 +358,7 @@ TEST_F(CPostDocksWindowTest, AStreamlineSeedTypedInItsDockIsTraced)
 {
     if (!showWindow())
         GTEST_SKIP() << "no display";
-    ISimulation* simulation = analyseRunInWindow();
-    ASSERT_TRUE(simulation);
+    ISimulation* simulation = nullptr;
     CStreamlineDataDock* dock = openStreamlines(simulation);
     ASSERT_TRUE(dock);
     EXPECT_EQ(dock->windowTitle(), "Modify Streamline");
@@ -383,8 +384,7 @@ TEST_F(CPostDocksWindowTest, TheStreamlineEditorAnOpenRestartOpensShowsTheSeedsI
 {
     if (!showWindow())
         GTEST_SKIP() << "no display";
-    ISimulation* simulation = analyseRunInWindow();
-    ASSERT_TRUE(simulation);
+    ISimulation* simulation = nullptr;
     CStreamlineDataDock* dock = openStreamlines(simulation);
     ASSERT_TRUE(dock);
     for (int s = 1; s <= 5; ++s)

@@ -74,11 +74,12 @@ TEST_F(CPlot3DLegendDragWindowTest, AQuickDragAndReleaseShowsTheLegendWhereItIsK
     moveAhead(grip + delta);
     ASSERT_EQ(legend()->getShownPosition(), legend()->getPosition());
     QTest::mouseRelease(view, Qt::LeftButton, Qt::NoModifier, grip + delta);
-    QApplication::processEvents();
 
-    // The legend's bar is shown at its new place and its old place is background again.
-    const QImage image = shown();
+    // The legend's bar is shown at its new place and its old place is background again, once
+    // the window system has the picture (a loaded machine may take a moment).
     const QPoint kept = before.center() + delta;
+    QTest::qWaitFor([&] { return !isWhite(shown().pixelColor(kept)); }, 2000);
+    const QImage image = shown();
     EXPECT_FALSE(isWhite(image.pixelColor(kept))) << image.pixelColor(kept).name().toStdString();
     EXPECT_TRUE(isWhite(image.pixelColor(before.center()))) << image.pixelColor(before.center()).name().toStdString();
     // As a fresh draw of the view shows it.
