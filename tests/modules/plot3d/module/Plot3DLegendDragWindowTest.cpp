@@ -25,8 +25,12 @@ protected:
         return m_pWindow->getOglViewer(m_pWindow->getActiveViewIndex())->getOpenGLDrawer();
     }
     // What the screen shows of the view now, read from the window system (nothing is drawn for it).
+    // Other test programs share the display: a window of theirs raised meanwhile is lowered again
+    // by raising this one before the look.
     QImage shown() const
     {
+        m_pWindow->raise();
+        QTest::qWait(50);
         COpenGLDrawer* view = drawer();
         const QPoint corner = view->mapToGlobal(QPoint(0, 0));
         return view->screen()->grabWindow(0, corner.x(), corner.y(), view->width(), view->height()).toImage();
@@ -78,8 +82,13 @@ TEST_F(CPlot3DLegendDragWindowTest, AQuickDragAndReleaseShowsTheLegendWhereItIsK
     // The legend's bar is shown at its new place and its old place is background again, once
     // the window system has the picture (a loaded machine may take a moment).
     const QPoint kept = before.center() + delta;
-    QTest::qWaitFor([&] { return !isWhite(shown().pixelColor(kept)); }, 2000);
-    const QImage image = shown();
+    QImage image;
+    QTest::qWaitFor(
+        [&] {
+            image = shown();
+            return !isWhite(image.pixelColor(kept)) && isWhite(image.pixelColor(before.center()));
+        },
+        3000);
     EXPECT_FALSE(isWhite(image.pixelColor(kept))) << image.pixelColor(kept).name().toStdString();
     EXPECT_TRUE(isWhite(image.pixelColor(before.center()))) << image.pixelColor(before.center()).name().toStdString();
     // As a fresh draw of the view shows it.
