@@ -1129,7 +1129,7 @@ void BM_ISOSurfaceRefresh(benchmark::State& state)
     state.counters["points"] = double(n * n * n);
     state.counters["threads"] = threads;
     state.counters["vertices"] = double(vertices);
-    state.counters["triangles"] = double(vertices / 3);
+    state.counters["triangles"] = double(iso.getTriangleList().value(0).size());
     state.counters["one_thread_ms"] = single * 1e3;
     state.counters["pool_ms"] = figures.time * 1e3;
     state.counters["speedup"] = figures.time > 0.0 ? single / figures.time : 0.0;

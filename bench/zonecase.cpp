@@ -580,10 +580,9 @@ void BM_ZoneCase(benchmark::State& state)
         });
         timed("redo delete all zones", [&] { return bench.trigger({"Edit", "Redo"}); },
               [&] { return count(bench.simulation(), DravoMask::Zones) == 0; });
-        timed("close the case", [&] {
-            bench.closeAll();
-            return SimulationManager()->getSimulationIdList().isEmpty();
-        });
+        // The case its deletes emptied goes untimed: the full case's close is timed above.
+        bench.closeAll();
+        untimed("close the emptied case", SimulationManager()->getSimulationIdList().isEmpty());
         timed("batch command 2 (input file)", [&] {
             QProcess program;
             // TAVLO_PROGRAM in the environment names another build of the program.
