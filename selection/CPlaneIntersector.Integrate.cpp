@@ -271,8 +271,7 @@ bool faultCounts(const SCutFaults& faults, int t, const CNodeValues& holes)
 // The note of the figures a cloud's faults reach, for a table.
 QString faultNote(const SCutFaults& faults, const ISimulation* simulation, qint64 itemId)
 {
-    const CItem* item = simulation ? simulation->getItem(itemId, -1) : nullptr;
-    return cellFaultNote(item ? item->getFullName() : QString(), faults);
+    return cellFaultNote(itemName(simulation, itemId), faults);
 }
 } // namespace
 

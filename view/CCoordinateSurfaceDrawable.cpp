@@ -552,7 +552,7 @@ void CCoordinateSurfaceDrawable::prepareContoursGeometry()
     const QVector<double> levels = contourLevels();
     CDisposer disposer;
     const QVector<SNodeSolution> values = fetchCloudSolutions(getScalarVariable(), disposer);
-    const QVector<SNodeSolution> holes = fetchCloudSolutions(contourHoleVariableId(), disposer);
+    const QVector<SNodeSolution> holes = readableHoles(fetchCloudSolutions(contourHoleVariableId(), disposer));
     const double fallback = fallbackValue();
     QVector<bool> used(values.size(), false);
     for (const SWalked& cloud : m_Walk) {

@@ -330,7 +330,6 @@ void CISOSurface::prepareSurfaceGeometry()
         bool finite = true;
     };
     std::vector<SBounds> bounds(size_t((m_nPoints + g_nPart - 1) / g_nPart));
-    const int clouds = m_Walk.size();
     inParts(m_nPoints, shared, [&](qint64 first, qint64 last) {
         SBounds& b = bounds[size_t(first / g_nPart)];
         forPoints(first, last, [&](const SWalked& cloud, int j, qint64 p) {
@@ -346,7 +345,6 @@ void CISOSurface::prepareSurfaceGeometry()
             b.maximum = DVector3D(qMax(b.maximum.x, point.x), qMax(b.maximum.y, point.y), qMax(b.maximum.z, point.z));
         });
     });
-    Q_UNUSED(clouds);
     // The bounds widen point by point; ranges join into the same bounds while every point is finite.
     const bool finite = std::all_of(bounds.begin(), bounds.end(), [](const SBounds& b) { return b.finite; });
     for (const SBounds& b : bounds)
@@ -556,7 +554,7 @@ void CISOSurface::prepareContoursGeometry()
     const QVector<double> levels = contourLevels();
     CDisposer disposer;
     const QVector<SNodeSolution> values = fetchCloudSolutions(getScalarVariable(), disposer);
-    const QVector<SNodeSolution> holes = fetchCloudSolutions(contourHoleVariableId(), disposer);
+    const QVector<SNodeSolution> holes = readableHoles(fetchCloudSolutions(contourHoleVariableId(), disposer));
     const double fallback = fallbackValue();
     for (int w = 0; w < m_Walk.size(); ++w) {
         const SWalked& cloud = m_Walk.at(w);

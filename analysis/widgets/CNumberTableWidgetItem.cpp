@@ -7,12 +7,12 @@ bool CNumberTableWidgetItem::operator<(const QTableWidgetItem& other) const
     return data(Qt::UserRole).toDouble() < other.data(Qt::UserRole).toDouble();
 }
 
-void CNumberTableWidgetItem::setNote(const QString& note)
+void CNumberTableWidgetItem::setNote(const QString& note, bool had)
 {
     if (note.isEmpty())
         return;
     setToolTip(note);
     setStatusTip(note);
-    if (data(Qt::UserRole).toDouble() != 999999)
+    if (had)
         setIcon(QIcon(QStringLiteral(":/Icons/warning.png")));
 }

@@ -11,6 +11,7 @@ public:
     // Whether this cell's sort value is below the other's.
     bool operator<(const QTableWidgetItem& other) const override;
     // Says, beside the cell and in the status bar, why it holds no number, or why the number it
-    // holds may not stand, which it marks with a warning sign; nothing for an empty note.
-    void setNote(const QString& note);
+    // holds may not stand (had: it holds one), which it marks with a warning sign; nothing for an
+    // empty note.
+    void setNote(const QString& note, bool had);
 };

@@ -188,7 +188,8 @@ void CTableItemWidget::updateDataSourceLines(qint64 index)
         {
             QString text = QStringLiteral("-");
             double sortValue = 999999;
-            if (number && j < values.size() && values.at(j) != 999999)
+            const bool had = number && j < values.size() && values.at(j) != 999999;
+            if (had)
             {
                 const double x = values.at(j);
                 text = std::floor(x) == x ? QString::number(x, 'g', 6) : QString::number(x, letter, digits);
@@ -203,7 +204,7 @@ void CTableItemWidget::updateDataSourceLines(qint64 index)
             cell->setStatusTip(QString::number(sortValue, 'g', 17));
             // A number that cannot be had, or may not stand, says why.
             if (number)
-                cell->setNote(filter->getSampleNote(j, id));
+                cell->setNote(filter->getSampleNote(j, id), had);
             cell->setFlags(Qt::ItemIsSelectable | Qt::ItemIsEnabled);
             table->setItem(first + j, c + 1, cell);
         }

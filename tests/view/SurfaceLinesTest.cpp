@@ -20,6 +20,9 @@
 
 #include <gtest/gtest.h>
 
+#include <QFile>
+#include <QFileInfo>
+
 #include <cfloat>
 #include <limits>
 
@@ -494,6 +497,36 @@ TEST_F(TriangleContoursTest, TheLoneVertexGivesTheSegmentAndTheLevelAtTheTopGive
     CGLPoint surfaceItem(plane.getDrawableId(), at, ids, 999999.0, false);
     plane.getGLIdPoint(&surfaceItem, position, ijk, name, value, text);
     EXPECT_EQ(value, 1.0);
+}
+
+// Blanking whose values cannot be read (its file cut short) blanks no contour of a cut or an
+// iso-surface, as it blanks nothing of their surfaces.
+TEST_F(TriangleContoursTest, BlankingThatCannotBeReadBlanksNoContour)
+{
+    // Read whole, these hole values would blank every node.
+    IVariable* hole = m_Block.addVariable([](qint64, qint64, qint64) { return 0.0; }, "hole");
+    ASSERT_NE(hole, nullptr);
+    hole->setIsHole(true);
+    const QString file = m_Block.variableFile(2);
+    ASSERT_TRUE(QFile(file).resize(QFileInfo(file).size() / 2));
+
+    CIntersectorDouble cut;
+    cut.m_Ids = {9};
+    cut.m_Normal = DVector3D(0, 1, 0);
+    addTriangle(cut);
+    cut.m_Triangles = {{IVector3D(0, 1, 2)}};
+    CCoordinateSurfaceDrawable plane(m_Block.simulationId(), 1, -1);
+    plane.m_pPlaneIntersector = &cut;
+    setUp(plane);
+    EXPECT_EQ(plane.getSurfaceArrays(SurfaceNeed_Contour).m_vPoint.size(), 2);
+
+    CISOSelectableDouble owner(m_Block.simulationId());
+    owner.m_Ids = {m_Block.itemId()};
+    addTriangle(owner);
+    CISOSurface iso(m_Block.simulationId(), 1, -1);
+    iso.setSelectable(&owner);
+    setUp(iso);
+    EXPECT_EQ(iso.getSurfaceArrays(SurfaceNeed_Contour).m_vPoint.size(), 2);
 }
 
 TEST_F(SurfaceLinesArraysTest, TheUnstructuredKindKeepsNoContourOrGlyphData)

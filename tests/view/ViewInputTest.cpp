@@ -103,6 +103,11 @@ TEST_F(ViewInputTest, AButtonHeldWhereItWasPressedDrawsNothing)
     if (!showView(400, 400))
         GTEST_SKIP() << "no OpenGL context";
     QSignalSpy changes(m_pView.get(), &COpenGLDrawer::SignalCameraChange);
+    // The ticks are the test's own: the view's timers tick nothing meanwhile (a loaded machine
+    // would let them in between).
+    const QList<QTimer*> timers = m_pView->findChildren<QTimer*>();
+    for (QTimer* timer : timers)
+        timer->blockSignals(true);
     const auto ticks = [this](int count) {
         for (int tick = 0; tick < count; ++tick) {
             m_pView->SlotTimerUpdate();
