@@ -2,6 +2,7 @@
 
 #include "data/grid/GridLimits.h"
 #include "data/grid/IGrid.h"
+#include "data/memory/CMemoryManager.h"
 #include "data/variable/CThreshold.h"
 #include "data/io/registry/CSolutionManager.h"
 #include "data/solution/IStructredSolution.h"
@@ -354,6 +355,7 @@ private:
     void drain()
     {
         QMutexLocker lock(&m_Mutex);
+        bool routed = false;
         while (m_nNext < m_nFirst + m_Builds.size()) {
             // Builds are only added behind it, and never dropped while running.
             SBuild& build = m_Builds[size_t(m_nNext - m_nFirst)];
@@ -361,6 +363,7 @@ private:
             if (build.state != SBuild::Queued)
                 continue;
             build.state = SBuild::Running;
+            routed = true;
             lock.unlock();
             const bool complete = build.tree->addItems(build.source, &build.stop);
             lock.relock();
@@ -375,6 +378,13 @@ private:
             m_Finished.wakeAll();
         }
         m_bRunning = false;
+        lock.unlock();
+        // The surfaces routed stood still: the working lists of their making (a cut's or an
+        // iso-surface's cells, the drawables' passes, the items' pieces) are freed across the
+        // arenas, where the allocator would keep them for the rest of the run. The frames take
+        // their memory again at their next draw.
+        if (routed)
+            CMemoryManager::returnWorkingMemory();
     }
     // Marks a build gone and drops the gone ones at the front.
     void forget(SBuild& build)

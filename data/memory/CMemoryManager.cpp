@@ -345,6 +345,11 @@ void CMemoryManager::FreeAllMemory()
 void CMemoryManager::returnFreeMemory()
 {
     ++g_nFreeMemoryReturns;
+    returnWorkingMemory();
+}
+
+void CMemoryManager::returnWorkingMemory()
+{
 #if defined(__GLIBC__)
     malloc_trim(0);
 #endif

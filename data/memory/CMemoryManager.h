@@ -63,6 +63,9 @@ public:
     // freed memory in each of its arenas, up to its trim threshold, for later allocations);
     // called once what a closed simulation held has gone.
     static void returnFreeMemory();
+    // Hands the free memory back as returnFreeMemory does, not counted as a return: called once
+    // the working lists of something made have gone (the next frame takes its memory again).
+    static void returnWorkingMemory();
     // How many times free memory was handed back since the program started.
     static qint64 getFreeMemoryReturns();
     // Lets the threads share AllocatorArenas arenas of the C library; called before the first
