@@ -13,8 +13,9 @@
 // and the iso-surface alone on the same loaded grid (a plane intersector and an
 // iso-surface selectable refreshed, nothing else); what each of them adds to
 // the resident memory and to the allocator's bytes once it stood still (its
-// picking routed), in all and per triangle; and the peak after open, cut and
-// iso-surface. Runs under Xvfb; the argument is the case's node layers.
+// picking routed), in all and per triangle; the median frame of the view with
+// the cut standing; and the peak after open, cut and iso-surface. Runs under
+// Xvfb; the argument is the case's node layers.
 
 #include "BenchWindow.h"
 #include "PaintClock.h"
@@ -43,6 +44,8 @@
 
 #include <QAction>
 #include <QLineEdit>
+#include <QOpenGLContext>
+#include <QOpenGLFunctions>
 #include <QPushButton>
 #include <QTemporaryDir>
 #include <QWindow>
@@ -83,6 +86,8 @@ struct SSurfaceFigures
     double aloneSeconds = 0.0;
     double residentBytes = 0.0;
     double heldBytes = 0.0;
+    // The median frame of the view repainted while the surface stands still.
+    double frameSeconds = 0.0;
     qint64 triangles = 0;
 };
 
@@ -147,6 +152,7 @@ public:
                 shown))
             return false;
         noteStill(figures, before, click, shown);
+        figures.frameSeconds = medianFrame();
         const auto* surface = dynamic_cast<const CCoordinateSurfaceSelectable*>(cut);
         const CPlaneIntersector* intersector = surface ? surface->getPlaneIntersector() : nullptr;
         if (!intersector)
@@ -240,6 +246,24 @@ private:
         figures.residentBytes = double(after.resident - before.resident);
         figures.heldBytes = double(after.held - before.held);
     }
+    // The median of a few repaints of the window's view, each to its finished picture.
+    double medianFrame() const
+    {
+        COglViewer* pane = m_Window.window()->getOglViewerList().value(0);
+        COpenGLDrawer* drawer = pane ? pane->getOpenGLDrawer() : nullptr;
+        if (!drawer)
+            return 0.0;
+        std::vector<double> frames;
+        for (int k = 0; k < 7; ++k) {
+            const Clock::time_point start = Clock::now();
+            drawer->Redraw(true);
+            drawer->makeCurrent();
+            drawer->context()->functions()->glFinish();
+            frames.push_back(std::chrono::duration<double>(Clock::now() - start).count());
+        }
+        std::nth_element(frames.begin(), frames.begin() + 3, frames.end());
+        return frames[3];
+    }
     static QAction* moduleAction(const QString& text)
     {
         for (QAction* action : ModuleManager()->getModule(ModuleTypePlot3D)->getActionList())
@@ -319,6 +343,8 @@ void report(benchmark::State& state, const std::string& prefix, const SSurfaceFi
     state.counters[prefix + "_held_per_triangle"] = figures.heldBytes / triangles;
     state.counters[prefix + "_picture_ms"] = figures.pictureSeconds * 1e3;
     state.counters[prefix + "_alone_ms"] = figures.aloneSeconds * 1e3;
+    if (figures.frameSeconds > 0.0)
+        state.counters[prefix + "_frame_ms"] = figures.frameSeconds * 1e3;
     state.counters[prefix + "_picture_ratio"] =
         figures.aloneSeconds > 0.0 ? figures.pictureSeconds / figures.aloneSeconds : 0.0;
 }
