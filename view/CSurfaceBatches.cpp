@@ -46,9 +46,13 @@ void mergeRepeatedLines(std::vector<float>& vertices, std::vector<unsigned>& ind
     std::vector<unsigned> merged(n);
     unsigned kept = 0;
     for (size_t v = 0; v < n; ++v) {
-        quint64 hash = 1469598103934665603ull;
-        for (size_t b = 0; b < bytes; ++b)
-            hash = (hash ^ at(v)[b]) * 1099511628211ull;
+        quint64 hash = 0;
+        for (size_t f = 0; f < floats; ++f) {
+            quint32 word = 0;
+            std::memcpy(&word, at(v) + f * sizeof(float), sizeof(word));
+            hash = (hash ^ word) * 0x9E3779B97F4A7C15ull;
+            hash ^= hash >> 29;
+        }
         size_t slot = size_t(hash) & (size - 1);
         while (table[slot] != 0 && std::memcmp(at(table[slot] - 1), at(v), bytes) != 0)
             slot = (slot + 1) & (size - 1);
