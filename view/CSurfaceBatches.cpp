@@ -86,15 +86,11 @@ void mergeRepeatedLines(std::vector<float>& vertices, std::vector<unsigned>& ind
     indices.resize(out);
 }
 
-// Whether a line pair drawn again changes no pixel in a pass: in the scene (0) the depth test
-// refuses it at every pixel its first draw reached; over the scene only where every line of the
-// run gives one opaque colour: a selected or highlighted outline's, or one value (offset 3) and,
-// for grid lines, one outline flag (offset 7) at every vertex (lines are unlit).
-bool repeatsChangeNothing(const std::vector<float>& vertices, size_t floats, int pass,
-                          const CSurfaceFrame::SBatchState& state)
+// Whether a line pair drawn again changes no pixel, whatever the depth test: every line of the run
+// gives one opaque colour, a selected or highlighted outline's, or that of one value (offset 3)
+// and, for grid lines, one outline flag (offset 7) at every vertex (lines are unlit).
+bool repeatsChangeNothing(const std::vector<float>& vertices, size_t floats, const CSurfaceFrame::SBatchState& state)
 {
-    if (pass == 0)
-        return true;
     if (state.alpha != 1.0f)
         return false;
     if (state.part == CSurfaceFrame::BatchPart_Outline && (state.selected || state.highlighted))
@@ -214,7 +210,7 @@ void CSurfaceBatches::build(SBatch& batch)
     for (const CSurfaceFrame* frame : m_Run)
         frame->appendBatch(part, vertices, indices, batch.last);
     if (part != CSurfaceFrame::BatchPart_Shaded)
-        mergeRepeatedLines(vertices, indices, floats, repeatsChangeNothing(vertices, floats, m_nRunPass, m_RunState));
+        mergeRepeatedLines(vertices, indices, floats, repeatsChangeNothing(vertices, floats, m_RunState));
     CSurfaceFrame::compactBatch(part, vertices, batch.layout);
     if (batch.group != context->shareGroup())
         release(batch);

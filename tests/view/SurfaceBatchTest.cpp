@@ -353,9 +353,10 @@ TEST_F(SurfaceBatchTest, SelectedZonesDrawnTogetherPaintWhatEachDrawnByItselfPai
 }
 
 // The six faces of a zone outline each edge of the box twice, once from each face: drawn together
-// a segment met again in the same direction goes where drawing it again changes no pixel (with
-// the scene, and over it in the selection's colour), and the pictures are those of the faces drawn
-// by themselves, also with the zones half transparent and coloured by a value.
+// a segment met again in the same direction goes where drawing it again changes no pixel (all the
+// lines of one opaque colour: the outline's, or the selection's over the scene), and the pictures
+// are those of the faces drawn by themselves, also with the zones half transparent and coloured by
+// a value.
 TEST_F(SurfaceBatchTest, EdgesTheFacesOfAZoneShareAreDrawnOnceTogether)
 {
     SZones zones;
@@ -381,12 +382,13 @@ TEST_F(SurfaceBatchTest, EdgesTheFacesOfAZoneShareAreDrawnOnceTogether)
         bool selected;
         double alpha;
         bool coloured;
-        // Zone A's lines: over the scene half transparent each segment goes, blended each time.
+        // The lines of both zones: half transparent, or coloured by a value with the scene (zone B),
+        // each segment goes.
         qint64 lines;
-    } cases[] = {{"both with the scene", false, 1.0, false, edges},
-                 {"zone A over the scene", true, 1.0, false, edges},
-                 {"half transparent", true, 0.5, false, segments},
-                 {"coloured by a value", true, 1.0, true, edges}};
+    } cases[] = {{"both with the scene", false, 1.0, false, 2 * edges},
+                 {"zone A over the scene", true, 1.0, false, 2 * edges},
+                 {"half transparent", true, 0.5, false, 2 * segments},
+                 {"coloured by a value", true, 1.0, true, edges + segments}};
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
         mark.setIsSelected(c.selected);
@@ -397,7 +399,7 @@ TEST_F(SurfaceBatchTest, EdgesTheFacesOfAZoneShareAreDrawnOnceTogether)
                 face->setColormapRange(QPointF(0.0, 1.0));
             }
         const QImage together = frame(true);
-        EXPECT_EQ(m_pView->getBatchLines(), c.lines + edges);
+        EXPECT_EQ(m_pView->getBatchLines(), c.lines);
         EXPECT_EQ(together, frame(false));
         EXPECT_NE(together, QImage(together.size(), together.format()));
     }
