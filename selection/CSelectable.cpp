@@ -343,6 +343,9 @@ QVector<ISelectable*> CSelectable::getSelectableAbove(qint64 mask, bool force)
 
 QVector<CDrawable*> CSelectable::getDrawableList(bool withDetached) const
 {
+    // A selectable that reaches no other shares its own list.
+    if (m_pChildList.isEmpty() && (!withDetached || m_pDetachedChildList.isEmpty()))
+        return m_pDrawableList;
     QVector<CDrawable*> list;
     for (const CSelectable* selectable : getReachedSelectables(withDetached))
         list += selectable->m_pDrawableList;

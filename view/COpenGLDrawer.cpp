@@ -490,6 +490,11 @@ int COpenGLDrawer::getBatchedSurfaces() const
     return m_pBatches ? m_pBatches->getBatchedSurfaces() : 0;
 }
 
+qint64 COpenGLDrawer::getBatchLines() const
+{
+    return m_pBatches ? m_pBatches->getBatchLines() : 0;
+}
+
 CDrawable* COpenGLDrawer::viewDrawable(IDrawable* drawable)
 {
     return drawable ? drawable->asDrawable() : nullptr;

@@ -109,9 +109,10 @@ public:
     void setRotationCenter(const DVector3D& center);
 
     // Drawing.
-    // The surfaces the last frame drew together: draw calls of batches and the surfaces they drew.
+    // The surfaces the last frame drew together: draw calls of batches, the surfaces and the lines they drew.
     int getBatchDraws() const;
     int getBatchedSurfaces() const;
+    qint64 getBatchLines() const;
     // Draws the drawables of the program kind in the pass order (with markers: the
     // rotation-centre point and the measuring line too).
     void renderShader(Shader_e kind, bool markers);

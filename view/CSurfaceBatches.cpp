@@ -7,6 +7,8 @@
 #include <QOpenGLContext>
 #include <QOpenGLFunctions_2_1>
 
+#include <cstring>
+
 namespace
 {
 bool g_bBatchesUsed = true;
@@ -18,6 +20,87 @@ constexpr qint64 g_nMaxBatchVertices = 1 << 18;
 // multiple of g_nBatchCut.
 constexpr qint64 g_nBatchCut = 256;
 constexpr size_t g_nBatchCutFrom = 64;
+
+// A power of two of at least twice count slots, for the tables below.
+size_t tableSize(size_t count)
+{
+    size_t size = 16;
+    while (size < 2 * count)
+        size *= 2;
+    return size;
+}
+
+// Lets the line pairs of a run use each vertex once, whichever surface brought it (vertices bit for
+// bit the same are one), and drops a pair met again, the same vertices in the same order, when
+// dropRepeats: drawn again it would change no pixel. Each pair keeps its place among the others.
+void mergeRepeatedLines(std::vector<float>& vertices, std::vector<unsigned>& indices, size_t floats, bool dropRepeats)
+{
+    const size_t n = vertices.size() / floats;
+    if (n == 0)
+        return;
+    const size_t bytes = floats * sizeof(float);
+    const auto at = [&](size_t v) { return reinterpret_cast<const unsigned char*>(vertices.data() + v * floats); };
+    // Open addressing by the vertex's bits: slot holds a kept vertex + 1, 0 when free.
+    const size_t size = tableSize(n);
+    std::vector<unsigned> table(size, 0);
+    std::vector<unsigned> merged(n);
+    unsigned kept = 0;
+    for (size_t v = 0; v < n; ++v) {
+        quint64 hash = 0;
+        for (size_t f = 0; f < floats; ++f) {
+            quint32 word = 0;
+            std::memcpy(&word, at(v) + f * sizeof(float), sizeof(word));
+            hash = (hash ^ word) * 0x9E3779B97F4A7C15ull;
+            hash ^= hash >> 29;
+        }
+        size_t slot = size_t(hash) & (size - 1);
+        while (table[slot] != 0 && std::memcmp(at(table[slot] - 1), at(v), bytes) != 0)
+            slot = (slot + 1) & (size - 1);
+        if (table[slot] == 0) {
+            // The first of equal vertices stays, in place or earlier: it is written at or before where it is read.
+            if (kept != v)
+                std::memmove(vertices.data() + size_t(kept) * floats, vertices.data() + v * floats, bytes);
+            table[slot] = ++kept;
+        }
+        merged[v] = table[slot] - 1;
+    }
+    vertices.resize(size_t(kept) * floats);
+    const quint64 none = ~quint64(0);
+    std::vector<quint64> pairs(dropRepeats ? tableSize(indices.size() / 2) : 0, none);
+    size_t out = 0;
+    for (size_t i = 0; i + 1 < indices.size(); i += 2) {
+        const unsigned a = merged[indices[i]];
+        const unsigned b = merged[indices[i + 1]];
+        if (dropRepeats) {
+            const quint64 key = quint64(a) << 32 | b;
+            size_t slot = size_t((key * 0x9E3779B97F4A7C15ull) >> 32) & (pairs.size() - 1);
+            while (pairs[slot] != none && pairs[slot] != key)
+                slot = (slot + 1) & (pairs.size() - 1);
+            if (pairs[slot] == key)
+                continue;
+            pairs[slot] = key;
+        }
+        indices[out++] = a;
+        indices[out++] = b;
+    }
+    indices.resize(out);
+}
+
+// Whether a line pair drawn again changes no pixel, whatever the depth test: every line of the run
+// gives one opaque colour, a selected or highlighted outline's, or that of one value (offset 3)
+// and, for grid lines, one outline flag (offset 7) at every vertex (lines are unlit).
+bool repeatsChangeNothing(const std::vector<float>& vertices, size_t floats, const CSurfaceFrame::SBatchState& state)
+{
+    if (state.alpha != 1.0f)
+        return false;
+    if (state.part == CSurfaceFrame::BatchPart_Outline && (state.selected || state.highlighted))
+        return true;
+    for (size_t at : {size_t(3), size_t(7)})
+        for (size_t v = floats; at < floats && v < vertices.size(); v += floats)
+            if (std::memcmp(&vertices[v + at], &vertices[at], sizeof(float)) != 0)
+                return false;
+    return true;
+}
 } // namespace
 
 CSurfaceBatches::~CSurfaceBatches()
@@ -43,6 +126,7 @@ void CSurfaceBatches::begin(CSurfaceShaderProgram* program)
     m_nRunVertices = 0;
     m_nBatchDraws = 0;
     m_nBatchedSurfaces = 0;
+    m_nBatchLines = 0;
 }
 
 void CSurfaceBatches::draw(CDrawable* drawable, int pass, bool selected, bool highlighted)
@@ -101,6 +185,8 @@ void CSurfaceBatches::flush()
             gl->glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, GLuint(elementBinding));
             ++m_nBatchDraws;
             m_nBatchedSurfaces += int(m_Run.size());
+            if (batch.part != CSurfaceFrame::BatchPart_Shaded)
+                m_nBatchLines += batch.count / 2;
         }
     }
     m_Run.clear();
@@ -123,6 +209,8 @@ void CSurfaceBatches::build(SBatch& batch)
     vertices.reserve(size_t(m_nRunVertices) * floats);
     for (const CSurfaceFrame* frame : m_Run)
         frame->appendBatch(part, vertices, indices, batch.last);
+    if (part != CSurfaceFrame::BatchPart_Shaded)
+        mergeRepeatedLines(vertices, indices, floats, repeatsChangeNothing(vertices, floats, m_RunState));
     CSurfaceFrame::compactBatch(part, vertices, batch.layout);
     if (batch.group != context->shareGroup())
         release(batch);

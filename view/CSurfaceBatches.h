@@ -15,11 +15,13 @@ class QOpenGLContextGroup;
 // that draw one part (a block's outline or grid lines, or shaded faces) with the same state
 // (selected and highlighted ones included) share a vertex and an index buffer, drawn as their
 // own draws would draw them one after the other (the same uniforms, vertices, order and
-// attributes left current). A run ends at a surface of another state or one drawn by itself,
-// and a long run is cut into batches at fixed surfaces (by drawable id), so that a change to one
-// surface makes again only the batches near it. A batch's buffers are made when its surfaces or
-// their display revisions change and kept while frames draw it. GUI thread only, with the
-// views' context current between begin and end.
+// attributes left current; the lines share their vertices that are bit for bit the same, and a
+// line met again in the same direction goes where drawing it again changes no pixel). A run
+// ends at a surface of another state or one drawn by itself, and a long run is cut into batches
+// at fixed surfaces (by drawable id), so that a change to one surface makes again only the
+// batches near it. A batch's buffers are made when its surfaces or their display revisions
+// change and kept while frames draw it. GUI thread only, with the views' context current
+// between begin and end.
 class CSurfaceBatches
 {
 public:
@@ -46,9 +48,10 @@ public:
     // Drops every batch and its buffers.
     void clear();
 
-    // The draw calls the batches of the last frame made and the surfaces they drew (for tests).
+    // The draw calls the batches of the last frame made, the surfaces and the lines they drew (for tests).
     int getBatchDraws() const { return m_nBatchDraws; }
     int getBatchedSurfaces() const { return m_nBatchedSurfaces; }
+    qint64 getBatchLines() const { return m_nBatchLines; }
 
 private:
     struct SMember
@@ -83,4 +86,5 @@ private:
     std::unordered_map<qint64, SBatch> m_Batches;
     int m_nBatchDraws = 0;
     int m_nBatchedSurfaces = 0;
+    qint64 m_nBatchLines = 0;
 };

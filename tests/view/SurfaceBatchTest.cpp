@@ -352,6 +352,59 @@ TEST_F(SurfaceBatchTest, SelectedZonesDrawnTogetherPaintWhatEachDrawnByItselfPai
     }
 }
 
+// The six faces of a zone outline each edge of the box twice, once from each face: drawn together
+// a segment met again in the same direction goes where drawing it again changes no pixel (all the
+// lines of one opaque colour: the outline's, or the selection's over the scene), and the pictures
+// are those of the faces drawn by themselves, also with the zones half transparent and coloured by
+// a value.
+TEST_F(SurfaceBatchTest, EdgesTheFacesOfAZoneShareAreDrawnOnceTogether)
+{
+    SZones zones;
+    IVariable* value = zones.block.addVariable([](qint64 i, qint64 j, qint64) { return double(i + j) / 12.0; });
+    ASSERT_TRUE(value);
+    CTestSelectable mark(912, 1, zones.block.simulationId(), zones.block.itemId());
+    for (auto& face : zones.faces[0])
+        face->setSelectable(&mark);
+    if (!showOnBlack(240, 120, DVector3D(-2, -2, -1), DVector3D(23, 11, 5)))
+        GTEST_SKIP() << "no OpenGL context";
+    // A turn shows the faces apart, edges crossing edges.
+    m_pView->rotateAxisCamera(25.0, DVector3D(10.5, 4.5, 2.0), X);
+    m_pView->rotateAxisCamera(30.0, DVector3D(10.5, 4.5, 2.0), Y);
+    // A zone of 3 x 4 x 3 nodes: 4 edges of 2, 3 and 2 segments each, which its faces outline in
+    // 2 x 28 segments; half of the edges two faces run through in the same direction (drawn once),
+    // the others in opposite directions (drawn by each face, as a line drawn backwards may take
+    // other pixels).
+    const qint64 segments = 2 * 4 * (2 + 3 + 2);
+    const qint64 edges = segments - segments / 4;
+    const struct
+    {
+        const char* name;
+        bool selected;
+        double alpha;
+        bool coloured;
+        // The lines of both zones: half transparent, or coloured by a value with the scene (zone B),
+        // each segment goes.
+        qint64 lines;
+    } cases[] = {{"both with the scene", false, 1.0, false, 2 * edges},
+                 {"zone A over the scene", true, 1.0, false, 2 * edges},
+                 {"half transparent", true, 0.5, false, 2 * segments},
+                 {"coloured by a value", true, 1.0, true, edges + segments}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        mark.setIsSelected(c.selected);
+        for (auto& zone : zones.faces)
+            for (auto& face : zone) {
+                face->setAlphaValue(c.alpha);
+                face->setScalarVariable(c.coloured ? value->getVariableId() : -1);
+                face->setColormapRange(QPointF(0.0, 1.0));
+            }
+        const QImage together = frame(true);
+        EXPECT_EQ(m_pView->getBatchLines(), c.lines);
+        EXPECT_EQ(together, frame(false));
+        EXPECT_NE(together, QImage(together.size(), together.format()));
+    }
+}
+
 namespace
 {
 // Every array of a surface's arrays, as one comparable list of numbers per array.
