@@ -96,6 +96,11 @@ bool DisplayComparison::isSameButDrawCounts(const CSharedChunks& earlier, const 
         const char* zero = zeros.constData();
         const bool read = earlier.forEachPiece([&](qint64 at, const char* data, int length) {
             for (int i = 0; i < length; ++i) {
+                // Equal stretches are passed over eight bytes at a time.
+                while (i + 8 <= length && std::memcmp(data + i, zero + at + i, 8) == 0)
+                    i += 8;
+                if (i == length)
+                    break;
                 const qint64 position = at + i;
                 if (data[i] == zero[position])
                     continue;
