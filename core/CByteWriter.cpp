@@ -60,14 +60,14 @@ CByteWriter& CByteWriter::operator<<(double value)
 CByteWriter& CByteWriter::operator<<(const QByteArray& value)
 {
     if (value.isNull())
-        return appendNumber(quint32(0xffffffffu));
+        return appendLengthOf(value);
     // Lengths beyond what the stream form holds go through the stream, which fails them.
     if (quint64(value.size()) >= quint64(0xffffffffu)) {
         syncStream();
         *m_pStream << value;
         return *this;
     }
-    appendNumber(quint32(value.size()));
+    appendLengthOf(value);
     return appendRaw(value.constData(), value.size());
 }
 
@@ -133,6 +133,11 @@ CByteWriter& CByteWriter::operator<<(const QColor& value)
 
 bool CByteWriter::saveToFile(const QString& fileName, QString* why) const
 {
+    return saveToFile(fileName, why, {});
+}
+
+bool CByteWriter::saveToFile(const QString& fileName, QString* why, const QVector<QByteArray>& following) const
+{
     if (!ok()) {
         if (why)
             *why = QStringLiteral("the data could not be put into bytes");
@@ -146,7 +151,10 @@ bool CByteWriter::saveToFile(const QString& fileName, QString* why) const
         return false;
     }
     QSaveFile file(fileName);
-    if (!file.open(QIODevice::WriteOnly) || file.write(m_Bytes) != m_Bytes.size()) {
+    bool written = file.open(QIODevice::WriteOnly) && file.write(m_Bytes) == m_Bytes.size();
+    for (int i = 0; written && i < following.size(); ++i)
+        written = file.write(following.at(i)) == following.at(i).size();
+    if (!written) {
         if (why)
             *why = file.errorString();
         file.cancelWriting();

@@ -50,6 +50,12 @@ public:
     // As the stream writes them: a null array or text as the length 0xffffffff alone, any
     // other as its length (bytes) and its bytes (UTF-16, big-endian for a text).
     CByteWriter& operator<<(const QByteArray& value);
+    // The length operator<< writes before the bytes of the array, which follow elsewhere (a part
+    // saveToFile writes after the writer's bytes).
+    CByteWriter& appendLengthOf(const QByteArray& value)
+    {
+        return appendNumber(value.isNull() ? quint32(0xffffffffu) : quint32(value.size()));
+    }
     CByteWriter& operator<<(const QString& value);
     // A font that copies one written before takes that one's bytes.
     CByteWriter& operator<<(const QFont& value);
@@ -78,6 +84,9 @@ public:
     // a write to the stream or any step of the file write failed, or when what the name holds is
     // no regular file (a directory, a named pipe), with the reason in why when asked.
     bool saveToFile(const QString& fileName, QString* why = nullptr) const;
+    // The same with each of the parts written as it is after the writer's bytes, none of them
+    // copied into one array with the others.
+    bool saveToFile(const QString& fileName, QString* why, const QVector<QByteArray>& following) const;
 
     // Pins any stream to the program's persisted format.
     static void pin(QDataStream& stream);

@@ -2,6 +2,7 @@
 
 #include "core/CSharedChunks.h"
 
+#include <QVector>
 #include <QtEndian>
 
 #include <cstring>
@@ -76,6 +77,60 @@ bool DisplayComparison::isSameButDrawCounts(const CSharedChunks& earlier, const 
         }
         return true;
     });
+}
+
+bool DisplayComparison::isSameButDrawCounts(const CSharedChunks& earlier, const std::function<QByteArray()>& write)
+{
+    // The runs of positions where the writing with the counts as 0 differs from earlier, and
+    // that writing's bytes there, one after the other.
+    QVector<qint64> starts;
+    QVector<int> lengths;
+    QByteArray differing;
+    {
+        const QByteArray zeros = writeWithDrawCount(0, write);
+        if (earlier.size() != zeros.size())
+            return false;
+        // Runs that would take more than a part of the writing keep it whole instead.
+        const qint64 most = zeros.size() / 4;
+        bool tooMany = false;
+        const char* zero = zeros.constData();
+        const bool read = earlier.forEachPiece([&](qint64 at, const char* data, int length) {
+            for (int i = 0; i < length; ++i) {
+                // Equal stretches are passed over eight bytes at a time.
+                while (i + 8 <= length && std::memcmp(data + i, zero + at + i, 8) == 0)
+                    i += 8;
+                if (i == length)
+                    break;
+                const qint64 position = at + i;
+                if (data[i] == zero[position])
+                    continue;
+                if (!starts.isEmpty() && starts.last() + lengths.last() == position) {
+                    ++lengths.last();
+                } else {
+                    starts.append(position);
+                    lengths.append(1);
+                }
+                differing.append(zero[position]);
+            }
+            tooMany = qint64(starts.size()) * 12 + differing.size() > most;
+            return !tooMany;
+        });
+        if (tooMany)
+            return isSameButDrawCounts(earlier, zeros, writeWithDrawCount(-1, write));
+        if (!read)
+            return false;
+    }
+    const QByteArray ones = writeWithDrawCount(-1, write);
+    if (ones.size() != earlier.size())
+        return false;
+    // Where earlier differs from the first writing, the second one differs from it too: a count.
+    const char* one = ones.constData();
+    const char* zero = differing.constData();
+    for (int run = 0; run < starts.size(); ++run)
+        for (int i = 0; i < lengths.at(run); ++i, ++zero)
+            if (one[starts.at(run) + i] == *zero)
+                return false;
+    return true;
 }
 
 qint64 DisplayComparison::drawCount(qint64 own)

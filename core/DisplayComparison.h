@@ -32,6 +32,10 @@ QByteArray writeWithDrawCount(qint64 count, const std::function<QByteArray()>& w
 bool isSameButDrawCounts(const QByteArray& earlier, const QByteArray& zeros, const QByteArray& ones);
 // The same for earlier bytes kept as chunks, compared piece by piece without joining them.
 bool isSameButDrawCounts(const CSharedChunks& earlier, const QByteArray& zeros, const QByteArray& ones);
+// The same for the bytes write gives, as isSameButDrawCounts(earlier, write) compares them, with one
+// writing in memory at a time: of the first, only the bytes that differ from earlier are kept for
+// the second to be compared with.
+bool isSameButDrawCounts(const CSharedChunks& earlier, const std::function<QByteArray()>& write);
 // The draw count a drawable with its own count writes: that count, or the one a comparison on this
 // thread writes in its place.
 qint64 drawCount(qint64 own);

@@ -22,6 +22,7 @@
 #include <algorithm>
 #include <cstring>
 #include <functional>
+#include <limits>
 #include <utility>
 
 namespace
@@ -525,7 +526,16 @@ QVector<QPair<qint64, qint64>> ISimulation::pieceIds(const QVector<SItemPiece>& 
 
 QByteArray ISimulation::itemPiecesBytes(const SItemPieces& pieces)
 {
+    // Room for every piece at once: the bytes of many items are not copied again as they grow.
+    qint64 size = 4 + qint64(pieces.own.size()) + 8;
+    for (const SItemPiece& piece : pieces.pieces) {
+        size += 5 * 8 + 1 + 4 + piece.bytes.size() + 4;
+        for (const QByteArray& display : piece.displays)
+            size += 8 + 4 + display.size();
+    }
     CByteWriter writer;
+    if (size < std::numeric_limits<int>::max())
+        writer.reserve(int(size));
     writer << pieces.own << qint64(pieces.pieces.size());
     for (const SItemPiece& piece : pieces.pieces) {
         writer << piece.id << piece.innerId << piece.present << piece.position << piece.type << piece.kind

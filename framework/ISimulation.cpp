@@ -1190,9 +1190,12 @@ qint64 ISimulation::getSaveViewId() const
 
 bool ISimulation::getIsDisplayChangedSinceSaved() const
 {
-    QByteArray zeros;
-    QByteArray ones;
-    return getIsDisplayChangedSinceSaved(&zeros, &ones);
+    const qint64 viewId = getSaveViewId();
+    if (viewId == -1)
+        return false;
+    // The saved bytes are compared as they are kept, with one writing of the display at a time.
+    return !DisplayComparison::isSameButDrawCounts(m_SavedDisplay.chunks(),
+                                                   [&] { return saveDispToByteArray(viewId); });
 }
 
 bool ISimulation::getIsDisplayChangedSinceSaved(QByteArray* zeros, QByteArray* ones) const

@@ -135,10 +135,15 @@ bool SimulationFiles::save(const QString& path, const QString& moduleName, ISimu
             camera = saved.saveToByteArray();
         }
     }
+    // The display, the largest part, goes to the file as it is: the file's bytes are never whole
+    // in memory beside it.
     CByteWriter writer;
-    writer << moduleName << SSimulationFile().modelVersion << displayVersion << model << display << camera << centre;
-    QString why;
-    if (!writer.saveToFile(path, &why)) {
+    writer << moduleName << SSimulationFile().modelVersion << displayVersion << model;
+    writer.appendLengthOf(display);
+    CByteWriter view;
+    view << camera << centre;
+    QString why = view.ok() ? QString() : QStringLiteral("the data could not be put into bytes");
+    if (!why.isEmpty() || !writer.saveToFile(path, &why, {display, view.bytes()})) {
         simulation.setFileName(previousPath);
         critical(QStringLiteral("Save Simulation"),
                  RegularFile::withPath(QStringLiteral("Failed to open the selected file"), path, why));

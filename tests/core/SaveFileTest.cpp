@@ -63,6 +63,38 @@ TEST(SaveFile, AWriteThatDoesNotFitKeepsTheOldFile)
     EXPECT_EQ(QDir(dir.path()).entryList(QDir::Files), QStringList{"state.bin"});
 }
 
+// Parts written after a writer's bytes make the file the writer would make with them in it; one
+// that does not fit keeps the old file.
+TEST(SaveFile, PartsFollowTheWritersBytesAsTheyAre)
+{
+    QTemporaryDir dir;
+    const QString path = dir.filePath("state.bin");
+    const QByteArray display(100000, 'd');
+    CByteWriter whole;
+    whole << QString("Dravo") << 2.5 << display << QByteArray() << qint32(7);
+    CByteWriter head;
+    head << QString("Dravo") << 2.5;
+    head.appendLengthOf(display);
+    CByteWriter tail;
+    tail.appendLengthOf(QByteArray());
+    tail << qint32(7);
+    ASSERT_TRUE(head.saveToFile(path, nullptr, {display, tail.bytes()}));
+    QFile file(path);
+    ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+    EXPECT_EQ(file.readAll(), whole.bytes());
+    file.close();
+
+    {
+        FileSizeLimit limit(4096);
+        QString why;
+        EXPECT_FALSE(head.saveToFile(path, &why, {display, tail.bytes()}));
+        EXPECT_FALSE(why.isEmpty());
+    }
+    ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+    EXPECT_EQ(file.readAll(), whole.bytes());
+    EXPECT_EQ(QDir(dir.path()).entryList(QDir::Files), QStringList{"state.bin"});
+}
+
 // A save never puts a file in the place of what is no regular file: a directory, a named pipe
 // (never opened, so nothing waits) or a link to a device stays as it was, and why is told. A
 // regular file and a link to one are written.

@@ -74,6 +74,7 @@ TEST(DisplayComparisonTest, BytesKeptAsChunksCompareAsTheBytesDo)
         const QByteArray ones = DisplayComparison::writeWithDrawCount(-1, write);
         const bool same = DisplayComparison::isSameButDrawCounts(bytes, zeros, ones);
         EXPECT_EQ(DisplayComparison::isSameButDrawCounts(chunks, zeros, ones), same);
+        EXPECT_EQ(DisplayComparison::isSameButDrawCounts(chunks, write), same);
         return same;
     };
     struct SCase
@@ -101,6 +102,20 @@ TEST(DisplayComparisonTest, BytesKeptAsChunksCompareAsTheBytesDo)
     // Of another size, the bytes differ.
     const CSharedChunks shorter(earlier.left(earlier.size() - 1));
     EXPECT_FALSE(compare(earlier.left(earlier.size() - 1), shorter));
+
+    // Earlier bytes written with the drawables' own counts, each drawable's another, and every
+    // colour changed since: the changes are found among the counts however many bytes differ.
+    for (size_t i = 0; i < drawables.size(); ++i)
+        drawables[i].m_nUpdateCount = qint64(i * 0x010101 + 1);
+    const QByteArray counted = write();
+    const CSharedChunks keptCounted(counted);
+    EXPECT_TRUE(compare(counted, keptCounted));
+    drawables[1500].setShadeColor(QColor(7, 8, 9));
+    EXPECT_FALSE(compare(counted, keptCounted));
+    for (CBareDrawable& drawable : drawables)
+        drawable.setShadeColor(QColor(7, 8, 9));
+    drawables[2000].setShadeColor(QColor(9, 9, 9));
+    EXPECT_FALSE(compare(counted, keptCounted));
 }
 
 // A simulation whose display in its view is that of one drawable.

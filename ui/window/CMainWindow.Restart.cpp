@@ -575,6 +575,8 @@ void CMainWindow::SlotImportCompleteRestart()
     SCompleteRestart restart;
     if (fileName.isEmpty() || !readRestart(CompleteTitle, fileName, &restart))
         return;
+    // The bytes of each view live on as its simulations' records.
+    restart.views = QVector<QByteArray>();
     for (const QVector<SViewSimulation>& view : qAsConst(restart.viewSimulations))
         for (const SViewSimulation& record : view)
             if (!restartModule(CompleteTitle, fileName, record.moduleType))
@@ -712,6 +714,10 @@ void CMainWindow::SlotImportCompleteRestart()
     for (int view = 0; view < ids.size(); ++view)
         showRecords(restart.viewIds.at(view), restart.viewSimulations.at(view), ids.at(view), restart.version,
                     &notRestored);
+    // The displays shown go before the steps compare the state now with the one before.
+    for (QVector<SViewSimulation>& view : restart.viewSimulations)
+        for (SViewSimulation& record : view)
+            record.display = QByteArray();
     for (qint64 id : qAsConst(matcher.kept))
         SimulationManager()->getSimulation(id)->endAction(false);
     // A simulation opened again takes the name it had.

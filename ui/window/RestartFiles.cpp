@@ -121,7 +121,24 @@ qint64 restartKeyInstance(const QByteArray& key)
     return instance;
 }
 
-RestartRead_e SCompleteRestart::read(const QByteArray& bytes)
+RestartRead_e SCompleteRestart::read(QByteArray bytes)
+{
+    const RestartRead_e read = readViews(bytes);
+    if (read != RestartReadOk)
+        return read;
+    // The file's bytes go before the records are read out of the views' own.
+    bytes = QByteArray();
+    for (const QByteArray& view : qAsConst(views))
+    {
+        QVector<SViewSimulation> simulations;
+        if (!readViewSimulations(view, &simulations))
+            return RestartReadDamaged;
+        viewSimulations.append(simulations);
+    }
+    return RestartReadOk;
+}
+
+RestartRead_e SCompleteRestart::readViews(const QByteArray& bytes)
 {
     CByteReader reader(bytes);
     const RestartRead_e head = readVersion(reader, &version);
@@ -147,12 +164,5 @@ RestartRead_e SCompleteRestart::read(const QByteArray& bytes)
         !readByteArrays(reader, bytes, paneCount, &panes) || !reader.readCount(itemPaneCount, 4) ||
         !readByteArrays(reader, bytes, itemPaneCount, &itemPanes) || !reader.atEnd())
         return RestartReadDamaged;
-    for (const QByteArray& view : qAsConst(views))
-    {
-        QVector<SViewSimulation> simulations;
-        if (!readViewSimulations(view, &simulations))
-            return RestartReadDamaged;
-        viewSimulations.append(simulations);
-    }
     return RestartReadOk;
 }

@@ -83,6 +83,10 @@ struct SCompleteRestart
 
     // Reads and checks the whole file: the layout must place the first 3-D
     // pane and the counter lie above every index it names; one sound view
-    // bytes per view id.
-    RestartRead_e read(const QByteArray& bytes);
+    // bytes per view id. The bytes are let go before the views' records are read.
+    RestartRead_e read(QByteArray bytes);
+
+private:
+    // The fields up to the views' bytes, whose records read() reads once the file's bytes went.
+    RestartRead_e readViews(const QByteArray& bytes);
 };
