@@ -11,7 +11,9 @@
 // Of the first cycle also: from the click (the Create action, the dock's value)
 // to the first picture that shows the cut or the iso-surface, beside the cut
 // and the iso-surface alone on the same loaded grid (a plane intersector and an
-// iso-surface selectable refreshed, nothing else); what each of them adds to
+// iso-surface selectable refreshed, nothing else); a repaint of the view once
+// it stood still and one with its drawable hidden (the renderer's frame with it
+// and without it); what each of them adds to
 // the resident memory and to the allocator's bytes once it stood still (its
 // picking routed), in all and per triangle; and the peak after open, cut and
 // iso-surface. Runs under Xvfb; the argument is the case's node layers.
@@ -81,6 +83,8 @@ struct SSurfaceFigures
 {
     double pictureSeconds = 0.0;
     double aloneSeconds = 0.0;
+    double frameSeconds = 0.0;
+    double frameWithoutSeconds = 0.0;
     double residentBytes = 0.0;
     double heldBytes = 0.0;
     qint64 triangles = 0;
@@ -147,6 +151,7 @@ public:
                 shown))
             return false;
         noteStill(figures, before, click, shown);
+        timeFrames(figures, cut);
         const auto* surface = dynamic_cast<const CCoordinateSurfaceSelectable*>(cut);
         const CPlaneIntersector* intersector = surface ? surface->getPlaneIntersector() : nullptr;
         if (!intersector)
@@ -181,6 +186,7 @@ public:
         if (!iso || !m_pClock->waitForPicture([&] { return drawn(iso); }, shown))
             return false;
         noteStill(figures, before, click, shown);
+        timeFrames(figures, iso);
         const auto* surface = dynamic_cast<const CISOSurfaceSelectable*>(iso);
         if (!surface)
             return false;
@@ -239,6 +245,28 @@ private:
         const SMemory after = memory();
         figures.residentBytes = double(after.resident - before.resident);
         figures.heldBytes = double(after.held - before.held);
+    }
+    // From asking the view for a repaint to the end of the paint; 0 when none came.
+    double frame()
+    {
+        const Clock::time_point asked = Clock::now();
+        m_Window.window()->getOglViewerList().value(0)->getOpenGLDrawer()->Redraw(false);
+        Clock::time_point painted;
+        if (!m_pClock->waitForPicture([] { return true; }, painted))
+            return 0.0;
+        return std::chrono::duration<double>(painted - asked).count();
+    }
+    // A repaint of the view with the surface, one with its drawable hidden, and one to show it again.
+    void timeFrames(SSurfaceFigures& figures, const ISelectable* selectable)
+    {
+        auto* drawable = dynamic_cast<CDrawable*>(selectable->getDrawableList(false).value(0));
+        if (!drawable)
+            return;
+        figures.frameSeconds = frame();
+        drawable->setVisible(false);
+        figures.frameWithoutSeconds = frame();
+        drawable->setVisible(true);
+        frame();
     }
     static QAction* moduleAction(const QString& text)
     {
@@ -319,6 +347,8 @@ void report(benchmark::State& state, const std::string& prefix, const SSurfaceFi
     state.counters[prefix + "_held_per_triangle"] = figures.heldBytes / triangles;
     state.counters[prefix + "_picture_ms"] = figures.pictureSeconds * 1e3;
     state.counters[prefix + "_alone_ms"] = figures.aloneSeconds * 1e3;
+    state.counters[prefix + "_frame_ms"] = figures.frameSeconds * 1e3;
+    state.counters[prefix + "_frame_without_ms"] = figures.frameWithoutSeconds * 1e3;
     state.counters[prefix + "_picture_ratio"] =
         figures.aloneSeconds > 0.0 ? figures.pictureSeconds / figures.aloneSeconds : 0.0;
 }
