@@ -405,7 +405,7 @@ void joinBoxes(std::vector<SBoxCount>& boxes, qint64& pointCount, qint64& triang
             visit(b, boxes[b]);
     };
     // The face points of each part in each shard, then where they go in the shard's list.
-    std::vector<quint32> starts(parts * shards + shards + 1, 0);
+    std::vector<quint32> starts(parts * shards, 0);
     runParts(qint64(parts), [&](qint64 part) {
         quint32* count = starts.data() + size_t(part) * shards;
         eachBox(part, [&](size_t, const SBoxCount& box) {
