@@ -11,11 +11,12 @@
 // Of the first cycle also: from the click (the Create action, the dock's value)
 // to the first picture that shows the cut or the iso-surface, beside the cut
 // and the iso-surface alone on the same loaded grid (a plane intersector and an
-// iso-surface selectable refreshed, nothing else); what each of them adds to
+// iso-surface selectable refreshed, nothing else); a repaint of the view once
+// it stood still and one with its drawable hidden (the renderer's frame with it
+// and without it); what each of them adds to
 // the resident memory and to the allocator's bytes once it stood still (its
-// picking routed), in all and per triangle; the median frame of the view with
-// the cut standing; and the peak after open, cut and iso-surface. Runs under
-// Xvfb; the argument is the case's node layers.
+// picking routed), in all and per triangle; and the peak after open, cut and
+// iso-surface. Runs under Xvfb; the argument is the case's node layers.
 
 #include "BenchWindow.h"
 #include "PaintClock.h"
@@ -84,10 +85,10 @@ struct SSurfaceFigures
 {
     double pictureSeconds = 0.0;
     double aloneSeconds = 0.0;
+    double frameSeconds = 0.0;
+    double frameWithoutSeconds = 0.0;
     double residentBytes = 0.0;
     double heldBytes = 0.0;
-    // The median frame of the view repainted while the surface stands still.
-    double frameSeconds = 0.0;
     qint64 triangles = 0;
 };
 
@@ -152,7 +153,7 @@ public:
                 shown))
             return false;
         noteStill(figures, before, click, shown);
-        figures.frameSeconds = medianFrame();
+        timeFrames(figures, cut);
         const auto* surface = dynamic_cast<const CCoordinateSurfaceSelectable*>(cut);
         const CPlaneIntersector* intersector = surface ? surface->getPlaneIntersector() : nullptr;
         if (!intersector)
@@ -187,6 +188,7 @@ public:
         if (!iso || !m_pClock->waitForPicture([&] { return drawn(iso); }, shown))
             return false;
         noteStill(figures, before, click, shown);
+        timeFrames(figures, iso);
         const auto* surface = dynamic_cast<const CISOSurfaceSelectable*>(iso);
         if (!surface)
             return false;
@@ -246,23 +248,27 @@ private:
         figures.residentBytes = double(after.resident - before.resident);
         figures.heldBytes = double(after.held - before.held);
     }
-    // The median of a few repaints of the window's view, each to its finished picture.
-    double medianFrame() const
+    // From asking the view for a repaint to the end of the paint; 0 when none came.
+    double frame()
     {
-        COglViewer* pane = m_Window.window()->getOglViewerList().value(0);
-        COpenGLDrawer* drawer = pane ? pane->getOpenGLDrawer() : nullptr;
-        if (!drawer)
+        const Clock::time_point asked = Clock::now();
+        m_Window.window()->getOglViewerList().value(0)->getOpenGLDrawer()->Redraw(false);
+        Clock::time_point painted;
+        if (!m_pClock->waitForPicture([] { return true; }, painted))
             return 0.0;
-        std::vector<double> frames;
-        for (int k = 0; k < 7; ++k) {
-            const Clock::time_point start = Clock::now();
-            drawer->Redraw(true);
-            drawer->makeCurrent();
-            drawer->context()->functions()->glFinish();
-            frames.push_back(std::chrono::duration<double>(Clock::now() - start).count());
-        }
-        std::nth_element(frames.begin(), frames.begin() + 3, frames.end());
-        return frames[3];
+        return std::chrono::duration<double>(painted - asked).count();
+    }
+    // A repaint of the view with the surface, one with its drawable hidden, and one to show it again.
+    void timeFrames(SSurfaceFigures& figures, const ISelectable* selectable)
+    {
+        auto* drawable = dynamic_cast<CDrawable*>(selectable->getDrawableList(false).value(0));
+        if (!drawable)
+            return;
+        figures.frameSeconds = frame();
+        drawable->setVisible(false);
+        figures.frameWithoutSeconds = frame();
+        drawable->setVisible(true);
+        frame();
     }
     static QAction* moduleAction(const QString& text)
     {
@@ -345,6 +351,8 @@ void report(benchmark::State& state, const std::string& prefix, const SSurfaceFi
     state.counters[prefix + "_alone_ms"] = figures.aloneSeconds * 1e3;
     if (figures.frameSeconds > 0.0)
         state.counters[prefix + "_frame_ms"] = figures.frameSeconds * 1e3;
+    if (figures.frameWithoutSeconds > 0.0)
+        state.counters[prefix + "_frame_without_ms"] = figures.frameWithoutSeconds * 1e3;
     state.counters[prefix + "_picture_ratio"] =
         figures.aloneSeconds > 0.0 ? figures.pictureSeconds / figures.aloneSeconds : 0.0;
 }

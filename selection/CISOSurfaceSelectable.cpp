@@ -266,6 +266,8 @@ IVector3D cornerNode(qint64 i, qint64 j, qint64 k, int c)
 struct SFacePoint
 {
     quint32 number;
+    // While the boxes are joined: the point's place among its box's own points.
+    quint32 own = 0;
     SEdgeNodes edge;
     qint64 earlier = -1;
 };
@@ -372,8 +374,8 @@ void countBox(const Reader& reader, const SBoxFrame& frame, const IVector3D& low
                 quint32 number = 0;
                 if (points.take(slot, number) && points.onFace(low, axis))
                     box.faces.push_back(
-                        {number, SEdgeNodes(cornerNode(i, j, k, int(edges[e])), cornerNode(i, j, k, int(edges[e + 1]))),
-                         -1});
+                        {number, 0,
+                         SEdgeNodes(cornerNode(i, j, k, int(edges[e])), cornerNode(i, j, k, int(edges[e + 1]))), -1});
             }
             box.triangles += quint32(count / 6);
             if (!box.cuts.walk)
@@ -384,49 +386,108 @@ void countBox(const Reader& reader, const SBoxFrame& frame, const IVector3D& low
 
 // The points of earlier boxes that the boxes' face points are, in the boxes' order (a point
 // keeps the place of its first box); then where each box's own points and triangles start.
-// Gives the cloud's points and triangles.
+// Gives the cloud's points and triangles. The face points go in shards by their edges, each
+// shard's in the boxes' order, so that the first box to give an edge keeps its point as one pass
+// over the boxes would; the shards, and then the boxes, are joined on the pool.
 void joinBoxes(std::vector<SBoxCount>& boxes, qint64& pointCount, qint64& triangleCount)
 {
+    constexpr int shardBits = 6;
+    constexpr size_t shards = size_t(1) << shardBits;
+    constexpr size_t boxesPerPart = 64;
+    const size_t parts = (boxes.size() + boxesPerPart - 1) / boxesPerPart;
+    auto hashOf = [](const SEdgeNodes& edge) {
+        return (edge.first * 0x9E3779B97F4A7C15ull) ^ (edge.second * 0xC2B2AE3D27D4EB4Full) ^ (edge.second >> 29);
+    };
+    auto shardOf = [&](const SEdgeNodes& edge) { return size_t(hashOf(edge) >> (64 - shardBits)); };
+    auto eachBox = [&](qint64 part, auto&& visit) {
+        const size_t last = std::min(boxes.size(), size_t(part + 1) * boxesPerPart);
+        for (size_t b = size_t(part) * boxesPerPart; b < last; ++b)
+            visit(b, boxes[b]);
+    };
+    // The face points of each part in each shard, then where they go in the shard's list.
+    std::vector<quint32> starts(parts * shards, 0);
+    runParts(qint64(parts), [&](qint64 part) {
+        quint32* count = starts.data() + size_t(part) * shards;
+        eachBox(part, [&](size_t, const SBoxCount& box) {
+            for (const SFacePoint& face : box.faces)
+                ++count[shardOf(face.edge)];
+        });
+    });
+    std::vector<size_t> shardStart(shards + 1, 0);
     size_t faces = 0;
-    for (const SBoxCount& box : boxes)
-        faces += box.faces.size();
-    // Open addressing over the edges of the face points met so far.
-    size_t size = 16;
-    while (size < 2 * faces)
-        size *= 2;
+    for (size_t shard = 0; shard < shards; ++shard) {
+        shardStart[shard] = faces;
+        for (size_t part = 0; part < parts; ++part) {
+            const quint32 count = starts[part * shards + shard];
+            starts[part * shards + shard] = quint32(faces);
+            faces += count;
+        }
+    }
+    shardStart[shards] = faces;
+    // Each face point as its box and its place in the box's list.
+    std::vector<std::pair<quint32, quint32>> listed(faces);
+    runParts(qint64(parts), [&](qint64 part) {
+        quint32* next = starts.data() + size_t(part) * shards;
+        eachBox(part, [&](size_t b, const SBoxCount& box) {
+            for (size_t f = 0; f < box.faces.size(); ++f)
+                listed[next[shardOf(box.faces[f].edge)]++] = {quint32(b), quint32(f)};
+        });
+    });
+    // Per shard, open addressing over the edges met so far: a later face point names the first.
     struct SSlot
     {
         SEdgeNodes edge;
-        qint64 point = -1;
+        qint64 first = -1;
     };
-    std::vector<SSlot> table(size);
-    auto find = [&](const SEdgeNodes& edge) -> SSlot& {
-        size_t at =
-            size_t((edge.first * 0x9E3779B97F4A7C15ull) ^ (edge.second * 0xC2B2AE3D27D4EB4Full) ^ (edge.second >> 29)) &
-            (size - 1);
-        while (table[at].point != -1 && table[at].edge != edge)
-            at = (at + 1) & (size - 1);
-        return table[at];
-    };
-    pointCount = 0;
-    triangleCount = 0;
-    for (SBoxCount& box : boxes) {
-        box.firstPoint = pointCount;
-        box.firstTriangle = triangleCount;
-        qint64 shared = 0;
-        for (SFacePoint& face : box.faces) {
-            SSlot& slot = find(face.edge);
-            if (slot.point != -1) {
-                face.earlier = slot.point;
-                ++shared;
+    runParts(qint64(shards), [&](qint64 shard) {
+        const size_t begin = shardStart[size_t(shard)];
+        const size_t end = shardStart[size_t(shard) + 1];
+        size_t size = 16;
+        while (size < 2 * (end - begin))
+            size *= 2;
+        std::vector<SSlot> table(size);
+        for (size_t n = begin; n < end; ++n) {
+            SFacePoint& face = boxes[listed[n].first].faces[listed[n].second];
+            size_t at = size_t(hashOf(face.edge)) & (size - 1);
+            while (table[at].first != -1 && table[at].edge != face.edge)
+                at = (at + 1) & (size - 1);
+            if (table[at].first != -1) {
+                face.earlier = table[at].first;
                 continue;
             }
-            slot.edge = face.edge;
-            slot.point = box.firstPoint + qint64(face.number) - shared;
+            table[at].edge = face.edge;
+            table[at].first = qint64(listed[n].first) << 32 | listed[n].second;
         }
-        pointCount += qint64(box.points) - shared;
-        triangleCount += box.triangles;
+    });
+    // A box's own points leave out those earlier boxes gave.
+    std::vector<qint64> ownPoints(boxes.size());
+    runParts(qint64(parts), [&](qint64 part) {
+        eachBox(part, [&](size_t b, SBoxCount& box) {
+            quint32 shared = 0;
+            for (SFacePoint& face : box.faces) {
+                face.own = face.number - shared;
+                shared += face.earlier != -1 ? 1 : 0;
+            }
+            ownPoints[b] = qint64(box.points) - shared;
+        });
+    });
+    pointCount = 0;
+    triangleCount = 0;
+    for (size_t b = 0; b < boxes.size(); ++b) {
+        boxes[b].firstPoint = pointCount;
+        boxes[b].firstTriangle = triangleCount;
+        pointCount += ownPoints[b];
+        triangleCount += boxes[b].triangles;
     }
+    runParts(qint64(parts), [&](qint64 part) {
+        eachBox(part, [&](size_t, SBoxCount& box) {
+            for (SFacePoint& face : box.faces)
+                if (face.earlier != -1) {
+                    const SBoxCount& first = boxes[size_t(face.earlier >> 32)];
+                    face.earlier = first.firstPoint + first.faces[size_t(face.earlier & 0xFFFFFFFF)].own;
+                }
+        });
+    });
 }
 
 // The cloud's lists, sized for every box, written from the places of the boxes.

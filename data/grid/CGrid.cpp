@@ -5,6 +5,8 @@
 #include "data/grid/GridGeometry.h"
 #include "data/grid/IGridRegistry.h"
 
+#include "core/PoolParts.h"
+
 #include <QtMath>
 
 #include <cmath>
@@ -13,29 +15,52 @@
 
 namespace
 {
+// Rows of a box's boundary one part of its walk over the pool takes.
+constexpr size_t g_nBoundaryRowsPerPart = 16;
+
+// A row of the boundary walk below: index a along direction d, b along the next; the third runs.
+struct SBoundaryRow
+{
+    int d;
+    qint64 a;
+    qint64 b;
+};
+
+// rowVisit(row) for the rows of the boundary walk below, in its order.
+template <typename Visit> void walkBoundaryRows(const qint64* lo, const qint64* hi, Visit&& rowVisit)
+{
+    qint64 step[3];
+    for (int d = 0; d < 3; ++d)
+        step[d] = hi[d] - lo[d] == 0 ? 1 : hi[d] - lo[d];
+    for (int d = 0; d < 3; ++d) {
+        const int d1 = (d + 1) % 3;
+        for (qint64 a = lo[d]; a <= hi[d]; a += step[d])
+            for (qint64 b = lo[d1]; b <= hi[d1]; ++b)
+                rowVisit(SBoundaryRow{d, a, b});
+    }
+}
+
+// visit(ijk) for the points of one row, in order.
+template <typename Visit>
+void walkBoundaryRow(const SBoundaryRow& row, const qint64* lo, const qint64* hi, Visit&& visit)
+{
+    const int d1 = (row.d + 1) % 3;
+    const int d2 = (row.d + 2) % 3;
+    qint64 ijk[3];
+    ijk[row.d] = row.a;
+    ijk[d1] = row.b;
+    for (qint64 c = lo[d2]; c <= hi[d2]; ++c) {
+        ijk[d2] = c;
+        visit(ijk);
+    }
+}
+
 // Visits the points of the six faces of the IJK box [lo, hi]: for each
 // direction d the index of d takes lo and hi only (every value when the box is
 // one point thick there), the other two run over the box.
 template <typename Visit> void walkBoxBoundary(const qint64* lo, const qint64* hi, Visit&& visit)
 {
-    qint64 step[3];
-    for (int d = 0; d < 3; ++d)
-        step[d] = hi[d] - lo[d] == 0 ? 1 : hi[d] - lo[d];
-    qint64 ijk[3];
-    for (int d = 0; d < 3; ++d) {
-        const int d1 = (d + 1) % 3;
-        const int d2 = (d + 2) % 3;
-        for (qint64 a = lo[d]; a <= hi[d]; a += step[d]) {
-            ijk[d] = a;
-            for (qint64 b = lo[d1]; b <= hi[d1]; ++b) {
-                ijk[d1] = b;
-                for (qint64 c = lo[d2]; c <= hi[d2]; ++c) {
-                    ijk[d2] = c;
-                    visit(ijk);
-                }
-            }
-        }
-    }
+    walkBoundaryRows(lo, hi, [&](const SBoundaryRow& row) { walkBoundaryRow(row, lo, hi, visit); });
 }
 
 // Probe index of a direction of n points.
@@ -366,6 +391,10 @@ QPair<double, double> CGrid::RangePlaneNormal(const DVector3D& normal, const IVe
 {
     const qint64 lo[3] = {ijkMin.i, ijkMin.j, ijkMin.k};
     const qint64 hi[3] = {ijkMax.i, ijkMax.j, ijkMax.k};
+    const SCoordinateArrays arrays = coordinateArrays();
+    if ((arrays.doubles[0] || arrays.floats[0]) && boxInHeldArrays(m_Dimension, m_IJKOffset, lo, hi, arrays.count))
+        return arrays.doubles[0] ? heldRangePlaneNormal(normal, lo, hi, arrays.doubles)
+                                 : heldRangePlaneNormal(normal, lo, hi, arrays.floats);
     double minimum = s_dUnset;
     double maximum = -s_dUnset;
     walkBoxBoundary(lo, hi, [&](const qint64* ijk) {
@@ -375,6 +404,36 @@ QPair<double, double> CGrid::RangePlaneNormal(const DVector3D& normal, const IVe
         minimum = std::min(minimum, s);
         maximum = std::max(maximum, s);
     });
+    return qMakePair(minimum, maximum);
+}
+
+template <typename T>
+QPair<double, double> CGrid::heldRangePlaneNormal(const DVector3D& normal, const qint64* lo, const qint64* hi,
+                                                  const T* const* coordinates) const
+{
+    // Rows in parts over the pool; the parts' ranges joined in the walk's order give what one walk gives.
+    std::vector<SBoundaryRow> rows;
+    walkBoundaryRows(lo, hi, [&](const SBoundaryRow& row) { rows.push_back(row); });
+    const qint64 parts = qint64(rows.size() + g_nBoundaryRowsPerPart - 1) / g_nBoundaryRowsPerPart;
+    std::vector<QPair<double, double>> ranges(size_t(parts), qMakePair(s_dUnset, -s_dUnset));
+    runParts(parts, [&](qint64 part) {
+        QPair<double, double>& range = ranges[size_t(part)];
+        const size_t end = std::min(rows.size(), size_t(part + 1) * g_nBoundaryRowsPerPart);
+        for (size_t r = size_t(part) * g_nBoundaryRowsPerPart; r < end; ++r)
+            walkBoundaryRow(rows[r], lo, hi, [&](const qint64* ijk) {
+                const qint64 n = linearIndex(ijk[0], ijk[1], ijk[2]);
+                const double p[3] = {double(coordinates[0][n]), double(coordinates[1][n]), double(coordinates[2][n])};
+                const double s = normal.x * p[0] + normal.y * p[1] + normal.z * p[2];
+                range.first = std::min(range.first, s);
+                range.second = std::max(range.second, s);
+            });
+    });
+    double minimum = s_dUnset;
+    double maximum = -s_dUnset;
+    for (const QPair<double, double>& range : ranges) {
+        minimum = std::min(minimum, range.first);
+        maximum = std::max(maximum, range.second);
+    }
     return qMakePair(minimum, maximum);
 }
 

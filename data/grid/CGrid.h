@@ -218,6 +218,10 @@ private:
 
     // The held arrays of the grid, when it has them for all its points.
     bool heldPoints(SHeldCoordinates& points) const;
+    // RangePlaneNormal over the box [lo, hi] read from held coordinate arrays.
+    template <typename T>
+    QPair<double, double> heldRangePlaneNormal(const DVector3D& normal, const qint64* lo, const qint64* hi,
+                                               const T* const* coordinates) const;
     // The guide of the search tree's queries, made by the first query that
     // wants one; null for trees too small to need one or grids without arrays.
     const CCellGuide* queryGuide() const;

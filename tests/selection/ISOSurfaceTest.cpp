@@ -6,6 +6,7 @@
 
 #include "core/CAlgebra.h"
 #include "core/SCloudTriangle.h"
+#include "core/SEdgeNodes.h"
 #include "data/grid/IGrid.h"
 #include "framework/CDisposer.h"
 #include "selection/CISOSurfaceSelectable.h"
@@ -17,6 +18,7 @@
 #include <array>
 #include <cfloat>
 #include <cmath>
+#include <utility>
 #include <vector>
 
 namespace
@@ -210,8 +212,8 @@ TEST_F(ISOSurfaceTest, AnExtremeIsSearchedOnTheSurfaceAsItStandsNow)
 
 TEST_F(ISOSurfaceTest, AnyNumberOfThreadsGivesTheSameTrianglesAsTheLookups)
 {
-    // A warped block big enough for many lookup boxes, with a wavy field crossing it many times.
-    const IVector3D dimension(23, 19, 14);
+    // A warped block big enough for hundreds of lookup boxes, with a wavy field crossing it many times.
+    const IVector3D dimension(41, 37, 26);
     CTestItem* item = addBlock(dimension, [](qint64 i, qint64 j, qint64 k) {
         return DVector3D(i + 0.3 * std::sin(0.7 * j), j + 0.2 * std::cos(0.5 * k), k + 0.01 * i * j);
     });
@@ -235,6 +237,12 @@ TEST_F(ISOSurfaceTest, AnyNumberOfThreadsGivesTheSameTrianglesAsTheLookups)
         EXPECT_EQ(shared->getNodeList().at(0), alone->getNodeList().at(0)) << value;
         EXPECT_EQ(shared->getFactorList().at(0), alone->getFactorList().at(0)) << value;
         EXPECT_EQ(shared->getTriangleList().at(0), alone->getTriangleList().at(0)) << value;
+        // Each point once: no two points lie on the same edge the same way round.
+        std::vector<std::pair<quint64, quint64>> edges;
+        for (const SEdgeNodes& nodes : alone->getNodeList().at(0))
+            edges.emplace_back(nodes.first, nodes.second);
+        std::sort(edges.begin(), edges.end());
+        EXPECT_EQ(std::adjacent_find(edges.begin(), edges.end()), edges.end()) << value;
         // Every vertex is the blend the grid's and the solution's lookups give, bit for bit.
         CDisposer disposer;
         IGrid* grid = GridManager()->getGrid(simulation(), item->getId(), -1, -1.0);

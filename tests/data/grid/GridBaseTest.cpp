@@ -4,6 +4,10 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
+#include <memory>
+#include <vector>
+
 TEST(GridBase, IndexArithmetic)
 {
     CGridDoublePrecision fresh;
@@ -181,6 +185,45 @@ TEST(GridBase, RangesAndExtremes)
     grid->CalculateMinMax(outside, outside, lo, hi, 0.0);
     EXPECT_EQ(lo[0], CGrid::s_dUnset);
     EXPECT_EQ(hi[2], -CGrid::s_dUnset);
+}
+
+TEST(GridBase, RangePlaneNormalOfBoxesOverManyRows)
+{
+    // Enough rows for the walk to go in parts, in both precisions, against every boundary point.
+    const IVector3D dimension(37, 29, 23);
+    const IVector3D offset(3, 2, 5);
+    const auto wavy = [](qint64 i, qint64 j, qint64 k) {
+        return DVector3D(i + 0.3 * std::sin(0.7 * j), j - 0.2 * std::cos(0.5 * k), k + 0.01 * double(i * j));
+    };
+    std::vector<std::unique_ptr<CGrid>> grids;
+    grids.push_back(makeMemoryGrid<CGridDoublePrecision>(dimension, wavy, offset));
+    grids.push_back(makeMemoryGrid<CGridSinglePrecision>(dimension, wavy, offset));
+    const IVector3D last = offset + dimension - IVector3D(1, 1, 1);
+    const IVector3D boxes[][2] = {
+        {offset, last}, {IVector3D(5, 4, 8), IVector3D(30, 27, 20)}, {IVector3D(4, 3, 9), IVector3D(39, 25, 9)}};
+    for (const auto& grid : grids) {
+        for (const DVector3D& normal : {DVector3D(1, 0, 0), DVector3D(0, 0, 1), DVector3D(0.3, -0.8, 0.52)}) {
+            for (const auto& box : boxes) {
+                const IVector3D& lo = box[0];
+                const IVector3D& hi = box[1];
+                double minimum = CGrid::s_dUnset;
+                double maximum = -CGrid::s_dUnset;
+                for (qint64 k = lo.k; k <= hi.k; ++k)
+                    for (qint64 j = lo.j; j <= hi.j; ++j)
+                        for (qint64 i = lo.i; i <= hi.i; ++i) {
+                            if (i != lo.i && i != hi.i && j != lo.j && j != hi.j && k != lo.k && k != hi.k)
+                                continue;
+                            double p[3] = {0.0, 0.0, 0.0};
+                            grid->getP(i, j, k, p);
+                            const double s = normal.x * p[0] + normal.y * p[1] + normal.z * p[2];
+                            minimum = std::min(minimum, s);
+                            maximum = std::max(maximum, s);
+                        }
+                EXPECT_EQ(grid->RangePlaneNormal(normal, lo, hi), qMakePair(minimum, maximum))
+                    << normal.x << " " << normal.y << " " << normal.z << " from " << lo.i << " " << lo.j << " " << lo.k;
+            }
+        }
+    }
 }
 
 TEST(GridBase, FuzzyComparison)
