@@ -241,10 +241,13 @@ TEST_F(CTransformUndoRedoWindowTest, UndoAndRedoOfEachEditDrawTheStateTheyRestor
         const QImage after = picture();
         ASSERT_NE(after, before);
 
-        // Ctrl+Z and Ctrl+Y, with the view as it stands.
+        // Ctrl+Z and Ctrl+Y, with the view as it stands. A shortcut acts in the active window
+        // only, which another program's window on the shared display may have become meanwhile.
+        QApplication::setActiveWindow(m_pWindow.get());
         QTest::keyClick(m_pWindow.get(), Qt::Key_Z, Qt::ControlModifier);
         EXPECT_EQ(m_pOpened->getRedoCount(), 1);
         EXPECT_TRUE(picture() == before);
+        QApplication::setActiveWindow(m_pWindow.get());
         QTest::keyClick(m_pWindow.get(), Qt::Key_Y, Qt::ControlModifier);
         EXPECT_EQ(m_pOpened->getRedoCount(), 0);
         EXPECT_TRUE(picture() == after);
