@@ -21,7 +21,8 @@ class QOpenGLContextGroup;
 // ends at a surface of another state or one drawn by itself, and a long run is cut into batches
 // at fixed surfaces (by drawable id), so that a change to one surface makes again only the
 // batches near it. A batch's buffers are made when its surfaces or their display revisions
-// change and kept while frames draw it. GUI thread only, with the views' context current
+// change and kept while frames draw it; the run drawn in another pass (a selected surface over
+// the scene, then with it again) draws from the same buffers. GUI thread only, with the views' context current
 // between begin and end.
 class CSurfaceBatches
 {
