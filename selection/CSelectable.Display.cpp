@@ -44,23 +44,74 @@ template <class Getter> qint64 checkState(const QVector<CDrawable*>& drawables, 
     return commonValue<qint64>(drawables, [&](const CDrawable* d) { return get(d) ? 2 : 0; }, 0, 1);
 }
 
-// What the selectables of the list share by a per-selectable getter: empty for
-// an empty list, differ when two differ or one already answers differ.
+// What selectables share, fed one value at a time: empty for none, differ when two
+// differ or one already answers differ.
+template <class T> class CSharedValue
+{
+public:
+    CSharedValue(T sentinel, T empty, T differ) : m_Common(sentinel), m_Sentinel(sentinel), m_Empty(empty), m_Differ(differ)
+    {
+    }
+    bool decided() const { return m_bDecided; }
+    void add(const T& value)
+    {
+        if (m_Common == m_Sentinel)
+            m_Common = value;
+        if (!(value == m_Common) || m_Common == m_Differ) {
+            m_Common = m_Differ;
+            m_bDecided = true;
+        }
+    }
+    T result() const { return m_bDecided ? m_Differ : (m_Common == m_Sentinel ? m_Empty : m_Common); }
+
+private:
+    T m_Common;
+    const T m_Sentinel;
+    const T m_Empty;
+    const T m_Differ;
+    bool m_bDecided = false;
+};
+
+// What the selectables of the list share by a per-selectable getter.
 template <class T, class Getter>
 T commonOfSelectables(const QVector<ISelectable*>& selectables, Getter get, T sentinel, T empty, T differ)
 {
-    T common = sentinel;
+    CSharedValue<T> shared(sentinel, empty, differ);
     for (ISelectable* entry : selectables) {
-        const CSelectable* selectable = dynamic_cast<const CSelectable*>(entry);
-        if (!selectable)
-            continue;
-        const T value = get(selectable);
-        if (common == sentinel)
-            common = value;
-        if (!(value == common) || common == differ)
-            return differ;
+        if (shared.decided())
+            break;
+        if (const CSelectable* selectable = dynamic_cast<const CSelectable*>(entry))
+            shared.add(get(selectable));
     }
-    return common == sentinel ? empty : common;
+    return shared.result();
+}
+
+// How a selectable condenses its drawables in the fields the window shows.
+qint64 scalarOf(const QVector<CDrawable*>& drawables)
+{
+    return commonValue<qint64>(drawables, [](const CDrawable* d) { return d->getScalarVariable(); }, -1, -2);
+}
+
+qint64 vectorOf(const QVector<CDrawable*>& drawables)
+{
+    return commonValue<qint64>(drawables, [](const CDrawable* d) { return d->getVectorVariable(); }, -1, -2);
+}
+
+qint64 thresholdVariableOf(const QVector<CDrawable*>& drawables)
+{
+    return commonValue<qint64>(drawables, [](const CDrawable* d) { return d->getThresholdVariable(); }, -1, -2);
+}
+
+qint64 thresholdEnabledOf(const QVector<CDrawable*>& drawables)
+{
+    return checkState(drawables, [](const CDrawable* d) { return d->getThresholdEnabled(); });
+}
+
+QPointF thresholdRangeOf(const QVector<CDrawable*>& drawables)
+{
+    // QPointF compares its coordinates with the relative tolerance of 1e-12.
+    return commonValue<QPointF>(drawables, [](const CDrawable* d) { return d->getThresholdRange(); }, g_NoRange,
+                                g_DifferentRanges);
 }
 } // namespace
 
@@ -141,8 +192,7 @@ void CSelectable::setScalarVariable(qint64 variableId, bool withDetached)
 
 qint64 CSelectable::getScalarVariable() const
 {
-    return commonValue<qint64>(getDrawableList(false), [](const CDrawable* d) { return d->getScalarVariable(); },
-                               -1, -2);
+    return scalarOf(getDrawableList(false));
 }
 
 void CSelectable::setVectorVariable(qint64 variableId, bool withDetached)
@@ -153,8 +203,7 @@ void CSelectable::setVectorVariable(qint64 variableId, bool withDetached)
 
 qint64 CSelectable::getVectorVariable() const
 {
-    return commonValue<qint64>(getDrawableList(false), [](const CDrawable* d) { return d->getVectorVariable(); },
-                               -1, -2);
+    return vectorOf(getDrawableList(false));
 }
 
 void CSelectable::setVectorPlane(qint64 plane, bool withDetached)
@@ -211,7 +260,7 @@ void CSelectable::setThresholdEnabled(bool enabled, bool withDetached)
 
 qint64 CSelectable::getThresholdEnabled() const
 {
-    return checkState(getDrawableList(false), [](const CDrawable* d) { return d->getThresholdEnabled(); });
+    return thresholdEnabledOf(getDrawableList(false));
 }
 
 void CSelectable::setThresholdVariable(qint64 variableId, bool withDetached)
@@ -222,8 +271,7 @@ void CSelectable::setThresholdVariable(qint64 variableId, bool withDetached)
 
 qint64 CSelectable::getThresholdVariable() const
 {
-    return commonValue<qint64>(getDrawableList(false),
-                               [](const CDrawable* d) { return d->getThresholdVariable(); }, -1, -2);
+    return thresholdVariableOf(getDrawableList(false));
 }
 
 void CSelectable::setThresholdRange(const QPointF& range, bool withDetached)
@@ -234,9 +282,7 @@ void CSelectable::setThresholdRange(const QPointF& range, bool withDetached)
 
 QPointF CSelectable::getThresholdRange() const
 {
-    // QPointF compares its coordinates with the relative tolerance of 1e-12.
-    return commonValue<QPointF>(getDrawableList(false), [](const CDrawable* d) { return d->getThresholdRange(); },
-                                g_NoRange, g_DifferentRanges);
+    return thresholdRangeOf(getDrawableList(false));
 }
 
 void CSelectable::setGeometricColor(bool geometric, bool withDetached)
@@ -342,6 +388,37 @@ QPointF CSelectable::getThresholdRange(const QVector<ISelectable*>& selectables)
 {
     return commonOfSelectables<QPointF>(selectables, [](const CSelectable* s) { return s->getThresholdRange(); },
                                         QPointF(g_nSentinel, g_nSentinel), g_NoRange, g_DifferentRanges);
+}
+
+CSelectable::SSharedDisplay CSelectable::getSharedDisplay(const QVector<ISelectable*>& selectables)
+{
+    CSharedValue<qint64> scalar(g_nSentinel, -1, -2);
+    CSharedValue<qint64> vector(g_nSentinel, -1, -2);
+    CSharedValue<qint64> thresholdVariable(g_nSentinel, -1, -2);
+    CSharedValue<qint64> thresholdEnabled(g_nSentinel, 0, 1);
+    CSharedValue<QPointF> thresholdRange(QPointF(g_nSentinel, g_nSentinel), g_NoRange, g_DifferentRanges);
+    for (ISelectable* entry : selectables) {
+        if (scalar.decided() && vector.decided() && thresholdVariable.decided() && thresholdEnabled.decided() &&
+            thresholdRange.decided())
+            break;
+        const CSelectable* selectable = dynamic_cast<const CSelectable*>(entry);
+        if (!selectable)
+            continue;
+        // The drawables read once for the five, each condensed as its getter condenses them.
+        const QVector<CDrawable*> drawables = selectable->getDrawableList(false);
+        if (!scalar.decided())
+            scalar.add(scalarOf(drawables));
+        if (!vector.decided())
+            vector.add(vectorOf(drawables));
+        if (!thresholdVariable.decided())
+            thresholdVariable.add(thresholdVariableOf(drawables));
+        if (!thresholdEnabled.decided())
+            thresholdEnabled.add(thresholdEnabledOf(drawables));
+        if (!thresholdRange.decided())
+            thresholdRange.add(thresholdRangeOf(drawables));
+    }
+    return {scalar.result(), vector.result(), thresholdVariable.result(), thresholdEnabled.result(),
+            thresholdRange.result()};
 }
 
 qint64 CSelectable::getBindColormapToLocalRange(const QVector<ISelectable*>& selectables)

@@ -313,6 +313,17 @@ public:
     static qint64 getThresholdVariable(const QVector<ISelectable*>& selectables);
     static qint64 getThresholdEnabled(const QVector<ISelectable*>& selectables);
     static QPointF getThresholdRange(const QVector<ISelectable*>& selectables);
+    // The five above in one walk over the list, reading each selectable's drawables once and
+    // condensing them as the selectable's own getters do.
+    struct SSharedDisplay
+    {
+        qint64 scalarVariable;
+        qint64 vectorVariable;
+        qint64 thresholdVariable;
+        qint64 thresholdEnabled;
+        QPointF thresholdRange;
+    };
+    static SSharedDisplay getSharedDisplay(const QVector<ISelectable*>& selectables);
     static qint64 getBindColormapToLocalRange(const QVector<ISelectable*>& selectables);
 
 protected:

@@ -495,6 +495,11 @@ qint64 COpenGLDrawer::getBatchLines() const
     return m_pBatches ? m_pBatches->getBatchLines() : 0;
 }
 
+int COpenGLDrawer::getBatchBuilds() const
+{
+    return m_pBatches ? m_pBatches->getBatchBuilds() : 0;
+}
+
 CDrawable* COpenGLDrawer::viewDrawable(IDrawable* drawable)
 {
     return drawable ? drawable->asDrawable() : nullptr;

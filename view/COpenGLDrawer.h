@@ -109,10 +109,12 @@ public:
     void setRotationCenter(const DVector3D& center);
 
     // Drawing.
-    // The surfaces the last frame drew together: draw calls of batches, the surfaces and the lines they drew.
+    // The surfaces the last frame drew together: draw calls of batches, the surfaces and the lines
+    // they drew, and the batches whose buffers it made.
     int getBatchDraws() const;
     int getBatchedSurfaces() const;
     qint64 getBatchLines() const;
+    int getBatchBuilds() const;
     // Draws the drawables of the program kind in the pass order (with markers: the
     // rotation-centre point and the measuring line too).
     void renderShader(Shader_e kind, bool markers);

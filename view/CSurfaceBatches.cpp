@@ -86,20 +86,26 @@ void mergeRepeatedLines(std::vector<float>& vertices, std::vector<unsigned>& ind
     indices.resize(out);
 }
 
-// Whether a line pair drawn again changes no pixel, whatever the depth test: every line of the run
-// gives one opaque colour, a selected or highlighted outline's, or that of one value (offset 3)
-// and, for grid lines, one outline flag (offset 7) at every vertex (lines are unlit).
-bool repeatsChangeNothing(const std::vector<float>& vertices, size_t floats, const CSurfaceFrame::SBatchState& state)
+// Whether every line of the vertices gives one value (offset 3) and, for grid lines, one outline
+// flag (offset 7) at every vertex.
+bool oneValueLines(const std::vector<float>& vertices, size_t floats)
 {
-    if (state.alpha != 1.0f)
-        return false;
-    if (state.part == CSurfaceFrame::BatchPart_Outline && (state.selected || state.highlighted))
-        return true;
     for (size_t at : {size_t(3), size_t(7)})
         for (size_t v = floats; at < floats && v < vertices.size(); v += floats)
             if (std::memcmp(&vertices[v + at], &vertices[at], sizeof(float)) != 0)
                 return false;
     return true;
+}
+
+// Whether a line pair drawn again changes no pixel, whatever the depth test: every line of the run
+// gives one opaque colour, a selected or highlighted outline's, or that of one value (lines are unlit).
+bool repeatsChangeNothing(const CSurfaceFrame::SBatchState& state, bool oneValue)
+{
+    if (state.alpha != 1.0f)
+        return false;
+    if (state.part == CSurfaceFrame::BatchPart_Outline && (state.selected || state.highlighted))
+        return true;
+    return oneValue;
 }
 } // namespace
 
@@ -125,6 +131,7 @@ void CSurfaceBatches::begin(CSurfaceShaderProgram* program)
     m_RunMembers.clear();
     m_nRunVertices = 0;
     m_nBatchDraws = 0;
+    m_nBatchBuilds = 0;
     m_nBatchedSurfaces = 0;
     m_nBatchLines = 0;
 }
@@ -156,6 +163,13 @@ void CSurfaceBatches::draw(CDrawable* drawable, int pass, bool selected, bool hi
         flush();
 }
 
+bool CSurfaceBatches::holdsRun(const SBuffers* buffers) const
+{
+    // Buffers without the lines met again draw as their surfaces do in any state.
+    return buffers && buffers->vertices != 0 && buffers->part == m_RunState.part && buffers->members == m_RunMembers &&
+           (!buffers->repeatsDropped || repeatsChangeNothing(m_RunState, buffers->oneValueLines));
+}
+
 void CSurfaceBatches::flush()
 {
     if (m_Run.empty())
@@ -163,30 +177,41 @@ void CSurfaceBatches::flush()
     if (m_Run.size() == 1) {
         m_Run.front()->Draw(m_nRunPass > 0);
     } else if (QOpenGLFunctions_2_1* gl = legacyGL()) {
-        SBatch& batch = m_Batches[m_RunMembers.front().id * 4 + m_nRunPass];
-        if (batch.vertices == 0 || batch.part != m_RunState.part || batch.members != m_RunMembers)
-            build(batch);
-        else if (batch.count > 0)
+        const qint64 first = m_RunMembers.front().id * 4;
+        SBatch& batch = m_Batches[first + m_nRunPass];
+        if (!holdsRun(batch.buffers.get())) {
+            // The same surfaces in another pass share that pass's buffers.
+            batch.buffers.reset();
+            for (int pass = 0; pass < 3 && !batch.buffers; ++pass) {
+                const auto other = m_Batches.find(first + pass);
+                if (pass != m_nRunPass && other != m_Batches.end() && holdsRun(other->second.buffers.get()))
+                    batch.buffers = other->second.buffers;
+            }
+            if (!batch.buffers)
+                build(batch);
+        } else if (batch.buffers->count > 0) {
             // Arrays a surface made again since the build go again.
             for (CSurfaceFrame* frame : m_Run)
                 frame->releaseDerivedArrays();
+        }
         batch.used = true;
-        if (batch.count > 0) {
+        const SBuffers* buffers = batch.buffers.get();
+        if (buffers && buffers->count > 0) {
             GLint arrayBinding = 0;
             GLint elementBinding = 0;
             gl->glGetIntegerv(GL_ARRAY_BUFFER_BINDING, &arrayBinding);
             gl->glGetIntegerv(GL_ELEMENT_ARRAY_BUFFER_BINDING, &elementBinding);
-            gl->glBindBuffer(GL_ARRAY_BUFFER, batch.vertices);
-            gl->glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, batch.indices);
+            gl->glBindBuffer(GL_ARRAY_BUFFER, buffers->vertices);
+            gl->glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, buffers->indices);
             // Every surface of the batch sends the same state: the first sends it for them all.
-            m_Run.front()->drawBatch(m_pProgram, CSurfaceFrame::BatchPart_e(batch.part), batch.count, batch.last,
-                                     batch.layout, m_nRunPass > 0);
+            m_Run.front()->drawBatch(m_pProgram, CSurfaceFrame::BatchPart_e(buffers->part), buffers->count,
+                                     buffers->last, buffers->layout, m_nRunPass > 0);
             gl->glBindBuffer(GL_ARRAY_BUFFER, GLuint(arrayBinding));
             gl->glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, GLuint(elementBinding));
             ++m_nBatchDraws;
             m_nBatchedSurfaces += int(m_Run.size());
-            if (batch.part != CSurfaceFrame::BatchPart_Shaded)
-                m_nBatchLines += batch.count / 2;
+            if (buffers->part != CSurfaceFrame::BatchPart_Shaded)
+                m_nBatchLines += buffers->count / 2;
         }
     }
     m_Run.clear();
@@ -207,26 +232,31 @@ void CSurfaceBatches::build(SBatch& batch)
                           : part == CSurfaceFrame::BatchPart_Wireframe ? CSurfaceFrame::BatchWireframeFloats
                                                                        : CSurfaceFrame::BatchShadedFloats;
     vertices.reserve(size_t(m_nRunVertices) * floats);
+    // Buffers another pass shares, or of another context group, are not written over.
+    if (!batch.buffers || batch.buffers.use_count() > 1 || batch.buffers->group != context->shareGroup())
+        batch.buffers = std::make_shared<SBuffers>();
+    SBuffers& buffers = *batch.buffers;
     for (const CSurfaceFrame* frame : m_Run)
-        frame->appendBatch(part, vertices, indices, batch.last);
+        frame->appendBatch(part, vertices, indices, buffers.last);
+    buffers.oneValueLines = part != CSurfaceFrame::BatchPart_Shaded && oneValueLines(vertices, floats);
+    buffers.repeatsDropped =
+        part != CSurfaceFrame::BatchPart_Shaded && repeatsChangeNothing(m_RunState, buffers.oneValueLines);
     if (part != CSurfaceFrame::BatchPart_Shaded)
-        mergeRepeatedLines(vertices, indices, floats, repeatsChangeNothing(vertices, floats, m_RunState));
-    CSurfaceFrame::compactBatch(part, vertices, batch.layout);
-    if (batch.group != context->shareGroup())
-        release(batch);
-    if (batch.vertices == 0) {
-        gl->glGenBuffers(1, &batch.vertices);
-        gl->glGenBuffers(1, &batch.indices);
-        batch.group = context->shareGroup();
+        mergeRepeatedLines(vertices, indices, floats, buffers.repeatsDropped);
+    CSurfaceFrame::compactBatch(part, vertices, buffers.layout);
+    if (buffers.vertices == 0) {
+        gl->glGenBuffers(1, &buffers.vertices);
+        gl->glGenBuffers(1, &buffers.indices);
+        buffers.group = context->shareGroup();
     }
     GLint arrayBinding = 0;
     GLint elementBinding = 0;
     gl->glGetIntegerv(GL_ARRAY_BUFFER_BINDING, &arrayBinding);
     gl->glGetIntegerv(GL_ELEMENT_ARRAY_BUFFER_BINDING, &elementBinding);
-    gl->glBindBuffer(GL_ARRAY_BUFFER, batch.vertices);
+    gl->glBindBuffer(GL_ARRAY_BUFFER, buffers.vertices);
     gl->glBufferData(GL_ARRAY_BUFFER, GLsizeiptr(vertices.size() * sizeof(float)), vertices.data(), GL_STATIC_DRAW);
-    gl->glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, batch.indices);
-    if (batch.layout.shortIndices) {
+    gl->glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, buffers.indices);
+    if (buffers.layout.shortIndices) {
         const std::vector<unsigned short> entries(indices.begin(), indices.end());
         gl->glBufferData(GL_ELEMENT_ARRAY_BUFFER, GLsizeiptr(entries.size() * sizeof(unsigned short)),
                          entries.data(), GL_STATIC_DRAW);
@@ -236,11 +266,12 @@ void CSurfaceBatches::build(SBatch& batch)
     }
     gl->glBindBuffer(GL_ARRAY_BUFFER, GLuint(arrayBinding));
     gl->glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, GLuint(elementBinding));
-    batch.count = qint64(indices.size());
-    batch.part = part;
-    batch.members = m_RunMembers;
+    buffers.count = qint64(indices.size());
+    buffers.part = part;
+    buffers.members = m_RunMembers;
+    ++m_nBatchBuilds;
     // The buffers hold the surfaces' part: what they can make again goes until it is needed.
-    if (batch.count > 0)
+    if (buffers.count > 0)
         for (CSurfaceFrame* frame : m_Run)
             frame->releaseDerivedArrays();
 }
@@ -250,7 +281,6 @@ void CSurfaceBatches::end()
     flush();
     for (auto it = m_Batches.begin(); it != m_Batches.end();) {
         if (!it->second.used) {
-            release(it->second);
             it = m_Batches.erase(it);
         } else {
             it->second.used = false;
@@ -265,15 +295,11 @@ void CSurfaceBatches::clear()
     m_Run.clear();
     m_RunMembers.clear();
     m_nRunVertices = 0;
-    for (auto& entry : m_Batches)
-        release(entry.second);
     m_Batches.clear();
 }
 
-void CSurfaceBatches::release(SBatch& batch)
+CSurfaceBatches::SBuffers::~SBuffers()
 {
     // The buffers may outlive the view that made them: reach them through any context of their group.
-    CSharedContextScope::deleteBuffers(batch.group, {&batch.vertices, &batch.indices});
-    batch.count = 0;
-    batch.members.clear();
+    CSharedContextScope::deleteBuffers(group, {&vertices, &indices});
 }

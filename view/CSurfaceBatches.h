@@ -4,6 +4,7 @@
 
 #include <QPointer>
 
+#include <memory>
 #include <unordered_map>
 #include <vector>
 
@@ -20,7 +21,8 @@ class QOpenGLContextGroup;
 // ends at a surface of another state or one drawn by itself, and a long run is cut into batches
 // at fixed surfaces (by drawable id), so that a change to one surface makes again only the
 // batches near it. A batch's buffers are made when its surfaces or their display revisions
-// change and kept while frames draw it. GUI thread only, with the views' context current
+// change and kept while frames draw it; the run drawn in another pass (a selected surface over
+// the scene, then with it again) draws from the same buffers. GUI thread only, with the views' context current
 // between begin and end.
 class CSurfaceBatches
 {
@@ -48,8 +50,10 @@ public:
     // Drops every batch and its buffers.
     void clear();
 
-    // The draw calls the batches of the last frame made, the surfaces and the lines they drew (for tests).
+    // The draw calls the batches of the last frame made, the surfaces and the lines they drew, and
+    // the batches whose buffers it made (for tests).
     int getBatchDraws() const { return m_nBatchDraws; }
+    int getBatchBuilds() const { return m_nBatchBuilds; }
     int getBatchedSurfaces() const { return m_nBatchedSurfaces; }
     qint64 getBatchLines() const { return m_nBatchLines; }
 
@@ -60,8 +64,14 @@ private:
         qint64 revision = -1;
         bool operator==(const SMember& other) const { return id == other.id && revision == other.revision; }
     };
-    struct SBatch
+    // A batch's buffers and what they were made from; the batches of one run of surfaces in
+    // several passes share them (a selected surface is drawn in the scene and over it).
+    struct SBuffers
     {
+        SBuffers() = default;
+        SBuffers(const SBuffers&) = delete;
+        SBuffers& operator=(const SBuffers&) = delete;
+        ~SBuffers();
         std::vector<SMember> members;
         int part = CSurfaceFrame::BatchPart_None;
         unsigned vertices = 0;
@@ -70,11 +80,19 @@ private:
         float last[CSurfaceFrame::BatchLastFloats] = {};
         CSurfaceFrame::SBatchLayout layout;
         QPointer<QOpenGLContextGroup> group;
+        // Whether every line gives one value (and outline flag), and whether lines met again were dropped.
+        bool oneValueLines = false;
+        bool repeatsDropped = false;
+    };
+    struct SBatch
+    {
+        std::shared_ptr<SBuffers> buffers;
         bool used = false;
     };
+    // Whether buffers hold the run gathered so far as its state draws it.
+    bool holdsRun(const SBuffers* buffers) const;
     // Makes the batch's buffers from the run's surfaces.
     void build(SBatch& batch);
-    static void release(SBatch& batch);
 
     CSurfaceShaderProgram* m_pProgram = nullptr;
     std::vector<CSurfaceFrame*> m_Run;
@@ -85,6 +103,7 @@ private:
     // By the drawable id of their first surface and their pass (id * 4 + pass).
     std::unordered_map<qint64, SBatch> m_Batches;
     int m_nBatchDraws = 0;
+    int m_nBatchBuilds = 0;
     int m_nBatchedSurfaces = 0;
     qint64 m_nBatchLines = 0;
 };

@@ -219,3 +219,63 @@ TEST_F(DisplayAttributesTest, ListGettersAnswerCommonValueOrMarker)
     EXPECT_EQ(CSelectable::getBindColormapToLocalRange({m, a}), 2);
     EXPECT_EQ(CSelectable::getBindColormapToLocalRange({m, a, b}), 1);
 }
+
+TEST_F(DisplayAttributesTest, SharedDisplayAnswersAsTheFiveListGetters)
+{
+    struct SLook
+    {
+        qint64 scalar;
+        qint64 vector;
+        qint64 thresholdVariable;
+        bool thresholdEnabled;
+        QPointF thresholdRange;
+    };
+    const SLook plain{5, 6, 7, true, QPointF(0, 1)};
+    const auto make = [](std::initializer_list<SLook> looks) {
+        auto selectable = std::make_unique<CPlainSelectable>();
+        for (const SLook& look : looks) {
+            CDrawable* drawable = selectable->addDrawable();
+            drawable->setScalarVariable(look.scalar);
+            drawable->setVectorVariable(look.vector);
+            drawable->setThresholdVariable(look.thresholdVariable);
+            drawable->setThresholdEnabled(look.thresholdEnabled);
+            drawable->setThresholdRange(look.thresholdRange);
+        }
+        return selectable;
+    };
+    const auto same = make({plain, plain});
+    const auto alsoSame = make({plain});
+    const auto nearRange = make({{5, 6, 7, true, QPointF(0, 1 + 1e-14)}});
+    const auto otherVector = make({{5, 8, 7, true, QPointF(0, 1)}});
+    const auto offHalf = make({plain, {5, 6, 7, false, QPointF(0, 1)}});
+    const auto otherThreshold = make({{5, 6, 9, false, QPointF(0, 2)}});
+    const auto bare = make({});
+    struct SCase
+    {
+        QVector<ISelectable*> selectables;
+        CSelectable::SSharedDisplay expected;
+    };
+    const SCase cases[] = {
+        {{}, {-1, -1, -1, 0, QPointF(1, 0)}},
+        {{same.get(), alsoSame.get()}, {5, 6, 7, 2, QPointF(0, 1)}},
+        {{same.get(), nearRange.get()}, {5, 6, 7, 2, QPointF(0, 1)}},
+        {{same.get(), otherVector.get()}, {5, -2, 7, 2, QPointF(0, 1)}},
+        {{offHalf.get(), same.get()}, {5, 6, 7, 1, QPointF(0, 1)}},
+        {{same.get(), otherThreshold.get(), otherVector.get()}, {5, -2, -2, 1, QPointF(2, 0)}},
+        {{bare.get()}, {-1, -1, -1, 0, QPointF(1, 0)}},
+        {{same.get(), bare.get()}, {-2, -2, -2, 1, QPointF(2, 0)}},
+    };
+    for (const SCase& entry : cases) {
+        const CSelectable::SSharedDisplay shared = CSelectable::getSharedDisplay(entry.selectables);
+        EXPECT_EQ(shared.scalarVariable, entry.expected.scalarVariable);
+        EXPECT_EQ(shared.vectorVariable, entry.expected.vectorVariable);
+        EXPECT_EQ(shared.thresholdVariable, entry.expected.thresholdVariable);
+        EXPECT_EQ(shared.thresholdEnabled, entry.expected.thresholdEnabled);
+        EXPECT_EQ(shared.thresholdRange, entry.expected.thresholdRange);
+        EXPECT_EQ(shared.scalarVariable, CSelectable::getScalarVariable(entry.selectables));
+        EXPECT_EQ(shared.vectorVariable, CSelectable::getVectorVariable(entry.selectables));
+        EXPECT_EQ(shared.thresholdVariable, CSelectable::getThresholdVariable(entry.selectables));
+        EXPECT_EQ(shared.thresholdEnabled, CSelectable::getThresholdEnabled(entry.selectables));
+        EXPECT_EQ(shared.thresholdRange, CSelectable::getThresholdRange(entry.selectables));
+    }
+}

@@ -405,6 +405,60 @@ TEST_F(SurfaceBatchTest, EdgesTheFacesOfAZoneShareAreDrawnOnceTogether)
     }
 }
 
+// A selection change draws the zones' outlines over the scene or with it again from the buffers
+// they already have: the lines are the same, only their colour is another. Buffers that dropped
+// the lines met again for the selection's one colour are made again for lines of several colours.
+TEST_F(SurfaceBatchTest, ASelectionChangeDrawsFromTheBuffersTheSurfacesHave)
+{
+    SZones zones;
+    IVariable* value = zones.block.addVariable([](qint64 i, qint64 j, qint64) { return double(i + j) / 12.0; });
+    ASSERT_TRUE(value);
+    CTestSelectable mark(913, 1, zones.block.simulationId(), zones.block.itemId());
+    for (auto& zone : zones.faces)
+        for (auto& face : zone)
+            face->setSelectable(&mark);
+    zones.setDisplayType(DisplayType_Outline);
+    if (!showOnBlack(240, 120, DVector3D(-2, -2, -1), DVector3D(23, 11, 5)))
+        GTEST_SKIP() << "no OpenGL context";
+    m_pView->rotateAxisCamera(25.0, DVector3D(10.5, 4.5, 2.0), X);
+    const auto colour = [&](bool coloured) {
+        for (auto& zone : zones.faces)
+            for (auto& face : zone) {
+                face->setScalarVariable(coloured ? value->getVariableId() : -1);
+                face->setColormapRange(QPointF(0.0, 1.0));
+            }
+    };
+
+    const QImage plain = frame(true);
+    EXPECT_EQ(m_pView->getBatchDraws(), 1);
+    mark.setIsSelected(true);
+    const QImage selected = frame(true);
+    EXPECT_EQ(m_pView->getBatchBuilds(), 0);
+    EXPECT_EQ(m_pView->getBatchedSurfaces(), 12);
+    mark.setIsSelected(false);
+    EXPECT_EQ(frame(true), plain);
+    EXPECT_EQ(m_pView->getBatchBuilds(), 0);
+
+    colour(true);
+    mark.setIsSelected(true);
+    const QImage colouredSelected = frame(true);
+    mark.setIsSelected(false);
+    const QImage coloured = frame(true);
+    EXPECT_EQ(m_pView->getBatchBuilds(), 1);
+    EXPECT_EQ(m_pView->getBatchedSurfaces(), 12);
+
+    // Each picture is that of the faces drawn by themselves.
+    EXPECT_EQ(coloured, frame(false));
+    mark.setIsSelected(true);
+    EXPECT_EQ(colouredSelected, frame(false));
+    colour(false);
+    EXPECT_EQ(selected, frame(false));
+    mark.setIsSelected(false);
+    EXPECT_EQ(plain, frame(false));
+    EXPECT_NE(plain, selected);
+    EXPECT_NE(coloured, colouredSelected);
+}
+
 namespace
 {
 // Every array of a surface's arrays, as one comparable list of numbers per array.

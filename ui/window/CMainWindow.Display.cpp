@@ -391,18 +391,19 @@ void CMainWindow::updatePossibleActions() const
     for (QAction* action : {m_pBrowseScalarAction, m_pBrowseVectorAction, m_pBrowseThresholdAction})
         action->setEnabled(hasSelection);
 
-    showVariable(m_pScalarField, CSelectable::getScalarVariable(selection));
-    showVariable(m_pVectorField, CSelectable::getVectorVariable(selection));
-    const qint64 thresholdVariable = CSelectable::getThresholdVariable(selection);
+    const CSelectable::SSharedDisplay shared = CSelectable::getSharedDisplay(selection);
+    showVariable(m_pScalarField, shared.scalarVariable);
+    showVariable(m_pVectorField, shared.vectorVariable);
+    const qint64 thresholdVariable = shared.thresholdVariable;
     showVariable(m_pThresholdVariableField, thresholdVariable);
-    const qint64 thresholdState = CSelectable::getThresholdEnabled(selection);
+    const qint64 thresholdState = shared.thresholdEnabled;
     m_pThresholdCheckBox->setCheckState(Qt::CheckState(thresholdState));
     const bool thresholdWidgets = thresholdState != 0 && thresholdVariable >= 0 &&
                                   VariableManager()->getVariable(thresholdVariable) != nullptr;
     m_pThresholdSlider->setEnabled(thresholdWidgets);
     m_pMinThresholdField->setEnabled(thresholdWidgets);
     m_pMaxThresholdField->setEnabled(thresholdWidgets);
-    fillThresholdFields(CSelectable::getThresholdRange(selection));
+    fillThresholdFields(shared.thresholdRange);
 
     for (QAction* action : {m_pColormapAction, m_pLocalRangeAction, m_pGlobalRangeAction, m_pColormapDialogAction,
                             m_pVectorDialogAction, m_pUnifyAction})
