@@ -60,6 +60,7 @@ void CCoordinateSurfaceDrawable::refreshPointCloudSource()
         return;
     // The clouds walked last go before new ones are made, not beside them.
     m_Walk.clear();
+    forgetEdgeIndices();
     // A table may have left the cut at another time code: the view shows its own.
     m_pPlaneIntersector->setTimeCode(m_dTimeCode);
     m_pPlaneIntersector->refreshPointClouds();
@@ -283,6 +284,7 @@ void CCoordinateSurfaceDrawable::prepareSurfaceGeometry()
             addVertex(cloud.points.at(p));
         }
     }
+    forgetEdgeIndices();
     placeXYZLimits(transform);
     finishGeometryPass();
 }
@@ -390,6 +392,26 @@ template <class F> void CCoordinateSurfaceDrawable::forLines(const SWalked& clou
 
 QVector<unsigned> CCoordinateSurfaceDrawable::edgeIndices() const
 {
+    // Kept only while lines are drawn, when the picking holds them too.
+    if (!getDrawWireframe() && !getDrawOutline()) {
+        forgetEdgeIndices();
+        return makeEdgeIndices();
+    }
+    if (!m_bEdgeIndexMade) {
+        m_vEdgeIndex = makeEdgeIndices();
+        m_bEdgeIndexMade = true;
+    }
+    return m_vEdgeIndex;
+}
+
+void CCoordinateSurfaceDrawable::forgetEdgeIndices() const
+{
+    m_vEdgeIndex = QVector<unsigned>();
+    m_bEdgeIndexMade = false;
+}
+
+QVector<unsigned> CCoordinateSurfaceDrawable::makeEdgeIndices() const
+{
     // Each cloud's lines apart, the clouds at once, then one after another.
     std::vector<std::vector<unsigned>> pieces(size_t(m_Walk.size()));
     runParts(m_Walk.size(), [&](qint64 c) {
@@ -415,7 +437,8 @@ QVector<unsigned> CCoordinateSurfaceDrawable::edgeIndices() const
 
 void CCoordinateSurfaceDrawable::writeShadedVertices(qint64 first, qint64 last, float* data, int floats) const
 {
-    const bool thresholds = floats > 7;
+    // The normal is one for all (shadedNormal): position, value, then the threshold.
+    const bool thresholds = floats > 4;
     for (qint64 v = first; v < last;) {
         const SWalked& cloud = cloudOfPoint(v);
         const qint64 end = qMin(last, cloud.firstPoint + cloud.count);
@@ -425,18 +448,21 @@ void CCoordinateSurfaceDrawable::writeShadedVertices(qint64 first, qint64 last, 
             f[0] = float(point.x);
             f[1] = float(point.y);
             f[2] = float(point.z);
-            f[3] = float(m_Normal.x);
-            f[4] = float(m_Normal.y);
-            f[5] = float(m_Normal.z);
-            f[6] = m_vPointValue.isEmpty() ? m_fUniformValue : m_vPointValue.at(int(v));
+            f[3] = m_vPointValue.isEmpty() ? m_fUniformValue : m_vPointValue.at(int(v));
             if (thresholds) {
                 const DVector3D& t = m_vPointThreshold.at(int(v));
-                f[7] = float(t.x);
-                f[8] = float(t.y);
-                f[9] = float(t.z);
+                f[4] = float(t.x);
+                f[5] = float(t.y);
+                f[6] = float(t.z);
             }
         }
     }
+}
+
+bool CCoordinateSurfaceDrawable::shadedNormal(std::array<float, 3>& normal) const
+{
+    normal = {float(m_Normal.x), float(m_Normal.y), float(m_Normal.z)};
+    return true;
 }
 
 std::array<float, 3> CCoordinateSurfaceDrawable::shadedThreshold(qint64 v) const
@@ -506,6 +532,7 @@ void CCoordinateSurfaceDrawable::prepareVectorsGeometry()
         return;
     }
     m_Walk = walkClouds();
+    forgetEdgeIndices();
     m_vWalkIds = cut->getExaminedIdList();
     const qint64 n = entryCount(true);
     s.m_vNormal.clear();
@@ -547,6 +574,7 @@ void CCoordinateSurfaceDrawable::prepareContoursGeometry()
         return;
     }
     m_Walk = walkClouds();
+    forgetEdgeIndices();
     m_vWalkIds = cut->getExaminedIdList();
     const DVector3D normal = cut->getNormal().normalized();
     const QVector<double> levels = contourLevels();

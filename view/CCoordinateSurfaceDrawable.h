@@ -37,10 +37,13 @@ public:
     qint64 shadedVertexCount() const override { return m_nPoints; }
     qint64 shadedIndexCount() const override;
     void writeShadedVertices(qint64 first, qint64 last, float* data, int floats) const override;
+    bool shadedNormal(std::array<float, 3>& normal) const override;
     void writeShadedIndices(unsigned* data) const override;
     std::array<float, 3> shadedThreshold(qint64 v) const override;
     bool isShadedThresholdUniform() const override { return m_vPointThreshold.isEmpty(); }
     void shadedVertexState(qint64 v, float* state) const override;
+    // The outline's line pairs over the walk's points, made once per walk and shared by the
+    // arrays, the edge buffer and the picking.
     QVector<unsigned> edgeIndices() const override;
     void widenSurfaceLimits(double* minimum, double* maximum, const QMatrix4x4& matrix) const override;
 
@@ -128,7 +131,15 @@ private:
     // Whether point p of the walk is blanked.
     bool isHolePoint(qint64 p) const { return !m_vPointHole.isEmpty() && m_vPointHole.at(int(p)); }
 
+    // The walk's line pairs, made from the walk and its hole flags.
+    QVector<unsigned> makeEdgeIndices() const;
+    // Forgets the line pairs: the walk or its hole flags changed.
+    void forgetEdgeIndices() const;
+
     QVector<SWalked> m_Walk;
+    // The line pairs of the walk once asked for (edgeIndices).
+    mutable QVector<unsigned> m_vEdgeIndex;
+    mutable bool m_bEdgeIndexMade = false;
     // The examined ids the walk was made for.
     QVector<qint64> m_vWalkIds;
     qint64 m_nPoints = 0;

@@ -26,6 +26,12 @@ bool g_bOutlineBufferUsed = true;
 constexpr int g_nNormal = 3;
 constexpr int g_nValue = 6;
 constexpr int g_nThreshold = 7;
+// Where a shaded vertex holds its value: after the normal, or after the position where every
+// vertex has one normal; its threshold follows.
+constexpr int shadedValueAt(bool normals)
+{
+    return normals ? g_nValue : g_nNormal;
+}
 constexpr int g_nVertexParts = 1 << 14;
 // Lines (of a cut's outline) or triangles (whose edges an iso-surface draws) of one draw of edges.
 constexpr qint64 g_nEdgePiece = 2048;
@@ -198,8 +204,11 @@ bool CSurfaceFrame::fillShadedBuffer(bool triangles)
         float last[7] = {};
         if (iso)
             shadedVertexState(total - 1, last);
+        std::array<float, 3> normal{};
+        const bool constantNormal = shadedNormal(normal);
         const bool filled =
-            uploadShadedBuffer(total, isShadedThresholdUniform(), shadedThreshold(0), last, nullptr, iso ? entries : 0,
+            uploadShadedBuffer(total, isShadedThresholdUniform(), shadedThreshold(0),
+                               constantNormal ? normal.data() : nullptr, last, nullptr, iso ? entries : 0,
                                iso ? count : 0, [this](qint64 first, qint64 end, float* data, int floats) {
                                    writeShadedVertices(first, end, data, floats);
                                });
@@ -222,7 +231,7 @@ bool CSurfaceFrame::fillShadedBuffer(bool triangles)
     const unsigned* entries = kind == ListKind_Iso       ? nullptr
                               : layout.indices.isEmpty() ? index.constData()
                                                          : layout.indices.constData();
-    return uploadShadedBuffer(total, constant, first, last, entries, layout.emitted, layout.count,
+    return uploadShadedBuffer(total, constant, first, nullptr, last, entries, layout.emitted, layout.count,
                               [&](qint64 begin, qint64 end, float* data, int floats) {
                                   for (qint64 slot = begin; slot < end; ++slot)
                                       layout.writeVertex(a, int(slot), data + size_t(slot) * size_t(floats),
@@ -231,12 +240,12 @@ bool CSurfaceFrame::fillShadedBuffer(bool triangles)
 }
 
 bool CSurfaceFrame::uploadShadedBuffer(qint64 total, bool constant, const std::array<float, 3>& threshold,
-                                       const float* last, const unsigned* index, qint64 emitted, qint64 count,
-                                       const std::function<void(qint64, qint64, float*, int)>& write)
+                                       const float* normal, const float* last, const unsigned* index, qint64 emitted,
+                                       qint64 count, const std::function<void(qint64, qint64, float*, int)>& write)
 {
     QOpenGLFunctions_2_1* gl = legacyGL();
     SListBuffer& buffer = listBuffers().shaded;
-    const int floats = constant ? g_nThreshold : g_nThreshold + 3;
+    const int floats = shadedValueAt(!normal) + (constant ? 1 : 4);
     const size_t values = size_t(total) * size_t(floats);
     GLint arrayBinding = 0;
     GLint elementBinding = 0;
@@ -269,6 +278,9 @@ bool CSurfaceFrame::uploadShadedBuffer(qint64 total, bool constant, const std::a
     std::copy(last, last + 7, buffer.last);
     buffer.floats = floats;
     std::copy(threshold.begin(), threshold.end(), buffer.threshold);
+    buffer.normals = !normal;
+    if (normal)
+        std::copy(normal, normal + 3, buffer.normal);
     if (index) {
         gl->glGenBuffers(1, &buffer.indices);
         gl->glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, buffer.indices);
@@ -365,13 +377,14 @@ void CSurfaceFrame::drawEdgeBuffer()
     gl->glVertexAttrib3f(CSurfaceShaderProgram::Attribute_Normal, 0.0f, 0.0f, 1.0f);
     gl->glBindBuffer(GL_ARRAY_BUFFER, shaded.vertices);
     const int floats = shaded.floats;
-    const bool thresholds = floats > g_nThreshold;
+    const int value = shadedValueAt(shaded.normals);
+    const bool thresholds = floats > value + 1;
     if (!thresholds)
         gl->glVertexAttrib3f(CSurfaceShaderProgram::Attribute_Threshold, shaded.threshold[0], shaded.threshold[1],
                              shaded.threshold[2]);
     const int attributes[3][3] = {{CSurfaceShaderProgram::Attribute_Position, 3, 0},
-                                  {CSurfaceShaderProgram::Attribute_Value, 1, g_nValue},
-                                  {CSurfaceShaderProgram::Attribute_Threshold, 3, g_nThreshold}};
+                                  {CSurfaceShaderProgram::Attribute_Value, 1, value},
+                                  {CSurfaceShaderProgram::Attribute_Threshold, 3, value + 1}};
     const int arrays = thresholds ? 3 : 2;
     enableFloatArrays(gl, attributes, arrays, floats);
     // In pieces, in order: after one draw of millions of lines the software renderer keeps tens
@@ -414,15 +427,24 @@ void CSurfaceFrame::drawShadedBuffer()
     gl->glVertexAttrib1f(CSurfaceShaderProgram::Attribute_IsOutline, 0.0f);
     gl->glBindBuffer(GL_ARRAY_BUFFER, buffer.vertices);
     const int floats = buffer.floats;
-    const bool thresholds = floats > g_nThreshold;
+    const int value = shadedValueAt(buffer.normals);
+    const bool thresholds = floats > value + 1;
     if (!thresholds)
         gl->glVertexAttrib3f(CSurfaceShaderProgram::Attribute_Threshold, buffer.threshold[0], buffer.threshold[1],
                              buffer.threshold[2]);
-    const int attributes[4][3] = {{CSurfaceShaderProgram::Attribute_Position, 3, 0},
-                                  {CSurfaceShaderProgram::Attribute_Normal, 3, g_nNormal},
-                                  {CSurfaceShaderProgram::Attribute_Value, 1, g_nValue},
-                                  {CSurfaceShaderProgram::Attribute_Threshold, 3, g_nThreshold}};
-    const int arrays = thresholds ? 4 : 3;
+    // One normal for every vertex goes as a constant attribute.
+    if (!buffer.normals)
+        gl->glVertexAttrib3f(CSurfaceShaderProgram::Attribute_Normal, buffer.normal[0], buffer.normal[1],
+                             buffer.normal[2]);
+    const int all[4][3] = {{CSurfaceShaderProgram::Attribute_Position, 3, 0},
+                           {CSurfaceShaderProgram::Attribute_Normal, 3, g_nNormal},
+                           {CSurfaceShaderProgram::Attribute_Value, 1, value},
+                           {CSurfaceShaderProgram::Attribute_Threshold, 3, value + 1}};
+    int attributes[4][3];
+    int arrays = 0;
+    for (int k = 0; k < 4; ++k)
+        if ((k != 1 || buffer.normals) && (k != 3 || thresholds))
+            std::copy(all[k], all[k] + 3, attributes[arrays++]);
     enableFloatArrays(gl, attributes, arrays, floats);
     const CFaceState faceState(m_pDrawingProgram);
     if (buffer.indices != 0) {

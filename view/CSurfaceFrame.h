@@ -316,8 +316,9 @@ protected:
     // entries of its triangles (none: the vertices in order).
     virtual qint64 shadedVertexCount() const { return -1; }
     virtual qint64 shadedIndexCount() const { return 0; }
-    // Writes the buffer's vertices first to last - 1 (floats each: position, normal, value, then
-    // the threshold where it is not one for all); may run on pool threads.
+    // Writes the buffer's vertices first to last - 1 (floats each: position, the normal unless
+    // shadedNormal gives one for all, value, then the threshold where it is not one for all); may
+    // run on pool threads.
     virtual void writeShadedVertices(qint64 first, qint64 last, float* data, int floats) const
     {
         Q_UNUSED(first);
@@ -327,6 +328,12 @@ protected:
     }
     // Writes the index entries.
     virtual void writeShadedIndices(unsigned* data) const { Q_UNUSED(data); }
+    // Whether every vertex the kind writes has one normal, and that normal.
+    virtual bool shadedNormal(std::array<float, 3>& normal) const
+    {
+        Q_UNUSED(normal);
+        return false;
+    }
     // The threshold of vertex v as the buffer carries it.
     virtual std::array<float, 3> shadedThreshold(qint64 v) const
     {
@@ -586,9 +593,11 @@ private:
     // Adds the index entries of the triangles of such a kind to its shaded buffer's vertices.
     bool uploadShadedIndices();
     // Uploads the shaded buffer: total vertices written by write(first, last, data, floats) (the
-    // threshold a constant attribute when constant), the index entries of the triangles (null: the
-    // vertices in order), those drawn, and the attributes the list leaves current after it.
-    bool uploadShadedBuffer(qint64 total, bool constant, const std::array<float, 3>& threshold, const float* last,
+    // threshold a constant attribute when constant, the normal one when normal is not null), the
+    // index entries of the triangles (null: the vertices in order), those drawn, and the
+    // attributes the list leaves current after it.
+    bool uploadShadedBuffer(qint64 total, bool constant, const std::array<float, 3>& threshold, const float* normal,
+                            const float* last,
                             const unsigned* index, qint64 emitted, qint64 count,
                             const std::function<void(qint64, qint64, float*, int)>& write);
     // Draws the shaded buffer, leaving the attributes the list would leave.
@@ -672,6 +681,9 @@ private:
         qint64 count = 0;
         int floats = 0;
         float threshold[3] = {};
+        // Whether the vertices hold their normals; else every vertex has this one.
+        bool normals = true;
+        float normal[3] = {};
         float last[7] = {};
         QPointer<QOpenGLContextGroup> group;
     };

@@ -639,12 +639,14 @@ TEST_F(SurfacePixelTest, TheCloudKindsBuffersPaintWhatTheirListsPaint)
         const char* what;
         DisplayType_e display;
         bool onTop;
-    } cases[] = {{"shaded", DisplayType_Shaded, false},
-                 {"shaded, its edges over the scene", DisplayType_Shaded, true},
-                 {"shaded with its wireframe", DisplayType_ShadedWireframe, false},
-                 {"wireframe", DisplayType_Wireframe, false},
-                 {"outline", DisplayType_Outline, false},
-                 {"outline over the scene", DisplayType_Outline, true}};
+        bool threshold; // a threshold of each vertex's own: values from 0.2 to 0.8 drawn
+    } cases[] = {{"shaded", DisplayType_Shaded, false, false},
+                 {"shaded, its edges over the scene", DisplayType_Shaded, true, false},
+                 {"shaded with its wireframe", DisplayType_ShadedWireframe, false, false},
+                 {"shaded with its wireframe and a threshold", DisplayType_ShadedWireframe, false, true},
+                 {"wireframe", DisplayType_Wireframe, false, false},
+                 {"outline", DisplayType_Outline, false, false},
+                 {"outline over the scene", DisplayType_Outline, true, false}};
     for (bool iso : {false, true}) {
         for (const auto& c : cases) {
             auto image = [&](bool buffer) {
@@ -664,6 +666,9 @@ TEST_F(SurfacePixelTest, TheCloudKindsBuffersPaintWhatTheirListsPaint)
                 surface->setDisplayType(c.display);
                 surface->setScalarVariable(value->getVariableId());
                 surface->setColormapRange(QPointF(0, 1));
+                surface->setThresholdEnabled(c.threshold);
+                surface->setThresholdVariable(value->getVariableId());
+                surface->setThresholdRange(QPointF(0.2, 0.8));
                 paint(*surface, c.onTop, pixelProjection());
                 QVector<QColor> pixels;
                 for (int y = 0; y < 32; ++y)
