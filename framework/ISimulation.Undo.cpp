@@ -732,6 +732,10 @@ void ISimulation::loadItemPieces(const SItemPieces& step, const SItemPieces& now
         Q_ASSERT(!before || sameBytes(before->bytes, item->saveToByteArray()));
         if (sameBytes(before ? before->bytes : item->saveToByteArray(), piece.bytes))
             continue;
+        // An item that only gains or loses items depending on it (force overlaps made or gone
+        // with their zones) takes that list alone, as the edit did: its selectables stay.
+        if (item->takeDependedItemIds(piece.bytes))
+            continue;
         if (!item->loadFromByteArray(piece.bytes, -1) || item->getId() != piece.id ||
             item->getInnerId() != piece.innerId) {
             Debugger()->Debug(QString("Simulation %1: item %2 could not read its undo bytes").arg(getId()).arg(piece.id));
