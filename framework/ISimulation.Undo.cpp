@@ -891,6 +891,10 @@ void ISimulation::dropStepsLikeNow(QVector<SUndoStep>& list, bool& wholeUnchecke
     wholeUnchecked = afterItems && !list.isEmpty() && !list.last().isItems();
 }
 
+void ISimulation::stepLoaded()
+{
+}
+
 void ISimulation::undoAction()
 {
     if (m_bUndoTopUnchecked)
@@ -901,6 +905,7 @@ void ISimulation::undoAction()
     m_RedoList.append(loadStep(step, m_RedoList, m_UndoList));
     m_bRedoTopUnchecked = false;
     dropStepsLikeNow(m_UndoList, m_bUndoTopUnchecked, step.isItems());
+    stepLoaded();
 }
 
 void ISimulation::redoAction()
@@ -913,4 +918,5 @@ void ISimulation::redoAction()
     m_UndoList.append(loadStep(step, m_UndoList, m_RedoList));
     m_bUndoTopUnchecked = false;
     dropStepsLikeNow(m_RedoList, m_bRedoTopUnchecked, step.isItems());
+    stepLoaded();
 }
