@@ -494,6 +494,26 @@ void CItem::removeAllChildren(bool raw)
         removeChild(childId);
 }
 
+bool CItem::readDependedItemIds(const QByteArray& bytes, QVector<qint64>* ids) const
+{
+    CByteReader reader(bytes);
+    QByteArray pack;
+    CDataPack probe;
+    if (!reader.read(pack) || !probe.loadFromByteArray(pack, -1))
+        return false;
+    *ids = probe.getParameterIntList(g_sDependedItemIdListKey, QVector<long long>());
+    return true;
+}
+
+bool CItem::takeDependedItemIds(const QByteArray& bytes)
+{
+    QVector<qint64> ids;
+    if (!readDependedItemIds(bytes, &ids) || ids == getDependedItemIdList())
+        return false;
+    setParameter(g_sDependedItemIdListKey, ids, QVector<long long>());
+    return saveToByteArray() == bytes;
+}
+
 QVector<qint64> CItem::getDependedItemIdList() const
 {
     return getParameterIntList(g_sDependedItemIdListKey, QVector<long long>());

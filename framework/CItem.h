@@ -42,6 +42,12 @@ public:
     // Reads the form saveToByteArray writes, keeping the simulation the item is in; false, with
     // nothing changed, when the bytes are damaged.
     bool loadFromByteArray(QByteArray bytes, double version) override;
+    // Takes bytes saveToByteArray wrote that differ from the item's own only in the items
+    // depending on it, as making or deleting those leaves them: that list alone, nothing the item
+    // shows changing. False when they differ in more; the item then has to load them whole.
+    bool takeDependedItemIds(const QByteArray& bytes);
+    // The ids of the items depending on the item in such bytes; false when they do not read.
+    virtual bool readDependedItemIds(const QByteArray& bytes, QVector<qint64>* ids) const;
 
     // The item-specific data shared by linked occurrences; copied by copyItemData.
     virtual bool copyItemData(CItem* source);

@@ -732,6 +732,10 @@ void ISimulation::loadItemPieces(const SItemPieces& step, const SItemPieces& now
         Q_ASSERT(!before || sameBytes(before->bytes, item->saveToByteArray()));
         if (sameBytes(before ? before->bytes : item->saveToByteArray(), piece.bytes))
             continue;
+        // An item that only gains or loses items depending on it (force overlaps made or gone
+        // with their zones) takes that list alone, as the edit did: its selectables stay.
+        if (item->takeDependedItemIds(piece.bytes))
+            continue;
         if (!item->loadFromByteArray(piece.bytes, -1) || item->getId() != piece.id ||
             item->getInnerId() != piece.innerId) {
             Debugger()->Debug(QString("Simulation %1: item %2 could not read its undo bytes").arg(getId()).arg(piece.id));
@@ -887,6 +891,10 @@ void ISimulation::dropStepsLikeNow(QVector<SUndoStep>& list, bool& wholeUnchecke
     wholeUnchecked = afterItems && !list.isEmpty() && !list.last().isItems();
 }
 
+void ISimulation::stepLoaded()
+{
+}
+
 void ISimulation::undoAction()
 {
     if (m_bUndoTopUnchecked)
@@ -897,6 +905,7 @@ void ISimulation::undoAction()
     m_RedoList.append(loadStep(step, m_RedoList, m_UndoList));
     m_bRedoTopUnchecked = false;
     dropStepsLikeNow(m_UndoList, m_bUndoTopUnchecked, step.isItems());
+    stepLoaded();
 }
 
 void ISimulation::redoAction()
@@ -909,4 +918,5 @@ void ISimulation::redoAction()
     m_UndoList.append(loadStep(step, m_UndoList, m_RedoList));
     m_bUndoTopUnchecked = false;
     dropStepsLikeNow(m_RedoList, m_bRedoTopUnchecked, step.isItems());
+    stepLoaded();
 }

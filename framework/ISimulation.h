@@ -406,6 +406,9 @@ protected:
     // Called once the items left forgot ids that no item has any more (in the order they went);
     // base: nothing. A simulation that keeps item ids of its own forgets them here.
     virtual void itemIdsGone(const QVector<qint64>& ids);
+    // Called once an undo or redo loaded its step, before the views draw it; base: nothing. A
+    // simulation that keeps what it derives from its items brings that up to them here.
+    virtual void stepLoaded();
     // Puts an item into the list at a position (past the end: appended); the module's createItem uses it.
     void insertItem(CItem* item, qint64 position);
     // Runs createItem's common part: id, inner id and simulation id, insertion, selectables.

@@ -64,10 +64,17 @@ QByteArray BlockDisplayBytes::write(const SBlockDisplay& display, bool withCondi
             size += int(sizeof(qint64) + sizeof(quint32)) + entry.display.size();
     for (const SBlockDisplay::SSurface& surface : display.surfaces)
         size += int(10 * sizeof(qint64) + sizeof(quint32)) + surface.display.size();
+    // The selectables write into the array itself: room for as many bytes as the last block
+    // wrote, as blocks alike write alike, and the bytes keep only their own size.
+    thread_local int t_nLastSize = 0;
     CByteWriter writer;
-    writer.reserve(size);
+    writer.reserve(qMax(size, t_nLastSize));
     writeFields(writer, display, withConditionGroups);
-    return writer.bytes();
+    QByteArray bytes = writer.bytes();
+    t_nLastSize = bytes.size();
+    if (bytes.capacity() > bytes.size())
+        bytes.squeeze();
+    return bytes;
 }
 
 void BlockDisplayBytes::writeField(CByteWriter& writer, const SBlockDisplay& display, bool withConditionGroups)

@@ -440,6 +440,11 @@ bool CDravoSimulation::updatePossibleForcing()
     return changed;
 }
 
+void CDravoSimulation::stepLoaded()
+{
+    updatePossibleForcing();
+}
+
 void CDravoSimulation::searchPossibleForcing(double angleTolerance, double distanceTolerance,
                                              const QVector<long long>& zoneIds)
 {
@@ -598,6 +603,13 @@ bool CDravoSimulation::getIsListedSelectable(const ISelectable* selectable) cons
     const qint64 itemId = selectable->getItemId();
     if (itemId == -1 || getItem(itemId, -1))
         return true;
+    // A suggestion of the search has the id of its entry there: found without walking the list.
+    const qint64 found = -2 - itemId;
+    if (found >= 0 && found < m_FoundForcingList.size()) {
+        const CForcing* listed = m_FoundForcingList.at(int(found)).listed;
+        if (listed && listed->getId() == itemId)
+            return false;
+    }
     return std::none_of(m_pPossibleForcingList.begin(), m_pPossibleForcingList.end(),
                         [itemId](const CForcing* forcing) { return forcing && forcing->getId() == itemId; });
 }

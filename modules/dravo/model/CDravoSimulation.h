@@ -482,6 +482,8 @@ protected:
     bool isMatchLocation(const QByteArray& bytes) const override;
     // The solver settings forget the ids that no item keeps any more.
     void itemIdsGone(const QVector<qint64>& ids) override;
+    // The suggestions follow the zones and force overlaps the step brought back, before the views draw.
+    void stepLoaded() override;
 
 private:
     // The lines of a delete's question naming what a deletion of the ids changes besides them: the

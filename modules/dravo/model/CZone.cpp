@@ -80,6 +80,13 @@ bool CZone::loadFromByteArray(QByteArray bytes, double version)
     return true;
 }
 
+bool CZone::readDependedItemIds(const QByteArray& bytes, QVector<qint64>* ids) const
+{
+    CByteReader reader(bytes);
+    QByteArray itemBytes;
+    return reader.read(itemBytes) && CDravoItem::readDependedItemIds(itemBytes, ids);
+}
+
 bool CZone::copyItemData(CItem* source)
 {
     if (!source)

@@ -35,6 +35,7 @@ public:
     // Reads the item bytes and stores the grid path as "Grid.RelativeFileName";
     // false, with nothing changed, when the bytes are damaged.
     bool loadFromByteArray(QByteArray bytes, double version) override;
+    bool readDependedItemIds(const QByteArray& bytes, QVector<qint64>* ids) const override;
     // Takes the source's "1D" and "BC" packs and name, then clamps the limits; false without a source.
     bool copyItemData(CItem* source) override;
     // The "1D" and "BC" pack bytes and the name: what linked zones share.

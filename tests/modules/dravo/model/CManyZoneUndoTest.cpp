@@ -151,6 +151,55 @@ TEST_F(CManyZoneUndoTest, CreateOfSuggestionsAndDeleteOfEveryZoneUndoAndRedoToTh
     EXPECT_EQ(m_pSimulation->getRedoCount(), 0);
 }
 
+TEST_F(CManyZoneUndoTest, CreateOfSuggestionsKeptAsItsItemsUndoesAndRedoesToTheSameBytes)
+{
+    m_pSimulation->searchPossibleForcing(30.0, 0.01, {});
+    ASSERT_EQ(m_pSimulation->getPossibleForcingList().size(), Zones / 2);
+    const QByteArray inputBeforeCreate = inputFile();
+    const QByteArray beforeCreate = m_pSimulation->saveStateByteArray();
+    // As the suggestions' dock makes it: a step of the new force overlaps and their zones.
+    QVector<long long> positions;
+    QVector<const CItem*> zones;
+    for (int p = 0; p < Zones / 2; ++p) {
+        positions.append(p);
+        const CForcing* forcing = m_pSimulation->getPossibleForcingList().at(p);
+        for (qint64 side = 0; side < 2; ++side)
+            zones.append(m_pSimulation->getItem(forcing->getZoneId(side), -1));
+    }
+    // A zone's selectables outlive the steps that only add or drop force overlaps beside it.
+    const auto zoneSelectables = [this] {
+        return SelectableManager()->getSelectableList(1, m_nSimulationId, DravoMask::Zones, false);
+    };
+    const QVector<ISelectable*> zoneSelectablesBefore = zoneSelectables();
+    m_pSimulation->startStructureAction(zones);
+    ASSERT_TRUE(m_pSimulation->createPossibleForcing(positions, CDravoSimulation::PossibleForcingResolution,
+                                                     OverlapMethodProject));
+    m_pSimulation->endAction(false);
+    ASSERT_EQ(m_pSimulation->getItemList(ItemTypeForcing).size(), Zones / 2);
+    ASSERT_FALSE(m_pSimulation->getItem(zones.first()->getId(), -1)->getDependedItemIdList().isEmpty());
+    const QByteArray inputAfterCreate = inputFile();
+    const QByteArray afterCreate = m_pSimulation->saveStateByteArray();
+    const QByteArray savedAfterCreate = m_pSimulation->saveToByteArray();
+
+    for (int round = 0; round < 2; ++round) {
+        SCOPED_TRACE(round);
+        m_pSimulation->undoAction();
+        EXPECT_TRUE(m_pSimulation->saveStateByteArray() == beforeCreate);
+        EXPECT_TRUE(m_pSimulation->getItemList(ItemTypeForcing).isEmpty());
+        EXPECT_TRUE(m_pSimulation->getItem(zones.first()->getId(), -1)->getDependedItemIdList().isEmpty());
+        // The suggestions stand again once the step is loaded, before any dock looks.
+        EXPECT_EQ(m_pSimulation->getPossibleForcingList().size(), Zones / 2);
+        EXPECT_EQ(inputFile(), inputBeforeCreate);
+        m_pSimulation->redoAction();
+        EXPECT_TRUE(m_pSimulation->saveStateByteArray() == afterCreate);
+        EXPECT_TRUE(m_pSimulation->saveToByteArray() == savedAfterCreate);
+        EXPECT_EQ(m_pSimulation->getItemList(ItemTypeForcing).size(), Zones / 2);
+        EXPECT_TRUE(m_pSimulation->getPossibleForcingList().isEmpty());
+        EXPECT_EQ(inputFile(), inputAfterCreate);
+        EXPECT_EQ(zoneSelectables(), zoneSelectablesBefore);
+    }
+}
+
 TEST_F(CManyZoneUndoTest, AStateHoldsTheDisplayBytesEachItemAndSelectableWritesAlone)
 {
     m_pSimulation->searchPossibleForcing(30.0, 0.01, {});
