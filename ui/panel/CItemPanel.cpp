@@ -630,10 +630,17 @@ void CItemPanel::updateMask()
         m_bMaskAsked = true;
     const CModuleInterface* m = module();
     const qint64 inForce = m ? m->getMask(getSimulationId()) : 0;
+    // A row enabled with these very flags stays as it is: setting them again changes nothing but
+    // tells the tree's model and views of a change. A disabled one is set again, as whether it is
+    // disabled of its own or through its parent is not read from its flags.
+    const auto setFlags = [](QTreeWidgetItem* entry, Qt::ItemFlags flags) {
+        if (!(flags & Qt::ItemIsEnabled) || entry->flags() != flags)
+            entry->setFlags(flags);
+    };
     for (int listed = 0; listed < m_pSelectableList.size(); ++listed) {
         const Qt::ItemFlags flags = entryFlags(withinMask(m_pSelectableList.at(listed)->getMask(), inForce));
-        m_pCategoryEntryList.at(listed)->setFlags(flags);
-        m_pHierarchyEntryList.at(listed)->setFlags(flags);
+        setFlags(m_pCategoryEntryList.at(listed), flags);
+        setFlags(m_pHierarchyEntryList.at(listed), flags);
     }
 }
 
