@@ -630,11 +630,12 @@ void CItemPanel::updateMask()
         m_bMaskAsked = true;
     const CModuleInterface* m = module();
     const qint64 inForce = m ? m->getMask(getSimulationId()) : 0;
-    // A row enabled with these very flags stays as it is: setting them again changes nothing but
-    // tells the tree's model and views of a change. A disabled one is set again, as whether it is
-    // disabled of its own or through its parent is not read from its flags.
+    // A row that has these very flags of its own stays as it is: setting them again changes
+    // nothing but tells the tree's model and views of a change. A row disabled under a disabled
+    // parent may be so through the parent alone: it is set again.
     const auto setFlags = [](QTreeWidgetItem* entry, Qt::ItemFlags flags) {
-        if (!(flags & Qt::ItemIsEnabled) || entry->flags() != flags)
+        const bool own = (flags & Qt::ItemIsEnabled) || !entry->parent() || !entry->parent()->isDisabled();
+        if (!own || entry->flags() != flags)
             entry->setFlags(flags);
     };
     for (int listed = 0; listed < m_pSelectableList.size(); ++listed) {

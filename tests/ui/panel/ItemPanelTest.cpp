@@ -250,15 +250,18 @@ TEST_F(ItemPanelTest, MasksInTurnEnableAndDisableParentsAndChildrenInBothTrees)
         EXPECT_EQ(inCategory->text(0), inHierarchy->text(0));
         return std::make_pair(inCategory, inHierarchy);
     };
-    // Each mask in force after the one before it: which of parent, child and grandchild are enabled.
-    // A child enabled of its own stays disabled under a disabled parent in the hierarchy.
+    // Each mask in force after the one before it (some twice): which of parent, child and
+    // grandchild are enabled. A child enabled of its own stays disabled under a disabled parent in
+    // the hierarchy, and comes back with the parent.
     const struct
     {
         qint64 mask;
         bool parent, child, grandchild, childInHierarchy;
-    } steps[] = {{-1, true, true, true, true},   {1, true, false, false, false}, {2, false, true, true, false},
-                 {-1, true, true, true, true},   {2, false, true, true, false},  {0, false, false, false, false},
-                 {3, true, true, true, true},    {3, true, true, true, true}};
+    } steps[] = {{-1, true, true, true, true},   {1, true, false, false, false},  {1, true, false, false, false},
+                 {2, false, true, true, false},  {2, false, true, true, false},   {-1, true, true, true, true},
+                 {2, false, true, true, false},  {0, false, false, false, false}, {0, false, false, false, false},
+                 {3, true, true, true, true},    {3, true, true, true, true},     {1, true, false, false, false},
+                 {-1, true, true, true, true}};
     for (const auto& step : steps) {
         module()->m_nMask = step.mask;
         m_pPanel->updateMask();
