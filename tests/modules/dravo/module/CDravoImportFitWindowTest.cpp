@@ -30,6 +30,18 @@ protected:
         });
         return trigger({"File", "Import", "Plot3D..."});
     }
+    // The window shown (the drawables get their points in a paint) and its active view; null
+    // without a display.
+    COpenGLDrawer* shownView()
+    {
+        m_pWindow->resize(800, 600);
+        m_pWindow->show();
+        if (!QTest::qWaitForWindowExposed(m_pWindow.get()))
+            return nullptr;
+        COglViewer* pane = findViewPane(m_pWindow->getActiveViewId());
+        EXPECT_TRUE(pane);
+        return pane ? pane->getOpenGLDrawer() : nullptr;
+    }
 };
 } // namespace
 
@@ -40,14 +52,9 @@ TEST_F(CDravoImportFitWindowTest, TheFirstImportFitsTheEmptyViewAndTheNextKeepsT
     ASSERT_TRUE(plot3dGrid(layout, {IVector3D(3, 3, 3)}).write(first));
     const QString second = m_Folder.filePath("second.x");
     ASSERT_TRUE(plot3dGrid(layout, {IVector3D(4, 2, 2)}).write(second));
-    // The drawables get their points in a paint: the window is shown.
-    m_pWindow->resize(800, 600);
-    m_pWindow->show();
-    if (!QTest::qWaitForWindowExposed(m_pWindow.get()))
+    COpenGLDrawer* view = shownView();
+    if (!view)
         GTEST_SKIP() << "no display";
-    COglViewer* pane = findViewPane(m_pWindow->getActiveViewId());
-    ASSERT_TRUE(pane);
-    COpenGLDrawer* view = pane->getOpenGLDrawer();
     EXPECT_FALSE(view->showsDrawables());
     const QByteArray empty = view->getCamera().saveToByteArray();
 
@@ -73,13 +80,9 @@ TEST_F(CDravoImportFitWindowTest, AnEchoImportedIntoTheEmptyViewIsDrawnOnceFitte
                                 "# zone Wing", "# zone size: 5 x 4 x 3", "# grid file: wing.x:1", "#############"},
                                "run/global.log");
     ASSERT_TRUE(writeZoneGridFile(m_Folder.filePath("run/wing.x"), {IVector3D(5, 4, 3)}));
-    m_pWindow->resize(800, 600);
-    m_pWindow->show();
-    if (!QTest::qWaitForWindowExposed(m_pWindow.get()))
+    COpenGLDrawer* view = shownView();
+    if (!view)
         GTEST_SKIP() << "no display";
-    COglViewer* pane = findViewPane(m_pWindow->getActiveViewId());
-    ASSERT_TRUE(pane);
-    COpenGLDrawer* view = pane->getOpenGLDrawer();
     QCoreApplication::processEvents();
     const QByteArray empty = view->getCamera().saveToByteArray();
     const qint64 frames = view->getDrawnFrameCount();
