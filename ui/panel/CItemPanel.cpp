@@ -630,10 +630,18 @@ void CItemPanel::updateMask()
         m_bMaskAsked = true;
     const CModuleInterface* m = module();
     const qint64 inForce = m ? m->getMask(getSimulationId()) : 0;
+    // A row that has these very flags of its own stays as it is: setting them again changes
+    // nothing but tells the tree's model and views of a change. A row disabled under a disabled
+    // parent may be so through the parent alone: it is set again.
+    const auto setFlags = [](QTreeWidgetItem* entry, Qt::ItemFlags flags) {
+        const bool own = (flags & Qt::ItemIsEnabled) || !entry->parent() || !entry->parent()->isDisabled();
+        if (!own || entry->flags() != flags)
+            entry->setFlags(flags);
+    };
     for (int listed = 0; listed < m_pSelectableList.size(); ++listed) {
         const Qt::ItemFlags flags = entryFlags(withinMask(m_pSelectableList.at(listed)->getMask(), inForce));
-        m_pCategoryEntryList.at(listed)->setFlags(flags);
-        m_pHierarchyEntryList.at(listed)->setFlags(flags);
+        setFlags(m_pCategoryEntryList.at(listed), flags);
+        setFlags(m_pHierarchyEntryList.at(listed), flags);
     }
 }
 

@@ -195,16 +195,20 @@ CMainWindow::CMainWindow(QWidget* parent) : QMainWindow(parent, Qt::WindowFlags(
     connect(SimulationManager(), &CSimulationManager::SignalSimulationClosed, this,
             [this, shownObjects, announced](qint64 simulationId) {
                 const bool endAnnounced = announced->remove(simulationId);
-                // What is still registered is not on its way out.
-                const QVector<IDrawable*> keptList = DrawableManager()->getSimulationDrawables(simulationId);
-                const QSet<const IDrawable*> kept(keptList.cbegin(), keptList.cend());
+                const QVector<QPointer<QObject>> noted = shownObjects->take(simulationId);
+                // What is still registered is not on its way out (looked up only for what was noted).
+                QSet<const IDrawable*> kept;
+                if (!noted.isEmpty()) {
+                    const QVector<IDrawable*> keptList = DrawableManager()->getSimulationDrawables(simulationId);
+                    kept = QSet<const IDrawable*>(keptList.cbegin(), keptList.cend());
+                }
                 const auto stays = [&kept](QObject* object) {
                     auto* selectable = qobject_cast<ISelectable*>(object);
                     return selectable ? SelectableManager()->isFound(selectable)
                                       : kept.contains(CDrawable::findTokenDrawable(object));
                 };
                 auto closed = std::make_shared<QSet<QObject*>>();
-                for (const QPointer<QObject>& object : shownObjects->take(simulationId)) {
+                for (const QPointer<QObject>& object : noted) {
                     if (!object || closed->contains(object) || stays(object))
                         continue;
                     closed->insert(object);

@@ -204,16 +204,22 @@ bool CDravoSimulation::readZoneData(bool import)
     }
 
     // Registers the zone's block once its file, block and size agree; a block that
-    // differs marks the zone, one that cannot be read leaves it as it is.
-    const auto registerBlock = [this](CZone* zone, const QString& path, qint64 block) {
+    // differs marks the zone, one that cannot be read leaves it as it is. The handedness of the
+    // blocks registered is found for all of them once the zones are read; a zone's own before
+    // its block is replaced.
+    QVector<CZone*> registered;
+    const auto registerBlock = [this, &registered](CZone* zone, const QString& path, qint64 block) {
         if (path.isEmpty())
             return;
         const IVector3D dimension = CGridIO::getGridDimension(path, block);
         if (dimension == IVector3D(0, 0, 0))
             return;
         // A zone is registered once: a later agreeing line replaces its block.
-        if (zone->getGridStatus() == -1)
+        if (zone->getGridStatus() == -1) {
+            if (registered.removeOne(zone))
+                zone->calcIsRightHand();
             GridManager()->removeGrid(getId(), zone->getId(), zone->getInnerId());
+        }
         if (dimension != zone->getGridDimension()) {
             zone->setGridStatus(1);
             return;
@@ -222,7 +228,7 @@ bool CDravoSimulation::readZoneData(bool import)
         GridManager()->addGrid(getId(), zone->getId(), zone->getInnerId(), path, block, -1.0, dimension,
                                IVector3D(1, 1, 1));
         zone->setGridStatus(-1);
-        zone->calcIsRightHand();
+        registered.append(zone);
     };
 
     // First pass: the zones, their sizes and grid blocks.
@@ -290,6 +296,8 @@ bool CDravoSimulation::readZoneData(bool import)
             registerBlock(current, gridPath, block);
         }
     }
+
+    CZone::calcIsRightHand(registered);
 
     // The zones of this reading, by analyze name.
     QVector<CZone*> readZones;

@@ -69,11 +69,13 @@ bool CDravoSimulation::importPlot3D()
         if (linked.size() > 1 && linked.first() != zone)
             zone->copyItemData(linked.first());
     }
+    QVector<CZone*> made;
     for (qint64 id : zoneIds)
-        if (auto* zone = dynamic_cast<CZone*>(getItem(id, -1))) {
-            zone->calcIsRightHand();
-            zone->createSelectable(-1);
-        }
+        if (auto* zone = dynamic_cast<CZone*>(getItem(id, -1)))
+            made.append(zone);
+    CZone::calcIsRightHand(made);
+    for (CZone* zone : made)
+        zone->createSelectable(-1);
     return true;
 }
 

@@ -23,6 +23,8 @@
 
 #include <QIcon>
 
+#include <optional>
+
 namespace
 {
 const int g_nItemTypeCount = 9;
@@ -79,8 +81,18 @@ bool CDravoSimulation::loadFromByteArray(QByteArray bytes, double version)
             return false;
         }
     }
-    if (!ISimulation::loadFromByteArray(simulationBytes, version))
-        return false;
+    {
+        // Loaded into a simulation without items (an open), the zones find their handedness
+        // together once they are all there.
+        std::optional<CZone::CHandednessTogether> together;
+        if (m_pItemList.isEmpty())
+            together.emplace(*this);
+        if (!ISimulation::loadFromByteArray(simulationBytes, version)) {
+            if (together)
+                together->drop();
+            return false;
+        }
+    }
     if (!importing)
     {
         m_Solver.loadFromByteArray(solverBytes, version);

@@ -8,6 +8,7 @@
 #include "data/io/CGridIO.h"
 #include "data/io/registry/CGridManager.h"
 #include "data/io/registry/CSolutionManager.h"
+#include "data/memory/CMemoryManager.h"
 #include "data/solution/IStructredSolution.h"
 #include "data/variable/CVariableManager.h"
 #include "data/variable/IVariable.h"
@@ -112,11 +113,40 @@ void CZone::registerGrid()
     calcIsRightHand();
 }
 
+namespace
+{
+thread_local CZone::CHandednessTogether* g_pHandednessTogether = nullptr;
+} // namespace
+
+CZone::CHandednessTogether::CHandednessTogether(const ISimulation& simulation)
+    : m_Simulation(simulation), m_pOuter(g_pHandednessTogether)
+{
+    g_pHandednessTogether = this;
+}
+
+CZone::CHandednessTogether::~CHandednessTogether()
+{
+    g_pHandednessTogether = m_pOuter;
+    QVector<CZone*> zones;
+    QSet<const CZone*> listed;
+    for (const QPair<qint64, qint64>& id : qAsConst(m_Zones))
+        if (auto* zone = dynamic_cast<CZone*>(m_Simulation.getItem(id.first, id.second)))
+            if (!listed.contains(zone)) {
+                listed.insert(zone);
+                zones.append(zone);
+            }
+    CZone::calcIsRightHand(zones);
+}
+
 void CZone::calcIsRightHand()
 {
     const ISimulation* simulation = getSimulation();
     if (!simulation)
         return;
+    if (g_pHandednessTogether && &g_pHandednessTogether->m_Simulation == simulation) {
+        g_pHandednessTogether->m_Zones.append(qMakePair(getId(), getInnerId()));
+        return;
+    }
     const auto* dravo = dynamic_cast<const CDravoSimulation*>(simulation);
     if (dravo && dravo->getLoadSimulationLevel() == DravoLoadSimulationBatch)
         return;
@@ -124,6 +154,28 @@ void CZone::calcIsRightHand()
     IGrid* grid = GridManager()->getTransformGrid(getSimulationId(), getId(), -1.0);
     disposer.append(grid);
     setParameter("Grid.IsRHS", grid ? grid->getIsRightHand() : true, true);
+}
+
+void CZone::calcIsRightHand(const QVector<CZone*>& zones)
+{
+    // The grids whose points the handedness reads (as CGrid finds it) are read at once; each
+    // zone's reading then takes its grid's read as if it had read the file itself.
+    QVector<IMemoryItem*> reads;
+    for (const CZone* zone : zones) {
+        const auto* dravo = dynamic_cast<const CDravoSimulation*>(zone->getSimulation());
+        if (!dravo || dravo->getLoadSimulationLevel() == DravoLoadSimulationBatch)
+            continue;
+        CDisposer disposer;
+        IGrid* grid = GridManager()->getTransformGrid(zone->getSimulationId(), zone->getId(), -1.0);
+        disposer.append(grid);
+        if (grid && !grid->is2D() && grid->getIJKOffset() == IVector3D(1, 1, 1))
+            if (IMemoryItem* item = MemoryManager()->getMemoryItem(grid->getMemoryItemId(), false))
+                reads.append(item);
+    }
+    if (reads.size() > 1)
+        MemoryManager()->PrefetchMemoryItems(reads);
+    for (CZone* zone : zones)
+        zone->calcIsRightHand();
 }
 
 void CZone::setGridTransform(const DMatrix4x4& transform)

@@ -68,6 +68,25 @@ public:
     void registerGrid() override;
     // Stores "Grid.IsRHS" from the placed grid (true without one); nothing in batch mode.
     void calcIsRightHand();
+    // calcIsRightHand of each zone, the grids it reads read together on the pool first.
+    static void calcIsRightHand(const QVector<CZone*>& zones);
+    // While one lives on this thread, calcIsRightHand of a zone of its simulation is put off to
+    // its end, where the zones then in the simulation find theirs together; drop() forgets them.
+    class CHandednessTogether
+    {
+    public:
+        explicit CHandednessTogether(const ISimulation& simulation);
+        ~CHandednessTogether();
+        CHandednessTogether(const CHandednessTogether&) = delete;
+        CHandednessTogether& operator=(const CHandednessTogether&) = delete;
+        void drop() { m_Zones.clear(); }
+
+    private:
+        friend class CZone;
+        const ISimulation& m_Simulation;
+        QVector<QPair<qint64, qint64>> m_Zones;
+        CHandednessTogether* m_pOuter;
+    };
     // Stores "Grid.Transform" and recomputes "Grid.IsRHS".
     void setGridTransform(const DMatrix4x4& transform) override;
     // Moves the zone's grid (after its current placement when compose is set), then its children.

@@ -214,20 +214,23 @@ void CDravoModule::SlotImportGlobalLog()
             return;
         }
     }
-    const CImportViewFit fit(getActiveViewId());
-    const QByteArray snapshot = simulation->saveStateByteArray();
-    simulation->startAction();
-    simulation->setIsImporting(true);
-    simulation->setImportIdOffset(simulation->generateItemId() - 1);
     CWaitCursor wait;
-    const bool ok = simulation->importGlobalLog(fileName);
-    simulation->setImportIdOffset(0);
-    simulation->setIsImporting(false);
-    if (ok) {
-        simulation->endAction(false);
-    } else {
-        simulation->endAction(true);
-        simulation->loadStateFromByteArray(snapshot);
+    {
+        // A view that showed nothing is fitted to the zones before its first paint of them.
+        const CImportViewFit fit(getActiveViewId());
+        const QByteArray snapshot = simulation->saveStateByteArray();
+        simulation->startAction();
+        simulation->setIsImporting(true);
+        simulation->setImportIdOffset(simulation->generateItemId() - 1);
+        const bool ok = simulation->importGlobalLog(fileName);
+        simulation->setImportIdOffset(0);
+        simulation->setIsImporting(false);
+        if (ok) {
+            simulation->endAction(false);
+        } else {
+            simulation->endAction(true);
+            simulation->loadStateFromByteArray(snapshot);
+        }
     }
     simulation->refreshViews();
 }

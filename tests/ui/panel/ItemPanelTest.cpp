@@ -235,6 +235,47 @@ TEST_F(ItemPanelTest, HierarchyFollowsParentsAndRehomesChildrenLastFirst)
     EXPECT_EQ(header(1)->text(0), "Bodies (0 / 1)");
 }
 
+TEST_F(ItemPanelTest, MasksInTurnEnableAndDisableParentsAndChildrenInBothTrees)
+{
+    CTextSelectable* parent = add("parent", 1);
+    CTextSelectable* child = add("child", 2, 0, parent);
+    add("grandchild", 2, 0, child);
+    ASSERT_EQ(visibleRows(hierarchyTree()), (QStringList{"parent", "-child", "--grandchild"}));
+    // The rows of the one at the depth in the hierarchy: in its category, and in the hierarchy.
+    const auto rows = [&](int depth) {
+        QTreeWidgetItem* inHierarchy = hierarchyTree()->topLevelItem(0);
+        for (int d = 0; d < depth; ++d)
+            inHierarchy = inHierarchy->child(0);
+        QTreeWidgetItem* inCategory = depth == 0 ? header(0)->child(0) : header(1)->child(depth - 1);
+        EXPECT_EQ(inCategory->text(0), inHierarchy->text(0));
+        return std::make_pair(inCategory, inHierarchy);
+    };
+    // Each mask in force after the one before it (some twice): which of parent, child and
+    // grandchild are enabled. A child enabled of its own stays disabled under a disabled parent in
+    // the hierarchy, and comes back with the parent.
+    const struct
+    {
+        qint64 mask;
+        bool parent, child, grandchild, childInHierarchy;
+    } steps[] = {{-1, true, true, true, true},   {1, true, false, false, false},  {1, true, false, false, false},
+                 {2, false, true, true, false},  {2, false, true, true, false},   {-1, true, true, true, true},
+                 {2, false, true, true, false},  {0, false, false, false, false}, {0, false, false, false, false},
+                 {3, true, true, true, true},    {3, true, true, true, true},     {1, true, false, false, false},
+                 {-1, true, true, true, true}};
+    for (const auto& step : steps) {
+        module()->m_nMask = step.mask;
+        m_pPanel->updateMask();
+        SCOPED_TRACE(step.mask);
+        EXPECT_EQ(rows(0).first->isDisabled(), !step.parent);
+        EXPECT_EQ(rows(0).second->isDisabled(), !step.parent);
+        EXPECT_EQ(rows(1).first->isDisabled(), !step.child);
+        EXPECT_EQ(rows(1).second->isDisabled(), !step.childInHierarchy);
+        EXPECT_EQ(rows(2).first->isDisabled(), !step.grandchild);
+        EXPECT_EQ(rows(2).second->isDisabled(), !step.childInHierarchy);
+        EXPECT_TRUE(rows(1).first->flags() & Qt::ItemIsSelectable);
+    }
+}
+
 TEST_F(ItemPanelTest, FilterMatchesWithoutCaseAndKeepsAncestorsOfMatches)
 {
     CTextSelectable* parent = add("Group", 1);

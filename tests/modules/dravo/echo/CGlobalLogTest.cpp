@@ -147,22 +147,28 @@ TEST_F(CGlobalLog, ZonesTakeTheirNamesSizesAndGridFiles)
 TEST_F(CGlobalLog, GridBlocksRegisterOnceFileBlockAndSizeAgree)
 {
     ASSERT_TRUE(QDir(m_Folder.path()).mkpath("grids"));
-    ASSERT_TRUE(writeZoneGridFile(m_Folder.filePath("grids/b.xyz"), {IVector3D(4, 3, 2), IVector3D(5, 3, 2)}));
+    // The second block is left-handed.
+    ASSERT_TRUE(
+        writeZoneGridFile(m_Folder.filePath("grids/b.xyz"), {IVector3D(4, 3, 2), IVector3D(5, 3, 2)}, {1.0, -1.0}));
     const int before = GridManager()->getGridCount();
-    // Size before the file, size after it, a differing block, an unreadable
-    // block number, and a heading read twice.
+    // Size before the file, size after it, a differing block, an unreadable block number, a
+    // heading read twice, and a block registered then replaced by a differing one.
     loadZones({"# zone a", "# zone size: 4 x 3 x 2", "# grid file: grids/b.xyz:1", "# zone b", "# grid file: grids/b.xyz:2",
                "# zone size: 5 x 3 x 2", "# zone c", "# zone size: 4 x 3 x 2", "# grid file: grids/b.xyz:2", "# zone d",
                "# zone size: 4 x 3 x 2", "# grid file: grids/b.xyz:0", "# grid file: grids/b.xyz:x", "# zone a",
-               "# zone size: 4 x 3 x 2"});
+               "# zone size: 4 x 3 x 2", "# zone e", "# zone size: 5 x 3 x 2", "# grid file: grids/b.xyz:2",
+               "# grid file: grids/b.xyz:1"});
     const QString path = QDir::cleanPath(m_Folder.filePath("grids/b.xyz"));
+    // The handedness is that of the block last registered (right-handed without one).
     struct SCase
     {
         const char* name;
         qint64 status;
         qint64 block;
+        bool rightHanded;
     };
-    const SCase cases[] = {{"a", -1, 0}, {"b", -1, 1}, {"c", 1, 1}, {"d", 0, -1}};
+    const SCase cases[] = {{"a", -1, 0, true}, {"b", -1, 1, false}, {"c", 1, 1, true}, {"d", 0, -1, true},
+                           {"e", 1, 0, false}};
     for (const SCase& c : cases) {
         SCOPED_TRACE(c.name);
         auto* zone = named<CZone>(ItemTypeZone, c.name);
@@ -170,8 +176,9 @@ TEST_F(CGlobalLog, GridBlocksRegisterOnceFileBlockAndSizeAgree)
         EXPECT_EQ(zone->getGridStatus(), c.status);
         EXPECT_EQ(zone->getGridFileIndex(), c.block);
         EXPECT_EQ(zone->getGridAbsoluteFileName(), c.block < 0 ? QString() : path);
+        EXPECT_EQ(zone->getIsRightHand(), c.rightHanded);
     }
-    EXPECT_EQ(m_pSimulation->getItemList(ItemTypeZone).size(), 4);
+    EXPECT_EQ(m_pSimulation->getItemList(ItemTypeZone).size(), 5);
     EXPECT_EQ(GridManager()->getGridCount(), before + 2);
     EXPECT_EQ(m_pSimulation->getTimeCodeCount(), 0);
 }

@@ -1,8 +1,10 @@
 // The camera across grid imports of a new Dravo simulation in the real main
 // window: File > Import > "Plot3D..." into the empty view fits the view to
-// the zones; a later import leaves the camera the user chose.
+// the zones; a later import leaves the camera the user chose. An echo
+// imported into the empty view is drawn once, fitted.
 
 #include "modules/dravo/CDravoWindowFixture.h"
+#include "modules/dravo/ZoneGridFiles.h"
 
 #include "common/Plot3DFixtures.h"
 #include "modules/common/ViewPane.h"
@@ -28,6 +30,18 @@ protected:
         });
         return trigger({"File", "Import", "Plot3D..."});
     }
+    // The window shown (the drawables get their points in a paint) and its active view; null
+    // without a display.
+    COpenGLDrawer* shownView()
+    {
+        m_pWindow->resize(800, 600);
+        m_pWindow->show();
+        if (!QTest::qWaitForWindowExposed(m_pWindow.get()))
+            return nullptr;
+        COglViewer* pane = findViewPane(m_pWindow->getActiveViewId());
+        EXPECT_TRUE(pane);
+        return pane ? pane->getOpenGLDrawer() : nullptr;
+    }
 };
 } // namespace
 
@@ -38,14 +52,9 @@ TEST_F(CDravoImportFitWindowTest, TheFirstImportFitsTheEmptyViewAndTheNextKeepsT
     ASSERT_TRUE(plot3dGrid(layout, {IVector3D(3, 3, 3)}).write(first));
     const QString second = m_Folder.filePath("second.x");
     ASSERT_TRUE(plot3dGrid(layout, {IVector3D(4, 2, 2)}).write(second));
-    // The drawables get their points in a paint: the window is shown.
-    m_pWindow->resize(800, 600);
-    m_pWindow->show();
-    if (!QTest::qWaitForWindowExposed(m_pWindow.get()))
+    COpenGLDrawer* view = shownView();
+    if (!view)
         GTEST_SKIP() << "no display";
-    COglViewer* pane = findViewPane(m_pWindow->getActiveViewId());
-    ASSERT_TRUE(pane);
-    COpenGLDrawer* view = pane->getOpenGLDrawer();
     EXPECT_FALSE(view->showsDrawables());
     const QByteArray empty = view->getCamera().saveToByteArray();
 
@@ -63,4 +72,30 @@ TEST_F(CDravoImportFitWindowTest, TheFirstImportFitsTheEmptyViewAndTheNextKeepsT
     ASSERT_TRUE(importGrid(second));
     EXPECT_EQ(m_pSimulation->getItemIdList(ItemTypeZone).size(), 2);
     EXPECT_EQ(view->getCamera().saveToByteArray(), chosen);
+}
+
+TEST_F(CDravoImportFitWindowTest, AnEchoImportedIntoTheEmptyViewIsDrawnOnceFitted)
+{
+    const QString echo = write({"# Execution H-hour: 10:00", "########## boundary conditions and grid topology ##########",
+                                "# zone Wing", "# zone size: 5 x 4 x 3", "# grid file: wing.x:1", "#############"},
+                               "run/global.log");
+    ASSERT_TRUE(writeZoneGridFile(m_Folder.filePath("run/wing.x"), {IVector3D(5, 4, 3)}));
+    COpenGLDrawer* view = shownView();
+    if (!view)
+        GTEST_SKIP() << "no display";
+    QCoreApplication::processEvents();
+    const QByteArray empty = view->getCamera().saveToByteArray();
+    const qint64 frames = view->getDrawnFrameCount();
+
+    TestPrompt().answer(echo);
+    ASSERT_TRUE(trigger({"File", "Import", "Global.log..."}));
+    QCoreApplication::processEvents();
+    ASSERT_EQ(m_pSimulation->getItemIdList(ItemTypeZone).size(), 1);
+    ASSERT_TRUE(view->showsDrawables());
+    // The one frame drawn shows the zone fitted, as Zoom to Fit shows it.
+    EXPECT_EQ(view->getDrawnFrameCount(), frames + 1);
+    const QByteArray fitted = view->getCamera().saveToByteArray();
+    EXPECT_NE(fitted, empty);
+    view->zoomToDrawables();
+    EXPECT_EQ(view->getCamera().saveToByteArray(), fitted);
 }
