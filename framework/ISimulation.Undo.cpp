@@ -538,33 +538,38 @@ QByteArray ISimulation::itemPiecesBytes(const SItemPieces& pieces)
         writer.reserve(int(size));
     writer << pieces.own << qint64(pieces.pieces.size());
     for (const SItemPiece& piece : pieces.pieces) {
-        writer << piece.id << piece.innerId << piece.present << piece.position << piece.type << piece.kind
-               << piece.bytes << qint32(piece.views.size());
+        writePieceHead(writer, piece, piece.views.size());
         for (int i = 0; i < piece.views.size(); ++i)
             writer << piece.views.at(i) << piece.displays.at(i);
     }
     return writer.bytes();
 }
 
-bool ISimulation::readItemPieces(const QByteArray& bytes, SItemPieces* pieces)
+void ISimulation::writePieceHead(CByteWriter& writer, const SItemPiece& piece, int views)
+{
+    writer << piece.id << piece.innerId << piece.present << piece.position << piece.type << piece.kind << piece.bytes
+           << qint32(views);
+}
+
+bool ISimulation::readItemPieces(const QByteArray& bytes, SItemPieces* pieces, bool views)
 {
     pieces->pieces.clear();
     CByteReader reader(bytes);
     qint64 count = 0;
     // A piece holds at least its five ids and numbers, its flag, a byte-array length and a view count.
-    if (!reader.read(pieces->own) || !reader.readCount(count, 5 * 8 + 1 + 4 + 4))
+    if (!readBytes(reader, bytes, views, &pieces->own) || !reader.readCount(count, 5 * 8 + 1 + 4 + 4))
         return false;
     for (qint64 n = 0; n < count; ++n) {
         SItemPiece piece;
-        qint32 views = 0;
+        qint32 viewCount = 0;
         if (!reader.read(piece.id) || !reader.read(piece.innerId) || !reader.read(piece.present) ||
             !reader.read(piece.position) || !reader.read(piece.type) || !reader.read(piece.kind) ||
-            !reader.read(piece.bytes) || !reader.readCount(views, 8 + 4))
+            !readBytes(reader, bytes, views, &piece.bytes) || !reader.readCount(viewCount, 8 + 4))
             return false;
-        for (qint32 i = 0; i < views; ++i) {
+        for (qint32 i = 0; i < viewCount; ++i) {
             qint64 viewId = -1;
             QByteArray display;
-            if (!reader.read(viewId) || !reader.read(display))
+            if (!reader.read(viewId) || !readBytes(reader, bytes, views, &display))
                 return false;
             piece.views.append(viewId);
             piece.displays.append(display);
@@ -604,13 +609,49 @@ ISimulation::SItemPieces ISimulation::writeItemPieces(const QVector<QPair<qint64
             pieces.pieces.append(writeItemPiece(m_pItemList.at(int(position)), int(position), views));
             continue;
         }
-        SItemPiece piece;
-        piece.id = id.first;
-        piece.innerId = id.second;
-        piece.present = false;
-        pieces.pieces.append(piece);
+        pieces.pieces.append(absentPiece(id));
     }
     return pieces;
+}
+
+ISimulation::SItemPiece ISimulation::absentPiece(const QPair<qint64, qint64>& id)
+{
+    SItemPiece piece;
+    piece.id = id.first;
+    piece.innerId = id.second;
+    piece.present = false;
+    return piece;
+}
+
+QByteArray ISimulation::writeItemPiecesBytes(const QVector<QPair<qint64, qint64>>& ids, bool withOwn) const
+{
+    // Written as the whole state writes them: without draw counts.
+    const DisplayComparison::CWithoutDrawCounts counts;
+    const QVector<qint64> views = SimulationManager()->getSimulationViewIdList(getId());
+    CByteWriter writer;
+    writer << (withOwn ? saveOwnToByteArray() : QByteArray()) << qint64(ids.size());
+    for (const QPair<qint64, qint64>& id : ids) {
+        const qint64 position = getItemIndex(id.first, id.second);
+        if (position < 0) {
+            writePieceHead(writer, absentPiece(id), 0);
+            continue;
+        }
+        // Each item's display goes into the bytes as it is written.
+        const CItem* item = m_pItemList.at(int(position));
+        SItemPiece head;
+        head.id = item->getId();
+        head.innerId = item->getInnerId();
+        head.position = position;
+        head.type = item->getItemType();
+        head.kind = item->getItemKind();
+        head.bytes = item->saveToByteArray();
+        writePieceHead(writer, head, views.size());
+        for (qint64 viewId : views) {
+            writer << viewId;
+            item->writeDispTo(writer, viewId);
+        }
+    }
+    return writer.bytes();
 }
 
 bool ISimulation::getIsPiecesNow(const SItemPieces& pieces) const
@@ -852,8 +893,12 @@ ISimulation::SUndoStep ISimulation::loadStep(const SUndoStep& step, const QVecto
         SItemPieces pieces;
         if (!readItemPieces(step.state.join(), &pieces))
             Debugger()->Debug(QString("Simulation %1: an undo step of items does not read").arg(getId()));
-        const SItemPieces now = writeItemPieces(pieceIds(pieces.pieces), !pieces.own.isNull());
-        back.state.take(itemPiecesBytes(now), sharingSteps({&step.state}, towards, from));
+        // What the items write now goes into the step back as it is written; the pieces compared
+        // with it are views of those bytes, which live through this load.
+        const QByteArray nowBytes = writeItemPiecesBytes(pieceIds(pieces.pieces), !pieces.own.isNull());
+        SItemPieces now;
+        readItemPieces(nowBytes, &now, true);
+        back.state.take(nowBytes, sharingSteps({&step.state}, towards, from));
 #ifndef QT_NO_DEBUG
         // From the state the step was made in, its pieces take the whole state to the other one
         // (after other changes outside any step, only the items are known).

@@ -499,10 +499,17 @@ private:
 #endif
     };
     static QByteArray itemPiecesBytes(const SItemPieces& pieces);
-    static bool readItemPieces(const QByteArray& bytes, SItemPieces* pieces);
-    // The pieces the items write now, named by their ids (an absent one for ids of no item), with
-    // the model bytes of no item when withOwn.
+    // With views, the pieces' bytes are views of the given bytes (to compare while they live).
+    static bool readItemPieces(const QByteArray& bytes, SItemPieces* pieces, bool views = false);
+    // The bytes of the pieces the items write now (as itemPiecesBytes writes them), named by their
+    // ids (an absent one for ids of no item), with the model bytes of no item when withOwn.
+    QByteArray writeItemPiecesBytes(const QVector<QPair<qint64, qint64>>& ids, bool withOwn) const;
+    // The pieces the items write now, as writeItemPiecesBytes writes them.
     SItemPieces writeItemPieces(const QVector<QPair<qint64, qint64>>& ids, bool withOwn) const;
+    // The piece of ids no item has.
+    static SItemPiece absentPiece(const QPair<qint64, qint64>& id);
+    // A piece's ids, numbers, flag and bytes and its count of views, as itemPiecesBytes writes them.
+    static void writePieceHead(CByteWriter& writer, const SItemPiece& piece, int views);
     SItemPiece writeItemPiece(const CItem* item, int position, const QVector<qint64>& views) const;
     static QVector<QPair<qint64, qint64>> pieceIds(const QVector<SItemPiece>& pieces);
     // Whether the items write the pieces now.
