@@ -350,7 +350,8 @@ void ISimulation::startAction()
 {
     if (m_nStartActionCount == 0) {
         m_NewFromLoad.clear();
-        m_PendingItems = SItemPieces();
+        m_PendingItemBytes = QByteArray();
+        m_nPendingItemCount = 0;
         m_bPendingStructure = false;
         m_PendingPieceIds.clear();
         m_baPendingState = saveStateByteArray();
@@ -391,7 +392,8 @@ void ISimulation::startItemsAction(const QVector<const CItem*>& items)
     m_baPendingState.clear();
     m_bPendingStructure = false;
     m_PendingPieceIds.clear();
-    m_PendingItems = writeItemPieces(ids, false);
+    m_PendingItemBytes = writeItemPiecesBytes(ids, false);
+    m_nPendingItemCount = ids.size();
 #ifndef QT_NO_DEBUG
     m_baPendingCheckState = checkState(*this);
 #endif
@@ -407,7 +409,8 @@ void ISimulation::startStructureAction(const QVector<const CItem*>& items)
     const QVector<QPair<qint64, qint64>> ids = ownItemIds(*this, items);
     m_NewFromLoad.clear();
     m_baPendingState.clear();
-    m_PendingItems = writeItemPieces(ids, true);
+    m_PendingItemBytes = writeItemPiecesBytes(ids, true);
+    m_nPendingItemCount = ids.size();
     m_PendingPieceIds = QSet<QPair<qint64, qint64>>(ids.cbegin(), ids.cend());
     m_bPendingStructure = true;
 #ifndef QT_NO_DEBUG
@@ -477,17 +480,14 @@ void ISimulation::notePendingItem(const CItem* item, int position, bool absent)
     if (!m_bPendingStructure || m_PendingPieceIds.contains(pair))
         return;
     m_PendingPieceIds.insert(pair);
-    if (absent) {
-        SItemPiece piece;
-        piece.id = pair.first;
-        piece.innerId = pair.second;
-        piece.present = false;
-        m_PendingItems.pieces.append(piece);
-        return;
-    }
     const DisplayComparison::CWithoutDrawCounts counts;
-    m_PendingItems.pieces.append(
-        writeItemPiece(item, position, SimulationManager()->getSimulationViewIdList(getId())));
+    CByteWriter writer;
+    if (absent)
+        writePieceHead(writer, absentPiece(pair), 0);
+    else
+        writeItemPiece(writer, *item, position, SimulationManager()->getSimulationViewIdList(getId()));
+    m_PendingItemBytes += writer.bytes();
+    ++m_nPendingItemCount;
 }
 
 void ISimulation::notePendingNamers(const QSet<qint64>& ids)
@@ -524,25 +524,15 @@ QVector<QPair<qint64, qint64>> ISimulation::pieceIds(const QVector<SItemPiece>& 
     return ids;
 }
 
-QByteArray ISimulation::itemPiecesBytes(const SItemPieces& pieces)
+void ISimulation::setPieceCount(QByteArray& bytes, qint64 count)
 {
-    // Room for every piece at once: the bytes of many items are not copied again as they grow.
-    qint64 size = 4 + qint64(pieces.own.size()) + 8;
-    for (const SItemPiece& piece : pieces.pieces) {
-        size += 5 * 8 + 1 + 4 + piece.bytes.size() + 4;
-        for (const QByteArray& display : piece.displays)
-            size += 8 + 4 + display.size();
-    }
-    CByteWriter writer;
-    if (size < std::numeric_limits<int>::max())
-        writer.reserve(int(size));
-    writer << pieces.own << qint64(pieces.pieces.size());
-    for (const SItemPiece& piece : pieces.pieces) {
-        writePieceHead(writer, piece, piece.views.size());
-        for (int i = 0; i < piece.views.size(); ++i)
-            writer << piece.views.at(i) << piece.displays.at(i);
-    }
-    return writer.bytes();
+    // The count follows the model bytes of no item, written as a byte array (a null one as its length alone).
+    if (bytes.size() < 4)
+        return;
+    const quint32 length = qFromBigEndian<quint32>(bytes.constData());
+    const qint64 at = 4 + (length == 0xFFFFFFFFu ? 0 : qint64(length));
+    if (at + 8 <= bytes.size())
+        qToBigEndian<quint64>(quint64(count), bytes.data() + at);
 }
 
 void ISimulation::writePieceHead(CByteWriter& writer, const SItemPiece& piece, int views)
@@ -579,41 +569,6 @@ bool ISimulation::readItemPieces(const QByteArray& bytes, SItemPieces* pieces, b
     return reader.atEnd();
 }
 
-ISimulation::SItemPiece ISimulation::writeItemPiece(const CItem* item, int position,
-                                                    const QVector<qint64>& views) const
-{
-    SItemPiece piece;
-    piece.id = item->getId();
-    piece.innerId = item->getInnerId();
-    piece.position = position;
-    piece.type = item->getItemType();
-    piece.kind = item->getItemKind();
-    piece.bytes = item->saveToByteArray();
-    piece.views = views;
-    for (qint64 viewId : views)
-        piece.displays.append(item->saveDispToByteArray(viewId));
-    return piece;
-}
-
-ISimulation::SItemPieces ISimulation::writeItemPieces(const QVector<QPair<qint64, qint64>>& ids, bool withOwn) const
-{
-    // Written as the whole state writes them: without draw counts.
-    const DisplayComparison::CWithoutDrawCounts counts;
-    const QVector<qint64> views = SimulationManager()->getSimulationViewIdList(getId());
-    SItemPieces pieces;
-    if (withOwn)
-        pieces.own = saveOwnToByteArray();
-    for (const QPair<qint64, qint64>& id : ids) {
-        const qint64 position = getItemIndex(id.first, id.second);
-        if (position >= 0) {
-            pieces.pieces.append(writeItemPiece(m_pItemList.at(int(position)), int(position), views));
-            continue;
-        }
-        pieces.pieces.append(absentPiece(id));
-    }
-    return pieces;
-}
-
 ISimulation::SItemPiece ISimulation::absentPiece(const QPair<qint64, qint64>& id)
 {
     SItemPiece piece;
@@ -621,6 +576,24 @@ ISimulation::SItemPiece ISimulation::absentPiece(const QPair<qint64, qint64>& id
     piece.innerId = id.second;
     piece.present = false;
     return piece;
+}
+
+void ISimulation::writeItemPiece(CByteWriter& writer, const CItem& item, qint64 position,
+                                 const QVector<qint64>& views)
+{
+    SItemPiece head;
+    head.id = item.getId();
+    head.innerId = item.getInnerId();
+    head.position = position;
+    head.type = item.getItemType();
+    head.kind = item.getItemKind();
+    head.bytes = item.saveToByteArray();
+    writePieceHead(writer, head, views.size());
+    // The item's display goes into the bytes as it is written.
+    for (qint64 viewId : views) {
+        writer << viewId;
+        item.writeDispTo(writer, viewId);
+    }
 }
 
 QByteArray ISimulation::writeItemPiecesBytes(const QVector<QPair<qint64, qint64>>& ids, bool withOwn) const
@@ -632,24 +605,10 @@ QByteArray ISimulation::writeItemPiecesBytes(const QVector<QPair<qint64, qint64>
     writer << (withOwn ? saveOwnToByteArray() : QByteArray()) << qint64(ids.size());
     for (const QPair<qint64, qint64>& id : ids) {
         const qint64 position = getItemIndex(id.first, id.second);
-        if (position < 0) {
+        if (position < 0)
             writePieceHead(writer, absentPiece(id), 0);
-            continue;
-        }
-        // Each item's display goes into the bytes as it is written.
-        const CItem* item = m_pItemList.at(int(position));
-        SItemPiece head;
-        head.id = item->getId();
-        head.innerId = item->getInnerId();
-        head.position = position;
-        head.type = item->getItemType();
-        head.kind = item->getItemKind();
-        head.bytes = item->saveToByteArray();
-        writePieceHead(writer, head, views.size());
-        for (qint64 viewId : views) {
-            writer << viewId;
-            item->writeDispTo(writer, viewId);
-        }
+        else
+            writeItemPiece(writer, *m_pItemList.at(int(position)), position, views);
     }
     return writer.bytes();
 }
@@ -841,8 +800,12 @@ void ISimulation::endAction(bool cancel)
     SUndoStep step;
     const bool structure = std::exchange(m_bPendingStructure, false);
     m_PendingPieceIds.clear();
-    if (structure || !m_PendingItems.pieces.isEmpty()) {
-        const SItemPieces before = std::exchange(m_PendingItems, {});
+    if (structure || m_nPendingItemCount > 0) {
+        // The pieces noted are the step's bytes as they are; those compared are views of them.
+        QByteArray bytes = std::exchange(m_PendingItemBytes, {});
+        setPieceCount(bytes, std::exchange(m_nPendingItemCount, 0));
+        SItemPieces before;
+        readItemPieces(bytes, &before, true);
         const QByteArray checkBefore = std::exchange(m_baPendingCheckState, {});
         if (cancel || getIsPiecesNow(before))
             return;
@@ -854,7 +817,7 @@ void ISimulation::endAction(bool cancel)
         Q_UNUSED(checkBefore);
 #endif
         step.items = true;
-        step.state.take(itemPiecesBytes(before), sharingSteps({}, m_UndoList, QVector<SUndoStep>()));
+        step.state.take(bytes, sharingSteps({}, m_UndoList, QVector<SUndoStep>()));
     } else {
         if (m_baPendingState.isEmpty())
             return;
