@@ -843,8 +843,10 @@ bool ISimulation::isSameStep(const SUndoStep& step) const
 {
     if (!step.isItems())
         return isSameState(*this, step.state);
+    // Compared as views of the step's bytes, which live through the comparison.
+    const QByteArray bytes = step.state.join();
     SItemPieces pieces;
-    return readItemPieces(step.state.join(), &pieces) && getIsPiecesNow(pieces);
+    return readItemPieces(bytes, &pieces, true) && getIsPiecesNow(pieces);
 }
 
 ISimulation::SUndoStep ISimulation::loadStep(const SUndoStep& step, const QVector<SUndoStep>& towards,
