@@ -23,6 +23,29 @@ bool isFinitePlane(const SViewPlaneDisplay& plane)
 }
 
 // Reads that many byte arrays onto the list.
+// Reads a byte array as the reader does, as a view of the given bytes the reader reads when
+// asked (it lives no longer than they do).
+bool readArray(CByteReader& reader, const QByteArray& bytes, bool view, QByteArray* value)
+{
+    if (!view)
+        return reader.read(*value);
+    const qint64 at = reader.position();
+    quint32 length = 0;
+    if (!reader.read(length))
+        return false;
+    if (length == 0xFFFFFFFFu) {
+        *value = QByteArray();
+        return true;
+    }
+    if (qint64(length) > reader.remaining() || !reader.seek(at + 4 + qint64(length))) {
+        reader.seek(at);
+        return reader.read(*value);
+    }
+    *value = length == 0 ? QByteArray(bytes.constData() + at + 4, 0)
+                         : QByteArray::fromRawData(bytes.constData() + at + 4, int(length));
+    return true;
+}
+
 bool readArrays(CByteReader& reader, qint64 count, QVector<QByteArray>* list)
 {
     for (qint64 i = 0; i < count; ++i) {
@@ -95,7 +118,7 @@ void writeViewDisplayField(const SViewDisplay& display, bool withStreamlines, CB
     writer.endArray(start);
 }
 
-bool parseViewDisplay(const QByteArray& bytes, bool withStreamlines, SViewDisplay* display)
+bool parseViewDisplay(const QByteArray& bytes, bool withStreamlines, SViewDisplay* display, bool itemViews)
 {
     *display = SViewDisplay();
     CByteReader reader(bytes);
@@ -104,7 +127,7 @@ bool parseViewDisplay(const QByteArray& bytes, bool withStreamlines, SViewDispla
         return false;
     for (qint64 i = 0; i < count; ++i) {
         SViewItemDisplay item;
-        if (!reader.read(item.identification) || !reader.read(item.display))
+        if (!reader.read(item.identification) || !readArray(reader, bytes, itemViews, &item.display))
             return false;
         display->items.append(item);
     }
