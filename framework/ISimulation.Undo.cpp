@@ -4,6 +4,7 @@
 
 #include "framework/ISimulation.h"
 
+#include "core/ByteArrayViews.h"
 #include "core/CByteReader.h"
 #include "core/CByteWriter.h"
 #include "core/DisplayComparison.h"
@@ -110,35 +111,12 @@ struct SState
     QVector<bool> transients;
 };
 
-// Reads a byte array as the reader does; a view shares the bytes instead of copying them (it
-// lives no longer than they do).
-bool readBytes(CByteReader& reader, const QByteArray& bytes, bool view, QByteArray* value)
-{
-    if (!view)
-        return reader.read(*value);
-    quint32 length = 0;
-    const qint64 at = reader.position();
-    if (!reader.read(length))
-        return false;
-    if (length == 0xFFFFFFFFu) {
-        *value = QByteArray();
-        return true;
-    }
-    if (qint64(length) > reader.remaining() || !reader.seek(at + 4 + qint64(length))) {
-        reader.seek(at);
-        return reader.read(*value);
-    }
-    *value = length == 0 ? QByteArray(bytes.constData() + at + 4, 0)
-                         : QByteArray::fromRawData(bytes.constData() + at + 4, int(length));
-    return true;
-}
-
 // atEnd, when given, tells whether the state took the bytes to their end. With views, the model
 // and display bytes share the given bytes (for a comparison that holds them while it runs).
 bool parseState(const QByteArray& bytes, bool withData, SState* state, bool* atEnd = nullptr, bool views = false)
 {
     CByteReader reader(bytes);
-    if (withData && !readBytes(reader, bytes, views, &state->data))
+    if (withData && !readByteArray(reader, bytes, views, &state->data))
         return false;
     qint32 count = 0;
     if (!reader.readCount(count, 8 + 4))
@@ -151,7 +129,7 @@ bool parseState(const QByteArray& bytes, bool withData, SState* state, bool* atE
     }
     for (qint32 i = 0; i < count; ++i) {
         QByteArray display;
-        if (!readBytes(reader, bytes, views, &display))
+        if (!readByteArray(reader, bytes, views, &display))
             return false;
         state->displays.append(display);
     }
@@ -547,19 +525,19 @@ bool ISimulation::readItemPieces(const QByteArray& bytes, SItemPieces* pieces, b
     CByteReader reader(bytes);
     qint64 count = 0;
     // A piece holds at least its five ids and numbers, its flag, a byte-array length and a view count.
-    if (!readBytes(reader, bytes, views, &pieces->own) || !reader.readCount(count, 5 * 8 + 1 + 4 + 4))
+    if (!readByteArray(reader, bytes, views, &pieces->own) || !reader.readCount(count, 5 * 8 + 1 + 4 + 4))
         return false;
     for (qint64 n = 0; n < count; ++n) {
         SItemPiece piece;
         qint32 viewCount = 0;
         if (!reader.read(piece.id) || !reader.read(piece.innerId) || !reader.read(piece.present) ||
             !reader.read(piece.position) || !reader.read(piece.type) || !reader.read(piece.kind) ||
-            !readBytes(reader, bytes, views, &piece.bytes) || !reader.readCount(viewCount, 8 + 4))
+            !readByteArray(reader, bytes, views, &piece.bytes) || !reader.readCount(viewCount, 8 + 4))
             return false;
         for (qint32 i = 0; i < viewCount; ++i) {
             qint64 viewId = -1;
             QByteArray display;
-            if (!reader.read(viewId) || !readBytes(reader, bytes, views, &display))
+            if (!reader.read(viewId) || !readByteArray(reader, bytes, views, &display))
                 return false;
             piece.views.append(viewId);
             piece.displays.append(display);

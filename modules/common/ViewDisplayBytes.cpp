@@ -1,5 +1,6 @@
 #include "modules/common/ViewDisplayBytes.h"
 
+#include "core/ByteArrayViews.h"
 #include "core/CByteReader.h"
 #include "core/CByteWriter.h"
 #include "framework/CItem.h"
@@ -23,29 +24,6 @@ bool isFinitePlane(const SViewPlaneDisplay& plane)
 }
 
 // Reads that many byte arrays onto the list.
-// Reads a byte array as the reader does, as a view of the given bytes the reader reads when
-// asked (it lives no longer than they do).
-bool readArray(CByteReader& reader, const QByteArray& bytes, bool view, QByteArray* value)
-{
-    if (!view)
-        return reader.read(*value);
-    const qint64 at = reader.position();
-    quint32 length = 0;
-    if (!reader.read(length))
-        return false;
-    if (length == 0xFFFFFFFFu) {
-        *value = QByteArray();
-        return true;
-    }
-    if (qint64(length) > reader.remaining() || !reader.seek(at + 4 + qint64(length))) {
-        reader.seek(at);
-        return reader.read(*value);
-    }
-    *value = length == 0 ? QByteArray(bytes.constData() + at + 4, 0)
-                         : QByteArray::fromRawData(bytes.constData() + at + 4, int(length));
-    return true;
-}
-
 bool readArrays(CByteReader& reader, qint64 count, QVector<QByteArray>* list)
 {
     for (qint64 i = 0; i < count; ++i) {
@@ -127,7 +105,7 @@ bool parseViewDisplay(const QByteArray& bytes, bool withStreamlines, SViewDispla
         return false;
     for (qint64 i = 0; i < count; ++i) {
         SViewItemDisplay item;
-        if (!reader.read(item.identification) || !readArray(reader, bytes, itemViews, &item.display))
+        if (!reader.read(item.identification) || !readByteArray(reader, bytes, itemViews, &item.display))
             return false;
         display->items.append(item);
     }
