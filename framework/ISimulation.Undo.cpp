@@ -4,6 +4,7 @@
 
 #include "framework/ISimulation.h"
 
+#include "core/ByteArrayViews.h"
 #include "core/CByteReader.h"
 #include "core/CByteWriter.h"
 #include "core/DisplayComparison.h"
@@ -110,35 +111,12 @@ struct SState
     QVector<bool> transients;
 };
 
-// Reads a byte array as the reader does; a view shares the bytes instead of copying them (it
-// lives no longer than they do).
-bool readBytes(CByteReader& reader, const QByteArray& bytes, bool view, QByteArray* value)
-{
-    if (!view)
-        return reader.read(*value);
-    quint32 length = 0;
-    const qint64 at = reader.position();
-    if (!reader.read(length))
-        return false;
-    if (length == 0xFFFFFFFFu) {
-        *value = QByteArray();
-        return true;
-    }
-    if (qint64(length) > reader.remaining() || !reader.seek(at + 4 + qint64(length))) {
-        reader.seek(at);
-        return reader.read(*value);
-    }
-    *value = length == 0 ? QByteArray(bytes.constData() + at + 4, 0)
-                         : QByteArray::fromRawData(bytes.constData() + at + 4, int(length));
-    return true;
-}
-
 // atEnd, when given, tells whether the state took the bytes to their end. With views, the model
 // and display bytes share the given bytes (for a comparison that holds them while it runs).
 bool parseState(const QByteArray& bytes, bool withData, SState* state, bool* atEnd = nullptr, bool views = false)
 {
     CByteReader reader(bytes);
-    if (withData && !readBytes(reader, bytes, views, &state->data))
+    if (withData && !readByteArray(reader, bytes, views, &state->data))
         return false;
     qint32 count = 0;
     if (!reader.readCount(count, 8 + 4))
@@ -151,7 +129,7 @@ bool parseState(const QByteArray& bytes, bool withData, SState* state, bool* atE
     }
     for (qint32 i = 0; i < count; ++i) {
         QByteArray display;
-        if (!readBytes(reader, bytes, views, &display))
+        if (!readByteArray(reader, bytes, views, &display))
             return false;
         state->displays.append(display);
     }
@@ -350,7 +328,8 @@ void ISimulation::startAction()
 {
     if (m_nStartActionCount == 0) {
         m_NewFromLoad.clear();
-        m_PendingItems = SItemPieces();
+        m_PendingItemBytes = QByteArray();
+        m_nPendingItemCount = 0;
         m_bPendingStructure = false;
         m_PendingPieceIds.clear();
         m_baPendingState = saveStateByteArray();
@@ -391,7 +370,8 @@ void ISimulation::startItemsAction(const QVector<const CItem*>& items)
     m_baPendingState.clear();
     m_bPendingStructure = false;
     m_PendingPieceIds.clear();
-    m_PendingItems = writeItemPieces(ids, false);
+    m_PendingItemBytes = writeItemPiecesBytes(ids, false);
+    m_nPendingItemCount = ids.size();
 #ifndef QT_NO_DEBUG
     m_baPendingCheckState = checkState(*this);
 #endif
@@ -407,7 +387,8 @@ void ISimulation::startStructureAction(const QVector<const CItem*>& items)
     const QVector<QPair<qint64, qint64>> ids = ownItemIds(*this, items);
     m_NewFromLoad.clear();
     m_baPendingState.clear();
-    m_PendingItems = writeItemPieces(ids, true);
+    m_PendingItemBytes = writeItemPiecesBytes(ids, true);
+    m_nPendingItemCount = ids.size();
     m_PendingPieceIds = QSet<QPair<qint64, qint64>>(ids.cbegin(), ids.cend());
     m_bPendingStructure = true;
 #ifndef QT_NO_DEBUG
@@ -477,17 +458,14 @@ void ISimulation::notePendingItem(const CItem* item, int position, bool absent)
     if (!m_bPendingStructure || m_PendingPieceIds.contains(pair))
         return;
     m_PendingPieceIds.insert(pair);
-    if (absent) {
-        SItemPiece piece;
-        piece.id = pair.first;
-        piece.innerId = pair.second;
-        piece.present = false;
-        m_PendingItems.pieces.append(piece);
-        return;
-    }
     const DisplayComparison::CWithoutDrawCounts counts;
-    m_PendingItems.pieces.append(
-        writeItemPiece(item, position, SimulationManager()->getSimulationViewIdList(getId())));
+    CByteWriter writer;
+    if (absent)
+        writePieceHead(writer, absentPiece(pair), 0);
+    else
+        writeItemPiece(writer, *item, position, SimulationManager()->getSimulationViewIdList(getId()));
+    m_PendingItemBytes += writer.bytes();
+    ++m_nPendingItemCount;
 }
 
 void ISimulation::notePendingNamers(const QSet<qint64>& ids)
@@ -524,47 +502,42 @@ QVector<QPair<qint64, qint64>> ISimulation::pieceIds(const QVector<SItemPiece>& 
     return ids;
 }
 
-QByteArray ISimulation::itemPiecesBytes(const SItemPieces& pieces)
+void ISimulation::setPieceCount(QByteArray& bytes, qint64 count)
 {
-    // Room for every piece at once: the bytes of many items are not copied again as they grow.
-    qint64 size = 4 + qint64(pieces.own.size()) + 8;
-    for (const SItemPiece& piece : pieces.pieces) {
-        size += 5 * 8 + 1 + 4 + piece.bytes.size() + 4;
-        for (const QByteArray& display : piece.displays)
-            size += 8 + 4 + display.size();
-    }
-    CByteWriter writer;
-    if (size < std::numeric_limits<int>::max())
-        writer.reserve(int(size));
-    writer << pieces.own << qint64(pieces.pieces.size());
-    for (const SItemPiece& piece : pieces.pieces) {
-        writer << piece.id << piece.innerId << piece.present << piece.position << piece.type << piece.kind
-               << piece.bytes << qint32(piece.views.size());
-        for (int i = 0; i < piece.views.size(); ++i)
-            writer << piece.views.at(i) << piece.displays.at(i);
-    }
-    return writer.bytes();
+    // The count follows the model bytes of no item, written as a byte array (a null one as its length alone).
+    if (bytes.size() < 4)
+        return;
+    const quint32 length = qFromBigEndian<quint32>(bytes.constData());
+    const qint64 at = 4 + (length == 0xFFFFFFFFu ? 0 : qint64(length));
+    if (at + 8 <= bytes.size())
+        qToBigEndian<quint64>(quint64(count), bytes.data() + at);
 }
 
-bool ISimulation::readItemPieces(const QByteArray& bytes, SItemPieces* pieces)
+void ISimulation::writePieceHead(CByteWriter& writer, const SItemPiece& piece, int views)
+{
+    writer << piece.id << piece.innerId << piece.present << piece.position << piece.type << piece.kind << piece.bytes
+           << qint32(views);
+}
+
+bool ISimulation::readItemPieces(const QByteArray& bytes, SItemPieces* pieces, bool views)
 {
     pieces->pieces.clear();
     CByteReader reader(bytes);
     qint64 count = 0;
     // A piece holds at least its five ids and numbers, its flag, a byte-array length and a view count.
-    if (!reader.read(pieces->own) || !reader.readCount(count, 5 * 8 + 1 + 4 + 4))
+    if (!readByteArray(reader, bytes, views, &pieces->own) || !reader.readCount(count, 5 * 8 + 1 + 4 + 4))
         return false;
     for (qint64 n = 0; n < count; ++n) {
         SItemPiece piece;
-        qint32 views = 0;
+        qint32 viewCount = 0;
         if (!reader.read(piece.id) || !reader.read(piece.innerId) || !reader.read(piece.present) ||
             !reader.read(piece.position) || !reader.read(piece.type) || !reader.read(piece.kind) ||
-            !reader.read(piece.bytes) || !reader.readCount(views, 8 + 4))
+            !readByteArray(reader, bytes, views, &piece.bytes) || !reader.readCount(viewCount, 8 + 4))
             return false;
-        for (qint32 i = 0; i < views; ++i) {
+        for (qint32 i = 0; i < viewCount; ++i) {
             qint64 viewId = -1;
             QByteArray display;
-            if (!reader.read(viewId) || !reader.read(display))
+            if (!reader.read(viewId) || !readByteArray(reader, bytes, views, &display))
                 return false;
             piece.views.append(viewId);
             piece.displays.append(display);
@@ -574,43 +547,48 @@ bool ISimulation::readItemPieces(const QByteArray& bytes, SItemPieces* pieces)
     return reader.atEnd();
 }
 
-ISimulation::SItemPiece ISimulation::writeItemPiece(const CItem* item, int position,
-                                                    const QVector<qint64>& views) const
+ISimulation::SItemPiece ISimulation::absentPiece(const QPair<qint64, qint64>& id)
 {
     SItemPiece piece;
-    piece.id = item->getId();
-    piece.innerId = item->getInnerId();
-    piece.position = position;
-    piece.type = item->getItemType();
-    piece.kind = item->getItemKind();
-    piece.bytes = item->saveToByteArray();
-    piece.views = views;
-    for (qint64 viewId : views)
-        piece.displays.append(item->saveDispToByteArray(viewId));
+    piece.id = id.first;
+    piece.innerId = id.second;
+    piece.present = false;
     return piece;
 }
 
-ISimulation::SItemPieces ISimulation::writeItemPieces(const QVector<QPair<qint64, qint64>>& ids, bool withOwn) const
+void ISimulation::writeItemPiece(CByteWriter& writer, const CItem& item, qint64 position,
+                                 const QVector<qint64>& views)
+{
+    SItemPiece head;
+    head.id = item.getId();
+    head.innerId = item.getInnerId();
+    head.position = position;
+    head.type = item.getItemType();
+    head.kind = item.getItemKind();
+    head.bytes = item.saveToByteArray();
+    writePieceHead(writer, head, views.size());
+    // The item's display goes into the bytes as it is written.
+    for (qint64 viewId : views) {
+        writer << viewId;
+        item.writeDispTo(writer, viewId);
+    }
+}
+
+QByteArray ISimulation::writeItemPiecesBytes(const QVector<QPair<qint64, qint64>>& ids, bool withOwn) const
 {
     // Written as the whole state writes them: without draw counts.
     const DisplayComparison::CWithoutDrawCounts counts;
     const QVector<qint64> views = SimulationManager()->getSimulationViewIdList(getId());
-    SItemPieces pieces;
-    if (withOwn)
-        pieces.own = saveOwnToByteArray();
+    CByteWriter writer;
+    writer << (withOwn ? saveOwnToByteArray() : QByteArray()) << qint64(ids.size());
     for (const QPair<qint64, qint64>& id : ids) {
         const qint64 position = getItemIndex(id.first, id.second);
-        if (position >= 0) {
-            pieces.pieces.append(writeItemPiece(m_pItemList.at(int(position)), int(position), views));
-            continue;
-        }
-        SItemPiece piece;
-        piece.id = id.first;
-        piece.innerId = id.second;
-        piece.present = false;
-        pieces.pieces.append(piece);
+        if (position < 0)
+            writePieceHead(writer, absentPiece(id), 0);
+        else
+            writeItemPiece(writer, *m_pItemList.at(int(position)), position, views);
     }
-    return pieces;
+    return writer.bytes();
 }
 
 bool ISimulation::getIsPiecesNow(const SItemPieces& pieces) const
@@ -804,8 +782,12 @@ void ISimulation::endAction(bool cancel)
     SUndoStep step;
     const bool structure = std::exchange(m_bPendingStructure, false);
     m_PendingPieceIds.clear();
-    if (structure || !m_PendingItems.pieces.isEmpty()) {
-        const SItemPieces before = std::exchange(m_PendingItems, {});
+    if (structure || m_nPendingItemCount > 0) {
+        // The pieces noted are the step's bytes as they are; those compared are views of them.
+        QByteArray bytes = std::exchange(m_PendingItemBytes, {});
+        setPieceCount(bytes, std::exchange(m_nPendingItemCount, 0));
+        SItemPieces before;
+        readItemPieces(bytes, &before, true);
         const QByteArray checkBefore = std::exchange(m_baPendingCheckState, {});
         if (cancel || getIsPiecesNow(before))
             return;
@@ -817,7 +799,7 @@ void ISimulation::endAction(bool cancel)
         Q_UNUSED(checkBefore);
 #endif
         step.items = true;
-        step.state.take(itemPiecesBytes(before), sharingSteps({}, m_UndoList, QVector<SUndoStep>()));
+        step.state.take(bytes, sharingSteps({}, m_UndoList, QVector<SUndoStep>()));
     } else {
         if (m_baPendingState.isEmpty())
             return;
@@ -843,8 +825,10 @@ bool ISimulation::isSameStep(const SUndoStep& step) const
 {
     if (!step.isItems())
         return isSameState(*this, step.state);
+    // Compared as views of the step's bytes, which live through the comparison.
+    const QByteArray bytes = step.state.join();
     SItemPieces pieces;
-    return readItemPieces(step.state.join(), &pieces) && getIsPiecesNow(pieces);
+    return readItemPieces(bytes, &pieces, true) && getIsPiecesNow(pieces);
 }
 
 ISimulation::SUndoStep ISimulation::loadStep(const SUndoStep& step, const QVector<SUndoStep>& towards,
@@ -856,8 +840,12 @@ ISimulation::SUndoStep ISimulation::loadStep(const SUndoStep& step, const QVecto
         SItemPieces pieces;
         if (!readItemPieces(step.state.join(), &pieces))
             Debugger()->Debug(QString("Simulation %1: an undo step of items does not read").arg(getId()));
-        const SItemPieces now = writeItemPieces(pieceIds(pieces.pieces), !pieces.own.isNull());
-        back.state.take(itemPiecesBytes(now), sharingSteps({&step.state}, towards, from));
+        // What the items write now goes into the step back as it is written; the pieces compared
+        // with it are views of those bytes, which live through this load.
+        const QByteArray nowBytes = writeItemPiecesBytes(pieceIds(pieces.pieces), !pieces.own.isNull());
+        SItemPieces now;
+        readItemPieces(nowBytes, &now, true);
+        back.state.take(nowBytes, sharingSteps({&step.state}, towards, from));
 #ifndef QT_NO_DEBUG
         // From the state the step was made in, its pieces take the whole state to the other one
         // (after other changes outside any step, only the items are known).

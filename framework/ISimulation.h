@@ -488,7 +488,7 @@ private:
         QByteArray own;
     };
     // An undo or redo step: the whole state, or the pieces of the items an items action changed
-    // (as itemPiecesBytes writes them), either kept as shared chunks.
+    // (as writeItemPiecesBytes writes them), either kept as shared chunks.
     struct SUndoStep
     {
         CBackgroundChunks state;
@@ -501,12 +501,20 @@ private:
         QByteArray checkFrom;
 #endif
     };
-    static QByteArray itemPiecesBytes(const SItemPieces& pieces);
-    static bool readItemPieces(const QByteArray& bytes, SItemPieces* pieces);
-    // The pieces the items write now, named by their ids (an absent one for ids of no item), with
-    // the model bytes of no item when withOwn.
-    SItemPieces writeItemPieces(const QVector<QPair<qint64, qint64>>& ids, bool withOwn) const;
-    SItemPiece writeItemPiece(const CItem* item, int position, const QVector<qint64>& views) const;
+    // With views, the pieces' bytes are views of the given bytes (to compare while they live).
+    static bool readItemPieces(const QByteArray& bytes, SItemPieces* pieces, bool views = false);
+    // The bytes of the pieces the items write now, named by their ids (an absent one for ids of
+    // no item), with the model bytes of no item when withOwn (null: without): those bytes, the
+    // count of pieces, then each piece.
+    QByteArray writeItemPiecesBytes(const QVector<QPair<qint64, qint64>>& ids, bool withOwn) const;
+    // Writes the piece of the item at its place, with its display in each view.
+    static void writeItemPiece(CByteWriter& writer, const CItem& item, qint64 position, const QVector<qint64>& views);
+    // The piece of ids no item has.
+    static SItemPiece absentPiece(const QPair<qint64, qint64>& id);
+    // A piece's ids, numbers, flag and bytes and its count of views.
+    static void writePieceHead(CByteWriter& writer, const SItemPiece& piece, int views);
+    // Sets the count of pieces of the bytes.
+    static void setPieceCount(QByteArray& bytes, qint64 count);
     static QVector<QPair<qint64, qint64>> pieceIds(const QVector<SItemPiece>& pieces);
     // Whether the items write the pieces now.
     bool getIsPiecesNow(const SItemPieces& pieces) const;
@@ -528,8 +536,11 @@ private:
     void dropStepsLikeNow(QVector<SUndoStep>& list, bool& wholeUnchecked, bool afterItems);
     bool m_bUndoTopUnchecked = false;
     bool m_bRedoTopUnchecked = false;
-    // The pieces an items action began with; with assertions on, the whole state too.
-    SItemPieces m_PendingItems;
+    // The pieces an items action began with, and those a structure action noted since, as
+    // writeItemPiecesBytes writes them but for their count, kept apart; with assertions on,
+    // the whole state too.
+    QByteArray m_PendingItemBytes;
+    qint64 m_nPendingItemCount = 0;
     // Whether a structure action records, and the ids of the pieces it keeps.
     bool m_bPendingStructure = false;
     QSet<QPair<qint64, qint64>> m_PendingPieceIds;

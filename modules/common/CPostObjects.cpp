@@ -174,6 +174,10 @@ void CPostObjects::loadItemDisplays(const QVector<SViewItemDisplay>& entries, qi
         CItem* item = m_Simulation.getItem(m_Simulation.searchItem(entry.identification), -1);
         if (!item)
             continue;
+        // Loaded from bytes of its own: the entry may be a view of bytes that go after this load,
+        // and what an item loads may outlive it.
+        const QByteArray display =
+            entry.display.isNull() ? QByteArray() : QByteArray(entry.display.constData(), entry.display.size());
         // An item the model load just made shows a new item's display, which the bytes hardly ever
         // are: it loads them without writing its own to compare (bytes it shows already change nothing).
         if (m_Simulation.getIsNewFromLoad(item)) {
@@ -181,15 +185,15 @@ void CPostObjects::loadItemDisplays(const QVector<SViewItemDisplay>& entries, qi
             const CSelectable::CNewFromLoadScope fresh;
 #ifndef QT_NO_DEBUG
             const QByteArray before = item->saveDispToByteArray(viewId);
-            item->loadDispFromByteArray(entry.display, viewId, version);
-            Q_ASSERT(before != entry.display || item->saveDispToByteArray(viewId) == before);
+            item->loadDispFromByteArray(display, viewId, version);
+            Q_ASSERT(before != display || item->saveDispToByteArray(viewId) == before);
 #else
-            item->loadDispFromByteArray(entry.display, viewId, version);
+            item->loadDispFromByteArray(display, viewId, version);
 #endif
             continue;
         }
-        if (item->saveDispToByteArray(viewId) != entry.display)
-            item->loadDispFromByteArray(entry.display, viewId, version);
+        if (item->saveDispToByteArray(viewId) != display)
+            item->loadDispFromByteArray(display, viewId, version);
     }
 }
 

@@ -1,5 +1,6 @@
 #include "modules/common/ViewDisplayBytes.h"
 
+#include "core/ByteArrayViews.h"
 #include "core/CByteReader.h"
 #include "core/CByteWriter.h"
 #include "framework/CItem.h"
@@ -95,7 +96,7 @@ void writeViewDisplayField(const SViewDisplay& display, bool withStreamlines, CB
     writer.endArray(start);
 }
 
-bool parseViewDisplay(const QByteArray& bytes, bool withStreamlines, SViewDisplay* display)
+bool parseViewDisplay(const QByteArray& bytes, bool withStreamlines, SViewDisplay* display, bool itemViews)
 {
     *display = SViewDisplay();
     CByteReader reader(bytes);
@@ -104,7 +105,7 @@ bool parseViewDisplay(const QByteArray& bytes, bool withStreamlines, SViewDispla
         return false;
     for (qint64 i = 0; i < count; ++i) {
         SViewItemDisplay item;
-        if (!reader.read(item.identification) || !reader.read(item.display))
+        if (!reader.read(item.identification) || !readByteArray(reader, bytes, itemViews, &item.display))
             return false;
         display->items.append(item);
     }

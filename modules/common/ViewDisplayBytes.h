@@ -58,5 +58,6 @@ QByteArray writeViewDisplay(const SViewDisplay& display, bool withStreamlines);
 void writeViewDisplayField(const SViewDisplay& display, bool withStreamlines, CByteWriter& writer);
 // Reads every field (the streamline section only when asked); kinds missing whole at the end
 // read as none. False for bytes cut inside an entry, counts beyond the bytes left or a plane
-// that is not finite.
-bool parseViewDisplay(const QByteArray& bytes, bool withStreamlines, SViewDisplay* display);
+// that is not finite. With itemViews the items' displays are views of the bytes (to load
+// while they live: CPostObjects::loadItemDisplays hands each item a copy of its own).
+bool parseViewDisplay(const QByteArray& bytes, bool withStreamlines, SViewDisplay* display, bool itemViews = false);

@@ -247,3 +247,63 @@ TEST_F(UndoTest, StepsOfManyPiecesEqualToTheRestoredStateAreDropped)
         EXPECT_EQ(many->getUndoCount(), c.dropped ? 0 : 1);
     }
 }
+
+TEST_F(UndoTest, ItemStepsComeBackByteForByteEachTimeTheyAreUndoneAndRedone)
+{
+    // Steps on items alone, each undone and redone twice: what the items write (their bytes and
+    // their displays in both views) is back as it was after each, with the item the step made or
+    // deleted there or not.
+    struct SCase
+    {
+        const char* name;
+        std::function<void(CTestSimulation&, CTestItem&, CTestItem&)> edit;
+        bool structure;
+    };
+    const auto shown = [](CTestItem& item, qint64 view, const QByteArray& bytes) { item.loadDispFromByteArray(bytes, view, -1); };
+    const QVector<SCase> cases = {
+        {"bytes and displays",
+         [&](CTestSimulation&, CTestItem& first, CTestItem&) {
+             first.setName("renamed", 0);
+             shown(first, 1, "one shown otherwise");
+             shown(first, 3, QByteArray());
+         },
+         false},
+        {"display in one view", [&](CTestSimulation&, CTestItem&, CTestItem& second) { shown(second, 3, ""); }, false},
+        {"an item made", [&](CTestSimulation& s, CTestItem&, CTestItem&) { shown(*s.add(4), 1, "made"); }, true},
+        {"an item deleted", [&](CTestSimulation& s, CTestItem&, CTestItem& second) { s.removeItem(second.getId(), 0); },
+         true},
+    };
+    for (const SCase& c : cases) {
+        SCOPED_TRACE(c.name);
+        SRegisteredSimulation items(1);
+        SimulationManager()->addSimulation(items.id, 3, -1);
+        CTestItem* first = items->add(1);
+        CTestItem* second = items->add(2);
+        shown(*first, 1, "first in one");
+        shown(*first, 3, "first in three");
+        shown(*second, 3, "second in three");
+        const auto written = [&] {
+            QByteArray all = items->saveToByteArray();
+            for (const CItem* item : items->getItemList(-1))
+                all += '|' + item->saveDispToByteArray(1) + '|' + item->saveDispToByteArray(3) + '|' +
+                       QByteArray(item->saveDispToByteArray(3).isNull() ? "null" : "");
+            return all;
+        };
+        const QByteArray before = written();
+        if (c.structure)
+            items->startStructureAction(QVector<const CItem*>{first, second});
+        else
+            items->startItemsAction(QVector<const CItem*>{first, second});
+        c.edit(*items.simulation, *first, *second);
+        items->endAction(false);
+        const QByteArray after = written();
+        ASSERT_NE(after, before);
+        ASSERT_EQ(items->getUndoCount(), 1);
+        for (int round = 0; round < 2; ++round) {
+            items->undoAction();
+            EXPECT_EQ(written(), before);
+            items->redoAction();
+            EXPECT_EQ(written(), after);
+        }
+    }
+}

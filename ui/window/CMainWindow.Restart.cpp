@@ -45,9 +45,30 @@
 #include <QSplitter>
 
 #include <algorithm>
+#include <limits>
 
 namespace
 {
+// The record of each simulation the view shows, with its display there.
+QVector<SViewSimulation> viewRecords(qint64 viewId)
+{
+    QVector<SViewSimulation> records;
+    for (qint64 id : SimulationManager()->getSimulationsIdList(viewId))
+    {
+        const ISimulation* simulation = SimulationManager()->getSimulation(id);
+        SViewSimulation record;
+        record.moduleType = simulation->getModuleType();
+        record.identification = simulation->saveIdentification();
+        record.display = simulation->saveDispToByteArray(viewId);
+        record.key = restartKey(simulation->getInstanceNumber());
+        record.name = simulation->getName();
+        record.timeCode = SimulationManager()->getSimulationTimeCode(viewId, id, true);
+        record.transient = SimulationManager()->getSimulationEnableTransient(viewId, id);
+        records.append(record);
+    }
+    return records;
+}
+
 const char* const SimulationTitle = "Simulation Restart File";
 const char* const CompleteTitle = "Complete Restart File";
 const char* const InvalidTitle = "Invalid Simulation";
@@ -551,15 +572,31 @@ void CMainWindow::SlotExportCompleteRestart()
                << m_nNextViewIndex << saveSplitterList(m_pRootSplitter) << qint32(viewIds.size());
         for (qint64 viewId : viewIds)
             writer << viewId;
+        // Each view's bytes go to the file as parts after their length, the displays as they were
+        // written: the file's bytes are never whole in memory beside them.
+        QVector<QByteArray> following;
+        bool fits = true;
         for (qint64 viewId : viewIds)
-            writer << saveViewIdToByteArray(viewId);
-        writer << qint64(panes.size());
+        {
+            const QVector<QByteArray> parts = viewSimulationParts(viewRecords(viewId));
+            qint64 size = 0;
+            for (const QByteArray& part : parts)
+                size += part.size();
+            fits = fits && size <= std::numeric_limits<int>::max();
+            CByteWriter length;
+            length << quint32(size);
+            following.append(length.bytes());
+            following += parts;
+        }
+        CByteWriter tail;
+        tail << qint64(panes.size());
         for (const COglViewer* viewer : panes)
-            writer << viewer->saveToByteArray(true);
-        writer << qint64(itemPanes.size());
+            tail << viewer->saveToByteArray(true);
+        tail << qint64(itemPanes.size());
         for (const IAnalyzeItemViewer* itemViewer : itemPanes)
-            writer << AnalyzeItemService().saveAnalyzeItemIdentification(itemViewer->getAnalyzeItemId());
-        written = writer.saveToFile(fileName);
+            tail << AnalyzeItemService().saveAnalyzeItemIdentification(itemViewer->getAnalyzeItemId());
+        following.append(tail.bytes());
+        written = fits && tail.ok() && writer.saveToFile(fileName, nullptr, following);
     }
     // What the file's bytes took goes back to the system.
     CMemoryManager::returnFreeMemory();
@@ -759,19 +796,5 @@ void CMainWindow::SlotImportCompleteRestart()
 
 QByteArray CMainWindow::saveViewIdToByteArray(qint64 viewId) const
 {
-    QVector<SViewSimulation> records;
-    for (qint64 id : SimulationManager()->getSimulationsIdList(viewId))
-    {
-        const ISimulation* simulation = SimulationManager()->getSimulation(id);
-        SViewSimulation record;
-        record.moduleType = simulation->getModuleType();
-        record.identification = simulation->saveIdentification();
-        record.display = simulation->saveDispToByteArray(viewId);
-        record.key = restartKey(simulation->getInstanceNumber());
-        record.name = simulation->getName();
-        record.timeCode = SimulationManager()->getSimulationTimeCode(viewId, id, true);
-        record.transient = SimulationManager()->getSimulationEnableTransient(viewId, id);
-        records.append(record);
-    }
-    return writeViewSimulations(records);
+    return writeViewSimulations(viewRecords(viewId));
 }

@@ -7,6 +7,7 @@
 #include <QtEndian>
 
 #include <cmath>
+#include <limits>
 
 namespace
 {
@@ -90,19 +91,43 @@ bool readViewSimulations(const QByteArray& bytes, QVector<SViewSimulation>* simu
     return true;
 }
 
-QByteArray writeViewSimulations(const QVector<SViewSimulation>& simulations)
+QVector<QByteArray> viewSimulationParts(const QVector<SViewSimulation>& simulations)
 {
-    CByteWriter writer;
+    QVector<QByteArray> parts;
+    CByteWriter count;
+    count << qint64(simulations.size());
+    // The bytes before the next display.
+    QByteArray before = count.bytes();
     CByteWriter extra;
-    writer << qint64(simulations.size());
     for (const SViewSimulation& simulation : simulations)
     {
-        writer << simulation.moduleType << simulation.identification << simulation.display;
+        CByteWriter record;
+        record << simulation.moduleType << simulation.identification;
+        record.appendLengthOf(simulation.display);
+        parts.append(before + record.bytes());
+        parts.append(simulation.display);
+        before = QByteArray();
         extra << simulation.key << simulation.name << simulation.timeCode << simulation.transient;
     }
+    CByteWriter last;
     if (!simulations.isEmpty())
-        writer << extra.bytes();
-    return writer.bytes();
+        last << extra.bytes();
+    parts.append(before + last.bytes());
+    return parts;
+}
+
+QByteArray writeViewSimulations(const QVector<SViewSimulation>& simulations)
+{
+    const QVector<QByteArray> parts = viewSimulationParts(simulations);
+    qint64 size = 0;
+    for (const QByteArray& part : parts)
+        size += part.size();
+    QByteArray bytes;
+    if (size <= std::numeric_limits<int>::max())
+        bytes.reserve(int(size));
+    for (const QByteArray& part : parts)
+        bytes += part;
+    return bytes;
 }
 
 QByteArray restartKey(qint64 instanceNumber)

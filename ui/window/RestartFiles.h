@@ -57,6 +57,9 @@ bool readViewSimulations(const QByteArray& bytes, QVector<SViewSimulation>* simu
 // The bytes of a view's simulations, as readViewSimulations reads them; a view
 // without simulations is its count alone.
 QByteArray writeViewSimulations(const QVector<SViewSimulation>& simulations);
+// The same bytes as parts that follow one another, each record's display a part
+// of its own as it is (never copied beside it).
+QVector<QByteArray> viewSimulationParts(const QVector<SViewSimulation>& simulations);
 
 // The record key of a simulation of this run of the program: a token of the run
 // and the simulation's instance number (ISimulation::getInstanceNumber).

@@ -40,9 +40,11 @@ bool CDravoSimulation::loadDispFromByteArray(const QByteArray& bytes, qint64 vie
 {
     if (bytes.isEmpty())
         return true;
-    // Everything is read first: damaged bytes change nothing in the view and fail the load.
+    // Everything is read first: damaged bytes change nothing in the view and fail the load. The
+    // items' displays are views of the bytes, held here while they are loaded.
+    const QByteArray held = bytes;
     SViewDisplay display;
-    if (!parseViewDisplay(bytes, true, &display)) {
+    if (!parseViewDisplay(held, true, &display, true)) {
         Debugger()->Debug(QStringLiteral("Simulation %1: damaged display bytes are not applied").arg(getId()));
         return false;
     }

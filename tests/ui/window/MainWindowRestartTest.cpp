@@ -297,6 +297,23 @@ TEST_F(CRestartTest, InstancesOfOneViewGiveOneViewAndTwoPanesAndNoAnalysisPaneEn
     EXPECT_TRUE(file.atEnd);
 }
 
+TEST_F(CRestartTest, EveryViewsSimulationsAndDisplaysAreWrittenAsTheirViewsBytes)
+{
+    // Two views, one of them with two simulations, one showing no display there: the file holds
+    // each view's bytes as they are written alone, and ends with the panes.
+    addSimulation(1, ModuleTypeDravo, "first")->m_Display.insert(1, QByteArray(70000, 'd'));
+    window()->SlotViewerSplit(1, Qt::Horizontal, ViewSplitEmpty, 0);
+    addSimulation(2, ModuleTypeDravo, "second")->m_Display.insert(2, "two");
+    addSimulation(2, ModuleTypePelmo, "third");
+    const SCompleteFile file(exportComplete());
+    EXPECT_EQ(file.viewIds, QVector<qint64>({1, 2}));
+    EXPECT_EQ(file.views,
+              QVector<QByteArray>({window()->saveViewIdToByteArray(1), window()->saveViewIdToByteArray(2)}));
+    EXPECT_EQ(file.panes, QVector<QByteArray>({window()->getOglViewer(1)->saveToByteArray(true),
+                                               window()->getOglViewer(2)->saveToByteArray(true)}));
+    EXPECT_TRUE(file.atEnd);
+}
+
 TEST_F(CRestartTest, ACompleteRestartBringsBackTheLayoutViewsAndItems)
 {
     // Splitters take real sizes only in a shown window; elsewhere the sizes are not compared.
