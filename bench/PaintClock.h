@@ -25,6 +25,7 @@ public:
         if (m_pWidget)
             m_pWidget->removeEventFilter(this);
     }
+    QWidget* widget() const { return m_pWidget; }
     int paints() const { return int(m_Ends.size()); }
     const std::vector<Clock::time_point>& ends() const { return m_Ends; }
     void clear() { m_Ends.clear(); }
