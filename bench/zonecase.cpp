@@ -388,6 +388,13 @@ CTable& paintTable()
     return instance;
 }
 
+// The time of each action outside the paints of the view.
+CTable& outsidePaintTable()
+{
+    static CTable instance("outside the view's paints (seconds)");
+    return instance;
+}
+
 // One case of that many zones through every action, each timed once.
 void BM_ZoneCase(benchmark::State& state)
 {
@@ -414,8 +421,12 @@ void BM_ZoneCase(benchmark::State& state)
                 paints->clear();
             return act();
         }, check);
-        if (paints && paints->widget() && timer.failure.isEmpty())
+        if (paints && paints->widget() && timer.failure.isEmpty()) {
             paintTable().record(action, zones, paints->paints());
+            const double seconds = state.counters[action.toStdString()].value * 1e-3;
+            outsidePaintTable().record(
+                action, zones, seconds - std::chrono::duration<double>(paints->painting()).count());
+        }
     };
     const auto untimed = [&timer](const QString& what, bool done) { timer.untimed(what, done); };
     const QString saved = bench.path(QString("case%1").arg(zones));
