@@ -85,6 +85,35 @@ protected:
         EXPECT_TRUE(trigger({"File", "Import", "Plot3D..."}));
         return true;
     }
+    // The texts of a tree's selected rows, sorted.
+    static QStringList selectedTexts(const QTreeWidget* tree)
+    {
+        QStringList texts;
+        QVector<const QTreeWidgetItem*> open;
+        for (int row = 0; row < tree->topLevelItemCount(); ++row)
+            open << tree->topLevelItem(row);
+        while (!open.isEmpty()) {
+            const QTreeWidgetItem* row = open.takeLast();
+            for (int child = 0; child < row->childCount(); ++child)
+                open << row->child(child);
+            if (row->isSelected())
+                texts << row->text(0);
+        }
+        texts.sort();
+        return texts;
+    }
+    // The pairs shown and imported, then a surface and a wall made on every zone; false without a
+    // display.
+    bool showPairsWithSurfacesAndWalls()
+    {
+        if (!showAndImportPairs())
+            return false;
+        clickHeader("Zones");
+        EXPECT_TRUE(trigger({"Create", "Surface"}));
+        clickHeader("Zones");
+        EXPECT_TRUE(trigger({"Create", "Boundary Condition", "Wall"}));
+        return true;
+    }
     int selected(qint64 mask) const
     {
         return SelectableManager()
@@ -809,12 +838,8 @@ TEST_F(CDravoManyZonesWindowTest, AHideInOneOfTwoViewsOfTheCaseIsUndoneThereAndL
 // saved case lists what was saved.
 TEST_F(CDravoManyZonesWindowTest, BothTreesAndEveryHeaderAreRightAtOnceAfterDeleteUndoAndReopen)
 {
-    if (!showAndImportPairs())
+    if (!showPairsWithSurfacesAndWalls())
         GTEST_SKIP() << "no display";
-    clickHeader("Zones");
-    ASSERT_TRUE(trigger({"Create", "Surface"}));
-    clickHeader("Zones");
-    ASSERT_TRUE(trigger({"Create", "Boundary Condition", "Wall"}));
     const QStringList category = categoryRows();
     const QStringList hierarchy = hierarchyRows();
     const QStringList zones = rows("Zones");
@@ -920,17 +945,7 @@ TEST_F(CDravoManyZonesWindowTest, ShiftKeysInTheItemsPanelSelectExactlyTheRowsTh
     const auto selectedRows = [&](const char* name) {
         const QWidget* panel = SimulationManager()->getItemPanel(view, m_pSimulation->getId());
         const auto* tree = panel->findChild<QTreeWidget*>(name);
-        int rows = 0;
-        QVector<const QTreeWidgetItem*> open;
-        for (int row = 0; row < tree->topLevelItemCount(); ++row)
-            open << tree->topLevelItem(row);
-        while (!open.isEmpty()) {
-            const QTreeWidgetItem* row = open.takeLast();
-            for (int child = 0; child < row->childCount(); ++child)
-                open << row->child(child);
-            rows += row->isSelected() ? 1 : 0;
-        }
-        return rows;
+        return selectedTexts(tree).size();
     };
     const auto consistent = [&] {
         return selectedRows("m_pCategoryTreeList") == selected(-1) &&
@@ -981,18 +996,14 @@ TEST_F(CDravoManyZonesWindowTest, ShiftKeysInTheItemsPanelSelectExactlyTheRowsTh
 // once in both trees, in the view's selected drawables and in the open zone dock.
 TEST_F(CDravoManyZonesWindowTest, ShiftKeysInTheItemsPanelReachTheTreesTheViewAndTheZoneDockAlike)
 {
-    if (!showAndImportPairs())
+    if (!showPairsWithSurfacesAndWalls())
         GTEST_SKIP() << "no display";
-    clickHeader("Zones");
-    ASSERT_TRUE(trigger({"Create", "Surface"}));
-    clickHeader("Zones");
-    ASSERT_TRUE(trigger({"Create", "Boundary Condition", "Wall"}));
     ASSERT_EQ(count(DravoMask::Surfaces), 40);
     const qint64 view = m_pWindow->getActiveViewId();
     const QWidget* panel = SimulationManager()->getItemPanel(view, m_pSimulation->getId());
     QTreeWidget* tree = categoryTree();
     const auto* hierarchy = panel->findChild<QTreeWidget*>("m_pHierarchyTreeList");
-    // The rows of the category tree in their order, and the texts of the selected rows of a tree.
+    // The rows of the category tree in their order.
     QVector<QTreeWidgetItem*> order;
     const std::function<void(QTreeWidgetItem*)> walk = [&](QTreeWidgetItem* row) {
         order << row;
@@ -1001,21 +1012,6 @@ TEST_F(CDravoManyZonesWindowTest, ShiftKeysInTheItemsPanelReachTheTreesTheViewAn
     };
     for (int row = 0; row < tree->topLevelItemCount(); ++row)
         walk(tree->topLevelItem(row));
-    const auto selectedTexts = [](const QTreeWidget* shown) {
-        QStringList texts;
-        QVector<const QTreeWidgetItem*> open;
-        for (int row = 0; row < shown->topLevelItemCount(); ++row)
-            open << shown->topLevelItem(row);
-        while (!open.isEmpty()) {
-            const QTreeWidgetItem* row = open.takeLast();
-            for (int child = 0; child < row->childCount(); ++child)
-                open << row->child(child);
-            if (row->isSelected())
-                texts << row->text(0);
-        }
-        texts.sort();
-        return texts;
-    };
     const auto selectedRows = [&] {
         QSet<const QTreeWidgetItem*> rows;
         for (const QTreeWidgetItem* row : order)
