@@ -25,9 +25,16 @@ public:
         if (m_pWidget)
             m_pWidget->removeEventFilter(this);
     }
+    QWidget* widget() const { return m_pWidget; }
     int paints() const { return int(m_Ends.size()); }
     const std::vector<Clock::time_point>& ends() const { return m_Ends; }
-    void clear() { m_Ends.clear(); }
+    // The time spent painting since the last clear.
+    Clock::duration painting() const { return m_Painting; }
+    void clear()
+    {
+        m_Ends.clear();
+        m_Painting = {};
+    }
     // Runs the events from now until the first paint after which shown() holds; gives that paint's
     // end, or false after a minute without one.
     bool waitForPicture(const std::function<bool()>& shown, Clock::time_point& end)
@@ -47,8 +54,10 @@ protected:
     {
         if (watched != m_pWidget || event->type() != QEvent::Paint)
             return false;
+        const Clock::time_point start = Clock::now();
         static_cast<QObject*>(watched)->event(event);
         m_Ends.push_back(Clock::now());
+        m_Painting += m_Ends.back() - start;
         if (m_Shown && !m_bSeen && m_Shown()) {
             m_bSeen = true;
             m_Seen = m_Ends.back();
@@ -59,6 +68,7 @@ protected:
 private:
     QPointer<QWidget> m_pWidget;
     std::vector<Clock::time_point> m_Ends;
+    Clock::duration m_Painting{};
     std::function<bool()> m_Shown;
     bool m_bSeen = false;
     Clock::time_point m_Seen;

@@ -24,6 +24,7 @@
 
 #include "BenchActions.h"
 #include "BenchWindow.h"
+#include "PaintClock.h"
 #include "PairBlocks.h"
 
 #include "analysis/AnalysisServices.h"
@@ -380,6 +381,20 @@ bool removeInputFiles(CZoneCaseBench& bench)
     return QFile::remove(bench.path("input_geometry")) && solver;
 }
 
+// The paints of the view during each action, the most of its runs.
+CTable& paintTable()
+{
+    static CTable instance("view paints", false);
+    return instance;
+}
+
+// The time of each action outside the paints of the view.
+CTable& outsidePaintTable()
+{
+    static CTable instance("outside the view's paints (seconds)");
+    return instance;
+}
+
 // One case of that many zones through every action, each timed once.
 void BM_ZoneCase(benchmark::State& state)
 {
@@ -393,8 +408,26 @@ void BM_ZoneCase(benchmark::State& state)
     }
     CActionTimer timer(state, zones, bench.prompt(), [&bench] { return bench.window()->getActiveViewId(); },
                        "ZONECASE_STOP_AFTER");
-    const auto timed = [&timer](const QString& action, const std::function<bool()>& act,
-                                const std::function<bool()>& check = {}) { timer.timed(action, act, check); };
+    // The paints of the active view from each click until the window is idle.
+    std::unique_ptr<CPaintClock> paints;
+    const auto timed = [&](const QString& action, const std::function<bool()>& act,
+                           const std::function<bool()>& check = {}) {
+        const COglViewer* pane = bench.window()->getOglViewer(bench.window()->getActiveViewIndex());
+        QWidget* view = pane ? pane->getOpenGLDrawer() : nullptr;
+        if (view && (!paints || paints->widget() != view))
+            paints = std::make_unique<CPaintClock>(view);
+        timer.timed(action, [&] {
+            if (paints)
+                paints->clear();
+            return act();
+        }, check);
+        if (paints && paints->widget() && timer.failure.isEmpty()) {
+            paintTable().record(action, zones, paints->paints());
+            const double seconds = state.counters[action.toStdString()].value * 1e-3;
+            outsidePaintTable().record(
+                action, zones, seconds - std::chrono::duration<double>(paints->painting()).count());
+        }
+    };
     const auto untimed = [&timer](const QString& what, bool done) { timer.untimed(what, done); };
     const QString saved = bench.path(QString("case%1").arg(zones));
     for (auto _ : state) {

@@ -68,6 +68,20 @@ private:
     QString m_Name;
 };
 
+// An entry of either tree, with the place its selectable is listed at (-1 once it is not).
+class CPanelEntry : public QTreeWidgetItem
+{
+public:
+    static constexpr int EntryType = QTreeWidgetItem::UserType + 1;
+    CPanelEntry() : QTreeWidgetItem(EntryType) {}
+    int listed = -1;
+};
+
+CPanelEntry* panelEntry(QTreeWidgetItem* entry)
+{
+    return static_cast<CPanelEntry*>(entry);
+}
+
 CCategoryHeader* categoryHeader(QTreeWidgetItem* header)
 {
     return static_cast<CCategoryHeader*>(header);
@@ -331,8 +345,8 @@ void CItemPanel::listEntries(const QVector<SPendingEntry>& entries)
         const bool enabled = withinMask(m_nCategoryMaskList.at(category), inForce);
         // The entries get their font, flags and texts before they go into their trees, which then
         // announce nothing of them but the insertion.
-        auto* categoryEntry = new QTreeWidgetItem;
-        auto* hierarchyEntry = new QTreeWidgetItem;
+        auto* categoryEntry = new CPanelEntry;
+        auto* hierarchyEntry = new CPanelEntry;
         setFonts(categoryEntry, categoryFonts, categoryColumns);
         setFonts(hierarchyEntry, hierarchyFonts, hierarchyColumns);
         categoryEntry->setFlags(entryFlags(enabled));
@@ -704,8 +718,11 @@ void CItemPanel::reserveListed(int more)
     const int listed = m_pSelectableList.size() + more;
     if (m_nListedOf.capacity() < listed)
         m_nListedOf.reserve(listed);
-    if (m_nListedOfEntry.capacity() < 2 * listed)
-        m_nListedOfEntry.reserve(2 * listed);
+}
+
+int CItemPanel::listedOfEntry(const QTreeWidgetItem* entry)
+{
+    return entry && entry->type() == CPanelEntry::EntryType ? static_cast<const CPanelEntry*>(entry)->listed : -1;
 }
 
 void CItemPanel::appendListed(ISelectable* selectable, QTreeWidgetItem* categoryEntry,
@@ -716,23 +733,23 @@ void CItemPanel::appendListed(ISelectable* selectable, QTreeWidgetItem* category
     m_pCategoryEntryList.append(categoryEntry);
     m_pHierarchyEntryList.append(hierarchyEntry);
     m_nListedOf.insert(selectable, listed);
-    m_nListedOfEntry.insert(categoryEntry, listed);
-    m_nListedOfEntry.insert(hierarchyEntry, listed);
+    panelEntry(categoryEntry)->listed = listed;
+    panelEntry(hierarchyEntry)->listed = listed;
 }
 
 void CItemPanel::removeListed(int listed)
 {
     m_nListedOf.remove(m_pSelectableList.at(listed));
-    m_nListedOfEntry.remove(m_pCategoryEntryList.at(listed));
-    m_nListedOfEntry.remove(m_pHierarchyEntryList.at(listed));
+    panelEntry(m_pCategoryEntryList.at(listed))->listed = -1;
+    panelEntry(m_pHierarchyEntryList.at(listed))->listed = -1;
     const int last = m_pSelectableList.size() - 1;
     if (listed != last) {
         m_pSelectableList[listed] = m_pSelectableList.at(last);
         m_pCategoryEntryList[listed] = m_pCategoryEntryList.at(last);
         m_pHierarchyEntryList[listed] = m_pHierarchyEntryList.at(last);
         m_nListedOf.insert(m_pSelectableList.at(listed), listed);
-        m_nListedOfEntry.insert(m_pCategoryEntryList.at(listed), listed);
-        m_nListedOfEntry.insert(m_pHierarchyEntryList.at(listed), listed);
+        panelEntry(m_pCategoryEntryList.at(listed))->listed = listed;
+        panelEntry(m_pHierarchyEntryList.at(listed))->listed = listed;
     }
     m_pSelectableList.removeLast();
     m_pCategoryEntryList.removeLast();
@@ -749,11 +766,14 @@ void CItemPanel::clearListed()
     m_HighlightAsked.clear();
     m_bSelectionAsked = false;
     m_bMaskAsked = false;
+    for (int listed = 0; listed < m_pSelectableList.size(); ++listed) {
+        panelEntry(m_pCategoryEntryList.at(listed))->listed = -1;
+        panelEntry(m_pHierarchyEntryList.at(listed))->listed = -1;
+    }
     m_pSelectableList.clear();
     m_pCategoryEntryList.clear();
     m_pHierarchyEntryList.clear();
     m_nListedOf.clear();
-    m_nListedOfEntry.clear();
 }
 
 void CItemPanel::updateParentVisibility(QTreeWidgetItem* row)
@@ -826,7 +846,6 @@ void CItemPanel::applyTreeSelection(ItemTreeType_e tree)
 {
     m_bUpdating = true;
     const bool category = tree == ItemTreeCategory;
-    (category ? m_pUi->m_pHierarchyTreeList : m_pUi->m_pCategoryTreeList)->clearSelection();
     const bool control = controlHeld();
     const QVector<QTreeWidgetItem*>& entries = category ? m_pCategoryEntryList : m_pHierarchyEntryList;
     // Decide every candidate before touching any row: setting rows changes the tree's selection.
@@ -871,7 +890,6 @@ void CItemPanel::on_m_pCategoryTreeList_itemClicked(QTreeWidgetItem* item, int)
     if (!withinMask(mask, m->getMask(getSimulationId())))
         return;
     m_bUpdating = true;
-    m_pUi->m_pHierarchyTreeList->clearSelection();
     const bool control = controlHeld();
     const QVector<ISelectable*> candidates = selectionCandidates(control);
     QVector<bool> chosen;

@@ -136,7 +136,7 @@ private:
     static bool controlHeld();
     // Where a selectable or one of its two entries is listed, -1 when it is not.
     int listedOf(const ISelectable* selectable) const { return m_nListedOf.value(selectable, -1); }
-    int listedOfEntry(const QTreeWidgetItem* entry) const { return m_nListedOfEntry.value(entry, -1); }
+    static int listedOfEntry(const QTreeWidgetItem* entry);
     // Lists a selectable with its two entries.
     void reserveListed(int more);
     void appendListed(ISelectable* selectable, QTreeWidgetItem* categoryEntry, QTreeWidgetItem* hierarchyEntry);
@@ -155,9 +155,8 @@ private:
     QVector<ISelectable*> m_pSelectableList;
     QVector<QTreeWidgetItem*> m_pCategoryEntryList;
     QVector<QTreeWidgetItem*> m_pHierarchyEntryList;
-    // Look-ups of the three lists above: a selectable or an entry of either tree to its place.
+    // The look-up of the three lists above: a selectable to its place (each entry holds its own).
     QHash<const ISelectable*, int> m_nListedOf;
-    QHash<const QTreeWidgetItem*, int> m_nListedOfEntry;
     // Takes the entries of removed selectables out of the trees: the childless ones first, those
     // that are all of their parent's children in one go; entries of the others move up a level.
     void removeEntries(const QVector<QTreeWidgetItem*>& categoryEntries,

@@ -78,23 +78,29 @@ void CTreeWidget::selectRows(const std::function<bool(QTreeWidgetItem*)>& select
         return;
     // The selection model compares a new selection with the old one range by range, and merges a
     // range it is to widen to whole rows with every range before it: the selection goes empty
-    // first, then takes the ranges, each spanning its rows already, in one change. Nothing is
-    // painted and nobody is told meanwhile.
+    // first, then takes the ranges, each spanning its rows already, in one change. Between a few
+    // ranges and a few, the comparison tells the rows that change alone, in one step to the same
+    // state. Nothing is painted and nobody is told meanwhile.
     QItemSelectionModel* model = selectionModel();
     {
         const QSignalBlocker blocker(this);
         const bool updates = updatesEnabled();
         setUpdatesEnabled(false);
-        model->select(QItemSelection(), QItemSelectionModel::Clear);
-        // A change of the selection passes over disabled rows: each is told its state itself, on an
-        // empty selection, which it leaves empty.
-        for (const QPair<QTreeWidgetItem*, bool>& row : qAsConst(disabled)) {
-            if (row.first->isSelected() == row.second)
-                continue;
-            row.first->setSelected(row.second);
+        constexpr int FewRanges = 32;
+        if (disabled.isEmpty() && selection.size() <= FewRanges && model->selection().size() <= FewRanges) {
+            model->select(selection, QItemSelectionModel::ClearAndSelect);
+        } else {
             model->select(QItemSelection(), QItemSelectionModel::Clear);
+            // A change of the selection passes over disabled rows: each is told its state itself, on
+            // an empty selection, which it leaves empty.
+            for (const QPair<QTreeWidgetItem*, bool>& row : qAsConst(disabled)) {
+                if (row.first->isSelected() == row.second)
+                    continue;
+                row.first->setSelected(row.second);
+                model->select(QItemSelection(), QItemSelectionModel::Clear);
+            }
+            model->select(selection, QItemSelectionModel::Select);
         }
-        model->select(selection, QItemSelectionModel::Select);
         setUpdatesEnabled(updates);
     }
     emit itemSelectionChanged();

@@ -63,15 +63,16 @@ void CMainWindow::refreshView(qint64 viewId, bool immediate, bool updateActions)
     }
     if (updateActions && viewId == getActiveViewId() && !m_bThresholdEdit)
     {
-        updatePossibleActions();
-        announceSelection();
+        // The selection read once for the actions and the docks.
+        const QVector<ISelectable*> selection = getSelectedSelectable(-1, -1);
+        updatePossibleActions(selection);
+        announceSelection(selection);
     }
 }
 
-void CMainWindow::announceSelection()
+void CMainWindow::announceSelection(const QVector<ISelectable*>& selection)
 {
     const qint64 simulationId = getActiveSimulationId(getActiveViewId());
-    const QVector<ISelectable*> selection = getSelectedSelectable(-1, -1);
     const QVector<qint64> ids = SelectableManager()->convertSelectableToId(selection);
     if (simulationId == m_nAnnouncedSimulationId && ids == m_AnnouncedSelectionIds)
         return;
@@ -366,11 +367,18 @@ void CMainWindow::updatePossibleActions() const
 {
     if (m_bExiting || !m_pUndoAction)
         return;
+    updatePossibleActions(getActiveSimulation(-1) ? getSelectedSelectable(-1, -1) : QVector<ISelectable*>());
+}
+
+void CMainWindow::updatePossibleActions(const QVector<ISelectable*>& selected) const
+{
+    if (m_bExiting || !m_pUndoAction)
+        return;
     const_cast<CMainWindow*>(this)->refreshUndoRedoActions();
     const qint64 viewId = getActiveViewId();
     ISimulation* simulation = getActiveSimulation(-1);
     CModuleInterface* module = simulation ? ModuleManager()->getModule(simulation->getModuleType()) : nullptr;
-    const QVector<ISelectable*> selection = simulation ? getSelectedSelectable(-1, -1) : QVector<ISelectable*>();
+    const QVector<ISelectable*> selection = simulation ? selected : QVector<ISelectable*>();
     const bool hasSimulation = simulation != nullptr;
     const bool hasSelection = !selection.isEmpty();
 

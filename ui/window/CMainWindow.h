@@ -126,8 +126,10 @@ public:
     void setSelectableVariableId(VariableType_e type, qint64 variableId);
     // Enables the actions and fills the tool-bar fields from the active simulation and the selection.
     void updatePossibleActions() const;
+    // The same from a selection the caller read.
+    void updatePossibleActions(const QVector<ISelectable*>& selection) const;
     // Tells the docks the selection of the active simulation in the active view when it is another one.
-    void announceSelection();
+    void announceSelection(const QVector<ISelectable*>& selection);
 
     // Refreshes the simulation-dependent widgets, the simulation tabs and the docks.
     void updateSimulationWidgets();

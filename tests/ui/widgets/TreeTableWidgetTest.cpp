@@ -13,10 +13,12 @@
 #include <QLineEdit>
 #include <QMimeData>
 #include <QMouseEvent>
+#include <QSet>
 #include <QSignalSpy>
 
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <memory>
 
 Q_DECLARE_METATYPE(QTreeWidgetItem*)
@@ -399,4 +401,72 @@ TEST(TreeWidgetTest, SelectRowsMakesExactlyTheAcceptedRowsTheSelection)
     EXPECT_TRUE(tree.selectedItems().isEmpty());
     EXPECT_FALSE(rows.at(10)->isSelected());
     EXPECT_EQ(changes, 2);
+}
+
+// From a selection the user made, a few ranges or many, the accepted rows become the selection in
+// the model as well as in the rows, told once; a range the user selects next replaces it whole,
+// as it replaces any selection the tree made.
+TEST(TreeWidgetTest, SelectRowsLeavesTheSelectionModelAsAFreshSelectionOfTheAcceptedRows)
+{
+    struct SCase
+    {
+        const char* name;
+        int headers;
+        // The rows the user selected as one range, and the rows accepted.
+        std::function<bool(const QString&)> before;
+        std::function<bool(const QString&)> accepted;
+    };
+    const auto entry = [](const QString& text) { return text.contains('c'); };
+    const QVector<SCase> cases = {
+        {"the headers of a range dropped", 3, [](const QString&) { return true; }, entry},
+        {"one row added", 3, [](const QString& t) { return t == "h0c0"; },
+         [](const QString& t) { return t == "h0c0" || t == "h0c1"; }},
+        {"every other row of many headers", 40, [](const QString&) { return false; },
+         [](const QString& t) { return t.endsWith("c0"); }},
+        {"one row more beside many ranges", 40, [](const QString& t) { return t.endsWith("c0"); },
+         [](const QString& t) { return t.endsWith("c0") || t == "h5c1"; }},
+    };
+    for (const SCase& c : cases) {
+        CTreeWidget tree;
+        tree.setColumnCount(2);
+        tree.setSelectionMode(QAbstractItemView::ExtendedSelection);
+        QVector<QTreeWidgetItem*> rows;
+        for (int top = 0; top < c.headers; ++top) {
+            auto* header = new QTreeWidgetItem(&tree, QStringList{QString("h%1").arg(top)});
+            rows << header;
+            for (int child = 0; child < 2; ++child)
+                rows << new QTreeWidgetItem(header, QStringList{QString("h%1c%2").arg(top).arg(child), "x"});
+        }
+        tree.expandAll();
+        const auto indexOf = [&tree](QTreeWidgetItem* row, int column) {
+            QTreeWidgetItem* parent = row->parent();
+            const QModelIndex above = parent ? tree.model()->index(tree.indexOfTopLevelItem(parent), 0) : QModelIndex();
+            return tree.model()->index(parent ? parent->indexOfChild(row) : tree.indexOfTopLevelItem(row), column,
+                                       above);
+        };
+        QItemSelection ranges;
+        for (QTreeWidgetItem* row : rows)
+            if (c.before(row->text(0)))
+                ranges.select(indexOf(row, 0), indexOf(row, 1));
+        tree.selectionModel()->select(ranges, QItemSelectionModel::SelectCurrent);
+        int changes = 0;
+        QObject::connect(&tree, &QTreeWidget::itemSelectionChanged, [&changes] { ++changes; });
+        tree.selectRows([&c](QTreeWidgetItem* row) { return c.accepted(row->text(0)); });
+        EXPECT_EQ(changes, 1) << c.name;
+        QStringList wrong;
+        QSet<QTreeWidgetItem*> listed;
+        for (QTreeWidgetItem* row : tree.selectedItems())
+            listed.insert(row);
+        for (QTreeWidgetItem* row : rows) {
+            const bool wanted = c.accepted(row->text(0));
+            if (row->isSelected() != wanted || listed.contains(row) != wanted ||
+                tree.selectionModel()->isSelected(indexOf(row, 1)) != wanted)
+                wrong << row->text(0);
+        }
+        EXPECT_TRUE(wrong.isEmpty()) << c.name << ": " << wrong.join(", ").toStdString();
+        // The next range the user extends replaces the whole selection.
+        tree.selectionModel()->select(QItemSelection(indexOf(rows.first(), 0), indexOf(rows.first(), 1)),
+                                      QItemSelectionModel::SelectCurrent);
+        EXPECT_EQ(tree.selectedItems(), QList<QTreeWidgetItem*>{rows.first()}) << c.name;
+    }
 }

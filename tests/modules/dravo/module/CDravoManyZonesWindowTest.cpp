@@ -11,6 +11,8 @@
 #include "core/DisplayComparison.h"
 #include "data/memory/CMemoryManager.h"
 #include "framework/CDrawableManager.h"
+#include "framework/CModuleInterface.h"
+#include "framework/CModuleManager.h"
 #include "framework/CSelectableManager.h"
 #include "framework/CSimulationManager.h"
 #include "framework/IItemPanel.h"
@@ -33,6 +35,7 @@
 #include <QMap>
 #include <QPushButton>
 #include <QRegularExpression>
+#include <QSet>
 #include <QTest>
 #include <QTreeWidget>
 
@@ -80,6 +83,35 @@ protected:
             return list->result();
         });
         EXPECT_TRUE(trigger({"File", "Import", "Plot3D..."}));
+        return true;
+    }
+    // The texts of a tree's selected rows, sorted.
+    static QStringList selectedTexts(const QTreeWidget* tree)
+    {
+        QStringList texts;
+        QVector<const QTreeWidgetItem*> open;
+        for (int row = 0; row < tree->topLevelItemCount(); ++row)
+            open << tree->topLevelItem(row);
+        while (!open.isEmpty()) {
+            const QTreeWidgetItem* row = open.takeLast();
+            for (int child = 0; child < row->childCount(); ++child)
+                open << row->child(child);
+            if (row->isSelected())
+                texts << row->text(0);
+        }
+        texts.sort();
+        return texts;
+    }
+    // The pairs shown and imported, then a surface and a wall made on every zone; false without a
+    // display.
+    bool showPairsWithSurfacesAndWalls()
+    {
+        if (!showAndImportPairs())
+            return false;
+        clickHeader("Zones");
+        EXPECT_TRUE(trigger({"Create", "Surface"}));
+        clickHeader("Zones");
+        EXPECT_TRUE(trigger({"Create", "Boundary Condition", "Wall"}));
         return true;
     }
     int selected(qint64 mask) const
@@ -806,12 +838,8 @@ TEST_F(CDravoManyZonesWindowTest, AHideInOneOfTwoViewsOfTheCaseIsUndoneThereAndL
 // saved case lists what was saved.
 TEST_F(CDravoManyZonesWindowTest, BothTreesAndEveryHeaderAreRightAtOnceAfterDeleteUndoAndReopen)
 {
-    if (!showAndImportPairs())
+    if (!showPairsWithSurfacesAndWalls())
         GTEST_SKIP() << "no display";
-    clickHeader("Zones");
-    ASSERT_TRUE(trigger({"Create", "Surface"}));
-    clickHeader("Zones");
-    ASSERT_TRUE(trigger({"Create", "Boundary Condition", "Wall"}));
     const QStringList category = categoryRows();
     const QStringList hierarchy = hierarchyRows();
     const QStringList zones = rows("Zones");
@@ -917,17 +945,7 @@ TEST_F(CDravoManyZonesWindowTest, ShiftKeysInTheItemsPanelSelectExactlyTheRowsTh
     const auto selectedRows = [&](const char* name) {
         const QWidget* panel = SimulationManager()->getItemPanel(view, m_pSimulation->getId());
         const auto* tree = panel->findChild<QTreeWidget*>(name);
-        int rows = 0;
-        QVector<const QTreeWidgetItem*> open;
-        for (int row = 0; row < tree->topLevelItemCount(); ++row)
-            open << tree->topLevelItem(row);
-        while (!open.isEmpty()) {
-            const QTreeWidgetItem* row = open.takeLast();
-            for (int child = 0; child < row->childCount(); ++child)
-                open << row->child(child);
-            rows += row->isSelected() ? 1 : 0;
-        }
-        return rows;
+        return selectedTexts(tree).size();
     };
     const auto consistent = [&] {
         return selectedRows("m_pCategoryTreeList") == selected(-1) &&
@@ -972,6 +990,117 @@ TEST_F(CDravoManyZonesWindowTest, ShiftKeysInTheItemsPanelSelectExactlyTheRowsTh
     EXPECT_TRUE(headers().contains("Bodies (0 / 40)")) << headers().join(", ").toStdString();
     EXPECT_FALSE(header("Zones")->isSelected());
     EXPECT_TRUE(consistent());
+}
+
+// The keys over zones with surfaces and walls, each change of the selection in the panel seen at
+// once in both trees, in the view's selected drawables and in the open zone dock.
+TEST_F(CDravoManyZonesWindowTest, ShiftKeysInTheItemsPanelReachTheTreesTheViewAndTheZoneDockAlike)
+{
+    if (!showPairsWithSurfacesAndWalls())
+        GTEST_SKIP() << "no display";
+    ASSERT_EQ(count(DravoMask::Surfaces), 40);
+    const qint64 view = m_pWindow->getActiveViewId();
+    const QWidget* panel = SimulationManager()->getItemPanel(view, m_pSimulation->getId());
+    QTreeWidget* tree = categoryTree();
+    const auto* hierarchy = panel->findChild<QTreeWidget*>("m_pHierarchyTreeList");
+    // The rows of the category tree in their order.
+    QVector<QTreeWidgetItem*> order;
+    const std::function<void(QTreeWidgetItem*)> walk = [&](QTreeWidgetItem* row) {
+        order << row;
+        for (int child = 0; child < row->childCount(); ++child)
+            walk(row->child(child));
+    };
+    for (int row = 0; row < tree->topLevelItemCount(); ++row)
+        walk(tree->topLevelItem(row));
+    const auto selectedRows = [&] {
+        QSet<const QTreeWidgetItem*> rows;
+        for (const QTreeWidgetItem* row : order)
+            if (row->isSelected())
+                rows.insert(row);
+        return rows;
+    };
+    // The entries from one row of the category tree to another, both included: a header passed
+    // chooses its whole category.
+    const auto entriesBetween = [&](QTreeWidgetItem* from, QTreeWidgetItem* to) {
+        QSet<const QTreeWidgetItem*> rows;
+        const int first = order.indexOf(from);
+        const int last = order.indexOf(to);
+        for (int row = qMin(first, last); row <= qMax(first, last); ++row) {
+            const QTreeWidgetItem* passed = order.at(row);
+            if (passed->parent())
+                rows.insert(passed);
+            else
+                for (int child = 0; child < passed->childCount(); ++child)
+                    rows.insert(passed->child(child));
+        }
+        return rows;
+    };
+    const auto textsOf = [](const QSet<const QTreeWidgetItem*>& rows) {
+        QStringList texts;
+        for (const QTreeWidgetItem* row : rows)
+            texts << row->text(0);
+        texts.sort();
+        return texts;
+    };
+    // The view draws selected exactly the drawables of the selected selectables.
+    const auto viewSelection = [&] {
+        QSet<const IDrawable*> expected;
+        for (ISelectable* s : SelectableManager()->getSelectedSelectableList(view, m_pSimulation->getId(), -1))
+            for (const CDrawable* drawable : s->getDrawableList(false))
+                expected.insert(drawable);
+        int wrong = 0;
+        for (IDrawable* item : DrawableManager()->getDrawableItems(view, -1))
+            if (const auto* drawable = dynamic_cast<const CDrawable*>(item))
+                wrong += drawable->getIsSelected(true) != expected.contains(drawable) ? 1 : 0;
+        return wrong;
+    };
+    const auto* zoneDock = m_pWindow->findChild<QWidget*>("CZoneDataDock");
+
+    QTreeWidgetItem* first = header("Zones")->child(0);
+    tree->setCurrentItem(first);
+    QAction* modify = nullptr;
+    for (QAction* action : ModuleManager()->getModule(qint64(ModuleTypeDravo))->getActionList())
+        if (action->text() == "Modify")
+            modify = action;
+    ASSERT_TRUE(modify && modify->isEnabled());
+    modify->trigger();
+    zoneDock = zoneDock ? zoneDock : m_pWindow->findChild<QWidget*>("CZoneDataDock");
+    ASSERT_TRUE(zoneDock && zoneDock->isVisible());
+    EXPECT_EQ(zoneDock->windowTitle(), "Zone: " + first->text(0));
+
+    struct SStep
+    {
+        Qt::Key key;
+        Qt::KeyboardModifiers modifiers;
+        // The row the selection then runs to from the first zone, and the dock's title.
+        std::function<QTreeWidgetItem*()> reached;
+        QString title;
+    };
+    QTreeWidgetItem* last = order.last();
+    const QVector<SStep> steps = {
+        {Qt::Key_Down, Qt::ShiftModifier, [&] { return header("Zones")->child(1); }, "Zone: Multiple Selection"},
+        {Qt::Key_End, Qt::ShiftModifier, [&] { return last; }, "Zone: Multiple Selection (not the selection)"},
+        {Qt::Key_Up, Qt::ShiftModifier, [&] { return order.at(order.size() - 2); },
+         "Zone: Multiple Selection (not the selection)"},
+        {Qt::Key_Home, Qt::ShiftModifier, [&] { return order.first(); }, "Zone: Multiple Selection"},
+        {Qt::Key_Down, Qt::ShiftModifier, [&] { return order.at(1); }, "Zone: Multiple Selection"},
+    };
+    for (int k = 0; k < steps.size(); ++k) {
+        const SStep& step = steps.at(k);
+        QTest::keyClick(tree, step.key, step.modifiers);
+        const QSet<const QTreeWidgetItem*> expected = entriesBetween(first, step.reached());
+        EXPECT_EQ(selectedRows(), expected) << "step " << k;
+        EXPECT_EQ(selectedTexts(hierarchy), textsOf(expected)) << "step " << k;
+        EXPECT_EQ(selected(-1), expected.size()) << "step " << k;
+        EXPECT_EQ(viewSelection(), 0) << "step " << k;
+        EXPECT_EQ(zoneDock->windowTitle(), step.title) << "step " << k;
+    }
+    // A plain key after them: the one zone alone, in the trees, the view and the dock.
+    tree->setCurrentItem(header("Zones")->child(2));
+    EXPECT_EQ(selectedRows(), QSet<const QTreeWidgetItem*>{header("Zones")->child(2)});
+    EXPECT_EQ(selectedTexts(hierarchy), QStringList{header("Zones")->child(2)->text(0)});
+    EXPECT_EQ(viewSelection(), 0);
+    EXPECT_EQ(zoneDock->windowTitle(), "Zone: " + header("Zones")->child(2)->text(0));
 }
 
 // A closed case of many selectables gives the allocator's free memory back once the selectable
