@@ -1,6 +1,7 @@
 #include "framework/CDrawableManager.h"
 
 #include "framework/IDrawable.h"
+#include "framework/SceneRevision.h"
 
 #include <vector>
 
@@ -78,6 +79,7 @@ void CDrawableManager::addDrawable(qint64 nViewId, qint64 nSimulationId, IDrawab
 {
     if (!pDrawable)
         return;
+    SceneRevision::touch();
     flushRemovals();
     int view = viewIndex(nViewId);
     if (view < 0) {
@@ -111,6 +113,7 @@ void CDrawableManager::addDrawable(qint64 nViewId, qint64 nSimulationId, IDrawab
 
 void CDrawableManager::removeDrawable(IDrawable* pDrawable)
 {
+    SceneRevision::touch();
     m_pRemovedList.append(pDrawable);
 }
 
@@ -190,8 +193,7 @@ void CDrawableManager::flushRemovals() const
                 listed.remove(slot->drawable);
         }
         size_t left = leaving.size();
-        for (int simulation = m_nViewSimulationIdList.at(view).size() - 1; simulation >= 0 && left > 0;
-             --simulation) {
+        for (int simulation = m_nViewSimulationIdList.at(view).size() - 1; simulation >= 0 && left > 0; --simulation) {
             QVector<IDrawable*>& entries = m_pSimulationDrawableList[view][simulation];
             QVector<qint64>& ids = m_nSimulationDrawableIdList[view][simulation];
             QVector<IDrawable*> keptEntries;
@@ -327,6 +329,7 @@ void CDrawableManager::refreshDrawables(qint64 nViewId)
 
 void CDrawableManager::reset()
 {
+    SceneRevision::touch();
     m_pRemovedList.clear();
     m_ViewDrawableSet.clear();
     m_nViewIdList.clear();

@@ -64,8 +64,8 @@ const QVector<DisplayType_e>& baseDisplayTypes()
 
 const QVector<DisplayType_e>& valueDisplayTypes()
 {
-    static const QVector<DisplayType_e> list = baseDisplayTypes() + QVector<DisplayType_e>{DisplayType_Contour,
-                                                                                            DisplayType_Vector};
+    static const QVector<DisplayType_e> list =
+        baseDisplayTypes() + QVector<DisplayType_e>{DisplayType_Contour, DisplayType_Vector};
     return list;
 }
 
@@ -167,7 +167,7 @@ CModelMatrix::~CModelMatrix()
 
 CModelMatrix& CModelMatrix::operator=(const QMatrix4x4& matrix)
 {
-    const QMatrix4x4* shared = sameBytes(matrix, defaultMatrix())        ? nullptr
+    const QMatrix4x4* shared = sameBytes(matrix, defaultMatrix())       ? nullptr
                                : sameBytes(matrix, transformIdentity()) ? &transformIdentity()
                                                                         : new QMatrix4x4(matrix);
     if (m_pMatrix != &transformIdentity())
@@ -248,6 +248,7 @@ CDrawable::SSeldom& CDrawable::seldomMade()
 
 void CDrawable::clearDisplayLists()
 {
+    SceneRevision::touch();
     int* lists[] = {&m_nPointList, &m_nOutlineList, &m_nWireframeList, &m_nShadedList, &m_nContourList, &m_nVectorList};
     bool any = false;
     for (int* list : lists)
@@ -294,10 +295,13 @@ bool CDrawable::isPrepareArrays() const
 }
 
 void CDrawable::prepareArrays()
-{}
+{
+    SceneRevision::touch();
+}
 
 void CDrawable::setDrawableId(qint64 id)
 {
+    SceneRevision::touch();
     m_nDrawableId = id;
     if (CAnnotationColormap* legend = m_pSeldom ? m_pSeldom->annotationColormap.get() : nullptr)
         legend->DrawableId(id);
@@ -307,6 +311,7 @@ CAnnotationColormap* CDrawable::getAnnotationColormap()
 {
     SSeldom& state = seldomMade();
     if (!state.annotationColormap) {
+        SceneRevision::touch();
         state.annotationColormap = std::make_unique<CAnnotationColormap>();
         if (m_LegendCover)
             state.annotationColormap->coverDefault(*m_LegendCover);
@@ -341,6 +346,7 @@ void CDrawable::setDisplayType(DisplayType_e type)
     setDrawContours(type == DisplayType_Contour);
     setDrawVectors(type == DisplayType_Vector);
     setDrawNodes(type == DisplayType_Node);
+    SceneRevision::touch();
     m_eDisplayType = type;
     setAllOutdated();
 }
@@ -383,6 +389,7 @@ void CDrawable::setTransformPreview(const CTransform& transform)
     std::unique_ptr<CTransform>& preview = seldomMade().transformPreview;
     if (!preview)
         preview = std::make_unique<CTransform>();
+    SceneRevision::touch();
     preview->m_Matrix = transform.m_Matrix;
     preview->updateGLMatrix();
     preview->m_bIsIdentity = preview->m_Matrix.isIdentity();
@@ -442,6 +449,7 @@ QPointF CDrawable::getColormapRange() const
 
 void CDrawable::setValuesMissing(bool missing, bool shown)
 {
+    SceneRevision::touch();
     m_bValuesMissing = missing;
     m_bNoFiniteValues = shown && !missing && m_nScalarVariable != -1 && m_dMinimumValue == DBL_MAX;
     if (!missing)
@@ -1031,6 +1039,7 @@ void CDrawable::drawSingleSurface(CSurfaceShaderProgram* program, bool onTop, CS
     if (useDisplayLists()) {
         if (!m_bGeometryUpdated) {
             ++m_nUpdateCount;
+            SceneRevision::touch();
             clearDisplayLists();
             compileLists();
             m_bGeometryUpdated = true;
@@ -1040,8 +1049,10 @@ void CDrawable::drawSingleSurface(CSurfaceShaderProgram* program, bool onTop, CS
     }
     model.ReCreate();
     if (!m_bGeometryUpdated) {
-        if (countUpload)
+        if (countUpload) {
             ++m_nUpdateCount;
+            SceneRevision::touch();
+        }
         uploadModel();
     }
     if (!model.m_bHasData)
@@ -1258,11 +1269,13 @@ bool CDrawable::loadDispFromByteArray(const QByteArray& bytes, double version)
     }
     // An unknown colour table falls back to the default one; the rest of the state still loads.
     if (!CColormap::isValidIndex(d.colormap)) {
-        Debugger()->Debug(QString("Colormap index %1 out of range; using %2").arg(d.colormap).arg(ColormapName_RGBLinear),
-                          DebugLevelError);
+        Debugger()->Debug(
+            QString("Colormap index %1 out of range; using %2").arg(d.colormap).arg(ColormapName_RGBLinear),
+            DebugLevelError);
         d.colormap = ColormapName_RGBLinear;
     }
 
+    SceneRevision::touch();
     m_nUpdateCount = d.updateCount;
     ++m_nLoads;
     m_bVisible = d.visible;

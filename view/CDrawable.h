@@ -6,6 +6,7 @@
 #include "core/IVector3D.h"
 #include "framework/DisplayType.h"
 #include "framework/IDrawable.h"
+#include "framework/SceneRevision.h"
 #include "view/CAnnotationColormap.h"
 #include "view/CColormap.h"
 #include "view/Shader.h"
@@ -100,7 +101,11 @@ public:
 
     void setDrawableId(qint64 id) override;
     qint64 getDrawableId() const override { return m_nDrawableId; }
-    void setViewId(qint64 viewId) override { m_nViewId = viewId; }
+    void setViewId(qint64 viewId) override
+    {
+        m_nViewId = viewId;
+        SceneRevision::touch();
+    }
     qint64 getViewId() const override { return m_nViewId; }
     qint64 getSimulationId() const override { return m_nSimulationId; }
     // The item the drawable shows part of.
@@ -111,16 +116,29 @@ public:
     {
         m_pSelectable = selectable;
         m_nStateFrame = 0;
+        SceneRevision::touch();
     }
     virtual ISelectable* getSelectable() const { return m_pSelectable; }
     QVector<ISelectable*> getSelectableList(qint64 mask, bool force) const override;
 
-    void setVisible(bool visible) override { m_bVisible = visible; }
+    void setVisible(bool visible) override
+    {
+        m_bVisible = visible;
+        SceneRevision::touch();
+    }
     // Visible and not masked.
     bool getVisible() const override { return m_bVisible && !m_bIsMasked; }
-    virtual void setIsMasked(bool masked) { m_bIsMasked = masked; }
+    virtual void setIsMasked(bool masked)
+    {
+        m_bIsMasked = masked;
+        SceneRevision::touch();
+    }
     virtual bool getIsMasked() const { return m_bIsMasked; }
-    virtual void setNodeVisible(bool visible) { m_bNodeVisible = visible; }
+    virtual void setNodeVisible(bool visible)
+    {
+        m_bNodeVisible = visible;
+        SceneRevision::touch();
+    }
     virtual bool getNodeVisible() const { return m_bNodeVisible; }
     // Values at nodes (else at cell centres); a change marks all outdated.
     virtual void setDisplayOnNodes(bool onNodes);
@@ -132,42 +150,86 @@ public:
     virtual DisplayType_e getDisplayType() const { return m_eDisplayType; }
     // The display type with Shaded and ShadedWireframe answered as Wireframe.
     virtual DisplayType_e getAlternativeDisplayType() const;
-    virtual void setDrawWireframe(bool draw) { m_bDrawWireframe = draw; }
+    virtual void setDrawWireframe(bool draw)
+    {
+        m_bDrawWireframe = draw;
+        SceneRevision::touch();
+    }
     virtual bool getDrawWireframe() const { return m_bDrawWireframe; }
-    virtual void setDrawShaded(bool draw) { m_bDrawShaded = draw; }
+    virtual void setDrawShaded(bool draw)
+    {
+        m_bDrawShaded = draw;
+        SceneRevision::touch();
+    }
     virtual bool getDrawShaded() const { return m_bDrawShaded; }
-    virtual void setDrawNodes(bool draw) { m_bDrawNodes = draw; }
+    virtual void setDrawNodes(bool draw)
+    {
+        m_bDrawNodes = draw;
+        SceneRevision::touch();
+    }
     virtual bool getDrawNodes() const { return m_bDrawNodes; }
-    virtual void setDrawOutline(bool draw) { m_bDrawOutline = draw; }
+    virtual void setDrawOutline(bool draw)
+    {
+        m_bDrawOutline = draw;
+        SceneRevision::touch();
+    }
     virtual bool getDrawOutline() const { return m_bDrawOutline; }
     // Whether blanked points are hidden; a change marks all outdated.
     virtual void setShowHoles(bool show);
     virtual bool getShowHoles() const { return m_bShowHoles; }
-    virtual void setDrawContours(bool draw) { m_bDrawContours = draw; }
+    virtual void setDrawContours(bool draw)
+    {
+        m_bDrawContours = draw;
+        SceneRevision::touch();
+    }
     // A scalar variable is set and (draw contours or display type Contour).
     virtual bool isContourDrawn() const;
     virtual bool getDrawContours() const { return m_bDrawContours; }
-    virtual void setDrawVectors(bool draw) { m_bDrawVectors = draw; }
+    virtual void setDrawVectors(bool draw)
+    {
+        m_bDrawVectors = draw;
+        SceneRevision::touch();
+    }
     // A vector variable is set and (draw vectors or display type Vector).
     virtual bool isVectorDrawn() const;
     virtual bool getDrawVectors() const { return m_bDrawVectors; }
     // A change marks the contours outdated.
     virtual void setContourCount(qint64 count);
     virtual qint64 getContourCount() const { return seldom().contourCount; }
-    virtual void setGeometricColor(bool geometric) { m_bGeometricColor = geometric; }
+    virtual void setGeometricColor(bool geometric)
+    {
+        m_bGeometricColor = geometric;
+        SceneRevision::touch();
+    }
     virtual bool getGeometricColor() const { return m_bGeometricColor; }
     // A change marks the threshold outdated: prepared values hold the variable's only while it is on.
     virtual void setThresholdEnabled(bool enabled);
     virtual bool getThresholdEnabled() const { return m_bThresholdEnabled; }
     virtual void setThresholdRange(const QPointF& range) { setSeldom(&SSeldom::thresholdRange, range); }
     virtual QPointF getThresholdRange() const { return seldom().thresholdRange; }
-    virtual void setShadeColor(const QColor& color) { m_ShadeColor = color; }
+    virtual void setShadeColor(const QColor& color)
+    {
+        m_ShadeColor = color;
+        SceneRevision::touch();
+    }
     virtual QColor getShadeColor() const { return m_ShadeColor; }
-    virtual void setWireframeColor(const QColor& color) { m_WireframeColor = color; }
+    virtual void setWireframeColor(const QColor& color)
+    {
+        m_WireframeColor = color;
+        SceneRevision::touch();
+    }
     virtual QColor getWireframeColor() const { return m_WireframeColor; }
-    virtual void setLineThickness(double thickness) { m_dLineThickness = thickness; }
+    virtual void setLineThickness(double thickness)
+    {
+        m_dLineThickness = thickness;
+        SceneRevision::touch();
+    }
     virtual double getLineThickness() const { return m_dLineThickness; }
-    virtual void setAlphaValue(double alpha) { m_dAlphaValue = alpha; }
+    virtual void setAlphaValue(double alpha)
+    {
+        m_dAlphaValue = alpha;
+        SceneRevision::touch();
+    }
     virtual double getAlphaValue() const { return m_dAlphaValue; }
     virtual void setVectorPlane(qint64 plane) { setSeldom(&SSeldom::vectorPlane, plane); }
     virtual qint64 getVectorPlane() const { return seldom().vectorPlane; }
@@ -177,7 +239,11 @@ public:
     virtual double getVectorHeadScale() const { return seldom().vectorHeadScale; }
     virtual void setVectorBodyScale(double scale) { setSeldom(&SSeldom::vectorBodyScale, scale); }
     virtual double getVectorBodyScale() const { return seldom().vectorBodyScale; }
-    virtual void setShowTransformPreview(bool show) { m_bShowTransformPreview = show; }
+    virtual void setShowTransformPreview(bool show)
+    {
+        m_bShowTransformPreview = show;
+        SceneRevision::touch();
+    }
     bool getShowTransformPreview() const { return m_bShowTransformPreview; }
     // Takes the transform's matrix with freshly derived forms and identity flag.
     virtual void setTransformPreview(const CTransform& transform);
@@ -256,11 +322,31 @@ public:
     // The drawable's placement transform; the identity.
     virtual CTransform getModelTransform() const;
 
-    void setGeometryOutdated() override { m_bGeometryUpdated = false; }
-    void setSolutionOutdated() override { m_bSolutionUpdated = false; }
-    void setThresholdOutdated() override { m_bThresholdUpdated = false; }
-    void setVectorOutdated() override { m_bVecUpdated = false; }
-    void setContourOutdated() override { m_bContourUpdated = false; }
+    void setGeometryOutdated() override
+    {
+        m_bGeometryUpdated = false;
+        SceneRevision::touch();
+    }
+    void setSolutionOutdated() override
+    {
+        m_bSolutionUpdated = false;
+        SceneRevision::touch();
+    }
+    void setThresholdOutdated() override
+    {
+        m_bThresholdUpdated = false;
+        SceneRevision::touch();
+    }
+    void setVectorOutdated() override
+    {
+        m_bVecUpdated = false;
+        SceneRevision::touch();
+    }
+    void setContourOutdated() override
+    {
+        m_bContourUpdated = false;
+        SceneRevision::touch();
+    }
 
     // The program kind the drawable is drawn with now: vector while vectors are drawn, else its own.
     virtual Shader_e getShaderType() const;
@@ -564,6 +650,7 @@ protected:
     {
         if (!m_pSeldom && std::memcmp(&value, &(seldomDefaults().*field), sizeof(T)) == 0)
             return;
+        SceneRevision::touch();
         seldomMade().*field = value;
     }
 
