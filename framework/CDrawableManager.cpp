@@ -193,7 +193,8 @@ void CDrawableManager::flushRemovals() const
                 listed.remove(slot->drawable);
         }
         size_t left = leaving.size();
-        for (int simulation = m_nViewSimulationIdList.at(view).size() - 1; simulation >= 0 && left > 0; --simulation) {
+        for (int simulation = m_nViewSimulationIdList.at(view).size() - 1; simulation >= 0 && left > 0;
+             --simulation) {
             QVector<IDrawable*>& entries = m_pSimulationDrawableList[view][simulation];
             QVector<qint64>& ids = m_nSimulationDrawableIdList[view][simulation];
             QVector<IDrawable*> keptEntries;

@@ -127,8 +127,8 @@ void CSelectable::writeDispTo(CByteWriter& writer) const
     for (const CDrawable* drawable : m_pDrawableList)
         drawable->writeDispTo(writer);
     writer.endArray(start);
-    Q_ASSERT(!writer.ok() || QByteArray::fromRawData(writer.bytes().constData() + start,
-                                                     writer.bytes().size() - start) == saveDispToByteArray());
+    Q_ASSERT(!writer.ok() || QByteArray::fromRawData(writer.bytes().constData() + start, writer.bytes().size() - start) ==
+                                 saveDispToByteArray());
 }
 
 bool CSelectable::loadDispFromByteArray(const QByteArray& bytes, double version)

@@ -64,8 +64,8 @@ const QVector<DisplayType_e>& baseDisplayTypes()
 
 const QVector<DisplayType_e>& valueDisplayTypes()
 {
-    static const QVector<DisplayType_e> list =
-        baseDisplayTypes() + QVector<DisplayType_e>{DisplayType_Contour, DisplayType_Vector};
+    static const QVector<DisplayType_e> list = baseDisplayTypes() + QVector<DisplayType_e>{DisplayType_Contour,
+                                                                                            DisplayType_Vector};
     return list;
 }
 
@@ -167,7 +167,7 @@ CModelMatrix::~CModelMatrix()
 
 CModelMatrix& CModelMatrix::operator=(const QMatrix4x4& matrix)
 {
-    const QMatrix4x4* shared = sameBytes(matrix, defaultMatrix())       ? nullptr
+    const QMatrix4x4* shared = sameBytes(matrix, defaultMatrix())        ? nullptr
                                : sameBytes(matrix, transformIdentity()) ? &transformIdentity()
                                                                         : new QMatrix4x4(matrix);
     if (m_pMatrix != &transformIdentity())
@@ -1269,9 +1269,8 @@ bool CDrawable::loadDispFromByteArray(const QByteArray& bytes, double version)
     }
     // An unknown colour table falls back to the default one; the rest of the state still loads.
     if (!CColormap::isValidIndex(d.colormap)) {
-        Debugger()->Debug(
-            QString("Colormap index %1 out of range; using %2").arg(d.colormap).arg(ColormapName_RGBLinear),
-            DebugLevelError);
+        Debugger()->Debug(QString("Colormap index %1 out of range; using %2").arg(d.colormap).arg(ColormapName_RGBLinear),
+                          DebugLevelError);
         d.colormap = ColormapName_RGBLinear;
     }
 

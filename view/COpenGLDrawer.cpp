@@ -891,8 +891,8 @@ bool COpenGLDrawer::isAcceleratorActive(Accelerator_e action, int drag) const
 {
     const CPreferences* preferences = Preferences();
     const qint64 preset = qBound<qint64>(0, preferences->m_nKeyPreset, KeyPresetCount - 1);
-    return preferences->m_KeyAccelerators[action][preset].isActive(m_bLeftButton, m_bMiddleButton, m_bRightButton, drag,
-                                                                   m_pressedKeys);
+    return preferences->m_KeyAccelerators[action][preset].isActive(m_bLeftButton, m_bMiddleButton, m_bRightButton,
+                                                                   drag, m_pressedKeys);
 }
 
 bool COpenGLDrawer::isUpdateObjectBelow() const

@@ -247,8 +247,8 @@ void CSurfaceBatches::build(SBatch& batch)
     gl->glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, buffers.indices);
     if (buffers.layout.shortIndices) {
         const std::vector<unsigned short> entries(indices.begin(), indices.end());
-        gl->glBufferData(GL_ELEMENT_ARRAY_BUFFER, GLsizeiptr(entries.size() * sizeof(unsigned short)), entries.data(),
-                         GL_STATIC_DRAW);
+        gl->glBufferData(GL_ELEMENT_ARRAY_BUFFER, GLsizeiptr(entries.size() * sizeof(unsigned short)),
+                         entries.data(), GL_STATIC_DRAW);
     } else {
         gl->glBufferData(GL_ELEMENT_ARRAY_BUFFER, GLsizeiptr(indices.size() * sizeof(unsigned)), indices.data(),
                          GL_STATIC_DRAW);

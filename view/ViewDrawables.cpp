@@ -35,8 +35,8 @@ QVector<CDrawable*> takeAwaitedRanges(const QVector<CDrawable*>& awaiting)
                    g.group == group;
         });
         if (found == groups.end()) {
-            groups.append(
-                {drawable->getSimulationId(), drawable->getScalarVariable(), group, QPointF(DBL_MAX, -DBL_MAX), {}});
+            groups.append({drawable->getSimulationId(), drawable->getScalarVariable(), group,
+                           QPointF(DBL_MAX, -DBL_MAX), {}});
             found = groups.end() - 1;
         }
         found->members.append(drawable);

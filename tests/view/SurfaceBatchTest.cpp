@@ -351,8 +351,9 @@ struct SZones
         for (int zone = 0; zone < 2; ++zone)
             for (int face = 0; face < 6; ++face) {
                 const IVector3D constant = face % 2 == 0 ? first[zone] : last[zone];
-                faces[zone].push_back(std::make_unique<CSurfaceDrawable>(
-                    block.simulationId(), 1, block.itemId(), Direction_e(face / 2), constant, first[zone], last[zone]));
+                faces[zone].push_back(std::make_unique<CSurfaceDrawable>(block.simulationId(), 1, block.itemId(),
+                                                                         Direction_e(face / 2), constant, first[zone],
+                                                                         last[zone]));
             }
     }
     void setDisplayType(DisplayType_e type)
@@ -685,8 +686,7 @@ TEST_F(SurfaceBatchTest, BatchedSurfacesLetTheirArraysGoAndMakeThemAgainExactly)
                     EXPECT_EQ(faceMax[k], twinMax[k]);
                 }
                 EXPECT_TRUE(face.isArraysReleased());
-                expectSameArrays(face.getSurfaceArrays(SurfaceNeed_Surface),
-                                 twin.getSurfaceArrays(SurfaceNeed_Surface));
+                expectSameArrays(face.getSurfaceArrays(SurfaceNeed_Surface), twin.getSurfaceArrays(SurfaceNeed_Surface));
                 EXPECT_FALSE(face.isArraysReleased());
             }
             EXPECT_EQ(released, int(zones.faces.size()) - (type == DisplayType_Outline ? 0 : 1));
