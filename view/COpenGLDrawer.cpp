@@ -146,9 +146,23 @@ struct COpenGLDrawer::SFrameKey
 // (each pass, opacity, display type and simulation in the order drawn), which the next frame draws
 // again under its own camera while its key is the frame's and the frame prepared nothing; and
 // the drawables with a legend made that a frame of the legends' key showed, in the view's order.
+// What each sweep asks of a drawable, read once per frame that reads the drawables: the sweeps only
+// compare it.
+struct COpenGLDrawer::SPassEntry
+{
+    CDrawable* drawable;
+    DisplayType_e type;
+    bool opaque;
+    bool selected;
+    bool highlighted;
+    bool alternative;
+};
+
 struct COpenGLDrawer::SKeptFrame
 {
     std::vector<std::vector<CSurfaceBatches::SDraw>> draws[2];
+    // The drawables each program's passes draw, per simulation, while a frame that read them is drawn.
+    QVector<QVector<SPassEntry>> entries[2];
     SFrameKey key;
     bool kept = false;
     QVector<CDrawable*> legends;
@@ -503,8 +517,12 @@ void COpenGLDrawer::paintView(QPaintDevice* device, const QSize& size)
         // Preparation issues no GL call and nothing a pass draws changes what it prepares: once for both
         // passes. A frame drawn again has nothing to prepare: the one it repeats prepared nothing.
         const bool settled = m_bDrawingKept || prepareViewDrawables(m_nViewId);
+        if (!m_bDrawingKept)
+            readDrawables();
         renderShader(Shader_Surface, true);
         renderShader(Shader_Vector, false);
+        for (QVector<QVector<SPassEntry>>& entries : m_pKept->entries)
+            entries.clear();
         if (m_bDrawingKept) {
             ++m_nKeptFrames;
         } else {
@@ -576,36 +594,17 @@ void COpenGLDrawer::renderShader(Shader_e kind, bool markers)
     if (m_pColormapTexture)
         m_pColormapTexture->bind();
 
-    // What each sweep asks of a drawable is read once per drawable: the sweeps only compare it. A
-    // frame that draws the kept one again reads no drawable: it draws each sweep's kept draws.
-    struct SPassEntry
-    {
-        CDrawable* drawable;
-        DisplayType_e type;
-        bool opaque;
-        bool selected;
-        bool highlighted;
-        bool alternative;
-    };
+    // A frame that draws the kept one again reads no drawable: it draws each sweep's kept draws.
     const bool kept = m_bDrawingKept;
-    std::vector<std::vector<CSurfaceBatches::SDraw>>& sweepDraws = m_pKept->draws[kind == Shader_Surface ? 0 : 1];
-    QVector<QVector<SPassEntry>> entries(kept ? 0 : simulations.size());
+    const int index = kind == Shader_Surface ? 0 : 1;
+    std::vector<std::vector<CSurfaceBatches::SDraw>>& sweepDraws = m_pKept->draws[index];
+    if (!kept && m_pKept->entries[index].size() != simulations.size())
+        readDrawables();
+    const QVector<QVector<SPassEntry>>& entries = m_pKept->entries[index];
     QVector<bool> wideLines(simulations.size(), false);
     for (int i = 0; i < simulations.size(); ++i) {
         const ISimulation* simulation = SimulationManager()->getSimulation(simulations.at(i));
         wideLines[i] = simulation && simulation->allowHighlight();
-        if (kept)
-            continue;
-        const QVector<IDrawable*> drawables = DrawableManager()->getDrawableItems(m_nViewId, simulations.at(i));
-        entries[i].reserve(drawables.size());
-        for (IDrawable* item : drawables) {
-            CDrawable* drawable = viewDrawable(item);
-            if (!drawable || !drawable->takesPartInPass(kind) || !drawable->getVisible())
-                continue;
-            const DisplayType_e type = drawable->getDisplayType();
-            entries[i].append({drawable, type, drawable->getAlphaValue() == 1.0, drawable->getIsSelected(true),
-                               drawable->getIsHighlighted(true), type == drawable->getAlternativeDisplayType()});
-        }
     }
 
     // The passes draw small surfaces of one state together.
@@ -720,6 +719,44 @@ COpenGLDrawer::SFrameKey COpenGLDrawer::frameKey() const
     key.batches = CSurfaceBatches::isUsed();
     key.displayLists = Preferences()->m_bUseDisplayLists;
     return key;
+}
+
+void COpenGLDrawer::readDrawables()
+{
+    // One walk over the drawables gives both programs' passes and the legends theirs.
+    const SFrameKey key = frameKey();
+    for (QVector<QVector<SPassEntry>>& entries : m_pKept->entries)
+        entries = QVector<QVector<SPassEntry>>(key.simulations.size());
+    m_pKept->legends.clear();
+    for (int i = 0; i < key.simulations.size(); ++i) {
+        const QVector<IDrawable*> drawables = DrawableManager()->getDrawableItems(m_nViewId, key.simulations.at(i));
+        m_pKept->entries[0][i].reserve(drawables.size());
+        for (IDrawable* item : drawables) {
+            CDrawable* drawable = viewDrawable(item);
+            if (!drawable || !drawable->getVisible())
+                continue;
+            // A hidden item's legend is hidden with it.
+            if (drawable->findAnnotationColormap())
+                m_pKept->legends.append(drawable);
+            const bool surface = drawable->takesPartInPass(Shader_Surface);
+            const bool vector = drawable->takesPartInPass(Shader_Vector);
+            if (!surface && !vector)
+                continue;
+            const DisplayType_e type = drawable->getDisplayType();
+            const SPassEntry entry{drawable,
+                                   type,
+                                   drawable->getAlphaValue() == 1.0,
+                                   drawable->getIsSelected(true),
+                                   drawable->getIsHighlighted(true),
+                                   type == drawable->getAlternativeDisplayType()};
+            if (surface)
+                m_pKept->entries[0][i].append(entry);
+            if (vector)
+                m_pKept->entries[1][i].append(entry);
+        }
+    }
+    m_pKept->legendKey = key;
+    m_pKept->legendsKept = true;
 }
 
 QVector<CDrawable*> COpenGLDrawer::legendDrawables() const

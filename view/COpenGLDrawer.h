@@ -372,6 +372,9 @@ private:
     // What a frame reads besides the drawables and the camera (see SKeptFrame).
     struct SFrameKey;
     SFrameKey frameKey() const;
+    // Reads what the passes draw and the drawables with a legend (see SKeptFrame).
+    struct SPassEntry;
+    void readDrawables();
 
     QMutex m_mutex;
     bool m_bActive = false;
