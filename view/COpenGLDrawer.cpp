@@ -123,22 +123,23 @@ std::shared_ptr<QOpenGLContext> viewContext()
 } // namespace
 
 // What a frame reads besides the drawables and the camera: the scene's revision, the view and the
-// simulations it shows, each one's time code and whether it allows selection and highlight, and the program's
-// drawing switches.
+// simulations it shows, each one's time code, how many placements the view draws it at and whether
+// it allows selection and highlight, and the program's drawing switches.
 struct COpenGLDrawer::SFrameKey
 {
     quint64 revision = 0;
     qint64 viewId = -1;
     QVector<qint64> simulations;
     QVector<double> timeCodes;
+    QVector<int> placements;
     QVector<int> allows;
     bool batches = false;
     bool displayLists = false;
     bool operator==(const SFrameKey& other) const
     {
         return revision == other.revision && viewId == other.viewId && simulations == other.simulations &&
-               timeCodes == other.timeCodes && allows == other.allows && batches == other.batches &&
-               displayLists == other.displayLists;
+               timeCodes == other.timeCodes && placements == other.placements && allows == other.allows &&
+               batches == other.batches && displayLists == other.displayLists;
     }
 };
 
@@ -712,6 +713,7 @@ COpenGLDrawer::SFrameKey COpenGLDrawer::frameKey() const
     key.simulations = SimulationManager()->getSimulationsIdList(m_nViewId);
     for (qint64 simulationId : qAsConst(key.simulations)) {
         key.timeCodes.append(SimulationManager()->getSimulationTimeCode(m_nViewId, simulationId, false));
+        key.placements.append(SimulationManager()->getViewSimulationTransformationList(m_nViewId, simulationId).size());
         const ISimulation* simulation = SimulationManager()->getSimulation(simulationId);
         key.allows.append(
             !simulation ? 3 : (simulation->allowSelection() ? 1 : 0) | (simulation->allowHighlight() ? 2 : 0));

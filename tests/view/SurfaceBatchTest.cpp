@@ -198,6 +198,8 @@ TEST_F(SurfaceBatchTest, AFrameDrawnAgainShowsEveryChangeAsAFreshViewDoes)
     {
         const char* name;
         std::function<void(SScene&)> change;
+        // Whether the view shows the strips at no placement until the change.
+        bool unplaced = false;
     } cases[] = {
         {"a strip hidden", [](SScene& s) { s.strips.shaded[1]->setVisible(false); }},
         {"an outline masked", [](SScene& s) { s.strips.outlined[1]->setIsMasked(true); }},
@@ -228,12 +230,19 @@ TEST_F(SurfaceBatchTest, AFrameDrawnAgainShowsEveryChangeAsAFreshViewDoes)
              s.added->setShadeColor(Qt::white);
          }},
         {"a strip removed", [](SScene& s) { s.strips.shaded[8].reset(); }},
+        {"a placement given",
+         [](SScene& s) {
+             SimulationManager()->setViewSimulationTransformationList(1, s.strips.block.simulationId(), {QMatrix4x4()});
+         },
+         true},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
         SScene scene;
         ASSERT_TRUE(scene.strips.value);
         scene.chosen.setIsSelected(true);
+        if (c.unplaced)
+            SimulationManager()->setViewSimulationTransformationList(1, scene.strips.block.simulationId(), {});
         scene.strips.shaded[2]->setSelectable(&scene.owner);
         scene.strips.outlined[2]->setSelectable(&scene.owner);
         // Set as the fresh view sets it.
