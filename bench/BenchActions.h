@@ -239,8 +239,12 @@ public:
         peakTable().record(action, m_nSize, statusMegabytes("VmHWM"));
         residentTable().record(action, m_nSize, statusMegabytes("VmRSS"));
         heapTable().record(action, m_nSize, heapMegabytes());
-        if (qgetenv(m_StopAfter) == action.toUtf8())
+        if (qgetenv(m_StopAfter) == action.toUtf8()) {
+            // The times so far are printed; nothing held is freed.
+            wallTable().print();
+            cpuTable().print();
             _exit(0);
+        }
     }
     // A step between the timed ones; the window answers it (its repaint included) before the
     // next click, as it does for a user.

@@ -1,6 +1,7 @@
 #include "framework/CDrawableManager.h"
 
 #include "framework/IDrawable.h"
+#include "framework/SceneRevision.h"
 
 #include <vector>
 
@@ -78,6 +79,7 @@ void CDrawableManager::addDrawable(qint64 nViewId, qint64 nSimulationId, IDrawab
 {
     if (!pDrawable)
         return;
+    SceneRevision::touch();
     flushRemovals();
     int view = viewIndex(nViewId);
     if (view < 0) {
@@ -111,6 +113,7 @@ void CDrawableManager::addDrawable(qint64 nViewId, qint64 nSimulationId, IDrawab
 
 void CDrawableManager::removeDrawable(IDrawable* pDrawable)
 {
+    SceneRevision::touch();
     m_pRemovedList.append(pDrawable);
 }
 
@@ -327,6 +330,7 @@ void CDrawableManager::refreshDrawables(qint64 nViewId)
 
 void CDrawableManager::reset()
 {
+    SceneRevision::touch();
     m_pRemovedList.clear();
     m_ViewDrawableSet.clear();
     m_nViewIdList.clear();

@@ -32,7 +32,8 @@ public:
 
     // Whether the selectable represents its whole item in its view.
     virtual bool getIsMainSelectable() const = 0;
-    // The selection state.
+    // The selection state. A change of it, of the highlight or of the selectables above one bumps
+    // the scene's revision (SceneRevision.h).
     virtual bool getIsSelected() const = 0;
     virtual void setIsSelected(bool selected) = 0;
     // The hover highlight; its drawables then draw highlighted.

@@ -20,6 +20,7 @@
 #include "framework/CSelectableManager.h"
 #include "framework/CSimulationManager.h"
 #include "framework/ISimulation.h"
+#include "framework/SceneRevision.h"
 #include "view/CISOSurface.h"
 
 #include <QScopeGuard>
@@ -639,6 +640,7 @@ void CISOSurfaceSelectable::setISOVariable(qint64 variableId)
     if (variableId == getISOVariable())
         return;
     m_bRefreshedList.fill(false);
+    SceneRevision::touch();
     m_pISOSurface->setISOVariable(variableId);
     SelectableManager()->updateSelectable(this);
 }
@@ -653,6 +655,7 @@ void CISOSurfaceSelectable::setISOValue(double value)
     if (value == getISOValue())
         return;
     m_bRefreshedList.fill(false);
+    SceneRevision::touch();
     m_pISOSurface->setISOValue(value);
     SelectableManager()->updateSelectable(this);
 }
@@ -786,8 +789,10 @@ void CISOSurfaceSelectable::refreshPointClouds()
 
 void CISOSurfaceSelectable::SlotSimulationTimeChanged(qint64 viewId, qint64 simulationId)
 {
-    if (viewId == getViewId() && simulationId == getSimulationId())
+    if (viewId == getViewId() && simulationId == getSimulationId()) {
         m_bRefreshedList.fill(false);
+        SceneRevision::touch();
+    }
 }
 
 void CISOSurfaceSelectable::SlotSelectableChanged(ISelectable* selectable)
@@ -981,8 +986,10 @@ SScalarExtreme CISOSurfaceSelectable::getScalarExtreme(qint64 variableId) const
     // The clouds are a cache of the surface: it is searched as it stands now, extracted
     // again where it changed, also at a new time code this surface has not heard of yet.
     auto* surface = const_cast<CISOSurfaceSelectable*>(this);
-    if (!(m_dCloudTimeCode == timeCode))
+    if (!(m_dCloudTimeCode == timeCode)) {
         surface->m_bRefreshedList.fill(false);
+        SceneRevision::touch();
+    }
     surface->refreshPointClouds();
     const IVariable* hole = VariableManager()->getHoleVariable(getSimulationId(), variable->getPosition());
     auto at = [](const IStructredSolution* solution, const IVector3D& ijk) {

@@ -11,6 +11,7 @@
 #include "framework/CSelectableManager.h"
 #include "framework/CSimulationManager.h"
 #include "framework/ISimulation.h"
+#include "framework/SceneRevision.h"
 #include "selection/CSelectable.h"
 #include "selection/CellFaults.h"
 
@@ -42,6 +43,7 @@ void CPlaneIntersector::setTimeCode(double timeCode)
         return;
     m_dTimeCode = timeCode;
     m_bRefreshedList.fill(false);
+    SceneRevision::touch();
     m_CutSet.forgetBoxes();
 }
 
@@ -52,6 +54,7 @@ void CPlaneIntersector::setPlane(const DVector3D& normal, double value)
     m_Normal = normal;
     m_dPlaneValue = value;
     m_bRefreshedList.fill(false);
+    SceneRevision::touch();
     announceOwner(false);
 }
 
@@ -120,6 +123,7 @@ void CPlaneIntersector::addExaminedId(qint64 examinedId)
     if (m_nExaminedIdList.contains(examinedId) || !findSelectable(examinedId))
         return;
     ++m_nCloudRevision;
+    SceneRevision::touch();
     m_nExaminedIdList.append(examinedId);
     m_bRefreshedList.append(false);
     m_Points.append(QVector<DVector3D>());
@@ -141,6 +145,7 @@ void CPlaneIntersector::removeExaminedId(qint64 examinedId)
     if (index < 0)
         return;
     ++m_nCloudRevision;
+    SceneRevision::touch();
     m_nExaminedIdList.remove(index);
     m_bRefreshedList.remove(index);
     m_Points.remove(index);
@@ -157,8 +162,10 @@ void CPlaneIntersector::removeExaminedId(qint64 examinedId)
     // A face another cloud dropped for a cell of this one below it may count now:
     // such clouds are cut again with the next refresh (what stays covers no more).
     for (int k = 0; k < m_nExaminedIdList.size(); ++k)
-        if (m_CutSet.dropsFaces(k))
+        if (m_CutSet.dropsFaces(k)) {
             m_bRefreshedList[k] = false;
+            SceneRevision::touch();
+        }
 }
 
 bool CPlaneIntersector::takeSubjects(const QVector<qint64>& subjectIds)
@@ -503,6 +510,7 @@ bool CPlaneIntersector::updateCutTolerance()
         return false;
     m_CutSet.setCutTolerance(tolerance);
     m_bRefreshedList.fill(false);
+    SceneRevision::touch();
     return true;
 }
 
@@ -526,6 +534,7 @@ void CPlaneIntersector::takeBox(int k) const
 void CPlaneIntersector::cutCloud(int k, SPlaneCut& cut)
 {
     ++m_nCloudRevision;
+    SceneRevision::touch();
     m_bRefreshedList[k] = true;
     cut.clear();
     m_Faults[k].clear();
@@ -553,6 +562,7 @@ void CPlaneIntersector::refreshPointCloud(qint64 examinedIndex)
     if (examinedIndex < 0 || examinedIndex >= m_nExaminedIdList.size())
         return;
     m_bRefreshedList[int(examinedIndex)] = false;
+    SceneRevision::touch();
     refreshPointClouds();
 }
 

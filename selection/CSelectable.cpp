@@ -7,6 +7,7 @@
 #include "framework/CSelectableManager.h"
 #include "framework/CSimulationManager.h"
 #include "framework/ISimulation.h"
+#include "framework/SceneRevision.h"
 #include "view/CDrawable.h"
 
 #include <QHash>
@@ -35,6 +36,7 @@ CSelectable::CSelectable(qint64 mask, qint64 simulationId, qint64 viewId, qint64
 
 CSelectable::~CSelectable()
 {
+    SceneRevision::touch();
     m_bDestroying = true;
     if (m_bRegistered)
         SelectableManager()->removeSelectable(this, false);
@@ -251,6 +253,7 @@ void CSelectable::setParentSelectable(ISelectable* parent, bool detached)
         return;
     if (parent && closesCycle(parent, this))
         return;
+    SceneRevision::touch();
     setIsDetachedFromParent(detached);
     if (ISelectable* old = m_pParent) {
         m_pParent = nullptr;
@@ -273,6 +276,7 @@ bool CSelectable::getIsDetachedFromParent() const
 
 void CSelectable::setIsDetachedFromParent(bool detached)
 {
+    SceneRevision::touch();
     m_bDetachedFromParent = detached;
 }
 
@@ -285,6 +289,7 @@ void CSelectable::addPossibleParent(ISelectable* candidate)
 {
     if (!candidate || m_pPossibleParentList.contains(candidate) || closesCycle(candidate, this))
         return;
+    SceneRevision::touch();
     m_pPossibleParentList.append(candidate);
     if (IItemSelectable* links = itemSelectable(candidate))
         links->addChildSelectable(this, false);
@@ -294,6 +299,7 @@ void CSelectable::removePossibleParent(ISelectable* candidate)
 {
     if (!m_pPossibleParentList.removeOne(candidate))
         return;
+    SceneRevision::touch();
     if (CSelectable* own = selectableOf(candidate))
         own->removeChildSelectable(this);
 }
@@ -310,6 +316,7 @@ void CSelectable::addChildSelectable(ISelectable* child, bool detached)
     QVector<ISelectable*>& list = detached ? m_pDetachedChildList : m_pChildList;
     if (list.contains(child))
         return;
+    SceneRevision::touch();
     list.append(child);
     if (IItemSelectable* links = itemSelectable(child))
         links->setParentSelectable(this, detached);
@@ -317,6 +324,7 @@ void CSelectable::addChildSelectable(ISelectable* child, bool detached)
 
 void CSelectable::removeChildSelectable(ISelectable* child)
 {
+    SceneRevision::touch();
     if (m_pChildList.removeOne(child)) {
         if (IItemSelectable* links = itemSelectable(child))
             links->setParentSelectable(nullptr, false);
@@ -387,6 +395,8 @@ bool CSelectable::getIsSelected() const
 
 void CSelectable::setIsSelected(bool selected)
 {
+    if (selected != m_bSelected)
+        SceneRevision::touch();
     m_bSelected = selected;
 }
 
@@ -399,6 +409,7 @@ void CSelectable::setIsHighlighted(bool highlighted)
 {
     if (highlighted == m_bHighlighted)
         return;
+    SceneRevision::touch();
     m_bHighlighted = highlighted;
     SelectableManager()->highlightChanged(this);
 }

@@ -26,6 +26,7 @@ CCellPackDrawable::CCellPackDrawable(const QVector<IVector3D>& cells, qint64 sim
 
 void CCellPackDrawable::setIJKList(const QVector<IVector3D>& cells)
 {
+    SceneRevision::touch();
     m_IJKList = cells;
     setAllOutdated();
 }
@@ -66,6 +67,7 @@ bool CCellPackDrawable::isPrepareArrays() const
 
 void CCellPackDrawable::prepareArrays()
 {
+    SceneRevision::touch();
     const double timeCode = getCurrentTimeCode();
     if (timeCode != m_dTimeCode || isModelLost(m_RawModel)) {
         setAllOutdated();
@@ -228,6 +230,7 @@ void CCellPackDrawable::Draw(bool depthTestOff)
     if (useDisplayLists()) {
         if (outdated) {
             ++m_nUpdateCount;
+            SceneRevision::touch();
             clearDisplayLists();
             updateDisplayList();
             m_bGeometryUpdated = m_bSolutionUpdated = m_bThresholdUpdated = true;
@@ -235,8 +238,10 @@ void CCellPackDrawable::Draw(bool depthTestOff)
         callDisplayList(m_nPointList);
         return;
     }
-    if (outdated)
+    if (outdated) {
         ++m_nUpdateCount;
+        SceneRevision::touch();
+    }
     m_RawModel.ReCreate();
     if (!m_bGeometryUpdated)
         updateRawModelGeometry();

@@ -12,6 +12,7 @@ CCurveDrawable::CCurveDrawable(const QVector<DVector3D>& points, qint64 simulati
 
 void CCurveDrawable::setXYZList(const QVector<DVector3D>& points)
 {
+    SceneRevision::touch();
     if (!points.isSharedWith(m_PointList))
         m_PointList = points;
     setAllOutdated();

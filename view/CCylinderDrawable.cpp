@@ -72,6 +72,7 @@ void CCylinderDrawable::getPoint(double* out, qint64 i, qint64 j, qint64 surface
 
 void CCylinderDrawable::setR0(const QPointF& r0)
 {
+    SceneRevision::touch();
     if (r0 == m_R0)
         return;
     setR0Inner(r0.x());
@@ -80,6 +81,7 @@ void CCylinderDrawable::setR0(const QPointF& r0)
 
 void CCylinderDrawable::setR1(const QPointF& r1)
 {
+    SceneRevision::touch();
     if (r1 == m_R1)
         return;
     setR1Inner(r1.x());
@@ -88,25 +90,30 @@ void CCylinderDrawable::setR1(const QPointF& r1)
 
 void CCylinderDrawable::setR0Inner(double radius)
 {
+    SceneRevision::touch();
     setSize(m_R0.rx(), radius);
 }
 
 void CCylinderDrawable::setR0Outer(double radius)
 {
+    SceneRevision::touch();
     setSize(m_R0.ry(), radius);
 }
 
 void CCylinderDrawable::setR1Inner(double radius)
 {
+    SceneRevision::touch();
     setSize(m_R1.rx(), radius);
 }
 
 void CCylinderDrawable::setR1Outer(double radius)
 {
+    SceneRevision::touch();
     setSize(m_R1.ry(), radius);
 }
 
 void CCylinderDrawable::setSpan(double span)
 {
+    SceneRevision::touch();
     setSize(m_dSpan, span);
 }

@@ -248,6 +248,7 @@ CDrawable::SSeldom& CDrawable::seldomMade()
 
 void CDrawable::clearDisplayLists()
 {
+    SceneRevision::touch();
     int* lists[] = {&m_nPointList, &m_nOutlineList, &m_nWireframeList, &m_nShadedList, &m_nContourList, &m_nVectorList};
     bool any = false;
     for (int* list : lists)
@@ -294,10 +295,13 @@ bool CDrawable::isPrepareArrays() const
 }
 
 void CDrawable::prepareArrays()
-{}
+{
+    SceneRevision::touch();
+}
 
 void CDrawable::setDrawableId(qint64 id)
 {
+    SceneRevision::touch();
     m_nDrawableId = id;
     if (CAnnotationColormap* legend = m_pSeldom ? m_pSeldom->annotationColormap.get() : nullptr)
         legend->DrawableId(id);
@@ -307,6 +311,7 @@ CAnnotationColormap* CDrawable::getAnnotationColormap()
 {
     SSeldom& state = seldomMade();
     if (!state.annotationColormap) {
+        SceneRevision::touch();
         state.annotationColormap = std::make_unique<CAnnotationColormap>();
         if (m_LegendCover)
             state.annotationColormap->coverDefault(*m_LegendCover);
@@ -341,6 +346,7 @@ void CDrawable::setDisplayType(DisplayType_e type)
     setDrawContours(type == DisplayType_Contour);
     setDrawVectors(type == DisplayType_Vector);
     setDrawNodes(type == DisplayType_Node);
+    SceneRevision::touch();
     m_eDisplayType = type;
     setAllOutdated();
 }
@@ -383,6 +389,7 @@ void CDrawable::setTransformPreview(const CTransform& transform)
     std::unique_ptr<CTransform>& preview = seldomMade().transformPreview;
     if (!preview)
         preview = std::make_unique<CTransform>();
+    SceneRevision::touch();
     preview->m_Matrix = transform.m_Matrix;
     preview->updateGLMatrix();
     preview->m_bIsIdentity = preview->m_Matrix.isIdentity();
@@ -442,6 +449,7 @@ QPointF CDrawable::getColormapRange() const
 
 void CDrawable::setValuesMissing(bool missing, bool shown)
 {
+    SceneRevision::touch();
     m_bValuesMissing = missing;
     m_bNoFiniteValues = shown && !missing && m_nScalarVariable != -1 && m_dMinimumValue == DBL_MAX;
     if (!missing)
@@ -1031,6 +1039,7 @@ void CDrawable::drawSingleSurface(CSurfaceShaderProgram* program, bool onTop, CS
     if (useDisplayLists()) {
         if (!m_bGeometryUpdated) {
             ++m_nUpdateCount;
+            SceneRevision::touch();
             clearDisplayLists();
             compileLists();
             m_bGeometryUpdated = true;
@@ -1040,8 +1049,10 @@ void CDrawable::drawSingleSurface(CSurfaceShaderProgram* program, bool onTop, CS
     }
     model.ReCreate();
     if (!m_bGeometryUpdated) {
-        if (countUpload)
+        if (countUpload) {
             ++m_nUpdateCount;
+            SceneRevision::touch();
+        }
         uploadModel();
     }
     if (!model.m_bHasData)
@@ -1263,6 +1274,7 @@ bool CDrawable::loadDispFromByteArray(const QByteArray& bytes, double version)
         d.colormap = ColormapName_RGBLinear;
     }
 
+    SceneRevision::touch();
     m_nUpdateCount = d.updateCount;
     ++m_nLoads;
     m_bVisible = d.visible;

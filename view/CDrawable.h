@@ -6,6 +6,7 @@
 #include "core/IVector3D.h"
 #include "framework/DisplayType.h"
 #include "framework/IDrawable.h"
+#include "framework/SceneRevision.h"
 #include "view/CAnnotationColormap.h"
 #include "view/CColormap.h"
 #include "view/Shader.h"
@@ -100,7 +101,7 @@ public:
 
     void setDrawableId(qint64 id) override;
     qint64 getDrawableId() const override { return m_nDrawableId; }
-    void setViewId(qint64 viewId) override { m_nViewId = viewId; }
+    void setViewId(qint64 viewId) override { setState(m_nViewId, viewId); }
     qint64 getViewId() const override { return m_nViewId; }
     qint64 getSimulationId() const override { return m_nSimulationId; }
     // The item the drawable shows part of.
@@ -111,16 +112,17 @@ public:
     {
         m_pSelectable = selectable;
         m_nStateFrame = 0;
+        SceneRevision::touch();
     }
     virtual ISelectable* getSelectable() const { return m_pSelectable; }
     QVector<ISelectable*> getSelectableList(qint64 mask, bool force) const override;
 
-    void setVisible(bool visible) override { m_bVisible = visible; }
+    void setVisible(bool visible) override { setState(m_bVisible, visible); }
     // Visible and not masked.
     bool getVisible() const override { return m_bVisible && !m_bIsMasked; }
-    virtual void setIsMasked(bool masked) { m_bIsMasked = masked; }
+    virtual void setIsMasked(bool masked) { setState(m_bIsMasked, masked); }
     virtual bool getIsMasked() const { return m_bIsMasked; }
-    virtual void setNodeVisible(bool visible) { m_bNodeVisible = visible; }
+    virtual void setNodeVisible(bool visible) { setState(m_bNodeVisible, visible); }
     virtual bool getNodeVisible() const { return m_bNodeVisible; }
     // Values at nodes (else at cell centres); a change marks all outdated.
     virtual void setDisplayOnNodes(bool onNodes);
@@ -132,42 +134,42 @@ public:
     virtual DisplayType_e getDisplayType() const { return m_eDisplayType; }
     // The display type with Shaded and ShadedWireframe answered as Wireframe.
     virtual DisplayType_e getAlternativeDisplayType() const;
-    virtual void setDrawWireframe(bool draw) { m_bDrawWireframe = draw; }
+    virtual void setDrawWireframe(bool draw) { setState(m_bDrawWireframe, draw); }
     virtual bool getDrawWireframe() const { return m_bDrawWireframe; }
-    virtual void setDrawShaded(bool draw) { m_bDrawShaded = draw; }
+    virtual void setDrawShaded(bool draw) { setState(m_bDrawShaded, draw); }
     virtual bool getDrawShaded() const { return m_bDrawShaded; }
-    virtual void setDrawNodes(bool draw) { m_bDrawNodes = draw; }
+    virtual void setDrawNodes(bool draw) { setState(m_bDrawNodes, draw); }
     virtual bool getDrawNodes() const { return m_bDrawNodes; }
-    virtual void setDrawOutline(bool draw) { m_bDrawOutline = draw; }
+    virtual void setDrawOutline(bool draw) { setState(m_bDrawOutline, draw); }
     virtual bool getDrawOutline() const { return m_bDrawOutline; }
     // Whether blanked points are hidden; a change marks all outdated.
     virtual void setShowHoles(bool show);
     virtual bool getShowHoles() const { return m_bShowHoles; }
-    virtual void setDrawContours(bool draw) { m_bDrawContours = draw; }
+    virtual void setDrawContours(bool draw) { setState(m_bDrawContours, draw); }
     // A scalar variable is set and (draw contours or display type Contour).
     virtual bool isContourDrawn() const;
     virtual bool getDrawContours() const { return m_bDrawContours; }
-    virtual void setDrawVectors(bool draw) { m_bDrawVectors = draw; }
+    virtual void setDrawVectors(bool draw) { setState(m_bDrawVectors, draw); }
     // A vector variable is set and (draw vectors or display type Vector).
     virtual bool isVectorDrawn() const;
     virtual bool getDrawVectors() const { return m_bDrawVectors; }
     // A change marks the contours outdated.
     virtual void setContourCount(qint64 count);
     virtual qint64 getContourCount() const { return seldom().contourCount; }
-    virtual void setGeometricColor(bool geometric) { m_bGeometricColor = geometric; }
+    virtual void setGeometricColor(bool geometric) { setState(m_bGeometricColor, geometric); }
     virtual bool getGeometricColor() const { return m_bGeometricColor; }
     // A change marks the threshold outdated: prepared values hold the variable's only while it is on.
     virtual void setThresholdEnabled(bool enabled);
     virtual bool getThresholdEnabled() const { return m_bThresholdEnabled; }
     virtual void setThresholdRange(const QPointF& range) { setSeldom(&SSeldom::thresholdRange, range); }
     virtual QPointF getThresholdRange() const { return seldom().thresholdRange; }
-    virtual void setShadeColor(const QColor& color) { m_ShadeColor = color; }
+    virtual void setShadeColor(const QColor& color) { setState(m_ShadeColor, color); }
     virtual QColor getShadeColor() const { return m_ShadeColor; }
-    virtual void setWireframeColor(const QColor& color) { m_WireframeColor = color; }
+    virtual void setWireframeColor(const QColor& color) { setState(m_WireframeColor, color); }
     virtual QColor getWireframeColor() const { return m_WireframeColor; }
-    virtual void setLineThickness(double thickness) { m_dLineThickness = thickness; }
+    virtual void setLineThickness(double thickness) { setState(m_dLineThickness, thickness); }
     virtual double getLineThickness() const { return m_dLineThickness; }
-    virtual void setAlphaValue(double alpha) { m_dAlphaValue = alpha; }
+    virtual void setAlphaValue(double alpha) { setState(m_dAlphaValue, alpha); }
     virtual double getAlphaValue() const { return m_dAlphaValue; }
     virtual void setVectorPlane(qint64 plane) { setSeldom(&SSeldom::vectorPlane, plane); }
     virtual qint64 getVectorPlane() const { return seldom().vectorPlane; }
@@ -177,7 +179,7 @@ public:
     virtual double getVectorHeadScale() const { return seldom().vectorHeadScale; }
     virtual void setVectorBodyScale(double scale) { setSeldom(&SSeldom::vectorBodyScale, scale); }
     virtual double getVectorBodyScale() const { return seldom().vectorBodyScale; }
-    virtual void setShowTransformPreview(bool show) { m_bShowTransformPreview = show; }
+    virtual void setShowTransformPreview(bool show) { setState(m_bShowTransformPreview, show); }
     bool getShowTransformPreview() const { return m_bShowTransformPreview; }
     // Takes the transform's matrix with freshly derived forms and identity flag.
     virtual void setTransformPreview(const CTransform& transform);
@@ -256,11 +258,11 @@ public:
     // The drawable's placement transform; the identity.
     virtual CTransform getModelTransform() const;
 
-    void setGeometryOutdated() override { m_bGeometryUpdated = false; }
-    void setSolutionOutdated() override { m_bSolutionUpdated = false; }
-    void setThresholdOutdated() override { m_bThresholdUpdated = false; }
-    void setVectorOutdated() override { m_bVecUpdated = false; }
-    void setContourOutdated() override { m_bContourUpdated = false; }
+    void setGeometryOutdated() override { setState(m_bGeometryUpdated, false); }
+    void setSolutionOutdated() override { setState(m_bSolutionUpdated, false); }
+    void setThresholdOutdated() override { setState(m_bThresholdUpdated, false); }
+    void setVectorOutdated() override { setState(m_bVecUpdated, false); }
+    void setContourOutdated() override { setState(m_bContourUpdated, false); }
 
     // The program kind the drawable is drawn with now: vector while vectors are drawn, else its own.
     virtual Shader_e getShaderType() const;
@@ -559,11 +561,18 @@ protected:
     const SSeldom& seldom() const { return m_pSeldom ? *m_pSeldom : seldomDefaults(); }
     // The seldom state, made at this first call.
     SSeldom& seldomMade();
+    // Assigns a field of what the views draw; the scene's revision grows.
+    template <class T, class V> void setState(T& field, const V& value)
+    {
+        field = value;
+        SceneRevision::touch();
+    }
     // Assigns a seldom value; one equal to the default to the byte makes nothing while nothing is made.
     template <class T> void setSeldom(T SSeldom::*field, const T& value)
     {
         if (!m_pSeldom && std::memcmp(&value, &(seldomDefaults().*field), sizeof(T)) == 0)
             return;
+        SceneRevision::touch();
         seldomMade().*field = value;
     }
 

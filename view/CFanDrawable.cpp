@@ -61,6 +61,7 @@ void CFanDrawable::getPoint(double* out, qint64 i, qint64 j, qint64 surface) con
 
 void CFanDrawable::setPointList(const QVector<DVector3D>& points)
 {
+    SceneRevision::touch();
     if (points.isSharedWith(m_PointList) || points == m_PointList)
         return;
     m_PointList = points;
@@ -72,6 +73,7 @@ void CFanDrawable::setPointList(const QVector<DVector3D>& points)
 
 void CFanDrawable::setPoint(qint64 index, const DVector3D& point)
 {
+    SceneRevision::touch();
     if (index < 0 || index >= m_PointList.size() || m_PointList.at(int(index)) == point)
         return;
     m_PointList[int(index)] = point;
@@ -82,6 +84,7 @@ void CFanDrawable::setPoint(qint64 index, const DVector3D& point)
 
 void CFanDrawable::setPoint(qint64 index, Axis_e axis, double value)
 {
+    SceneRevision::touch();
     if (index < 0 || index >= m_PointList.size())
         return;
     DVector3D moved = m_PointList.at(int(index));
@@ -91,6 +94,7 @@ void CFanDrawable::setPoint(qint64 index, Axis_e axis, double value)
 
 void CFanDrawable::addPoint(const DVector3D& point)
 {
+    SceneRevision::touch();
     m_PointList.append(point);
     if (m_PointList.size() == 3)
         updateNormal();
@@ -99,6 +103,7 @@ void CFanDrawable::addPoint(const DVector3D& point)
 
 void CFanDrawable::removePoint(qint64 index)
 {
+    SceneRevision::touch();
     if (index < 0 || index >= m_PointList.size())
         return;
     m_PointList.remove(int(index));

@@ -74,6 +74,7 @@ void CISOSurface::refreshPointCloudSource()
 
 void CISOSurface::setISOVariable(qint64 variableId)
 {
+    SceneRevision::touch();
     m_nISOVariable = variableId;
     m_KeptISOVariable.clear();
     setAllOutdated();
@@ -103,6 +104,7 @@ bool CISOSurface::resolveKeptVariables()
 
 void CISOSurface::setISOValue(double value)
 {
+    SceneRevision::touch();
     m_dISOValue = value;
     setAllOutdated();
 }

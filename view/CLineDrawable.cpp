@@ -13,6 +13,7 @@ CLineDrawable::CLineDrawable(qint64 simulationId, qint64 viewId, qint64 itemId)
 
 void CLineDrawable::setPoint(int index, const DVector3D& point)
 {
+    SceneRevision::touch();
     if (index < 0 || index > 1)
         return;
     m_PointList[index] = point;
@@ -26,6 +27,7 @@ bool CLineDrawable::isPrepareArrays() const
 
 void CLineDrawable::prepareArrays()
 {
+    SceneRevision::touch();
     if (isModelLost(m_RawModel))
         setAllOutdated();
     if (!m_bGeometryUpdated)

@@ -25,12 +25,14 @@ CMultiLineDrawable::CMultiLineDrawable(qint64 simulationId, qint64 viewId, qint6
 
 void CMultiLineDrawable::setLineList(const QVector<StreamlineLine>& lines)
 {
+    SceneRevision::touch();
     m_LineList = lines;
     setAllOutdated();
 }
 
 void CMultiLineDrawable::removeLine(int index)
 {
+    SceneRevision::touch();
     if (index < 0 || index >= m_LineList.size())
         return;
     m_LineList.remove(index);
@@ -65,6 +67,7 @@ bool CMultiLineDrawable::isPrepareArrays() const
 
 void CMultiLineDrawable::prepareArrays()
 {
+    SceneRevision::touch();
     // The lines' values are those of the step shown.
     const double timeCode = getCurrentTimeCode();
     if (timeCode != m_dTimeCode) {
@@ -199,6 +202,7 @@ void CMultiLineDrawable::Draw(bool onTop)
     // here), so a new line thickness shows at once.
     if (!m_bGeometryUpdated || !m_bSolutionUpdated || !m_bThresholdUpdated) {
         ++m_nUpdateCount;
+        SceneRevision::touch();
         clearDisplayLists();
         updatePointDisplayList();
         updateWireframeDisplayList();

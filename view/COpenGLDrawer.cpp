@@ -7,6 +7,7 @@
 #include "framework/IPrompt.h"
 #include "framework/ISelectable.h"
 #include "framework/ISimulation.h"
+#include "framework/SceneRevision.h"
 #include "framework/TavloResources.h"
 #include "view/CDrawable.h"
 #include "view/CLineDrawable.h"
@@ -121,6 +122,55 @@ std::shared_ptr<QOpenGLContext> viewContext()
 }
 } // namespace
 
+// What a frame reads besides the drawables and the camera: the scene's revision, the view and the
+// simulations it shows, each one's time code, how many placements the view draws it at and whether
+// it allows selection and highlight, and the program's drawing switches.
+struct COpenGLDrawer::SFrameKey
+{
+    quint64 revision = 0;
+    qint64 viewId = -1;
+    QVector<qint64> simulations;
+    QVector<double> timeCodes;
+    QVector<int> placements;
+    QVector<int> allows;
+    bool batches = false;
+    bool displayLists = false;
+    bool operator==(const SFrameKey& other) const
+    {
+        return revision == other.revision && viewId == other.viewId && simulations == other.simulations &&
+               timeCodes == other.timeCodes && placements == other.placements && allows == other.allows &&
+               batches == other.batches && displayLists == other.displayLists;
+    }
+};
+
+// What the last frame drew from the drawables: the draws of each sweep of the two programs' passes
+// (each pass, opacity, display type and simulation in the order drawn), which the next frame draws
+// again under its own camera while its key is the frame's and the frame prepared nothing; and
+// the drawables with a legend made that a frame of the legends' key showed, in the view's order.
+// What each sweep asks of a drawable, read once per frame that reads the drawables: the sweeps only
+// compare it.
+struct COpenGLDrawer::SPassEntry
+{
+    CDrawable* drawable;
+    DisplayType_e type;
+    bool opaque;
+    bool selected;
+    bool highlighted;
+    bool alternative;
+};
+
+struct COpenGLDrawer::SKeptFrame
+{
+    std::vector<std::vector<CSurfaceBatches::SDraw>> draws[2];
+    // The drawables each program's passes draw, per simulation, while a frame that read them is drawn.
+    QVector<QVector<SPassEntry>> entries[2];
+    SFrameKey key;
+    bool kept = false;
+    QVector<CDrawable*> legends;
+    SFrameKey legendKey;
+    bool legendsKept = false;
+};
+
 void setOpenGLFailureExit(std::function<void(int)> exitFunction)
 {
     failureExit() = std::move(exitFunction);
@@ -146,6 +196,7 @@ COpenGLDrawer::COpenGLDrawer(QWidget* parent) : QWidget(parent), m_dPointValue(D
         window->installEventFilter(this);
     }
 
+    m_pKept = std::make_unique<SKeptFrame>();
     m_pCameraTimer = new QTimer(this);
     m_pCameraTimer->setInterval(10);
     m_pRotationCenterPoint = new CTemporaryPointDrawable(-1, -1, -1);
@@ -176,6 +227,7 @@ COpenGLDrawer::~COpenGLDrawer()
     if (m_pContext && (m_pImageFramebuffer || m_pColormapTexture || m_pFrame || m_pBatches)) {
         // GL objects go with the widget's context current.
         makeCurrent();
+        m_pKept.reset();
         m_pBatches.reset();
         m_pImageFramebuffer.reset();
         m_pColormapTexture.reset();
@@ -461,10 +513,25 @@ void COpenGLDrawer::paintView(QPaintDevice* device, const QSize& size)
     {
         // The drawables' time codes and selection states are read once for the preparation and both passes.
         const CDrawable::CFrame frame;
-        // Preparation issues no GL call and nothing a pass draws changes what it prepares: once for both passes.
-        prepareViewDrawables(m_nViewId);
+        const SFrameKey key = frameKey();
+        m_bDrawingKept = m_pKept->kept && m_pKept->key == key;
+        // Preparation issues no GL call and nothing a pass draws changes what it prepares: once for both
+        // passes. A frame drawn again has nothing to prepare: the one it repeats prepared nothing.
+        const bool settled = m_bDrawingKept || prepareViewDrawables(m_nViewId);
+        if (!m_bDrawingKept)
+            readDrawables();
         renderShader(Shader_Surface, true);
         renderShader(Shader_Vector, false);
+        for (QVector<QVector<SPassEntry>>& entries : m_pKept->entries)
+            entries.clear();
+        if (m_bDrawingKept) {
+            ++m_nKeptFrames;
+        } else {
+            // Kept when drawing it changed nothing it read.
+            m_pKept->key = key;
+            m_pKept->kept = settled && SceneRevision::current() == key.revision;
+        }
+        m_bDrawingKept = false;
     }
     painter.endNativePainting();
 
@@ -528,31 +595,17 @@ void COpenGLDrawer::renderShader(Shader_e kind, bool markers)
     if (m_pColormapTexture)
         m_pColormapTexture->bind();
 
-    // What each sweep asks of a drawable is read once per drawable: the sweeps only compare it.
-    struct SPassEntry
-    {
-        CDrawable* drawable;
-        DisplayType_e type;
-        bool opaque;
-        bool selected;
-        bool highlighted;
-        bool alternative;
-    };
-    QVector<QVector<SPassEntry>> entries(simulations.size());
+    // A frame that draws the kept one again reads no drawable: it draws each sweep's kept draws.
+    const bool kept = m_bDrawingKept;
+    const int index = kind == Shader_Surface ? 0 : 1;
+    std::vector<std::vector<CSurfaceBatches::SDraw>>& sweepDraws = m_pKept->draws[index];
+    if (!kept && m_pKept->entries[index].size() != simulations.size())
+        readDrawables();
+    const QVector<QVector<SPassEntry>>& entries = m_pKept->entries[index];
     QVector<bool> wideLines(simulations.size(), false);
     for (int i = 0; i < simulations.size(); ++i) {
         const ISimulation* simulation = SimulationManager()->getSimulation(simulations.at(i));
         wideLines[i] = simulation && simulation->allowHighlight();
-        const QVector<IDrawable*> drawables = DrawableManager()->getDrawableItems(m_nViewId, simulations.at(i));
-        entries[i].reserve(drawables.size());
-        for (IDrawable* item : drawables) {
-            CDrawable* drawable = viewDrawable(item);
-            if (!drawable || !drawable->takesPartInPass(kind) || !drawable->getVisible())
-                continue;
-            const DisplayType_e type = drawable->getDisplayType();
-            entries[i].append({drawable, type, drawable->getAlphaValue() == 1.0, drawable->getIsSelected(true),
-                               drawable->getIsHighlighted(true), type == drawable->getAlternativeDisplayType()});
-        }
     }
 
     // The passes draw small surfaces of one state together.
@@ -568,6 +621,10 @@ void COpenGLDrawer::renderShader(Shader_e kind, bool markers)
     glEnable(GL_DEPTH_TEST);
     bool onTop = false;
     const QVector<DisplayType_e> anyType = {DisplayType_Outline};
+    // The sweeps per simulation: one per opacity and display type in the scene, one over it per pass.
+    if (!kept)
+        sweepDraws.assign(size_t(simulations.size()) * size_t(2 * m_displayTypeOrder.size() + 2), {});
+    size_t sweep = 0;
     for (int pass = 0; pass < 3; ++pass) {
         if (pass == 1) {
             glDisable(GL_DEPTH_TEST);
@@ -578,11 +635,23 @@ void COpenGLDrawer::renderShader(Shader_e kind, bool markers)
         for (int opacity : opacitySweeps) {
             const QVector<DisplayType_e>& typeSweeps = pass == 0 ? m_displayTypeOrder : anyType;
             for (DisplayType_e type : typeSweeps) {
-                for (int i = 0; i < simulations.size(); ++i) {
+                for (int i = 0; i < simulations.size(); ++i, ++sweep) {
+                    std::vector<CSurfaceBatches::SDraw>& draws = sweepDraws.at(sweep);
                     glLineWidth(float(pass > 0 && wideLines.at(i) ? base * 2.0 : base));
                     for (int k = 0; k < viewMatrices.at(i).size(); ++k) {
                         program->setViewMatrix(viewMatrices.at(i).at(k));
                         program->setNormalMatrix(normalMatrices.at(i).at(k), true);
+                        if (kept) {
+                            if (batches)
+                                batches->replay(draws);
+                            else
+                                for (const CSurfaceBatches::SDraw& draw : draws)
+                                    draw.drawable->Draw(draw.onTop);
+                            continue;
+                        }
+                        // Each view transformation draws the same: the first one's draws are kept.
+                        if (batches)
+                            batches->record(k == 0 ? &draws : nullptr);
                         for (const SPassEntry& entry : entries.at(i)) {
                             if ((opacity == 0 && !entry.opaque) || (opacity == 1 && entry.opaque))
                                 continue;
@@ -594,13 +663,18 @@ void COpenGLDrawer::renderShader(Shader_e kind, bool markers)
                             } else if (pass == 1 ? !entry.selected || entry.highlighted : !entry.highlighted) {
                                 continue;
                             }
-                            if (batches)
+                            if (batches) {
                                 batches->draw(entry.drawable, pass, entry.selected, entry.highlighted);
-                            else
+                            } else {
                                 entry.drawable->Draw(onTop);
+                                if (k == 0)
+                                    draws.push_back({entry.drawable, nullptr, 1, onTop});
+                            }
                         }
-                        if (batches)
+                        if (batches) {
                             batches->flush();
+                            batches->record(nullptr);
+                        }
                     }
                 }
             }
@@ -631,25 +705,91 @@ void COpenGLDrawer::renderShader(Shader_e kind, bool markers)
 
 // Overlays
 
-QVector<CDrawable*> COpenGLDrawer::legendDrawables() const
+COpenGLDrawer::SFrameKey COpenGLDrawer::frameKey() const
 {
-    QVector<CDrawable*> shown;
-    for (qint64 simulationId : SimulationManager()->getSimulationsIdList(m_nViewId)) {
-        const QVector<IDrawable*> drawables = DrawableManager()->getDrawableItems(m_nViewId, simulationId);
+    SFrameKey key;
+    key.revision = SceneRevision::current();
+    key.viewId = m_nViewId;
+    key.simulations = SimulationManager()->getSimulationsIdList(m_nViewId);
+    for (qint64 simulationId : qAsConst(key.simulations)) {
+        key.timeCodes.append(SimulationManager()->getSimulationTimeCode(m_nViewId, simulationId, false));
+        key.placements.append(SimulationManager()->getViewSimulationTransformationList(m_nViewId, simulationId).size());
+        const ISimulation* simulation = SimulationManager()->getSimulation(simulationId);
+        key.allows.append(
+            !simulation ? 3 : (simulation->allowSelection() ? 1 : 0) | (simulation->allowHighlight() ? 2 : 0));
+    }
+    key.batches = CSurfaceBatches::isUsed();
+    key.displayLists = Preferences()->m_bUseDisplayLists;
+    return key;
+}
+
+void COpenGLDrawer::readDrawables()
+{
+    // One walk over the drawables gives both programs' passes and the legends theirs.
+    const SFrameKey key = frameKey();
+    for (QVector<QVector<SPassEntry>>& entries : m_pKept->entries)
+        entries = QVector<QVector<SPassEntry>>(key.simulations.size());
+    m_pKept->legends.clear();
+    for (int i = 0; i < key.simulations.size(); ++i) {
+        const QVector<IDrawable*> drawables = DrawableManager()->getDrawableItems(m_nViewId, key.simulations.at(i));
+        m_pKept->entries[0][i].reserve(drawables.size());
         for (IDrawable* item : drawables) {
             CDrawable* drawable = viewDrawable(item);
-            // A hidden item's legend is hidden with it.
-            const CAnnotationColormap* legend =
-                drawable && drawable->getVisible() ? drawable->findAnnotationColormap() : nullptr;
-            // A legend waiting for its colouring variable is neither shown nor picked.
-            if (!legend || !legend->getVisible() || !legend->getEnabled() ||
-                (drawable->getHasKeptScalarVariable() && !legend->isColouring()))
+            if (!drawable || !drawable->getVisible())
                 continue;
-            if (drawable->getDrawableId() == m_nGrabbedAnnotationId)
-                shown.prepend(drawable);
-            else
-                shown.append(drawable);
+            // A hidden item's legend is hidden with it.
+            if (drawable->findAnnotationColormap())
+                m_pKept->legends.append(drawable);
+            const bool surface = drawable->takesPartInPass(Shader_Surface);
+            const bool vector = drawable->takesPartInPass(Shader_Vector);
+            if (!surface && !vector)
+                continue;
+            const DisplayType_e type = drawable->getDisplayType();
+            const SPassEntry entry{drawable,
+                                   type,
+                                   drawable->getAlphaValue() == 1.0,
+                                   drawable->getIsSelected(true),
+                                   drawable->getIsHighlighted(true),
+                                   type == drawable->getAlternativeDisplayType()};
+            if (surface)
+                m_pKept->entries[0][i].append(entry);
+            if (vector)
+                m_pKept->entries[1][i].append(entry);
         }
+    }
+    m_pKept->legendKey = key;
+    m_pKept->legendsKept = true;
+}
+
+QVector<CDrawable*> COpenGLDrawer::legendDrawables() const
+{
+    // The drawables shown with a legend made, looked for again once the scene changed.
+    const SFrameKey key = frameKey();
+    if (!m_pKept->legendsKept || !(m_pKept->legendKey == key)) {
+        m_pKept->legends.clear();
+        for (qint64 simulationId : qAsConst(key.simulations)) {
+            const QVector<IDrawable*> drawables = DrawableManager()->getDrawableItems(m_nViewId, simulationId);
+            for (IDrawable* item : drawables) {
+                CDrawable* drawable = viewDrawable(item);
+                // A hidden item's legend is hidden with it.
+                if (drawable && drawable->getVisible() && drawable->findAnnotationColormap())
+                    m_pKept->legends.append(drawable);
+            }
+        }
+        m_pKept->legendKey = key;
+        m_pKept->legendsKept = SceneRevision::current() == key.revision;
+    }
+    QVector<CDrawable*> shown;
+    for (CDrawable* drawable : qAsConst(m_pKept->legends)) {
+        const CAnnotationColormap* legend = drawable->findAnnotationColormap();
+        // A legend waiting for its colouring variable is neither shown nor picked.
+        if (!legend->getVisible() || !legend->getEnabled() ||
+            (drawable->getHasKeptScalarVariable() && !legend->isColouring()))
+            continue;
+        if (drawable->getDrawableId() == m_nGrabbedAnnotationId)
+            shown.prepend(drawable);
+        else
+            shown.append(drawable);
     }
     return shown;
 }

@@ -130,6 +130,8 @@ public:
     void Redraw(bool immediate);
     // How many pictures of the scene were drawn, for the window or for an image of it.
     qint64 getDrawnFrameCount() const { return m_nDrawnFrames; }
+    // How many of them drew what the frame before drew without reading the drawables again.
+    qint64 getKeptFrameCount() const { return m_nKeptFrames; }
     // The system and OpenGL description of the about box.
     QString getSystemInfo();
     // The GL context the widget paints with (one for every view); null until the widget first
@@ -367,6 +369,12 @@ private:
     // The colour legends the view shows, in drawing order with the dragged one first:
     // visible and enabled, of drawables shown in the view (visible, not masked).
     QVector<CDrawable*> legendDrawables() const;
+    // What a frame reads besides the drawables and the camera (see SKeptFrame).
+    struct SFrameKey;
+    SFrameKey frameKey() const;
+    // Reads what the passes draw and the drawables with a legend (see SKeptFrame).
+    struct SPassEntry;
+    void readDrawables();
 
     QMutex m_mutex;
     bool m_bActive = false;
@@ -379,6 +387,13 @@ private:
     qint64 m_nMeasurePoint = -1;
     // The small surfaces the first pass draws together, and their buffers.
     std::unique_ptr<CSurfaceBatches> m_pBatches;
+    // What the last frame drew from the drawables, which the next one draws again while nothing
+    // it read changed; and the legends' drawables.
+    struct SKeptFrame;
+    std::unique_ptr<SKeptFrame> m_pKept;
+    // Whether the frame being drawn draws the kept one again.
+    bool m_bDrawingKept = false;
+    qint64 m_nKeptFrames = 0;
 
     // Camera.
     qint64 m_nViewportWidth = -1;

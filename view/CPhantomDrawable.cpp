@@ -85,6 +85,7 @@ qint64 CPhantomDrawable::getDetail()
 
 void CPhantomDrawable::setSurfaceCount(qint64 count)
 {
+    SceneRevision::touch();
     m_nSurfaceCount = qMax<qint64>(0, count);
     const int n = int(m_nSurfaceCount);
     m_RawModelList.resize(size_t(n));
@@ -102,6 +103,7 @@ void CPhantomDrawable::setSurfaceCount(qint64 count)
 
 void CPhantomDrawable::setSize(double& field, double value)
 {
+    SceneRevision::touch();
     if (field == value)
         return;
     field = value;
@@ -141,6 +143,7 @@ bool CPhantomDrawable::isPrepareArrays() const
 
 void CPhantomDrawable::prepareArrays()
 {
+    SceneRevision::touch();
     const double timeCode = getCurrentTimeCode();
     bool recreate = false;
     if (!useDisplayLists())
@@ -340,6 +343,7 @@ void CPhantomDrawable::Draw(bool onTop)
     if (lists) {
         if (!m_bGeometryUpdated) {
             ++m_nUpdateCount;
+            SceneRevision::touch();
             clearDisplayLists();
             updatePointDisplayList();
             updateOutlineDisplayList();
@@ -353,6 +357,7 @@ void CPhantomDrawable::Draw(bool onTop)
             model->ReCreate();
         if (!m_bGeometryUpdated) {
             ++m_nUpdateCount;
+            SceneRevision::touch();
             updateRawModelGeometry();
         }
         drawModels(program, onTop);

@@ -16,6 +16,7 @@ CPointCloudDrawable::CPointCloudDrawable(const QVector<DVector3D>& points, qint6
 
 void CPointCloudDrawable::setXYZList(const QVector<DVector3D>& points)
 {
+    SceneRevision::touch();
     if (!points.isSharedWith(m_PointList))
         m_PointList = points;
     setAllOutdated();
@@ -23,6 +24,7 @@ void CPointCloudDrawable::setXYZList(const QVector<DVector3D>& points)
 
 void CPointCloudDrawable::setXYZList(const QVector<DVector3D>& points, const QVector<bool>& visible)
 {
+    SceneRevision::touch();
     QVector<DVector3D> kept;
     for (int i = 0; i < points.size() && i < visible.size(); ++i)
         if (visible.at(i))
@@ -38,6 +40,7 @@ bool CPointCloudDrawable::isPrepareArrays() const
 
 void CPointCloudDrawable::prepareArrays()
 {
+    SceneRevision::touch();
     if (isModelLost(m_RawModel))
         setAllOutdated();
     if (!m_bGeometryUpdated)
@@ -102,6 +105,7 @@ void CPointCloudDrawable::Draw(bool depthTestOff)
     if (useDisplayLists()) {
         if (!m_bGeometryUpdated) {
             ++m_nUpdateCount;
+            SceneRevision::touch();
             clearDisplayLists();
             updateDisplayList();
             m_bGeometryUpdated = true;

@@ -13,6 +13,7 @@ CPointDrawable::CPointDrawable(qint64 simulationId, qint64 viewId, qint64 itemId
 
 void CPointDrawable::setXYZ(const DVector3D& xyz)
 {
+    SceneRevision::touch();
     m_Point = xyz;
     const DVector3D epsilon(DBL_EPSILON, DBL_EPSILON, DBL_EPSILON);
     m_XYZMinimum = m_Point - epsilon;

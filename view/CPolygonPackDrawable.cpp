@@ -20,6 +20,7 @@ bool CPolygonPackDrawable::isPrepareArrays() const
 
 void CPolygonPackDrawable::prepareArrays()
 {
+    SceneRevision::touch();
     const double timeCode = getCurrentTimeCode();
     if (timeCode != m_dTimeCode) {
         setAllOutdated();

@@ -34,6 +34,7 @@ CRegionDrawable::CRegionDrawable(qint64 simulationId, qint64 viewId, qint64 item
 
 void CRegionDrawable::setStartEndPoint(const DVector3D& start, const DVector3D& end)
 {
+    SceneRevision::touch();
     if (start == m_Start && end == m_End)
         return;
     m_Start = start;
@@ -48,6 +49,7 @@ bool CRegionDrawable::isPrepareArrays() const
 
 void CRegionDrawable::prepareArrays()
 {
+    SceneRevision::touch();
     const double timeCode = getCurrentTimeCode();
     if (timeCode != m_dTimeCode || isModelLost(m_RawModel)) {
         setAllOutdated();

@@ -116,6 +116,7 @@ CSurfaceBatches::~CSurfaceBatches()
 
 void CSurfaceBatches::setUsed(bool used)
 {
+    SceneRevision::touch();
     g_bBatchesUsed = used;
 }
 
@@ -134,6 +135,7 @@ void CSurfaceBatches::begin(CSurfaceShaderProgram* program)
     m_nBatchBuilds = 0;
     m_nBatchedSurfaces = 0;
     m_nBatchLines = 0;
+    m_bReplayed = false;
 }
 
 void CSurfaceBatches::draw(CDrawable* drawable, int pass, bool selected, bool highlighted)
@@ -143,7 +145,7 @@ void CSurfaceBatches::draw(CDrawable* drawable, int pass, bool selected, bool hi
     if (!frame || !m_pProgram ||
         frame->batchState(state, g_nMaxSurfaceVertices, pass > 0) == CSurfaceFrame::BatchPart_None) {
         flush();
-        drawable->Draw(pass > 0);
+        drawAlone(drawable, pass > 0);
         return;
     }
     // The view has read the selection state already.
@@ -175,8 +177,8 @@ void CSurfaceBatches::flush()
     if (m_Run.empty())
         return;
     if (m_Run.size() == 1) {
-        m_Run.front()->Draw(m_nRunPass > 0);
-    } else if (QOpenGLFunctions_2_1* gl = legacyGL()) {
+        drawAlone(m_Run.front(), m_nRunPass > 0);
+    } else if (legacyGL()) {
         const qint64 first = m_RunMembers.front().id * 4;
         SBatch& batch = m_Batches[first + m_nRunPass];
         if (!holdsRun(batch.buffers.get())) {
@@ -195,23 +197,10 @@ void CSurfaceBatches::flush()
                 frame->releaseDerivedArrays();
         }
         batch.used = true;
-        const SBuffers* buffers = batch.buffers.get();
-        if (buffers && buffers->count > 0) {
-            GLint arrayBinding = 0;
-            GLint elementBinding = 0;
-            gl->glGetIntegerv(GL_ARRAY_BUFFER_BINDING, &arrayBinding);
-            gl->glGetIntegerv(GL_ELEMENT_ARRAY_BUFFER_BINDING, &elementBinding);
-            gl->glBindBuffer(GL_ARRAY_BUFFER, buffers->vertices);
-            gl->glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, buffers->indices);
-            // Every surface of the batch sends the same state: the first sends it for them all.
-            m_Run.front()->drawBatch(m_pProgram, CSurfaceFrame::BatchPart_e(buffers->part), buffers->count,
-                                     buffers->last, buffers->layout, m_nRunPass > 0);
-            gl->glBindBuffer(GL_ARRAY_BUFFER, GLuint(arrayBinding));
-            gl->glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, GLuint(elementBinding));
-            ++m_nBatchDraws;
-            m_nBatchedSurfaces += int(m_Run.size());
-            if (buffers->part != CSurfaceFrame::BatchPart_Shaded)
-                m_nBatchLines += buffers->count / 2;
+        if (batch.buffers && batch.buffers->count > 0) {
+            drawBuffers(m_Run.front(), *batch.buffers, int(m_Run.size()), m_nRunPass > 0);
+            if (m_pRecord)
+                m_pRecord->push_back({m_Run.front(), batch.buffers, int(m_Run.size()), m_nRunPass > 0});
         }
     }
     m_Run.clear();
@@ -276,10 +265,52 @@ void CSurfaceBatches::build(SBatch& batch)
             frame->releaseDerivedArrays();
 }
 
+void CSurfaceBatches::drawBuffers(CSurfaceFrame* first, const SBuffers& buffers, int surfaces, bool onTop)
+{
+    QOpenGLFunctions_2_1* gl = legacyGL();
+    if (!gl)
+        return;
+    GLint arrayBinding = 0;
+    GLint elementBinding = 0;
+    gl->glGetIntegerv(GL_ARRAY_BUFFER_BINDING, &arrayBinding);
+    gl->glGetIntegerv(GL_ELEMENT_ARRAY_BUFFER_BINDING, &elementBinding);
+    gl->glBindBuffer(GL_ARRAY_BUFFER, buffers.vertices);
+    gl->glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, buffers.indices);
+    // Every surface of the batch sends the same state: the first sends it for them all.
+    first->drawBatch(m_pProgram, CSurfaceFrame::BatchPart_e(buffers.part), buffers.count, buffers.last, buffers.layout,
+                     onTop);
+    gl->glBindBuffer(GL_ARRAY_BUFFER, GLuint(arrayBinding));
+    gl->glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, GLuint(elementBinding));
+    ++m_nBatchDraws;
+    m_nBatchedSurfaces += surfaces;
+    if (buffers.part != CSurfaceFrame::BatchPart_Shaded)
+        m_nBatchLines += buffers.count / 2;
+}
+
+void CSurfaceBatches::drawAlone(CDrawable* drawable, bool onTop)
+{
+    drawable->Draw(onTop);
+    if (m_pRecord)
+        m_pRecord->push_back({drawable, nullptr, 1, onTop});
+}
+
+void CSurfaceBatches::replay(const std::vector<SDraw>& draws)
+{
+    m_bReplayed = true;
+    for (const SDraw& draw : draws) {
+        if (draw.buffers)
+            drawBuffers(static_cast<CSurfaceFrame*>(draw.drawable), *draw.buffers, draw.surfaces, draw.onTop);
+        else
+            draw.drawable->Draw(draw.onTop);
+    }
+}
+
 void CSurfaceBatches::end()
 {
     flush();
-    for (auto it = m_Batches.begin(); it != m_Batches.end();) {
+    m_pRecord = nullptr;
+    // The batches a frame drawn again drew are those of the frame it repeats: every one is kept.
+    for (auto it = m_bReplayed ? m_Batches.end() : m_Batches.begin(); it != m_Batches.end();) {
         if (!it->second.used) {
             it = m_Batches.erase(it);
         } else {

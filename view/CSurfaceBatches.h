@@ -45,8 +45,25 @@ public:
     void draw(CDrawable* drawable, int pass = 0, bool selected = false, bool highlighted = false);
     // Draws the run gathered so far.
     void flush();
-    // Ends the frame: the batches it did not draw are released.
+    // Ends the frame: the batches it did not draw are released (none after a frame drawn again).
     void end();
+
+private:
+    struct SBuffers;
+
+public:
+    // One draw a pass made: a batch's buffers drawn through its first surface, or a drawable drawn by itself.
+    struct SDraw
+    {
+        CDrawable* drawable = nullptr;
+        std::shared_ptr<SBuffers> buffers;
+        int surfaces = 0;
+        bool onTop = false;
+    };
+    // Adds the draws that follow to the list (none: stops).
+    void record(std::vector<SDraw>* draws) { m_pRecord = draws; }
+    // Draws recorded draws again, as they drew (between begin and end, which then keeps every batch).
+    void replay(const std::vector<SDraw>& draws);
     // Drops every batch and its buffers.
     void clear();
 
@@ -93,6 +110,10 @@ private:
     bool holdsRun(const SBuffers* buffers) const;
     // Makes the batch's buffers from the run's surfaces.
     void build(SBatch& batch);
+    // Draws buffers through the first surface of their run.
+    void drawBuffers(CSurfaceFrame* first, const SBuffers& buffers, int surfaces, bool onTop);
+    // Draws a drawable by itself.
+    void drawAlone(CDrawable* drawable, bool onTop);
 
     CSurfaceShaderProgram* m_pProgram = nullptr;
     std::vector<CSurfaceFrame*> m_Run;
@@ -100,6 +121,8 @@ private:
     CSurfaceFrame::SBatchState m_RunState;
     int m_nRunPass = 0;
     qint64 m_nRunVertices = 0;
+    std::vector<SDraw>* m_pRecord = nullptr;
+    bool m_bReplayed = false;
     // By the drawable id of their first surface and their pass (id * 4 + pass).
     std::unordered_map<qint64, SBatch> m_Batches;
     int m_nBatchDraws = 0;

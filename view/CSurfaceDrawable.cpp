@@ -65,6 +65,7 @@ IVector3D CSurfaceDrawable::getBlockDimension() const
 
 void CSurfaceDrawable::setConstantDirection(Direction_e direction)
 {
+    SceneRevision::touch();
     if (direction == m_nConstantDirection)
         return;
     m_nConstantDirection = direction;
@@ -73,6 +74,7 @@ void CSurfaceDrawable::setConstantDirection(Direction_e direction)
 
 void CSurfaceDrawable::setConstantValue(Direction_e direction, long long value)
 {
+    SceneRevision::touch();
     if (value == m_IJK.value(IJK_Constant, direction))
         return;
     m_IJK.set(IJK_Constant, direction, value);
@@ -82,12 +84,14 @@ void CSurfaceDrawable::setConstantValue(Direction_e direction, long long value)
 
 void CSurfaceDrawable::setConstantValue(IVector3D value)
 {
+    SceneRevision::touch();
     for (int d = 0; d < 3; ++d)
         setConstantValue(Direction_e(d), value[d]);
 }
 
 void CSurfaceDrawable::setIJKMin(Direction_e direction, long long value)
 {
+    SceneRevision::touch();
     if (value < 1 || value == m_IJK.value(IJK_Minimum, direction) || value > m_IJK.value(IJK_Maximum, direction))
         return;
     m_IJK.set(IJK_Minimum, direction, value);
@@ -97,12 +101,14 @@ void CSurfaceDrawable::setIJKMin(Direction_e direction, long long value)
 
 void CSurfaceDrawable::setIJKMin(IVector3D value)
 {
+    SceneRevision::touch();
     for (int d = 0; d < 3; ++d)
         setIJKMin(Direction_e(d), value[d]);
 }
 
 void CSurfaceDrawable::setIJKMax(Direction_e direction, long long value)
 {
+    SceneRevision::touch();
     if (value == m_IJK.value(IJK_Maximum, direction) || value < m_IJK.value(IJK_Minimum, direction) ||
         value > getBlockDimension()[direction])
         return;
@@ -113,12 +119,14 @@ void CSurfaceDrawable::setIJKMax(Direction_e direction, long long value)
 
 void CSurfaceDrawable::setIJKMax(IVector3D value)
 {
+    SceneRevision::touch();
     for (int d = 0; d < 3; ++d)
         setIJKMax(Direction_e(d), value[d]);
 }
 
 bool CSurfaceDrawable::setIJKRange(const IVector3D& ijkMin, const IVector3D& ijkMax)
 {
+    SceneRevision::touch();
     const IVector3D dimension = getBlockDimension();
     for (int d = 0; d < 3; ++d)
         if (ijkMin[d] < 1 || ijkMin[d] > ijkMax[d] || ijkMax[d] > dimension[d])
@@ -137,6 +145,7 @@ bool CSurfaceDrawable::setIJKRange(const IVector3D& ijkMin, const IVector3D& ijk
 
 void CSurfaceDrawable::changeData(long long itemId, IVector3D constantValue, IVector3D ijkMin, IVector3D ijkMax)
 {
+    SceneRevision::touch();
     m_nItemId = itemId;
     m_IJK.set(IJK_Constant, constantValue);
     m_IJK.set(IJK_Minimum, ijkMin);

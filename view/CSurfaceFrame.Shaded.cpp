@@ -55,11 +55,13 @@ void enableFloatArrays(QOpenGLFunctions_2_1* gl, const int (*attributes)[3], int
 
 void CSurfaceFrame::setShadedBufferUsed(bool used)
 {
+    SceneRevision::touch();
     g_bShadedBufferUsed = used;
 }
 
 void CSurfaceFrame::setOutlineBufferUsed(bool used)
 {
+    SceneRevision::touch();
     g_bOutlineBufferUsed = used;
 }
 

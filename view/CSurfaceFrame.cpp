@@ -618,6 +618,7 @@ bool CSurfaceFrame::isPrepareArrays() const
 
 void CSurfaceFrame::prepareArrays()
 {
+    SceneRevision::touch();
     // Arrays up to date: nothing is fetched; a delay still pending starts again, as after any preparation.
     if (!isPrepareArrays()) {
         if (m_bPickingPending && !m_bSurfacePicked && onApplicationThread())
@@ -1543,6 +1544,7 @@ void CSurfaceFrame::refreshSurfaceLists()
     if (isNeedCurrent(SurfaceNeed_Surface))
         return;
     ++m_nUpdateCount;
+    SceneRevision::touch();
     releaseLists(SurfaceNeed_Surface);
     // Each list is compiled when a pass first draws it, as the drawable is now.
     m_nPendingLists = SurfaceList_Point | SurfaceList_Outline | SurfaceList_Wireframe | SurfaceList_Shaded;
@@ -1561,6 +1563,7 @@ void CSurfaceFrame::drawFromLists(bool onTop, bool surfacePass, bool vectorPass)
     if (vectorPass && isVectorDrawn()) {
         if (!isNeedCurrent(SurfaceNeed_Vector)) {
             ++m_nUpdateCount;
+            SceneRevision::touch();
             releaseLists(SurfaceNeed_Vector);
             updateVectorDisplayList();
             markNeedCurrent(SurfaceNeed_Vector);
@@ -1572,6 +1575,7 @@ void CSurfaceFrame::drawFromLists(bool onTop, bool surfacePass, bool vectorPass)
     if (surfacePass && isContourDrawn()) {
         if (!isNeedCurrent(SurfaceNeed_Contour)) {
             ++m_nUpdateCount;
+            SceneRevision::touch();
             releaseLists(SurfaceNeed_Contour);
             updateContourDisplayList();
             markNeedCurrent(SurfaceNeed_Contour);
@@ -1592,8 +1596,10 @@ bool CSurfaceFrame::uploadNeed(SurfaceNeed_e need)
 {
     SSurfaceArrays& a = needArrays(need);
     CSurfaceRawModel& model = getModel(need);
-    if (!isNeedCurrent(need))
+    if (!isNeedCurrent(need)) {
         ++m_nUpdateCount;
+        SceneRevision::touch();
+    }
     model.ReCreate();
     if (need == SurfaceNeed_Surface) {
         if (!a.m_bGeometryUpdated)

@@ -8,6 +8,7 @@ CTemporaryPointDrawable::CTemporaryPointDrawable(qint64 simulationId, qint64 vie
 
 void CTemporaryPointDrawable::setVisible(bool visible)
 {
+    SceneRevision::touch();
     m_bVisible = visible;
     if (visible)
         m_nShownAt = m_Clock();

@@ -1,5 +1,6 @@
 #include "view/ImmediateMode.h"
 
+#include "framework/SceneRevision.h"
 #include "view/COpenGLDrawer.h"
 
 #include <QOpenGLContext>
@@ -37,10 +38,12 @@ IImmediateSink* replacementImmediateSink()
 
 void setReplacementImmediateSink(IImmediateSink* sink)
 {
+    SceneRevision::touch();
     g_pReplacementSink = sink;
 }
 
 void setMaxStripForVendor(const QByteArray& vendor)
 {
+    SceneRevision::touch();
     g_nMaxStrip = COpenGLDrawer::maxStripForVendor(QString::fromLatin1(vendor));
 }

@@ -64,26 +64,32 @@ bool awaitsRange(const CDrawable* drawable)
 }
 } // namespace
 
-void prepareViewDrawables(qint64 viewId)
+bool prepareViewDrawables(qint64 viewId)
 {
     // The drawables of one item share its grid.
     const CGridFetchScope grids;
     QVector<CDrawable*> awaiting;
+    bool settled = true;
     for (qint64 simulationId : SimulationManager()->getSimulationsIdList(viewId)) {
         for (IDrawable* item : DrawableManager()->getDrawableItems(viewId, simulationId)) {
             CDrawable* drawable = item ? item->asDrawable() : nullptr;
             if (!drawable)
                 continue;
-            if (drawable->isDataRefresh() || (drawable->getVisible() && drawable->isPrepareArrays()))
+            if (drawable->isDataRefresh() || (drawable->getVisible() && drawable->isPrepareArrays())) {
                 drawable->prepareArrays();
+                settled = false;
+            }
             if (awaitsRange(drawable))
                 awaiting.append(drawable);
         }
     }
+    if (awaiting.isEmpty())
+        return settled;
     // What the range colours (contours) is prepared with it.
     for (CDrawable* drawable : takeAwaitedRanges(awaiting))
         if (drawable->getVisible() && drawable->isPrepareArrays())
             drawable->prepareArrays();
+    return false;
 }
 
 void takeAwaitedColormapRanges(qint64 viewId)

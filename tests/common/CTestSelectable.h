@@ -1,6 +1,7 @@
 #pragma once
 
 #include "framework/ISelectable.h"
+#include "framework/SceneRevision.h"
 
 #include <QStringList>
 
@@ -28,8 +29,17 @@ public:
             list += m_pParent->getSelectableAbove(mask, true);
         return list;
     }
-    void setIsSelected(bool selected) override { m_bSelected = selected; }
-    void setIsHighlighted(bool highlighted) override { m_bHighlighted = highlighted; }
+    // As a selectable does, a change bumps the scene's revision.
+    void setIsSelected(bool selected) override
+    {
+        m_bSelected = selected;
+        SceneRevision::touch();
+    }
+    void setIsHighlighted(bool highlighted) override
+    {
+        m_bHighlighted = highlighted;
+        SceneRevision::touch();
+    }
     QString getStatusbarString() const override { return m_StatusbarString; }
     void doubleClicked() override { ++m_nDoubleClicks; }
     bool getIsFlagB() const override { return m_bFlagB; }

@@ -17,6 +17,7 @@
 #include <QStringList>
 
 #include <cfloat>
+#include <functional>
 
 #include <gtest/gtest.h>
 
@@ -176,6 +177,103 @@ TEST_F(SurfaceBatchTest, ManySmallSurfacesDrawnTogetherPaintWhatEachDrawnByItsel
     EXPECT_GT(count(together, outline, QRectF(40.5, 23.0, 3.0, 2.0)), 3);
     EXPECT_EQ(count(changed, outline, QRectF(40.5, 23.0, 3.0, 2.0)), 0);
     EXPECT_GT(count(changed, outline, QRectF(36.5, 23.0, 3.0, 2.0)), 3);
+}
+
+// A frame the view draws again from what the frame before drew (no drawable read) while nothing
+// changed but the camera; each kind of change after such frames shows at the next frame as a view
+// made afresh draws it.
+TEST_F(SurfaceBatchTest, AFrameDrawnAgainShowsEveryChangeAsAFreshViewDoes)
+{
+    if (!showOnBlack(260, 140, DVector3D(-2, -2, -1), DVector3D(50, 26, 1)))
+        GTEST_SKIP() << "no OpenGL context";
+    // The strips' owners: one owns strips of both rows, one is selected from the start and owns none.
+    struct SScene
+    {
+        SStrips strips;
+        CTestSelectable owner{920, 1, strips.block.simulationId(), strips.block.itemId()};
+        CTestSelectable chosen{921, 1, strips.block.simulationId(), strips.block.itemId()};
+        std::unique_ptr<CSurfaceDrawable> added;
+    };
+    const struct
+    {
+        const char* name;
+        std::function<void(SScene&)> change;
+        // Whether the view shows the strips at no placement until the change.
+        bool unplaced = false;
+    } cases[] = {
+        {"a strip hidden", [](SScene& s) { s.strips.shaded[1]->setVisible(false); }},
+        {"an outline masked", [](SScene& s) { s.strips.outlined[1]->setIsMasked(true); }},
+        {"a shade colour", [](SScene& s) { s.strips.shaded[0]->setShadeColor(QColor(255, 255, 0)); }},
+        {"a line thickness", [](SScene& s) { s.strips.outlined[4]->setLineThickness(4.0); }},
+        {"a display type", [](SScene& s) { s.strips.shaded[3]->setDisplayType(DisplayType_Wireframe); }},
+        {"a transparency", [](SScene& s) { s.strips.shaded[4]->setAlphaValue(0.5); }},
+        {"the owner selected", [](SScene& s) { s.owner.setIsSelected(true); }},
+        {"the owner highlighted", [](SScene& s) { s.owner.setIsHighlighted(true); }},
+        {"a strip given to a selected owner", [](SScene& s) { s.strips.outlined[5]->setSelectable(&s.chosen); }},
+        {"a surface range", [](SScene& s) { s.strips.shaded[6]->setIJKRange(IVector3D(7, 1, 1), IVector3D(8, 2, 1)); }},
+        {"a colouring value",
+         [](SScene& s) {
+             s.strips.shaded[7]->setScalarVariable(s.strips.value->getVariableId());
+             s.strips.shaded[7]->setColormapRange(QPointF(0.0, 1.0));
+         }},
+        {"a threshold",
+         [](SScene& s) {
+             s.strips.shaded[10]->setThresholdVariable(s.strips.value->getVariableId());
+             s.strips.shaded[10]->setThresholdRange(QPointF(0.0, 0.4));
+             s.strips.shaded[10]->setThresholdEnabled(true);
+         }},
+        {"a strip added",
+         [](SScene& s) {
+             s.added = std::make_unique<CSurfaceDrawable>(s.strips.block.simulationId(), 1, s.strips.block.itemId());
+             s.added->setIJKRange(IVector3D(1, 3, 1), IVector3D(13, 5, 1));
+             s.added->setDisplayType(DisplayType_Shaded);
+             s.added->setShadeColor(Qt::white);
+         }},
+        {"a strip removed", [](SScene& s) { s.strips.shaded[8].reset(); }},
+        {"a placement given",
+         [](SScene& s) {
+             SimulationManager()->setViewSimulationTransformationList(1, s.strips.block.simulationId(), {QMatrix4x4()});
+         },
+         true},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        SScene scene;
+        ASSERT_TRUE(scene.strips.value);
+        scene.chosen.setIsSelected(true);
+        if (c.unplaced)
+            SimulationManager()->setViewSimulationTransformationList(1, scene.strips.block.simulationId(), {});
+        scene.strips.shaded[2]->setSelectable(&scene.owner);
+        scene.strips.outlined[2]->setSelectable(&scene.owner);
+        // Set as the fresh view sets it.
+        const SCamera camera = m_pView->getCamera();
+        m_pView->setCamera(camera, 0);
+        const QImage before = m_pView->grabFramebuffer();
+        // The camera turns and comes back: frames drawn again.
+        const qint64 kept = m_pView->getKeptFrameCount();
+        m_pView->rotateAxisCamera(5.0, m_pView->getRotationCenter(), Y);
+        m_pView->grabFramebuffer();
+        m_pView->grabFramebuffer();
+        m_pView->setCamera(camera, 0);
+        EXPECT_EQ(m_pView->grabFramebuffer(), before);
+        EXPECT_GE(m_pView->getKeptFrameCount(), kept + 2);
+
+        c.change(scene);
+        const QImage after = m_pView->grabFramebuffer();
+        EXPECT_NE(after, before);
+        EXPECT_EQ(m_pView->grabFramebuffer(), after);
+        // A view made afresh draws the same.
+        COpenGLDrawer fresh;
+        fresh.setViewId(1);
+        fresh.resize(m_pView->size());
+        fresh.show();
+        ASSERT_TRUE(QTest::qWaitForWindowExposed(&fresh));
+        fresh.setCamera(camera, 0);
+        // Its first frames show the new window; the one compared reads the drawables.
+        fresh.grabFramebuffer();
+        SceneRevision::touch();
+        EXPECT_EQ(after, fresh.grabFramebuffer());
+    }
 }
 
 // Strips coloured by one value with one colormap range draw together, the value of each vertex

@@ -11,6 +11,7 @@
 #include "framework/CSimulationManager.h"
 #include "framework/IItemPanel.h"
 #include "framework/ISimulation.h"
+#include "framework/SceneRevision.h"
 #include "selection/CSelectable.h"
 #include "ui/docks/CDockWidget.h"
 #include "ui/panel/CItemPanel.h"
@@ -142,6 +143,8 @@ void CMainWindow::on_m_pSimulationTabList_currentChanged(int index)
 
 void CMainWindow::SlotUpdatePreferences()
 {
+    // What the drawables draw may follow a preference: the views read them all again.
+    SceneRevision::touch();
     ShaderManager()->initGlobalData();
     refreshView(-1, true, false);
     if (Preferences()->getParameterInt("GUI.Theme", 0) != m_Preferences.getParameterInt("GUI.Theme", 0))
