@@ -1,5 +1,6 @@
 #include "view/COpenGLDrawer.h"
 
+#include "data/memory/CMemoryManager.h"
 #include "framework/CDrawableManager.h"
 #include "framework/CPreferences.h"
 #include "framework/CSelectableManager.h"
@@ -35,9 +36,6 @@
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
-#if defined(__GLIBC__)
-#include <malloc.h>
-#endif
 
 QString g_sOpenGLVendor;
 
@@ -78,10 +76,7 @@ QSurfaceFormat viewFormat()
 // freed at its top for the next frame instead.
 void keepFrameMemory()
 {
-#if defined(__GLIBC__)
-    static const bool kept = mallopt(M_TRIM_THRESHOLD, 256 << 20) == 1;
-    Q_UNUSED(kept);
-#endif
+    CMemoryManager::keepFreedHeapTop(256 << 20);
 }
 
 // The context every view paints with, kept from the first view that needs it until the

@@ -66,6 +66,10 @@ public:
     // Hands the free memory back as returnFreeMemory does, not counted as a return: called once
     // the working lists of something made have gone (the next frame takes its memory again).
     static void returnWorkingMemory();
+    // Lets the allocator keep up to that many bytes freed at the top of its heaps for later
+    // allocations (a software renderer's next frame), where it would hand them back as they are
+    // freed; the returns above hand them back all the same.
+    static void keepFreedHeapTop(int bytes);
     // How many times free memory was handed back since the program started.
     static qint64 getFreeMemoryReturns();
     // Lets the threads share AllocatorArenas arenas of the C library; called before the first
@@ -73,7 +77,8 @@ public:
     // fixes its limit once threads have made a few arenas. Each thread's own arena would keep
     // the top of its heap (only the main arena's top is handed back), so a pool thread that
     // loaded or drew for a simulation would hold some of that memory after the close, and a
-    // later close would find other threads holding theirs.
+    // later close would find other threads holding theirs. Also starts the thread through which
+    // the returns above hand back the free top of the second arena's heap.
     static void shareAllocatorArenas();
     static constexpr int AllocatorArenas = 2;
     // Counts bytes of passing work memory (not an item's) as in use until they
