@@ -16,6 +16,7 @@
 #include "view/CSurfaceShaderProgram.h"
 #include "view/CTemporaryPointDrawable.h"
 #include "view/ImmediateMode.h"
+#include "view/RendererFrames.h"
 #include "view/ViewDrawables.h"
 
 #include <QCoreApplication>
@@ -89,6 +90,8 @@ std::shared_ptr<QOpenGLContext>& keptViewContext()
 
 void releaseViewContext()
 {
+    CMemoryManager::setKeptMemoryRelease(nullptr);
+    forgetRendererFrames(keptViewContext().get());
     keptViewContext().reset();
 }
 
@@ -110,6 +113,8 @@ std::shared_ptr<QOpenGLContext> viewContext()
     if (!context->create())
         return nullptr;
     kept = context;
+    // What the renderer keeps of its last frames goes when the free memory goes back.
+    CMemoryManager::setKeptMemoryRelease([] { releaseRendererFrames(keptViewContext().get()); });
     // Released as the application ends, while its windowing is still there.
     qAddPostRoutine(releaseViewContext);
     return context;

@@ -6,7 +6,9 @@
 #include "framework/CDebugger.h"
 #include "framework/CPreferences.h"
 
+#include <QCoreApplication>
 #include <QFile>
+#include <QThread>
 #include <QtConcurrent>
 #include <QtDebug>
 
@@ -32,6 +34,15 @@ void debugDetail(const QString& message)
 {
     Debugger()->Debug(message, DebugLevelDetail, true, true);
 }
+
+// What lets go of the freed memory a part keeps of its own; touched on the application's thread.
+std::function<void()>& keptMemoryRelease()
+{
+    static std::function<void()> release;
+    return release;
+}
+// Whether there is one, read on any thread.
+std::atomic<bool> g_bKeptMemoryRelease{false};
 
 #if defined(__GLIBC__)
 // The free top of its heap the allocator keeps (keepFreedHeapTop); 0 while the library sets it.
@@ -417,6 +428,13 @@ void CMemoryManager::returnFreeMemory()
 
 void CMemoryManager::returnWorkingMemory()
 {
+    if (g_bKeptMemoryRelease) {
+        QCoreApplication* application = QCoreApplication::instance();
+        if (application && QThread::currentThread() == application->thread())
+            keptMemoryRelease()();
+        else if (application)
+            QMetaObject::invokeMethod(application, [] { returnWorkingMemory(); }, Qt::QueuedConnection);
+    }
 #if defined(__GLIBC__)
     static std::mutex returning;
     const std::lock_guard<std::mutex> lock(returning);
@@ -429,6 +447,12 @@ void CMemoryManager::returnWorkingMemory()
     }
     malloc_trim(0);
 #endif
+}
+
+void CMemoryManager::setKeptMemoryRelease(std::function<void()> release)
+{
+    g_bKeptMemoryRelease = bool(release);
+    keptMemoryRelease() = std::move(release);
 }
 
 void CMemoryManager::keepFreedHeapTop(int bytes)

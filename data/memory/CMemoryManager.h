@@ -11,6 +11,7 @@
 #include <QVector>
 
 #include <atomic>
+#include <functional>
 
 
 // Keeps every grid and solution as a memory item, loads items on demand under
@@ -70,6 +71,11 @@ public:
     // allocations (a software renderer's next frame), where it would hand them back as they are
     // freed; the returns above hand them back all the same.
     static void keepFreedHeapTop(int bytes);
+    // What lets go of the freed memory a part keeps of its own (a software renderer's last
+    // frames), called by the returns above before they hand the free memory back, on the thread
+    // of the application object (a return on another thread asks that thread to return again);
+    // none when empty. Set on that thread.
+    static void setKeptMemoryRelease(std::function<void()> release);
     // How many times free memory was handed back since the program started.
     static qint64 getFreeMemoryReturns();
     // Lets the threads share AllocatorArenas arenas of the C library; called before the first
