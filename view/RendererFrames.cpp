@@ -12,7 +12,8 @@ namespace
 // The side of the cleared frame: a clear of it takes the renderer long enough that the next one
 // mostly finds it still drawing.
 constexpr int g_nClearedSide = 1024;
-// Several times the passes the renderer draws at once.
+// Several times the passes the renderer draws at once; each pass a clear reached last keeps the
+// clear's tiles until it is taken again.
 constexpr int g_nClears = 32;
 
 // The cleared frame, one for the context's life: the passes the clears took hold it until they
