@@ -1,5 +1,6 @@
 #include "view/COpenGLDrawer.h"
 
+#include "data/memory/CMemoryManager.h"
 #include "framework/CDrawableManager.h"
 #include "framework/CPreferences.h"
 #include "framework/CSelectableManager.h"
@@ -16,6 +17,7 @@
 #include "view/CSurfaceShaderProgram.h"
 #include "view/CTemporaryPointDrawable.h"
 #include "view/ImmediateMode.h"
+#include "view/RendererFrames.h"
 #include "view/ViewDrawables.h"
 
 #include <QCoreApplication>
@@ -36,9 +38,6 @@
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
-#if defined(__GLIBC__)
-#include <malloc.h>
-#endif
 
 QString g_sOpenGLVendor;
 
@@ -79,10 +78,7 @@ QSurfaceFormat viewFormat()
 // freed at its top for the next frame instead.
 void keepFrameMemory()
 {
-#if defined(__GLIBC__)
-    static const bool kept = mallopt(M_TRIM_THRESHOLD, 256 << 20) == 1;
-    Q_UNUSED(kept);
-#endif
+    CMemoryManager::keepFreedHeapTop(256 << 20);
 }
 
 // The context every view paints with, kept from the first view that needs it until the
@@ -95,6 +91,8 @@ std::shared_ptr<QOpenGLContext>& keptViewContext()
 
 void releaseViewContext()
 {
+    CMemoryManager::setKeptMemoryRelease(nullptr);
+    forgetRendererFrames(keptViewContext().get());
     keptViewContext().reset();
 }
 
@@ -116,6 +114,8 @@ std::shared_ptr<QOpenGLContext> viewContext()
     if (!context->create())
         return nullptr;
     kept = context;
+    // What the renderer keeps of its last frames goes when the free memory goes back.
+    CMemoryManager::setKeptMemoryRelease([] { releaseRendererFrames(keptViewContext().get()); });
     // Released as the application ends, while its windowing is still there.
     qAddPostRoutine(releaseViewContext);
     return context;

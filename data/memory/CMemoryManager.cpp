@@ -6,12 +6,18 @@
 #include "framework/CDebugger.h"
 #include "framework/CPreferences.h"
 
+#include <QCoreApplication>
 #include <QFile>
+#include <QThread>
 #include <QtConcurrent>
 #include <QtDebug>
 
 #include <algorithm>
 #include <atomic>
+#include <condition_variable>
+#include <cstdlib>
+#include <mutex>
+#include <thread>
 
 #if defined(__GLIBC__)
 #include <malloc.h>
@@ -28,7 +34,79 @@ void debugDetail(const QString& message)
 {
     Debugger()->Debug(message, DebugLevelDetail, true, true);
 }
+
+// What lets go of the freed memory a part keeps of its own; touched on the application's thread.
+std::function<void()>& keptMemoryRelease()
+{
+    static std::function<void()> release;
+    return release;
 }
+// Whether there is one, read on any thread.
+std::atomic<bool> g_bKeptMemoryRelease{false};
+
+#if defined(__GLIBC__)
+// The free top of its heap the allocator keeps (keepFreedHeapTop); 0 while the library sets it.
+std::atomic<int> g_nKeptHeapTop{0};
+
+// The C library hands back the top of the heap of an arena other than its first only as a block
+// of at least 64 KB is freed in that arena, and only while the top is above the trim threshold:
+// malloc_trim gives back the first arena's top and the free pages within every arena, but not
+// the other arenas' tops. This thread, made before any other, makes the second arena with its
+// first allocation (a thread's first allocation makes a new arena while there are fewer than
+// the limit; later threads share the two) and allocates there from then on: asked, it frees
+// such a block there.
+class CArenaTrimmer
+{
+public:
+    // Made by the first call; waits until the thread has its arena.
+    static CArenaTrimmer& instance()
+    {
+        // Never destroyed: the thread waits for work until the program ends.
+        static CArenaTrimmer* trimmer = new CArenaTrimmer;
+        return *trimmer;
+    }
+    static bool made() { return s_bMade.load(); }
+    // Frees a block in the thread's arena and waits until it did.
+    void trim()
+    {
+        std::unique_lock<std::mutex> lock(m_Mutex);
+        const quint64 asked = ++m_nAsked;
+        m_Asked.notify_one();
+        m_Done.wait(lock, [&] { return m_nDone >= asked; });
+    }
+
+private:
+    CArenaTrimmer()
+    {
+        std::thread(&CArenaTrimmer::run, this).detach();
+        std::unique_lock<std::mutex> lock(m_Mutex);
+        m_Done.wait(lock, [this] { return m_nDone >= m_nAsked; });
+        s_bMade = true;
+    }
+    void run()
+    {
+        std::unique_lock<std::mutex> lock(m_Mutex);
+        for (;;) {
+            // Above the fast bins' size, below the size the library maps on its own. The first
+            // allocation takes the arena.
+            void* volatile block = std::malloc(TrimBlock);
+            std::free(block);
+            m_nDone = m_nAsked;
+            m_Done.notify_all();
+            m_Asked.wait(lock, [this] { return m_nAsked != m_nDone; });
+        }
+    }
+    static constexpr std::size_t TrimBlock = 96 << 10;
+    static std::atomic<bool> s_bMade;
+    std::mutex m_Mutex;
+    std::condition_variable m_Asked;
+    std::condition_variable m_Done;
+    quint64 m_nAsked = 1;
+    quint64 m_nDone = 0;
+};
+std::atomic<bool> CArenaTrimmer::s_bMade{false};
+#endif
+} // namespace
 
 CMemoryManager::CMemoryManager()
 {
@@ -350,8 +428,40 @@ void CMemoryManager::returnFreeMemory()
 
 void CMemoryManager::returnWorkingMemory()
 {
+    if (g_bKeptMemoryRelease) {
+        QCoreApplication* application = QCoreApplication::instance();
+        if (application && QThread::currentThread() == application->thread())
+            keptMemoryRelease()();
+        else if (application)
+            QMetaObject::invokeMethod(application, [] { returnWorkingMemory(); }, Qt::QueuedConnection);
+    }
 #if defined(__GLIBC__)
+    static std::mutex returning;
+    const std::lock_guard<std::mutex> lock(returning);
+    const int kept = g_nKeptHeapTop.load();
+    if (kept > 0 && CArenaTrimmer::made()) {
+        // The second arena's free top goes back; the first's with the trim below.
+        mallopt(M_TRIM_THRESHOLD, 0);
+        CArenaTrimmer::instance().trim();
+        mallopt(M_TRIM_THRESHOLD, kept);
+    }
     malloc_trim(0);
+#endif
+}
+
+void CMemoryManager::setKeptMemoryRelease(std::function<void()> release)
+{
+    g_bKeptMemoryRelease = bool(release);
+    keptMemoryRelease() = std::move(release);
+}
+
+void CMemoryManager::keepFreedHeapTop(int bytes)
+{
+#if defined(__GLIBC__)
+    if (bytes > 0 && mallopt(M_TRIM_THRESHOLD, bytes) == 1)
+        g_nKeptHeapTop = bytes;
+#else
+    Q_UNUSED(bytes);
 #endif
 }
 
@@ -363,8 +473,11 @@ qint64 CMemoryManager::getFreeMemoryReturns()
 void CMemoryManager::shareAllocatorArenas()
 {
 #if defined(__GLIBC__)
+    // The one arena beside the first is made by the trimming thread.
     static const bool shared = mallopt(M_ARENA_MAX, AllocatorArenas) == 1;
-    Q_UNUSED(shared);
+    static_assert(AllocatorArenas == 2, "one trimming thread for the one arena beside the first");
+    if (shared)
+        CArenaTrimmer::instance();
 #endif
 }
 

@@ -11,6 +11,7 @@
 #include <QVector>
 
 #include <atomic>
+#include <functional>
 
 
 // Keeps every grid and solution as a memory item, loads items on demand under
@@ -66,6 +67,15 @@ public:
     // Hands the free memory back as returnFreeMemory does, not counted as a return: called once
     // the working lists of something made have gone (the next frame takes its memory again).
     static void returnWorkingMemory();
+    // Lets the allocator keep up to that many bytes freed at the top of its heaps for later
+    // allocations (a software renderer's next frame), where it would hand them back as they are
+    // freed; the returns above hand them back all the same.
+    static void keepFreedHeapTop(int bytes);
+    // What lets go of the freed memory a part keeps of its own (a software renderer's last
+    // frames), called by the returns above before they hand the free memory back, on the thread
+    // of the application object (a return on another thread asks that thread to return again);
+    // none when empty. Set on that thread.
+    static void setKeptMemoryRelease(std::function<void()> release);
     // How many times free memory was handed back since the program started.
     static qint64 getFreeMemoryReturns();
     // Lets the threads share AllocatorArenas arenas of the C library; called before the first
@@ -73,7 +83,8 @@ public:
     // fixes its limit once threads have made a few arenas. Each thread's own arena would keep
     // the top of its heap (only the main arena's top is handed back), so a pool thread that
     // loaded or drew for a simulation would hold some of that memory after the close, and a
-    // later close would find other threads holding theirs.
+    // later close would find other threads holding theirs. Also starts the thread through which
+    // the returns above hand back the free top of the second arena's heap.
     static void shareAllocatorArenas();
     static constexpr int AllocatorArenas = 2;
     // Counts bytes of passing work memory (not an item's) as in use until they

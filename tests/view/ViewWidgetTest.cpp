@@ -5,6 +5,7 @@
 
 #include "common/CScriptedPrompt.h"
 #include "common/QtPrinters.h"
+#include "data/memory/CMemoryManager.h"
 #include "view/CLineDrawable.h"
 
 #include <QHBoxLayout>
@@ -310,6 +311,52 @@ TEST_F(ViewWidgetTest, TheScreenShowsTheBackgroundTheSceneAndTheAxisCross)
     // The cross: arms of 6 pixels from (16, 84); the X arm runs to the right.
     EXPECT_EQ(image.pixel(19, 84), Preferences()->m_AxesColor.rgb());
     EXPECT_EQ(image.pixel(10, 84), qRgb(10, 20, 30));
+}
+
+// The free memory going back lets the renderer's kept frames go through clears of a frame of
+// their own: the picture, the context current (the view's, or none) and its state stay as they were.
+TEST_F(ViewWidgetTest, FreeMemoryGoingBackLeavesThePictureAndTheContextAsTheyWere)
+{
+    if (!showView(200, 100))
+        GTEST_SKIP() << "no OpenGL context";
+    Preferences()->m_BackgroundBrush = QBrush(QColor(10, 20, 30));
+    CLineDrawable line(m_nSimulationId, 1, -1);
+    line.setPoint(0, DVector3D(1.01, -1, 0));
+    line.setPoint(1, DVector3D(1.01, 1, 0));
+    line.setWireframeColor(Qt::green);
+    const QImage before = m_pView->grabFramebuffer();
+    QOpenGLContext* view = m_pView->context();
+    for (const bool current : {true, false}) {
+        SCOPED_TRACE(current ? "the view's context current" : "no context current");
+        m_pView->makeCurrent();
+        QSurface* surface = view->surface();
+        QOpenGLFunctions* gl = view->functions();
+        gl->glEnable(GL_SCISSOR_TEST);
+        gl->glColorMask(GL_TRUE, GL_FALSE, GL_TRUE, GL_FALSE);
+        GLint framebuffer = -1;
+        gl->glGetIntegerv(GL_FRAMEBUFFER_BINDING, &framebuffer);
+        if (!current)
+            m_pView->doneCurrent();
+        CMemoryManager::returnWorkingMemory();
+        if (current) {
+            EXPECT_EQ(QOpenGLContext::currentContext(), view);
+            EXPECT_EQ(view->surface(), surface);
+        } else {
+            EXPECT_EQ(QOpenGLContext::currentContext(), nullptr);
+            m_pView->makeCurrent();
+        }
+        GLint after = -1;
+        gl->glGetIntegerv(GL_FRAMEBUFFER_BINDING, &after);
+        EXPECT_EQ(after, framebuffer);
+        EXPECT_TRUE(gl->glIsEnabled(GL_SCISSOR_TEST));
+        GLboolean mask[4] = {GL_FALSE, GL_FALSE, GL_FALSE, GL_FALSE};
+        gl->glGetBooleanv(GL_COLOR_WRITEMASK, mask);
+        EXPECT_EQ(QVector<int>({mask[0], mask[1], mask[2], mask[3]}), QVector<int>({1, 0, 1, 0}));
+        gl->glDisable(GL_SCISSOR_TEST);
+        gl->glColorMask(GL_TRUE, GL_TRUE, GL_TRUE, GL_TRUE);
+        m_pView->Redraw(true);
+        EXPECT_EQ(m_pView->grabFramebuffer(), before);
+    }
 }
 
 TEST_F(ViewWidgetTest, AViewMadeAfterTheLastOneClosedPaintsWithTheSameContext)
