@@ -103,9 +103,10 @@ void CDravoForcingSelectable::updateDrawableData(long long zone)
 
 void CDravoForcingSelectable::setZoneId(long long zone, long long zoneId)
 {
-    if (zoneId == m_nZoneId[0] || zoneId == m_nZoneId[1])
-        return;
     const int k = index(zone);
+    // One zone is never on both sides; a side without a zone (-1) may meet another.
+    if (zoneId == m_nZoneId[k] || (zoneId != -1 && zoneId == m_nZoneId[1 - k]))
+        return;
     m_nZoneId[k] = zoneId;
     m_IJKMin[k] = IVector3D(1, 1, 1);
     m_IJKMax[k] = dravoZoneDimension(getSimulationId(), zoneId);

@@ -155,6 +155,11 @@ TEST_F(CDravoSelectablesTest, ForcingZonesChangeSwapAndColourApart)
     m_pSimulation->removeItem(1, -1);
     EXPECT_EQ(overlap.getStatusbarString(), "Force Overlap Between [other] and [-]");
     EXPECT_EQ(overlap.getColumnText(2), " ");
+    // Both zones gone: each side names none, though the other side already does.
+    overlap.setZoneId(1, -1);
+    overlap.setZoneId(0, -1);
+    EXPECT_EQ(overlap.getZoneId(0), -1);
+    EXPECT_EQ(overlap.getZoneId(1), -1);
 }
 
 TEST_F(CDravoSelectablesTest, ForceOverlapItemKeepsItsSelectableInStep)
