@@ -23,10 +23,12 @@ struct SClearedFrame
     QOpenGLContext* context = nullptr;
     std::unique_ptr<QOpenGLFramebufferObject> frame;
 };
+// Never destroyed at exit: the frame goes with forgetRendererFrames while its context lives,
+// which may be after static objects are gone (an application object kept in one).
 SClearedFrame& clearedFrame()
 {
-    static SClearedFrame cleared;
-    return cleared;
+    static SClearedFrame* cleared = new SClearedFrame;
+    return *cleared;
 }
 
 // Makes the context current: on its surface when it is current, else on the offscreen surface
