@@ -764,8 +764,14 @@ void CMainWindow::SlotImportCompleteRestart()
     const QSet<qint64> shown = showingRecord(keptView, holdingViewId, restart, ids, matcher.kept, askedDisplays);
     askedDisplays.clear();
     for (qint64 id : qAsConst(matcher.kept))
-        if (!shown.contains(id))
-            SimulationManager()->getSimulation(id)->startAction();
+    {
+        ISimulation* simulation = SimulationManager()->getSimulation(id);
+        // What a step's start forgets, one that takes no step forgets too.
+        if (shown.contains(id))
+            simulation->forgetItemsNewFromLoad();
+        else
+            simulation->startAction();
+    }
     QStringList notRestored;
     for (int view = 0; view < ids.size(); ++view)
         showRecords(restart.viewIds.at(view), restart.viewSimulations.at(view), ids.at(view), restart.version, shown,
