@@ -289,15 +289,19 @@ bool losesUnsavedDisplayWrittenTwice(const ISimulation& simulation, const QVecto
 // write loses what was changed since its last open or save: its file does not hold that display
 // (the model stays as it is), and none of the incoming displays is that one (draw counts and
 // what was laid out at paint aside).
-bool losesUnsavedDisplay(const ISimulation& simulation, const QVector<QByteArray>& incoming)
+// now, when given, takes the display as it is written in the view a save writes.
+bool losesUnsavedDisplay(const ISimulation& simulation, const QVector<QByteArray>& incoming,
+                         QByteArray* now = nullptr)
 {
     const qint64 viewId = simulation.getSaveViewId();
     if (viewId == -1)
         return false;
     // Written as it is, a display now of the very bytes an incoming one or the file holds is that
     // one, whatever its draw counts: written once, not twice with each draw count.
-    const QByteArray now = simulation.saveDispToByteArray(viewId);
-    if (incoming.contains(now) || simulation.isSavedDisplay(now))
+    QByteArray written;
+    QByteArray& display = now ? *now : written;
+    display = simulation.saveDispToByteArray(viewId);
+    if (incoming.contains(display) || simulation.isSavedDisplay(display))
     {
         Q_ASSERT(!losesUnsavedDisplayWrittenTwice(simulation, incoming));
         return false;
@@ -402,9 +406,10 @@ qint64 keptViewId(qint64 firstViewId, const SCompleteRestart& restart, const QVe
 
 // Shows the records' simulations in the view: each not shown there yet joins it, then takes
 // its time, its transient flag and its display. The view's first simulation becomes its active one.
-// Adds a line for each simulation whose display did not load.
+// Adds a line for each simulation whose display did not load. A simulation in shown shows the
+// record's display already: it is not loaded again.
 void showRecords(qint64 viewId, const QVector<SViewSimulation>& records, const QVector<qint64>& ids, double version,
-                 QStringList* notRestored)
+                 const QSet<qint64>& shown, QStringList* notRestored)
 {
     for (int i = 0; i < records.size(); ++i)
     {
@@ -416,12 +421,54 @@ void showRecords(qint64 viewId, const QVector<SViewSimulation>& records, const Q
         SimulationManager()->setSimulationEnableTransient(viewId, simulation->getId(), record.transient);
         if (record.timeCode != -1.0)
             SimulationManager()->setSimulationTimeCode(viewId, simulation->getId(), record.timeCode);
+        if (shown.contains(simulation->getId()))
+            continue;
         if (!simulation->loadDispFromByteArray(record.display, viewId, version) && notRestored &&
             !notRestored->contains(displayNotRestored(*simulation)))
             notRestored->append(displayNotRestored(*simulation));
     }
-    const QVector<qint64> shown = SimulationManager()->getSimulationsIdList(viewId);
-    SimulationManager()->setActiveSimulationId(viewId, shown.isEmpty() ? -1 : shown.first());
+    const QVector<qint64> inView = SimulationManager()->getSimulationsIdList(viewId);
+    SimulationManager()->setActiveSimulationId(viewId, inView.isEmpty() ? -1 : inView.first());
+}
+
+// The open simulations that the view kept shows, in no other view (the holding one aside), with
+// the display they were asked about there, which is the very bytes of their one record, at its
+// time: the import changes nothing of theirs, and they take no step. written holds each display
+// the question wrote and the view it wrote it in.
+QSet<qint64> showingRecord(qint64 keptView, qint64 holdingViewId, const SCompleteRestart& restart,
+                           const QVector<QVector<qint64>>& ids, const QVector<qint64>& kept,
+                           const QHash<qint64, QPair<qint64, QByteArray>>& written)
+{
+    QSet<qint64> shown;
+    const int view = restart.viewIds.indexOf(keptView);
+    if (keptView == -1 || view < 0)
+        return shown;
+    for (qint64 id : kept)
+    {
+        const auto display = written.constFind(id);
+        if (display == written.constEnd() || display->first != keptView)
+            continue;
+        const QVector<qint64> views = SimulationManager()->getSimulationViewIdList(id);
+        const bool elsewhere = std::any_of(views.begin(), views.end(), [&](qint64 viewId) {
+            return viewId != keptView && viewId != holdingViewId;
+        });
+        int records = 0;
+        for (const QVector<qint64>& viewIds : ids)
+            records += int(viewIds.count(id));
+        const int at = ids.at(view).indexOf(id);
+        if (elsewhere || records != 1 || at < 0)
+            continue;
+        const SViewSimulation& record = restart.viewSimulations.at(view).at(at);
+        if (record.display != display->second ||
+            record.transient != SimulationManager()->getSimulationEnableTransient(keptView, id) ||
+            (record.timeCode != -1.0 &&
+             record.timeCode != SimulationManager()->getSimulationTimeCode(keptView, id, true)))
+            continue;
+        // Nothing between the question and now changed what the view shows.
+        Q_ASSERT(SimulationManager()->getSimulation(id)->saveDispToByteArray(keptView) == display->second);
+        shown.insert(id);
+    }
+    return shown;
 }
 } // namespace
 
@@ -662,6 +709,8 @@ void CMainWindow::SlotImportCompleteRestart()
         SimulationManager()->setSimulationEnableTransient(viewId, id, beforeTime.value(id).second);
         SimulationManager()->setSimulationTimeCode(viewId, id, beforeTime.value(id).first);
     };
+    // The display each open simulation was asked about with, and the view it was written in.
+    QHash<qint64, QPair<qint64, QByteArray>> askedDisplays;
     const auto asked = [&] {
         if (!askClosingQuestions(formerViewIds, matcher.kept + matcher.opened))
             return false;
@@ -673,9 +722,13 @@ void CMainWindow::SlotImportCompleteRestart()
                     if (ids.at(view).at(i) == id)
                         incoming.append(restart.viewSimulations.at(view).at(i).display);
             const ISimulation* simulation = SimulationManager()->getSimulation(id);
-            if (beforeView.contains(id) && losesUnsavedDisplay(*simulation, incoming) &&
-                !askLosingUnsaved(CompleteTitle, *simulation))
+            if (!beforeView.contains(id))
+                continue;
+            QByteArray now;
+            if (losesUnsavedDisplay(*simulation, incoming, &now) && !askLosingUnsaved(CompleteTitle, *simulation))
                 return false;
+            if (!now.isNull())
+                askedDisplays.insert(id, {simulation->getSaveViewId(), now});
         }
         return askRemovingAnalyzeItems(restart.analyzeItems);
     };
@@ -745,18 +798,28 @@ void CMainWindow::SlotImportCompleteRestart()
                                                                               RestartVersion);
             }
     }
+    const QSet<qint64> shown = showingRecord(keptView, holdingViewId, restart, ids, matcher.kept, askedDisplays);
+    askedDisplays.clear();
     for (qint64 id : qAsConst(matcher.kept))
-        SimulationManager()->getSimulation(id)->startAction();
+    {
+        ISimulation* simulation = SimulationManager()->getSimulation(id);
+        // What a step's start forgets, one that takes no step forgets too.
+        if (shown.contains(id))
+            simulation->forgetItemsNewFromLoad();
+        else
+            simulation->startAction();
+    }
     QStringList notRestored;
     for (int view = 0; view < ids.size(); ++view)
-        showRecords(restart.viewIds.at(view), restart.viewSimulations.at(view), ids.at(view), restart.version,
+        showRecords(restart.viewIds.at(view), restart.viewSimulations.at(view), ids.at(view), restart.version, shown,
                     &notRestored);
     // The displays shown go before the steps compare the state now with the one before.
     for (QVector<SViewSimulation>& view : restart.viewSimulations)
         for (SViewSimulation& record : view)
             record.display = QByteArray();
     for (qint64 id : qAsConst(matcher.kept))
-        SimulationManager()->getSimulation(id)->endAction(false);
+        if (!shown.contains(id))
+            SimulationManager()->getSimulation(id)->endAction(false);
     // A simulation opened again takes the name it had.
     for (int view = 0; view < ids.size(); ++view)
         for (int i = 0; i < ids.at(view).size(); ++i)

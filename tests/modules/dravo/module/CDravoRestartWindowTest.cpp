@@ -649,6 +649,52 @@ TEST_F(CDravoRestartWindowTest, ARestartAsksNothingOverTheFilesDisplayDrawnAgain
     }
 }
 
+// A complete restart over the display it holds already, of the very same bytes, leaves that
+// display as it was and takes no step; over another display its one step's Undo and Redo save
+// what was saved before and after the import (draw counts aside, which a step does not keep).
+TEST_F(CDravoRestartWindowTest, ARestartOverItsOwnDisplayTakesNoStepAndItsUndoAndRedoSaveTheBytesAround)
+{
+    const auto [simulation, file, viewId] = caseWithAPoint();
+    ASSERT_TRUE(simulation);
+    const QString restart = exportRestart();
+    const auto saved = [&, path = file] {
+        fileAction("Save")->trigger();
+        QFile bytes(path);
+        return bytes.open(QIODevice::ReadOnly) ? bytes.readAll() : QByteArray();
+    };
+    const auto savesAs = [&](const QByteArray& earlier) {
+        return DisplayComparison::isSameButDrawCounts(earlier, saved);
+    };
+    const struct
+    {
+        const char* what;
+        int points;
+    } cases[] = {{"the file's display", 1}, {"a point more", 2}};
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE(c.what);
+        addPoints(simulation, viewId, c.points);
+        const QByteArray before = saved();
+        ASSERT_FALSE(before.isEmpty());
+        const qint64 steps = simulation->getUndoCount();
+        const QByteArray shown = simulation->saveDispToByteArray(viewId);
+        EXPECT_EQ(importRestart(restart), QStringList());
+        EXPECT_EQ(points(simulation, viewId), 1);
+        const bool changed = c.points != 1;
+        EXPECT_EQ(simulation->saveDispToByteArray(viewId) == shown, !changed);
+        EXPECT_EQ(simulation->getUndoCount(), steps + (changed ? 1 : 0));
+        if (!changed)
+            continue;
+        const QByteArray after = saved();
+        findAction(m_pWindow->getActionList(), "Undo")->trigger();
+        EXPECT_EQ(points(simulation, viewId), 2);
+        EXPECT_TRUE(savesAs(before));
+        findAction(m_pWindow->getActionList(), "Redo")->trigger();
+        EXPECT_EQ(points(simulation, viewId), 1);
+        EXPECT_TRUE(savesAs(after));
+    }
+}
+
 TEST_F(CDravoRestartWindowTest, EachRecordStandsForOneSimulationAndANeverSavedOneOnlyForItself)
 {
     // Rows: two copies of one saved case; two cases never saved. The first shows one point,
