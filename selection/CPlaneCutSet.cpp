@@ -12,10 +12,14 @@ void CPlaneCutSet::appendCloud()
     m_Clouds.append(SCloud());
 }
 
-void CPlaneCutSet::removeCloud(int k)
+void CPlaneCutSet::removeClouds(const QVector<bool>& going)
 {
-    if (k >= 0 && k < m_Clouds.size())
-        m_Clouds.remove(k);
+    QVector<SCloud> kept;
+    kept.reserve(m_Clouds.size());
+    for (int k = 0; k < m_Clouds.size(); ++k)
+        if (k >= going.size() || !going.at(k))
+            kept.append(m_Clouds.at(k));
+    m_Clouds = kept;
 }
 
 void CPlaneCutSet::setBox(int k, const DVector3D& minimum, const DVector3D& maximum)

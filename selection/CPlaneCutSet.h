@@ -22,8 +22,8 @@ class CPlaneCutSet
 public:
     // Appends a cloud with no box and no faces.
     void appendCloud();
-    // Drops cloud k (its box and faces).
-    void removeCloud(int k);
+    // Drops the clouds whose entry in going is true (their boxes and faces), in one pass.
+    void removeClouds(const QVector<bool>& going);
     // The box of the grid cut into cloud k; an empty one (minimum above maximum) for none.
     void setBox(int k, const DVector3D& minimum, const DVector3D& maximum);
     // Whether cloud k's box is taken and still holds (its grid and the time code unchanged).

@@ -139,54 +139,72 @@ void CPlaneIntersector::addExaminedId(qint64 examinedId)
     m_CutSet.appendCloud();
 }
 
-void CPlaneIntersector::removeExaminedId(qint64 examinedId)
+namespace
 {
-    const int index = m_nExaminedIdList.indexOf(examinedId);
-    if (index < 0)
-        return;
+// The entries of list whose entry in going is false, in their order.
+template <typename T>
+void keepEntries(QVector<T>& list, const QVector<bool>& going)
+{
+    QVector<T> kept;
+    kept.reserve(list.size());
+    for (int k = 0; k < list.size(); ++k)
+        if (!going.at(k))
+            kept.append(list.at(k));
+    list = kept;
+}
+} // namespace
+
+bool CPlaneIntersector::keepExaminedIds(const QSet<qint64>& kept)
+{
+    QVector<bool> going(m_nExaminedIdList.size(), false);
+    bool any = false;
+    for (int k = 0; k < m_nExaminedIdList.size(); ++k)
+        if (!kept.contains(m_nExaminedIdList.at(k)))
+            going[k] = any = true;
+    if (!any)
+        return false;
     ++m_nCloudRevision;
     SceneRevision::touch();
-    m_nExaminedIdList.remove(index);
-    m_bRefreshedList.remove(index);
-    m_Points.remove(index);
-    m_IndexList.remove(index);
-    m_Nodes.remove(index);
-    m_Weights.remove(index);
-    m_ThirdNodes.remove(index);
-    m_ThirdWeights.remove(index);
-    m_Triangles.remove(index);
-    m_Polygons.remove(index);
-    m_Footings.remove(index);
-    m_Faults.remove(index);
-    m_CutSet.removeCloud(index);
-    // A face another cloud dropped for a cell of this one below it may count now:
+    keepEntries(m_nExaminedIdList, going);
+    keepEntries(m_bRefreshedList, going);
+    keepEntries(m_Points, going);
+    keepEntries(m_IndexList, going);
+    keepEntries(m_Nodes, going);
+    keepEntries(m_Weights, going);
+    keepEntries(m_ThirdNodes, going);
+    keepEntries(m_ThirdWeights, going);
+    keepEntries(m_Triangles, going);
+    keepEntries(m_Polygons, going);
+    keepEntries(m_Footings, going);
+    keepEntries(m_Faults, going);
+    m_CutSet.removeClouds(going);
+    // A face another cloud dropped for a cell of one gone below it may count now:
     // such clouds are cut again with the next refresh (what stays covers no more).
     for (int k = 0; k < m_nExaminedIdList.size(); ++k)
-        if (m_CutSet.dropsFaces(k)) {
+        if (m_CutSet.dropsFaces(k))
             m_bRefreshedList[k] = false;
-            SceneRevision::touch();
-        }
+    return true;
 }
 
 bool CPlaneIntersector::takeSubjects(const QVector<qint64>& subjectIds)
 {
     QVector<qint64> examined;
+    QSet<qint64> examinedSet;
     for (qint64 subject : subjectIds)
         for (qint64 id : extractExaminedIdList(subject))
-            if (!examined.contains(id))
+            if (!examinedSet.contains(id)) {
+                examinedSet.insert(id);
                 examined.append(id);
-    const QVector<qint64> old = m_nExaminedIdList;
-    for (qint64 id : old)
-        if (!examined.contains(id))
-            removeExaminedId(id);
+            }
+    const QSet<qint64> old(m_nExaminedIdList.cbegin(), m_nExaminedIdList.cend());
+    const bool removed = keepExaminedIds(examinedSet);
+    const int kept = m_nExaminedIdList.size();
     for (qint64 id : examined)
         if (!old.contains(id))
             addExaminedId(id);
-    bool unchanged = old.size() == m_nExaminedIdList.size();
-    for (qint64 id : old)
-        unchanged = unchanged && m_nExaminedIdList.contains(id);
     m_nSubjectIdList = subjectIds;
-    return !unchanged;
+    // Changed when one went or one came.
+    return removed || m_nExaminedIdList.size() != kept;
 }
 
 void CPlaneIntersector::announceOwner(bool refresh) const

@@ -90,7 +90,8 @@ public:
     // The selectables a subject stands for in the cut.
     QVector<qint64> extractExaminedIdList(qint64 subjectId) const;
     void addExaminedId(qint64 examinedId);
-    void removeExaminedId(qint64 examinedId);
+    // Drops every examined selectable not in kept, in one pass; true when one went.
+    bool keepExaminedIds(const QSet<qint64>& kept);
     // Marks one examined selectable's cloud refreshed or outdated.
     void setIsPointCloudRefreshed(qint64 examinedIndex, bool refreshed);
     // After a change of an examined selectable: outdates its cloud and gives

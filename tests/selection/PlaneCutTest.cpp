@@ -614,3 +614,67 @@ TEST_F(PlaneCutTest, ValuesWhoseFileCannotBeReadAreMissing)
     ASSERT_EQ(force.size(), 1);
     EXPECT_EQ(force.at(0).m_Missing, noR);
 }
+
+namespace
+{
+// The square moved along y by its offset, so that each subject's cloud is its own.
+class CMovedSquareCutSelectable : public CSquareCutSelectable
+{
+public:
+    using CSquareCutSelectable::CSquareCutSelectable;
+
+    void calculatePlaneIntersection(double value, DVector4D plane, QVector<DVector3D>& points,
+                                    QVector<IVector3D>& firstNodes, QVector<IVector3D>& secondNodes,
+                                    QVector<double>& factors, QVector<IVector3D>& triangles,
+                                    QVector<QVector<qint64>>& polygons, QVector<qint64>& boundaryPoints,
+                                    const SPlaneCutSet& set) const override
+    {
+        CSquareCutSelectable::calculatePlaneIntersection(value, plane, points, firstNodes, secondNodes, factors,
+                                                         triangles, polygons, boundaryPoints, set);
+        for (DVector3D& point : points)
+            point.y += m_dOffset;
+    }
+    double m_dOffset = 0.0;
+};
+} // namespace
+
+TEST_F(PlaneCutTest, SubjectsTakenAwayTogetherLeaveTheOthersCloudsWithTheirIds)
+{
+    std::vector<std::unique_ptr<CMovedSquareCutSelectable>> squares;
+    QVector<qint64> ids;
+    for (int s = 0; s < 5; ++s) {
+        squares.push_back(std::make_unique<CMovedSquareCutSelectable>(1, simulation(), 1, addBlock(m_Dimension)->getId(), true));
+        squares.back()->setIsMainSelectable(true);
+        squares.back()->setCanCalculatePlaneIntersection(true);
+        squares.back()->m_dOffset = 10.0 * (s + 1);
+        ids.append(squares.back()->getSelectableId());
+    }
+    CPlaneIntersector cut(simulation(), 1, -1);
+    cut.setSubjectIdList(ids);
+    cut.refreshPointClouds();
+    ASSERT_EQ(cut.getExaminedIdList(), ids);
+    QHash<qint64, QVector<DVector3D>> cloudOf;
+    for (int k = 0; k < ids.size(); ++k)
+        cloudOf.insert(ids.at(k), cut.getPointCloudList().at(k));
+
+    cut.removeSubjectIds({ids.at(0), ids.at(2), ids.at(3)});
+    const QVector<qint64> left{ids.at(1), ids.at(4)};
+    EXPECT_EQ(cut.getExaminedIdList(), left);
+    ASSERT_EQ(cut.getPointCloudList().size(), 2);
+    ASSERT_EQ(cut.getTriangleList().size(), 2);
+    ASSERT_EQ(cut.getPolygonList().size(), 2);
+    ASSERT_EQ(cut.getNodeList().size(), 2);
+    for (int k = 0; k < left.size(); ++k) {
+        EXPECT_EQ(cut.getPointCloudList().at(k), cloudOf.value(left.at(k))) << k;
+        EXPECT_EQ(cut.getPointCloudList().at(k).first().y, cloudOf.value(left.at(k)).first().y) << k;
+    }
+    // What stays is as cut: another refresh gives the same clouds.
+    cut.refreshPointClouds();
+    for (int k = 0; k < left.size(); ++k)
+        EXPECT_EQ(cut.getPointCloudList().at(k), cloudOf.value(left.at(k))) << k;
+    // A subject put back comes last with its own cloud.
+    cut.setSubjectIdList({ids.at(1), ids.at(4), ids.at(0)});
+    cut.refreshPointClouds();
+    EXPECT_EQ(cut.getExaminedIdList(), (QVector<qint64>{ids.at(1), ids.at(4), ids.at(0)}));
+    EXPECT_EQ(cut.getPointCloudList().at(2), cloudOf.value(ids.at(0)));
+}
