@@ -1,5 +1,6 @@
-// Item bytes on their own: loaded into an item, copied into another, and
-// shifted by an import offset where that stays within 64 bits.
+// Item bytes on their own: the items depending on it taken alone, loaded into
+// an item, copied into another, and shifted by an import offset where that
+// stays within 64 bits.
 
 #include "FuzzSupport.h"
 
@@ -14,7 +15,17 @@ TAVLO_FUZZ_TARGET(item)
     item.setId(3);
     item.setName("Keep", 0);
     const QByteArray before = item.saveToByteArray();
-    if (!item.loadFromByteArray(Fuzz::bytes(data, size), 1.7)) {
+    // The items depending on it read alone: taken, the item writes exactly the bytes.
+    const QByteArray input = Fuzz::bytes(data, size);
+    {
+        CTestItem taker;
+        taker.setId(3);
+        QVector<qint64> ids;
+        const bool read = taker.readDependedItemIds(input, &ids);
+        if (taker.takeDependedItemIds(input) && (!read || taker.saveToByteArray() != input))
+            Fuzz::fail("an item took the items depending on it from bytes it does not then write");
+    }
+    if (!item.loadFromByteArray(input, 1.7)) {
         if (item.saveToByteArray() != before)
             Fuzz::fail("a failed load changed the item");
         return 0;
