@@ -430,10 +430,13 @@ void CMemoryManager::returnWorkingMemory()
 {
     if (g_bKeptMemoryRelease) {
         QCoreApplication* application = QCoreApplication::instance();
-        if (application && QThread::currentThread() == application->thread())
+        if (application && QThread::currentThread() == application->thread()) {
             keptMemoryRelease()();
-        else if (application)
+        } else if (application) {
+            // The release runs on the application's thread, and the trim after it there.
             QMetaObject::invokeMethod(application, [] { returnWorkingMemory(); }, Qt::QueuedConnection);
+            return;
+        }
     }
 #if defined(__GLIBC__)
     static std::mutex returning;
