@@ -1,10 +1,12 @@
 #include "core/DisplayComparison.h"
 
+#include "core/CByteWriter.h"
 #include "core/CSharedChunks.h"
 
 #include <QVector>
 #include <QtEndian>
 
+#include <algorithm>
 #include <cstring>
 
 namespace
@@ -15,7 +17,128 @@ thread_local qint64 g_nCount = 0;
 // Whether the values found while drawing are written as that count too (only while comparing).
 thread_local bool g_bDrawnValues = false;
 
+// While a comparison writes the display once: the writer whose bytes the writing gives, and
+// where the counts stand in them.
+struct SNoting
+{
+    const CByteWriter* writer = nullptr;
+    bool bound = false;
+    QByteArray bytes;
+    QVector<QPair<int, int>> runs;
+    // The counts given out (each draw count, drawable id, value found while drawing, cover) and
+    // those of them noted.
+    qint64 given = 0;
+    qint64 noted = 0;
+};
+thread_local SNoting* g_pNoting = nullptr;
+
+void countGiven()
+{
+    if (g_pNoting)
+        ++g_pNoting->given;
+}
+
+// The bytes write gives with the counts as 0, and the runs (start, length) of the counts it noted,
+// in order; none unless the bytes are those of the writer that noted them. complete tells whether
+// every count given out was noted then: the runs are all the bytes where counts stand.
+QByteArray writeNotingZeros(const std::function<QByteArray()>& write, QVector<QPair<int, int>>* runs, bool* complete)
+{
+    SNoting noting;
+    SNoting* outer = g_pNoting;
+    g_pNoting = &noting;
+    const QByteArray zeros = DisplayComparison::writeWithDrawCount(0, write);
+    g_pNoting = outer;
+    runs->clear();
+    *complete = false;
+    if (noting.bound && !noting.writer && zeros.constData() == noting.bytes.constData() &&
+        zeros.size() == noting.bytes.size()) {
+        *runs = noting.runs;
+        std::sort(runs->begin(), runs->end());
+        *complete = noting.given == noting.noted;
+    }
+    return zeros;
+}
+
+// Whether earlier equals zeros in every byte outside the runs.
+bool isSameOutside(const CSharedChunks& earlier, const QByteArray& zeros, const QVector<QPair<int, int>>& runs)
+{
+    const char* zero = zeros.constData();
+    int run = 0;
+    return earlier.forEachPiece([&](qint64 at, const char* data, int length) {
+        const qint64 end = at + length;
+        qint64 position = at;
+        while (position < end) {
+            while (run < runs.size() && qint64(runs.at(run).first) + runs.at(run).second <= position)
+                ++run;
+            const qint64 stop = run < runs.size() ? qBound(position, qint64(runs.at(run).first), end) : end;
+            if (std::memcmp(data + (position - at), zero + position, size_t(stop - position)) != 0)
+                return false;
+            position = stop;
+            if (run < runs.size() && position >= runs.at(run).first)
+                position = qMin(end, qint64(runs.at(run).first) + runs.at(run).second);
+        }
+        return true;
+    });
+}
+
+// Whether every noted byte is one where the writings with the counts as 0 and as -1 differ, a
+// count the two-writing comparison passes over too; all of those bytes when complete.
+bool areCounts(const QByteArray& zeros, const QVector<QPair<int, int>>& runs, bool complete,
+               const std::function<QByteArray()>& write)
+{
+    const QByteArray ones = DisplayComparison::writeWithDrawCount(-1, write);
+    if (ones.size() != zeros.size())
+        return false;
+    QByteArray noted(zeros.size(), '\0');
+    for (const auto& run : runs)
+        for (int i = run.first; i < run.first + run.second; ++i) {
+            if (i < 0 || i >= zeros.size() || zeros.at(i) == ones.at(i))
+                return false;
+            noted[i] = 1;
+        }
+    for (int i = 0; complete && i < zeros.size(); ++i)
+        if (zeros.at(i) != ones.at(i) && !noted.at(i))
+            return false;
+    return true;
+}
 } // namespace
+
+void DisplayComparison::noteCounts(const CByteWriter& writer, int from, qint64 counts)
+{
+    if (g_pNoting && g_pNoting->writer == &writer)
+        noteCounts(writer, from, writer.bytes().size() - from, counts);
+}
+
+void DisplayComparison::noteCounts(const CByteWriter& writer, int at, int length, qint64 counts)
+{
+    if (!g_pNoting || g_pNoting->writer != &writer || length <= 0)
+        return;
+    g_pNoting->runs.append(qMakePair(at, length));
+    g_pNoting->noted += counts;
+}
+
+bool DisplayComparison::notingCounts()
+{
+    return g_pNoting && g_pNoting->writer;
+}
+
+DisplayComparison::CNotedWriter::CNotedWriter(const CByteWriter& writer) : m_pWriter(nullptr)
+{
+    if (!g_pNoting || g_pNoting->bound)
+        return;
+    g_pNoting->bound = true;
+    g_pNoting->writer = &writer;
+    m_pWriter = &writer;
+}
+
+DisplayComparison::CNotedWriter::~CNotedWriter()
+{
+    if (!m_pWriter || !g_pNoting || g_pNoting->writer != m_pWriter)
+        return;
+    // Held, so that no other bytes take their place while the writing ends.
+    g_pNoting->bytes = m_pWriter->bytes();
+    g_pNoting->writer = nullptr;
+}
 
 QByteArray DisplayComparison::writeWithDrawCount(qint64 count, const std::function<QByteArray()>& write)
 {
@@ -87,9 +210,21 @@ bool DisplayComparison::isSameButDrawCounts(const CSharedChunks& earlier, const 
     QVector<int> lengths;
     QByteArray differing;
     {
-        const QByteArray zeros = writeWithDrawCount(0, write);
+        QVector<QPair<int, int>> noted;
+        bool complete = false;
+        const QByteArray zeros = writeNotingZeros(write, &noted, &complete);
         if (earlier.size() != zeros.size())
             return false;
+        // Equal but where the writing noted its counts: the same display, written once; where it
+        // noted every count it gave out, any other byte that differs is a change.
+        if (isSameOutside(earlier, zeros, noted)) {
+            Q_ASSERT(areCounts(zeros, noted, false, write));
+            return true;
+        }
+        if (complete) {
+            Q_ASSERT(areCounts(zeros, noted, true, write));
+            return false;
+        }
         // Runs that would take more than a part of the writing keep it whole instead.
         const qint64 most = zeros.size() / 4;
         bool tooMany = false;
@@ -135,7 +270,10 @@ bool DisplayComparison::isSameButDrawCounts(const CSharedChunks& earlier, const 
 
 qint64 DisplayComparison::drawCount(qint64 own)
 {
-    return g_bOverride ? g_nCount : own;
+    if (!g_bOverride)
+        return own;
+    countGiven();
+    return g_nCount;
 }
 
 qint64 DisplayComparison::drawableId(qint64 own)
@@ -147,6 +285,7 @@ double DisplayComparison::drawnValue(double own)
 {
     if (!g_bDrawnValues)
         return own;
+    countGiven();
     // The count's bits: the two writings differ in every byte, as the counts do.
     double value = 0;
     std::memcpy(&value, &g_nCount, sizeof value);
@@ -162,6 +301,7 @@ void DisplayComparison::coverLaidOut(QByteArray& bytes, int at, int numbers)
 {
     if (!g_bOverride || at < 0 || numbers <= 0 || qint64(at) + 4 * qint64(numbers) > bytes.size())
         return;
+    countGiven();
     // The count as the stream writes a 32-bit number: four bytes, big-endian.
     char count[4];
     qToBigEndian<qint32>(qint32(g_nCount), count);

@@ -2,6 +2,7 @@
 
 #include "core/DVector3D.h"
 
+class CByteWriter;
 class CSharedChunks;
 
 #include <QByteArray>
@@ -36,6 +37,32 @@ bool isSameButDrawCounts(const CSharedChunks& earlier, const QByteArray& zeros, 
 // writing in memory at a time: of the first, only the bytes that differ from earlier are kept for
 // the second to be compared with.
 bool isSameButDrawCounts(const CSharedChunks& earlier, const std::function<QByteArray()>& write);
+// While a comparison writes the display once, where the counts (and the values found while drawing,
+// laid out, the drawable ids) stand in the bytes it is given: a writer of display bytes notes the
+// bytes from from up to the end of writer's bytes as that many counts it was given by drawCount,
+// drawableId, drawnValue (drawnPoint three) or coverLaidOut (a call), or length bytes from at.
+// Only those written into the writer whose bytes the writing gives are kept (see CNotedWriter);
+// the comparison takes every other byte as written, and compares in one writing only when every
+// count given out was noted.
+void noteCounts(const CByteWriter& writer, int from, qint64 counts);
+void noteCounts(const CByteWriter& writer, int at, int length, qint64 counts);
+// Whether counts are noted now: a writer notes nothing otherwise.
+bool notingCounts();
+// While it lives on this thread in a comparison's writing, writer is the writer whose bytes that
+// writing gives (the first made in it), its counts noted; a writer made later, or whose bytes the
+// writing does not give as they are, has no counts noted.
+class CNotedWriter
+{
+public:
+    explicit CNotedWriter(const CByteWriter& writer);
+    ~CNotedWriter();
+    CNotedWriter(const CNotedWriter&) = delete;
+    CNotedWriter& operator=(const CNotedWriter&) = delete;
+
+private:
+    const CByteWriter* m_pWriter;
+};
+
 // The draw count a drawable with its own count writes: that count, or the one a comparison on this
 // thread writes in its place.
 qint64 drawCount(qint64 own);

@@ -268,19 +268,39 @@ int idPosition(const QByteArray& bytes)
 }
 } // namespace
 
-void CAnnotationColormap::coverLaidOut(QByteArray& bytes, int idAt)
+QVector<QPair<int, int>> CAnnotationColormap::coveredNumbers(const QByteArray& bytes, int idAt)
 {
     // The base's size before the id; after it the four rectangles (four 32-bit numbers each),
     // then the label rectangles as the stream writes a vector: a 32-bit count, the rectangles.
     const int rectsAt = idAt + int(sizeof(qint64));
     const int labelsAt = rectsAt + 4 * 16 + 4;
     if (idAt < SizeBeforeEnd || labelsAt > bytes.size())
-        return;
+        return {};
+    QVector<QPair<int, int>> runs{{idAt - SizeBeforeEnd, 2}, {rectsAt, 16}};
     const quint32 labels = qFromBigEndian<quint32>(bytes.constData() + labelsAt - 4);
-    DisplayComparison::coverLaidOut(bytes, idAt - SizeBeforeEnd, 2);
-    DisplayComparison::coverLaidOut(bytes, rectsAt, 16);
     if (labels <= quint32(MaxLabelCount))
-        DisplayComparison::coverLaidOut(bytes, labelsAt, 4 * int(labels));
+        runs.append({labelsAt, 4 * int(labels)});
+    return runs;
+}
+
+void CAnnotationColormap::coverLaidOut(QByteArray& bytes, int idAt)
+{
+    for (const auto& run : coveredNumbers(bytes, idAt))
+        DisplayComparison::coverLaidOut(bytes, run.first, run.second);
+}
+
+QVector<QPair<int, int>> CAnnotationColormap::countRuns(const QByteArray& bytes)
+{
+    // The id where savedBytes wrote it, then the numbers as DisplayComparison::coverLaidOut covers
+    // them; none where a cover could reach the base's length the id's place is read from.
+    const int idAt = idPosition(bytes);
+    if (idAt < SizeBeforeEnd + int(sizeof(quint32)))
+        return {};
+    QVector<QPair<int, int>> runs{{idAt, int(sizeof(qint64))}};
+    for (const auto& run : coveredNumbers(bytes, idAt))
+        if (run.first >= 0 && run.second > 0 && qint64(run.first) + 4 * qint64(run.second) <= bytes.size())
+            runs.append({run.first, 4 * run.second});
+    return runs;
 }
 
 const QByteArray& CAnnotationColormap::writtenBytes() const

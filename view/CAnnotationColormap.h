@@ -42,6 +42,10 @@ public:
     // Whether a legend's bytes, whatever drawable id they hold, are default bytes, and with which
     // cover; a cover is only taken where a legend loads its bytes.
     static bool isDefaultBytes(const QByteArray& bytes, std::optional<qint32>& cover);
+    // Where a comparison's writing put its count in a legend's bytes saveToByteArray or
+    // defaultBytes gave: the runs (start, length) of the drawable id and of what was laid out, one
+    // count each.
+    static QVector<QPair<int, int>> countRuns(const QByteArray& bytes);
     // Gives a legend of default settings what a load of default bytes with the cover gives.
     void coverDefault(qint32 cover);
     // Moves the legend (placing it apart starts from there) and lays it out again.
@@ -118,6 +122,8 @@ private:
     // Covers what was laid out (the base's size, the rectangles) in a legend's bytes whose
     // drawable id stands at idAt, as DisplayComparison::coverLaidOut does.
     static void coverLaidOut(QByteArray& bytes, int idAt);
+    // The runs (start, count) of 32-bit numbers coverLaidOut covers there.
+    static QVector<QPair<int, int>> coveredNumbers(const QByteArray& bytes, int idAt);
     // Written bytes as a save gives them: the drawable id at idAt, what was laid out covered.
     static QByteArray savedBytes(QByteArray bytes, int idAt, qint64 drawableId);
     // The written bytes of a legend of default settings bound to no drawable, made again when the

@@ -1192,20 +1192,33 @@ void CDrawable::writeDispFields(CByteWriter& writer) const
     };
     const QPointF range = getColormapRange();
     const SSeldom& state = seldom();
-    writer << DisplayComparison::drawCount(m_nUpdateCount) << m_bVisible << m_bIsMasked << m_bNodeVisible
+    const int counted = writer.bytes().size();
+    writer << DisplayComparison::drawCount(m_nUpdateCount);
+    DisplayComparison::noteCounts(writer, counted, 1);
+    writer << m_bVisible << m_bIsMasked << m_bNodeVisible
            << m_bDisplayOnNodes << qint64(m_eDisplayType) << m_bDrawWireframe << m_bDrawShaded << m_bDrawNodes
            << m_bDrawOutline << m_bShowHoles << m_bDrawContours << state.contourCount << m_bGeometricColor
            << m_bThresholdEnabled << state.thresholdRange.x() << state.thresholdRange.y() << m_ShadeColor
            << m_dLineThickness << m_WireframeColor << m_dAlphaValue << state.vectorPlane << state.vectorSkip
            << state.vectorHeadScale << state.vectorBodyScale << qint64(m_Colormap.m_nColormap) << range.x() << range.y()
-           << m_Colormap.m_bBindToLocalRange
-           << (state.annotationColormap ? state.annotationColormap->saveToByteArray()
-                                        : CAnnotationColormap::defaultBytes(m_nDrawableId, m_LegendCover))
-           << identification(m_nScalarVariable, state.keptScalar)
+           << m_Colormap.m_bBindToLocalRange;
+    const QByteArray legend = state.annotationColormap ? state.annotationColormap->saveToByteArray()
+                                                       : CAnnotationColormap::defaultBytes(m_nDrawableId, m_LegendCover);
+    // The legend's bytes follow their 32-bit length.
+    const int legendAt = writer.bytes().size() + 4;
+    writer << legend;
+    if (DisplayComparison::notingCounts())
+        for (const auto& run : CAnnotationColormap::countRuns(legend))
+            DisplayComparison::noteCounts(writer, legendAt + run.first, run.second, 1);
+    writer << identification(m_nScalarVariable, state.keptScalar)
            << identification(state.vectorVariable, state.keptVector)
-           << identification(state.thresholdVariable, state.keptThreshold) << DisplayComparison::drawnValue(m_dTimeCode)
-           << DisplayComparison::drawnValue(m_dMinimumValue) << DisplayComparison::drawnPoint(m_MinimumLocation)
-           << DisplayComparison::drawnValue(m_dMaximumValue) << DisplayComparison::drawnPoint(m_MaximumLocation);
+           << identification(state.thresholdVariable, state.keptThreshold);
+    const int drawn = writer.bytes().size();
+    writer << DisplayComparison::drawnValue(m_dTimeCode) << DisplayComparison::drawnValue(m_dMinimumValue)
+           << DisplayComparison::drawnPoint(m_MinimumLocation) << DisplayComparison::drawnValue(m_dMaximumValue)
+           << DisplayComparison::drawnPoint(m_MaximumLocation);
+    // Three values and two points of three.
+    DisplayComparison::noteCounts(writer, drawn, 9);
 }
 
 bool CDrawable::loadDispFromByteArray(const QByteArray& bytes, double version)

@@ -3,6 +3,7 @@
 #include "core/ByteArrayViews.h"
 #include "core/CByteReader.h"
 #include "core/CByteWriter.h"
+#include "core/DisplayComparison.h"
 #include "framework/CItem.h"
 
 #include <cmath>
@@ -83,6 +84,8 @@ QByteArray writeViewDisplay(const SViewDisplay& display, bool withStreamlines)
     for (const SViewItemDisplay& item : display.items)
         size += 2 * qint64(sizeof(quint32)) + item.identification.size() + item.display.size();
     CByteWriter writer;
+    // A comparison's writing notes where the drawables put their counts in these bytes.
+    const DisplayComparison::CNotedWriter noted(writer);
     if (size < std::numeric_limits<int>::max())
         writer.reserve(int(size));
     writeFields(display, withStreamlines, writer);

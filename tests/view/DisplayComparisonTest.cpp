@@ -55,67 +55,94 @@ TEST(DisplayComparisonTest, DrawCountsAreNoChangeAndEveryOtherFieldIs)
     EXPECT_TRUE(first.saveDispToByteArray().endsWith(extremes));
 }
 
-// Earlier bytes kept as chunks compare as the bytes do, across many pieces: draw counts and
-// extremes found while drawing are no change, every other field and another size are.
+// Earlier bytes kept as chunks compare as the bytes do, across many pieces: draw counts, extremes
+// found while drawing and what a legend laid out are no change, every other field and another
+// size are. The same whether the drawables are written as fields of their own, in place into one
+// writer that notes where they put their counts (compared in one writing), or so and then copied.
 TEST(DisplayComparisonTest, BytesKeptAsChunksCompareAsTheBytesDo)
 {
-    std::vector<CBareDrawable> drawables(3000);
-    const auto write = [&] {
+    std::vector<CBareDrawable> drawables;
+    const auto fields = [&] {
         CByteWriter writer;
         for (const CBareDrawable& drawable : drawables)
             writer << drawable.saveDispToByteArray();
         return writer.bytes();
     };
-    const QByteArray earlier = write();
-    const CSharedChunks kept(earlier);
-    ASSERT_GT(kept.pieces().size(), 10);
-    const auto compare = [&](const QByteArray& bytes, const CSharedChunks& chunks) {
-        const QByteArray zeros = DisplayComparison::writeWithDrawCount(0, write);
-        const QByteArray ones = DisplayComparison::writeWithDrawCount(-1, write);
-        const bool same = DisplayComparison::isSameButDrawCounts(bytes, zeros, ones);
-        EXPECT_EQ(DisplayComparison::isSameButDrawCounts(chunks, zeros, ones), same);
-        EXPECT_EQ(DisplayComparison::isSameButDrawCounts(chunks, write), same);
-        return same;
+    const auto inPlace = [&] {
+        CByteWriter writer;
+        const DisplayComparison::CNotedWriter noted(writer);
+        for (const CBareDrawable& drawable : drawables)
+            drawable.writeDispTo(writer);
+        return writer.bytes();
     };
-    struct SCase
+    const auto copied = [&] {
+        const QByteArray bytes = inPlace();
+        return QByteArray(bytes.constData(), bytes.size());
+    };
+    const struct
     {
-        const char* change;
-        std::function<void()> make;
-        bool same;
-    };
-    const std::vector<SCase> cases = {
-        {"none", [] {}, true},
-        {"draw counts",
-         [&] {
-             for (size_t i = 0; i < drawables.size(); i += 7)
-                 drawables[i].m_nUpdateCount = qint64(i);
-         },
-         true},
-        {"extremes found while drawing", [&] { drawables[2990].m_dMaximumValue = 3.5; }, true},
-        {"a colour of the last", [&] { drawables.back().setShadeColor(QColor(1, 2, 3)); }, false},
-        {"a colour of the first", [&] { drawables.front().setShadeColor(QColor(4, 5, 6)); }, false},
-    };
-    for (const SCase& row : cases) {
-        row.make();
-        EXPECT_EQ(compare(earlier, kept), row.same) << row.change;
-    }
-    // Of another size, the bytes differ.
-    const CSharedChunks shorter(earlier.left(earlier.size() - 1));
-    EXPECT_FALSE(compare(earlier.left(earlier.size() - 1), shorter));
+        const char* name;
+        std::function<QByteArray()> write;
+    } writings[] = {{"fields", fields}, {"in place", inPlace}, {"copied", copied}};
+    for (const auto& writing : writings) {
+        SCOPED_TRACE(writing.name);
+        const std::function<QByteArray()>& write = writing.write;
+        drawables = std::vector<CBareDrawable>(3000);
+        drawables[40].getAnnotationColormap()->m_sTitle = "Legend";
+        const QByteArray earlier = write();
+        const CSharedChunks kept(earlier);
+        ASSERT_GT(kept.pieces().size(), 10);
+        const auto compare = [&](const QByteArray& bytes, const CSharedChunks& chunks) {
+            const QByteArray zeros = DisplayComparison::writeWithDrawCount(0, write);
+            const QByteArray ones = DisplayComparison::writeWithDrawCount(-1, write);
+            const bool same = DisplayComparison::isSameButDrawCounts(bytes, zeros, ones);
+            EXPECT_EQ(DisplayComparison::isSameButDrawCounts(chunks, zeros, ones), same);
+            EXPECT_EQ(DisplayComparison::isSameButDrawCounts(chunks, write), same);
+            return same;
+        };
+        struct SCase
+        {
+            const char* change;
+            std::function<void()> make;
+            bool same;
+        };
+        const std::vector<SCase> cases = {
+            {"none", [] {}, true},
+            {"draw counts",
+             [&] {
+                 for (size_t i = 0; i < drawables.size(); i += 7)
+                     drawables[i].m_nUpdateCount = qint64(i);
+             },
+             true},
+            {"extremes found while drawing", [&] { drawables[2990].m_dMaximumValue = 3.5; }, true},
+            {"a legend laid out", [&] { drawables[40].getAnnotationColormap()->m_FrameRect = QRect(1, 2, 3, 4); },
+             true},
+            {"a legend's title", [&] { drawables[40].getAnnotationColormap()->m_sTitle = "Other"; }, false},
+            {"a colour of the last", [&] { drawables.back().setShadeColor(QColor(1, 2, 3)); }, false},
+            {"a colour of the first", [&] { drawables.front().setShadeColor(QColor(4, 5, 6)); }, false},
+        };
+        for (const SCase& row : cases) {
+            row.make();
+            EXPECT_EQ(compare(earlier, kept), row.same) << row.change;
+        }
+        // Of another size, the bytes differ.
+        const CSharedChunks shorter(earlier.left(earlier.size() - 1));
+        EXPECT_FALSE(compare(earlier.left(earlier.size() - 1), shorter));
 
-    // Earlier bytes written with the drawables' own counts, each drawable's another, and every
-    // colour changed since: the changes are found among the counts however many bytes differ.
-    for (size_t i = 0; i < drawables.size(); ++i)
-        drawables[i].m_nUpdateCount = qint64(i * 0x010101 + 1);
-    const QByteArray counted = write();
-    const CSharedChunks keptCounted(counted);
-    EXPECT_TRUE(compare(counted, keptCounted));
-    drawables[1500].setShadeColor(QColor(7, 8, 9));
-    EXPECT_FALSE(compare(counted, keptCounted));
-    for (CBareDrawable& drawable : drawables)
-        drawable.setShadeColor(QColor(7, 8, 9));
-    drawables[2000].setShadeColor(QColor(9, 9, 9));
-    EXPECT_FALSE(compare(counted, keptCounted));
+        // Earlier bytes written with the drawables' own counts, each drawable's another, and every
+        // colour changed since: the changes are found among the counts however many bytes differ.
+        for (size_t i = 0; i < drawables.size(); ++i)
+            drawables[i].m_nUpdateCount = qint64(i * 0x010101 + 1);
+        const QByteArray counted = write();
+        const CSharedChunks keptCounted(counted);
+        EXPECT_TRUE(compare(counted, keptCounted));
+        drawables[1500].setShadeColor(QColor(7, 8, 9));
+        EXPECT_FALSE(compare(counted, keptCounted));
+        for (CBareDrawable& drawable : drawables)
+            drawable.setShadeColor(QColor(7, 8, 9));
+        drawables[2000].setShadeColor(QColor(9, 9, 9));
+        EXPECT_FALSE(compare(counted, keptCounted));
+    }
 }
 
 // A simulation whose display in its view is that of one drawable.

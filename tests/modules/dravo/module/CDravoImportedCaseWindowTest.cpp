@@ -9,6 +9,7 @@
 #include "core/DisplayComparison.h"
 #include "framework/CItem.h"
 #include "framework/CSelectableManager.h"
+#include "modules/common/SimulationFiles.h"
 #include "modules/dravo/module/DravoMasks.h"
 #include "selection/CSelectable.h"
 #include "ui/WindowMenus.h"
@@ -124,4 +125,23 @@ TEST_F(CDravoImportedCaseWindowTest, SavedAfterAnUndoPastTheSaveAsTheFileHoldsWh
     ASSERT_EQ(surfaces().size(), 1);
     EXPECT_EQ(dynamic_cast<CSelectable*>(surfaces().first())->getShadeColor(), shaded);
     EXPECT_FALSE(m_pSimulation->getIsChangedSinceSaved());
+    // Against the display bytes the file holds: a zone hidden is a change, its Undo none, and a Save
+    // of the case as it opened writes the very display the file holds but for the draw counts.
+    SelectableManager()->selectOnly(
+        reopened, m_pSimulation->getId(),
+        QVector<ISelectable*>{m_pSimulation->getItemList(ItemTypeZone).at(0)->getMainSelectable(reopened)});
+    m_pWindow->updatePossibleActions();
+    ASSERT_TRUE(trigger({"Display", "Hide"}));
+    EXPECT_TRUE(m_pSimulation->getIsDisplayChangedSinceSaved());
+    ASSERT_TRUE(trigger({"Edit", "Undo"}));
+    EXPECT_FALSE(m_pSimulation->getIsChangedSinceSaved());
+    SSimulationFile before;
+    ASSERT_EQ(SimulationFiles::read(file, "Dravo", &before), SimulationFiles::ReadOk);
+    ASSERT_TRUE(trigger({"File", "Save"}));
+    SSimulationFile after;
+    ASSERT_EQ(SimulationFiles::read(file, "Dravo", &after), SimulationFiles::ReadOk);
+    EXPECT_TRUE(DisplayComparison::isSameButDrawCounts(
+        before.display, [&] { return m_pSimulation->saveDispToByteArray(reopened); }));
+    EXPECT_TRUE(DisplayComparison::isSameButDrawCounts(
+        after.display, [&] { return m_pSimulation->saveDispToByteArray(reopened); }));
 }
