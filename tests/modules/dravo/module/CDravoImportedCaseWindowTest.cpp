@@ -125,8 +125,8 @@ TEST_F(CDravoImportedCaseWindowTest, SavedAfterAnUndoPastTheSaveAsTheFileHoldsWh
     ASSERT_EQ(surfaces().size(), 1);
     EXPECT_EQ(dynamic_cast<CSelectable*>(surfaces().first())->getShadeColor(), shaded);
     EXPECT_FALSE(m_pSimulation->getIsChangedSinceSaved());
-    // Against the display bytes the file holds: a zone hidden is a change, its Undo none, and a Save
-    // of the case as it opened writes the very display the file holds but for the draw counts.
+    // Opened again, drawn and compared in one writing: a zone hidden is a change, its Undo none, and
+    // a Save of the case as it opened writes the very display the file held but for the draw counts.
     SelectableManager()->selectOnly(
         reopened, m_pSimulation->getId(),
         QVector<ISelectable*>{m_pSimulation->getItemList(ItemTypeZone).at(0)->getMainSelectable(reopened)});
