@@ -72,6 +72,28 @@ private:
     bool m_bDecided = false;
 };
 
+// What the drawables of one selectable share, fed one drawable at a time, as commonValue condenses
+// them: none without drawables, differ as soon as one differs from the first.
+template <class T> class CDrawablesValue
+{
+public:
+    void add(const T& value)
+    {
+        if (!m_bAny) {
+            m_First = value;
+            m_bAny = true;
+        } else if (!(value == m_First)) {
+            m_bDiffer = true;
+        }
+    }
+    T result(T none, T differ) const { return !m_bAny ? none : (m_bDiffer ? differ : m_First); }
+
+private:
+    T m_First{};
+    bool m_bAny = false;
+    bool m_bDiffer = false;
+};
+
 // What the selectables of the list share by a per-selectable getter.
 template <class T, class Getter>
 T commonOfSelectables(const QVector<ISelectable*>& selectables, Getter get, T sentinel, T empty, T differ)
@@ -404,18 +426,37 @@ CSelectable::SSharedDisplay CSelectable::getSharedDisplay(const QVector<ISelecta
         const CSelectable* selectable = dynamic_cast<const CSelectable*>(entry);
         if (!selectable)
             continue;
-        // The drawables read once for the five, each condensed as its getter condenses them.
-        const QVector<CDrawable*> drawables = selectable->getDrawableList(false);
+        // The drawables it reaches (as getDrawableList(false) lists them) read once for the five,
+        // each condensed as its getter condenses them, without a list made of them.
+        CDrawablesValue<qint64> scalarOwn;
+        CDrawablesValue<qint64> vectorOwn;
+        CDrawablesValue<qint64> thresholdVariableOwn;
+        CDrawablesValue<qint64> thresholdEnabledOwn;
+        CDrawablesValue<QPointF> thresholdRangeOwn;
+        const auto read = [&](const CSelectable* reached, const auto& readChildren) -> void {
+            for (const CDrawable* drawable : reached->m_pDrawableList) {
+                scalarOwn.add(drawable->getScalarVariable());
+                vectorOwn.add(drawable->getVectorVariable());
+                thresholdVariableOwn.add(drawable->getThresholdVariable());
+                thresholdEnabledOwn.add(drawable->getThresholdEnabled() ? 2 : 0);
+                // QPointF compares its coordinates with the relative tolerance of 1e-12.
+                thresholdRangeOwn.add(drawable->getThresholdRange());
+            }
+            for (ISelectable* child : reached->m_pChildList)
+                if (const CSelectable* own = dynamic_cast<const CSelectable*>(child))
+                    readChildren(own, readChildren);
+        };
+        read(selectable, read);
         if (!scalar.decided())
-            scalar.add(scalarOf(drawables));
+            scalar.add(scalarOwn.result(-1, -2));
         if (!vector.decided())
-            vector.add(vectorOf(drawables));
+            vector.add(vectorOwn.result(-1, -2));
         if (!thresholdVariable.decided())
-            thresholdVariable.add(thresholdVariableOf(drawables));
+            thresholdVariable.add(thresholdVariableOwn.result(-1, -2));
         if (!thresholdEnabled.decided())
-            thresholdEnabled.add(thresholdEnabledOf(drawables));
+            thresholdEnabled.add(thresholdEnabledOwn.result(0, 1));
         if (!thresholdRange.decided())
-            thresholdRange.add(thresholdRangeOf(drawables));
+            thresholdRange.add(thresholdRangeOwn.result(g_NoRange, g_DifferentRanges));
     }
     return {scalar.result(), vector.result(), thresholdVariable.result(), thresholdEnabled.result(),
             thresholdRange.result()};

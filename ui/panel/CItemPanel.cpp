@@ -609,11 +609,15 @@ void CItemPanel::updateSelection()
 
 void CItemPanel::showSelection(bool keepHeaders)
 {
-    const auto entrySelected = [this, keepHeaders](QTreeWidgetItem* row) {
+    // The selectables' states read once for both trees.
+    std::vector<bool> selected(size_t(m_pSelectableList.size()));
+    for (int listed = 0; listed < m_pSelectableList.size(); ++listed)
+        selected[size_t(listed)] = m_pSelectableList.at(listed)->getIsSelected();
+    const auto entrySelected = [&selected, keepHeaders](QTreeWidgetItem* row) {
         const int listed = listedOfEntry(row);
         if (listed < 0)
             return keepHeaders && row->isSelected();
-        return m_pSelectableList.at(listed)->getIsSelected();
+        return bool(selected[size_t(listed)]);
     };
     m_pUi->m_pCategoryTreeList->selectRows(entrySelected);
     m_pUi->m_pHierarchyTreeList->selectRows(entrySelected);

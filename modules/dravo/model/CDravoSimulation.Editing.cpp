@@ -14,6 +14,7 @@
 #include "modules/common/CWaitCursor.h"
 #include "modules/dravo/selection/CDravoEnvelopeSelectable.h"
 #include "modules/dravo/model/CZone.h"
+#include "modules/dravo/model/SelectedKinds.h"
 #include "modules/dravo/module/DravoMasks.h"
 #include "modules/dravo/selection/IDravoBCSelectable.h"
 #include "selection/CSelectable.h"
@@ -136,32 +137,27 @@ QVector<qint64> CDravoSimulation::getWallSelectableIdList(qint64 viewId) const
 
 bool CDravoSimulation::canEditSelected(qint64 viewId)
 {
-    const QVector<ISelectable*> selected = SelectableManager()->getSelectedSelectableList(viewId, getId(), -1);
-    if (selected.isEmpty())
+    const SSelectedKinds selected = selectedKinds(viewId, getId());
+    if (selected.count == 0 || !selected.oneKind)
         return false;
     const qint64 notEditable = Faces | SolverWarningCells | InterpolationErrorCells | UsedInterpolationCells |
                                PolygonOverlap;
-    const QVector<qint64> masks = SelectableManager()->getSelectableMaskList(selected);
-    for (qint64 mask : masks)
-        if (mask & notEditable)
-            return false;
-    if (masks.size() != 1)
+    if (selected.first & notEditable)
         return false;
     // Several are edited together where their dock merges them.
     const qint64 together = Zones | Bodies | Formations | BoundaryConditions | ForceOverlap;
-    return selected.size() == 1 || (masks.first() & together) == masks.first();
+    return selected.count == 1 || (selected.first & together) == selected.first;
 }
 
 bool CDravoSimulation::canDeleteSelected(qint64 viewId)
 {
-    const QVector<ISelectable*> selected = SelectableManager()->getSelectedSelectableList(viewId, getId(), -1);
-    const QVector<qint64> masks = SelectableManager()->getSelectableMaskList(selected);
-    if (masks.size() != 1 || masks.first() == Faces)
+    const SSelectedKinds selected = selectedKinds(viewId, getId());
+    if (selected.count == 0 || !selected.oneKind || selected.first == Faces)
         return false;
     if (m_eOpenSimulation == OpenSimulationEdit)
         return true;
     const qint64 analysed = Surfaces | ISOSurfaces | CoordinateSurfaces | ExtremePoints | Streamlines | Vertexs;
-    return (masks.first() & analysed) == masks.first();
+    return (selected.first & analysed) == selected.first;
 }
 
 bool CDravoSimulation::canDuplicateSelected(qint64 viewId)
@@ -170,15 +166,14 @@ bool CDravoSimulation::canDuplicateSelected(qint64 viewId)
     qint64 filter = Surfaces | CoordinateSurfaces | Vertexs;
     if (m_eOpenSimulation == OpenSimulationEdit)
         filter |= Zones | Bodies | Formations | Phantoms | BoundaryConditions | Integrators | Envelopes;
-    return !SelectableManager()->getSelectedSelectableList(viewId, getId(), filter).isEmpty();
+    return selectedWithin(viewId, getId(), filter);
 }
 
 bool CDravoSimulation::canTransformSelected(qint64 viewId)
 {
     if (m_eOpenSimulation != OpenSimulationEdit)
         return false;
-    const qint64 filter = Zones | Bodies | Formations | Phantoms | Vertexs;
-    return !SelectableManager()->getSelectedSelectableList(viewId, getId(), filter).isEmpty();
+    return selectedWithin(viewId, getId(), Zones | Bodies | Formations | Phantoms | Vertexs);
 }
 
 // ---------------------------------------------------------------- grow

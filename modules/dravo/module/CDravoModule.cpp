@@ -8,6 +8,7 @@
 #include "framework/ISelectable.h"
 #include "modules/common/ModuleWindowShare.h"
 #include "modules/dravo/model/CDravoSimulation.h"
+#include "modules/dravo/model/SelectedKinds.h"
 #include "modules/common/GasComponents.h"
 #include "modules/dravo/module/DravoDocks.h"
 #include "modules/dravo/solver/DravoHelpLists.h"
@@ -289,18 +290,18 @@ void CDravoModule::refreshActions(qint64 viewId, qint64 simulationId)
         return;
     }
     const bool model = simulation->getOpenSimulation() == OpenSimulationEdit;
-    const QVector<ISelectable*> selected = SelectableManager()->getSelectedSelectableList(viewId, simulationId, -1);
-    const QVector<qint64> kinds = SelectableManager()->getSelectableMaskList(selected);
-    const qint64 count = selected.size();
-    const bool oneFaceKind = kinds.size() == 1 && (kinds[0] == 16 || kinds[0] == 128 || kinds[0] == 64);
+    const SSelectedKinds selected = selectedKinds(viewId, simulationId);
+    const bool oneKind = selected.count > 0 && selected.oneKind;
+    const qint64 count = selected.count;
+    const qint64 firstKind = selected.first;
+    const bool oneFaceKind = oneKind && (firstKind == 16 || firstKind == 128 || firstKind == 64);
     const bool canEdit = simulation->canEditSelected(viewId);
     const bool running = simulation->getIsRunning();
-    const qint64 firstKind = kinds.isEmpty() ? 0 : kinds[0];
 
     m_pSurfaceA->setEnabled(oneFaceKind);
     for (QAction* action : {m_pCoordinateSurfaceA, m_pISOSurfaceA, m_pExtremePointA})
         action->setEnabled(!model);
-    m_pEnvelopeA->setEnabled(model && kinds.size() == 1 && kinds[0] == 128);
+    m_pEnvelopeA->setEnabled(model && oneKind && firstKind == 128);
     for (QAction* action : {m_pBodyA, m_pFormationA, m_pIntegratorA})
         action->setEnabled(model);
     m_pForceOverlapA->setEnabled(model && oneFaceKind && count == 2);

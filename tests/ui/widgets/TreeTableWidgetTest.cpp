@@ -10,11 +10,14 @@
 #include <QApplication>
 #include <QClipboard>
 #include <QDropEvent>
+#include <QItemDelegate>
 #include <QLineEdit>
 #include <QMimeData>
 #include <QMouseEvent>
+#include <QPixmap>
 #include <QSet>
 #include <QSignalSpy>
+#include <QTest>
 
 #include <gtest/gtest.h>
 
@@ -469,4 +472,67 @@ TEST(TreeWidgetTest, SelectRowsLeavesTheSelectionModelAsAFreshSelectionOfTheAcce
                                       QItemSelectionModel::SelectCurrent);
         EXPECT_EQ(tree.selectedItems(), QList<QTreeWidgetItem*>{rows.first()}) << c.name;
     }
+}
+
+TEST(TreeWidgetTest, RowsStandWhereTheBaseDelegatePlacesThem)
+{
+    // The rows' heights, found once for rows alike, place every row as the base delegate's full
+    // layout of each row does: texts of one line and others, other fonts, icons and check boxes.
+    CTreeWidget tree;
+    QTreeWidget base;
+    base.setItemDelegate(new QItemDelegate(&base));
+    QPixmap square(24, 24);
+    square.fill(Qt::red);
+    const QIcon icon(square);
+    QFont bold = tree.font();
+    bold.setBold(true);
+    QFont large = tree.font();
+    large.setPointSize(large.pointSize() + 9);
+    QFont small = tree.font();
+    small.setPointSize(qMax(1, small.pointSize() - 5));
+    struct SRow
+    {
+        QString text;
+        QFont font;
+        bool icon;
+        bool check;
+    };
+    const QVector<SRow> kinds{
+        {"zone 1", QFont(), false, false},      {"zone 22 (wall)", QFont(), false, false},
+        {"", QFont(), false, false},            {"two\nlines", QFont(), false, false},
+        {"Zon\u00e9 \u00fc", QFont(), false, false}, {"\u533a\u57df \u2603", QFont(), false, false},
+        {"bold zone", bold, false, false},      {"large zone", large, false, false},
+        {"small zone", small, true, false},     {"header", QFont(), true, false},
+        {"checked", QFont(), false, true},      {"checked header", large, true, true},
+    };
+    for (QTreeWidget* each : {static_cast<QTreeWidget*>(&tree), &base}) {
+        each->resize(300, 200);
+        for (int copy = 0; copy < 4; ++copy)
+            for (const SRow& kind : kinds) {
+                auto* row = new QTreeWidgetItem(QStringList{kind.text + (copy % 2 ? " x" : "")});
+                if (kind.font != QFont())
+                    row->setFont(0, kind.font);
+                if (kind.icon)
+                    row->setIcon(0, icon);
+                if (kind.check)
+                    row->setCheckState(0, Qt::Checked);
+                each->addTopLevelItem(row);
+            }
+        each->show();
+    }
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&tree) && QTest::qWaitForWindowExposed(&base));
+    const auto places = [](QTreeWidget* each) {
+        each->scrollToItem(each->topLevelItem(each->topLevelItemCount() - 1));
+        QStringList rows;
+        for (int row = 0; row < each->topLevelItemCount(); ++row) {
+            const QRect place = each->visualItemRect(each->topLevelItem(row));
+            rows << QString("%1 %2 %3").arg(row).arg(place.top()).arg(place.height());
+        }
+        return rows;
+    };
+    EXPECT_EQ(places(&tree), places(&base));
+    // A font changed after the rows were placed places them anew.
+    for (QTreeWidget* each : {static_cast<QTreeWidget*>(&tree), &base})
+        each->topLevelItem(0)->setFont(0, large);
+    EXPECT_EQ(places(&tree), places(&base));
 }

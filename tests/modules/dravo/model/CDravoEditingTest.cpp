@@ -34,6 +34,8 @@ TEST_F(CDravoEditingTest, CommandRulesFollowTheSelectedMasksAndTheOpenMode)
         {{}, false, false, false, false, false},
         {{128, 128}, false, true, true, true, true},
         {{128, 256}, false, false, false, true, true},
+        {{128, 128, 128, 256}, false, false, false, true, true},
+        {{256, 128, 256, 128, 256}, false, false, false, true, true},
         {{64}, false, false, false, false, false},
         {{32}, false, true, true, true, true},
         {{32, 32}, false, false, true, true, true},

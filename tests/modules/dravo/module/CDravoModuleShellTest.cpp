@@ -132,6 +132,7 @@ TEST_F(CDravoModuleShellTest, EnablingFollowsTheSelection)
         {{128, 128}, true, true, true, true, false},
         {{128, 128, 128}, true, false, true, true, false},
         {{128, 64}, false, false, false, false, false},
+        {{128, 128, 128, 64}, false, false, false, false, false},
         {{128}, true, false, true, true, true},
         {{256}, false, false, false, false, true},
         {{}, false, false, false, false, false},
