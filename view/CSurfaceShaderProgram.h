@@ -52,6 +52,7 @@ public:
         Uniform_VecHeadScale,
         Uniform_VecBodyScale,
         Uniform_VecSkip,
+        Uniform_IsOutline,
         UniformCount
     };
 
@@ -107,6 +108,12 @@ public:
     void setVecBodyScale(float value);
     void setVecSkip(float value);
 
+    // Whether lines drawn with the values last sent give every fragment one colour of the
+    // uniforms: no colormap, every threshold off and no lighting.
+    bool drawsPlainLines() const;
+    // Sends the matrices, colour, opacity and selection values last sent to another program, for
+    // lines of one outline flag (0 or 1) drawn with the same values.
+    void sendLineState(const CSurfaceShaderProgram& from, float isOutline);
     // Uncached: the colours and the switch the manager sends once.
     void setGlobalColor(Uniform_e uniform, const QColor& color);
     void setGlobalValue(Uniform_e uniform, float value);
