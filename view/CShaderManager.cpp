@@ -13,8 +13,8 @@ void CShaderManager::initShaders()
     initTavloResources();
     new CSurfaceShaderProgram();
     new CVectorShaderProgram();
-    new CSurfaceShaderProgram(Shader_SurfaceLines, QStringLiteral(":/shaders/surfaceLineVertexShader.glsl"), QString(),
-                              QStringLiteral(":/shaders/surfaceLineFragmentShader.glsl"));
+    new CSurfaceShaderProgram(Shader_SurfaceLines, QStringLiteral(":/shaders/surfaceVertexShader.glsl"), QString(),
+                              QStringLiteral(":/shaders/surfaceFragmentShader.glsl"), nullptr, "PLAIN_LINES");
 }
 
 void CShaderManager::addShader(Shader_e kind, CShaderProgram* program)

@@ -33,8 +33,8 @@ CSurfaceShaderProgram::CSurfaceShaderProgram(QObject* parent)
 {}
 
 CSurfaceShaderProgram::CSurfaceShaderProgram(Shader_e kind, const QString& vertexFile, const QString& geometryFile,
-                                             const QString& fragmentFile, QObject* parent)
-    : CShaderProgram(kind, vertexFile, geometryFile, fragmentFile, parent)
+                                             const QString& fragmentFile, QObject* parent, const QByteArray& define)
+    : CShaderProgram(kind, vertexFile, geometryFile, fragmentFile, parent, define)
 {
     Initialize();
 }

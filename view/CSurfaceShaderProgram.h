@@ -58,9 +58,10 @@ public:
 
     // The surface program of the embedded surface shaders.
     explicit CSurfaceShaderProgram(QObject* parent = nullptr);
-    // A program of another kind from other files (for subclasses).
+    // A program of another kind from other files (for subclasses), or from the same files with a
+    // macro defined.
     CSurfaceShaderProgram(Shader_e kind, const QString& vertexFile, const QString& geometryFile,
-                          const QString& fragmentFile, QObject* parent = nullptr);
+                          const QString& fragmentFile, QObject* parent = nullptr, const QByteArray& define = QByteArray());
 
     void bindAttributes() override;
     void locateUniformLocations() override;
