@@ -13,6 +13,8 @@ void CShaderManager::initShaders()
     initTavloResources();
     new CSurfaceShaderProgram();
     new CVectorShaderProgram();
+    new CSurfaceShaderProgram(Shader_SurfaceLines, QStringLiteral(":/shaders/surfaceVertexShader.glsl"), QString(),
+                              QStringLiteral(":/shaders/surfaceFragmentShader.glsl"), nullptr, "PLAIN_LINES");
 }
 
 void CShaderManager::addShader(Shader_e kind, CShaderProgram* program)
@@ -43,7 +45,7 @@ bool CShaderManager::linkShaders()
 void CShaderManager::initGlobalData()
 {
     const CPreferences* preferences = Preferences();
-    for (Shader_e kind : {Shader_Surface, Shader_Vector}) {
+    for (Shader_e kind : {Shader_Surface, Shader_Vector, Shader_SurfaceLines}) {
         CSurfaceShaderProgram* program = getSurfaceProgram(kind);
         if (!program || !program->isLinked() || !program->bind())
             continue;

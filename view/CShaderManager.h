@@ -17,7 +17,7 @@ public:
     CShaderManager(const CShaderManager&) = delete;
     CShaderManager& operator=(const CShaderManager&) = delete;
 
-    // Creates the surface and then the vector program (they register themselves); once.
+    // Creates the surface, the vector and the plain line program (they register themselves); once.
     void initShaders();
     // Registers a program under its kind unless the kind is registered already.
     void addShader(Shader_e kind, CShaderProgram* program);
@@ -25,7 +25,7 @@ public:
     void removeShader(CShaderProgram* program);
     // Links every registered program not linked yet; false at the first failure.
     bool linkShaders();
-    // Sends the colours and the outline switch of the preferences to both programs.
+    // Sends the colours and the outline switch of the preferences to every program.
     void initGlobalData();
     // The program registered under the kind, or null.
     CShaderProgram* getShaderProgram(Shader_e kind) const;

@@ -2,17 +2,19 @@
 
 #include "view/Shader.h"
 
+#include <QByteArray>
 #include <QOpenGLShaderProgram>
 #include <QString>
 
 // One GLSL program of one kind, built from shader source files (an empty
-// file name leaves the stage out). Constructing it registers it with the
-// shader manager under its kind.
+// file name leaves the stage out), with a macro defined after each file's
+// first line (its version) when one is named. Constructing it registers it
+// with the shader manager under its kind.
 class CShaderProgram : public QOpenGLShaderProgram
 {
 public:
     CShaderProgram(Shader_e kind, const QString& vertexFile, const QString& geometryFile, const QString& fragmentFile,
-                   QObject* parent = nullptr);
+                   QObject* parent = nullptr, const QByteArray& define = QByteArray());
     ~CShaderProgram() override;
 
     // Binds the attribute slots before linking; the base binds none.
@@ -31,4 +33,5 @@ protected:
     QString m_sVertexFile;
     QString m_sGeometryFile;
     QString m_sFragmentFile;
+    QByteArray m_Define;
 };

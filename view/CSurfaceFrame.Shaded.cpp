@@ -4,6 +4,7 @@
 
 #include "view/CSurfaceFrame.h"
 
+#include "view/CShaderManager.h"
 #include "view/CSharedContextScope.h"
 #include "view/CSurfaceShaderProgram.h"
 #include "view/ImmediateMode.h"
@@ -838,6 +839,21 @@ void CSurfaceFrame::drawBatch(CSurfaceShaderProgram* program, BatchPart_e part, 
         const int (*attributes)[3] = nullptr;
         const int arrays = batchAttributes(part, attributes);
         sendBatchAttributes(gl, attributes, arrays, layout);
+        // Lines of one colour at every fragment go through a program of the position alone: the
+        // same pixels and colour, without the values no fragment of them reads.
+        // A grid's outline flag is its lines' one value, or none (-1) when it varies.
+        float isOutline = 1.0f;
+        if (grid)
+            isOutline = layout.offset[3] < 0 ? layout.constant[3][0] : -1.0f;
+        CSurfaceShaderProgram* plain =
+            (isOutline == 0.0f || isOutline == 1.0f) && program->getShaderType() == Shader_Surface &&
+                    program->drawsPlainLines()
+                ? ShaderManager()->getSurfaceProgram(Shader_SurfaceLines)
+                : nullptr;
+        if (plain && plain->isLinked() && plain->bind())
+            plain->sendLineState(*program, isOutline);
+        else
+            plain = nullptr;
         // Over the scene a shaded surface's edges are tested against the depth of its faces.
         const bool hidden = onTop && getDrawShaded();
         if (hidden) {
@@ -849,6 +865,8 @@ void CSurfaceFrame::drawBatch(CSurfaceShaderProgram* program, BatchPart_e part, 
             const CFaceState lineState(program);
             gl->glDrawElements(GL_LINES, GLsizei(count), indexType, nullptr);
         }
+        if (plain)
+            program->bind();
         if (hidden) {
             gl->glDepthFunc(GL_LESS);
             gl->glDisable(GL_DEPTH_TEST);

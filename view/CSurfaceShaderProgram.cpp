@@ -12,7 +12,7 @@ const char* const g_UniformNames[CSurfaceShaderProgram::UniformCount] = {
     "u_projectionMatrix", "u_normalMatrix",         "u_modelMatrix",     "u_constColor",
     "u_alphaValue",       "u_enableLight",          "u_colorMap",        "u_thresholdMatrix",
     "u_selected",         "u_highlighted",          "u_isPreview",       "u_vecPlane",
-    "u_vecHeadScale",     "u_vecBodyScale",         "u_vecSkip"};
+    "u_vecHeadScale",     "u_vecBodyScale",         "u_vecSkip",         "u_isOutline"};
 
 QMatrix4x4 matrixSentinel()
 {
@@ -33,8 +33,8 @@ CSurfaceShaderProgram::CSurfaceShaderProgram(QObject* parent)
 {}
 
 CSurfaceShaderProgram::CSurfaceShaderProgram(Shader_e kind, const QString& vertexFile, const QString& geometryFile,
-                                             const QString& fragmentFile, QObject* parent)
-    : CShaderProgram(kind, vertexFile, geometryFile, fragmentFile, parent)
+                                             const QString& fragmentFile, QObject* parent, const QByteArray& define)
+    : CShaderProgram(kind, vertexFile, geometryFile, fragmentFile, parent, define)
 {
     Initialize();
 }
@@ -219,6 +219,28 @@ void CSurfaceShaderProgram::setVecBodyScale(float value)
 void CSurfaceShaderProgram::setVecSkip(float value)
 {
     sendFloat(Uniform_VecSkip, value);
+}
+
+bool CSurfaceShaderProgram::drawsPlainLines() const
+{
+    // The fragment shader tests a threshold whose switch (row 0 of its column) is not 0.
+    for (int k = 0; k < 3; ++k)
+        if (!(m_ThresholdMatrix(0, k) == 0.0f))
+            return false;
+    return m_nLocation[Uniform_ColorMap] != -1 && m_ColorMap.x() == 0.0f && m_fValue[Uniform_EnableLight] < 0.5f;
+}
+
+void CSurfaceShaderProgram::sendLineState(const CSurfaceShaderProgram& from, float isOutline)
+{
+    // A value the other program never sent is its sentinel there and here: neither sends it.
+    setModelMatrix(from.m_ModelMatrix);
+    setViewMatrix(from.m_ViewMatrix);
+    setProjectionMatrix(from.m_ProjectionMatrix);
+    setConstColor(from.m_ConstColor);
+    for (Uniform_e uniform : {Uniform_AlphaValue, Uniform_Selected, Uniform_Highlighted, Uniform_IsPreview,
+                              Uniform_HighlightOutlineOnly})
+        sendFloat(uniform, from.m_fValue[uniform]);
+    sendFloat(Uniform_IsOutline, isOutline);
 }
 
 void CSurfaceShaderProgram::setGlobalColor(Uniform_e uniform, const QColor& color)

@@ -52,14 +52,16 @@ public:
         Uniform_VecHeadScale,
         Uniform_VecBodyScale,
         Uniform_VecSkip,
+        Uniform_IsOutline,
         UniformCount
     };
 
     // The surface program of the embedded surface shaders.
     explicit CSurfaceShaderProgram(QObject* parent = nullptr);
-    // A program of another kind from other files (for subclasses).
+    // A program of another kind from other files (for subclasses), or from the same files with a
+    // macro defined.
     CSurfaceShaderProgram(Shader_e kind, const QString& vertexFile, const QString& geometryFile,
-                          const QString& fragmentFile, QObject* parent = nullptr);
+                          const QString& fragmentFile, QObject* parent = nullptr, const QByteArray& define = QByteArray());
 
     void bindAttributes() override;
     void locateUniformLocations() override;
@@ -107,6 +109,12 @@ public:
     void setVecBodyScale(float value);
     void setVecSkip(float value);
 
+    // Whether lines drawn with the values last sent give every fragment one colour of the
+    // uniforms: no colormap, every threshold off and no lighting.
+    bool drawsPlainLines() const;
+    // Sends the matrices, colour, opacity and selection values last sent to another program, for
+    // lines of one outline flag (0 or 1) drawn with the same values.
+    void sendLineState(const CSurfaceShaderProgram& from, float isOutline);
     // Uncached: the colours and the switch the manager sends once.
     void setGlobalColor(Uniform_e uniform, const QColor& color);
     void setGlobalValue(Uniform_e uniform, float value);

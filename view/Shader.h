@@ -5,5 +5,7 @@
 enum Shader_e : int
 {
     Shader_Vector = 1,
-    Shader_Surface = 2
+    Shader_Surface = 2,
+    // The surface kind's lines when every fragment of them takes one colour: no drawable's own.
+    Shader_SurfaceLines = 3
 };

@@ -16,15 +16,23 @@ uniform float u_isPreview;
 uniform vec3 u_colorMap;
 uniform mat3 u_thresholdMatrix;
 uniform sampler1D u_colormapTexture;
-
+#ifdef PLAIN_LINES
+uniform float u_isOutline;
+#else
 varying float v_isOutline;
 varying float v_value;
 varying vec3 v_threshold;
 varying float v_texCoord;
 varying vec4 v_normal;
+#endif
 
+// Built with PLAIN_LINES, the program of unlit lines without a colormap or thresholds, of one
+// outline flag: the colour this program gives their fragments, from the uniforms alone.
 void main()
 {
+#ifdef PLAIN_LINES
+    bool outline = u_isOutline > 0.5;
+#else
     for (int k = 0; k < 3; ++k)
     {
         if (u_thresholdMatrix[k][0] != 0.0 &&
@@ -33,6 +41,7 @@ void main()
     }
 
     bool outline = v_isOutline > 0.5;
+#endif
     bool preview = u_isPreview == 1.0;
     bool highlight = u_highlighted == 1.0 && (outline || u_highlightOutlineOnly == 0.0);
     bool select = u_selected == 1.0 && (outline || u_highlightOutlineOnly == 0.0);
@@ -49,6 +58,7 @@ void main()
     else
         color = u_constColor;
 
+#ifndef PLAIN_LINES
     if (!preview && !highlight && !select && u_colorMap.x != 0.0)
     {
         // A collapsed range is a step at its value: values below it take the lower end, the rest
@@ -65,6 +75,7 @@ void main()
         float d = abs(v_normal.z);
         color = 0.85 * d * color + 0.15 * color;
     }
+#endif
     color.a = u_alphaValue;
     gl_FragColor = color;
 }

@@ -34,15 +34,18 @@ QMatrix3x3 filled3(float value)
 }
 } // namespace
 
-TEST_F(ShaderProgramTest, BothProgramsLinkUnderTheirKindsAndASecondOfAKindIsIgnored)
+TEST_F(ShaderProgramTest, EveryProgramLinksUnderItsKindAndASecondOfAKindIsIgnored)
 {
     CShaderProgram* surface = ShaderManager()->getShaderProgram(Shader_Surface);
     CShaderProgram* vector = ShaderManager()->getShaderProgram(Shader_Vector);
+    CSurfaceShaderProgram* lines = ShaderManager()->getSurfaceProgram(Shader_SurfaceLines);
     ASSERT_NE(surface, nullptr);
     ASSERT_NE(dynamic_cast<CVectorShaderProgram*>(vector), nullptr);
+    ASSERT_NE(lines, nullptr);
     EXPECT_TRUE(surface->isLinked());
     EXPECT_TRUE(vector->isLinked());
-    EXPECT_EQ(ShaderManager()->getShaderProgram(Shader_e(3)), nullptr);
+    EXPECT_TRUE(lines->isLinked());
+    EXPECT_EQ(ShaderManager()->getShaderProgram(Shader_e(4)), nullptr);
 
     {
         CSurfaceShaderProgram second;
@@ -52,17 +55,20 @@ TEST_F(ShaderProgramTest, BothProgramsLinkUnderTheirKindsAndASecondOfAKindIsIgno
     EXPECT_EQ(ShaderManager()->getShaderProgram(Shader_Surface), surface);
     EXPECT_TRUE(ShaderManager()->linkShaders());
 
-    // Every uniform of the table is found in one of the two programs; the vector stage has no lighting.
+    // Every uniform of the table is found in one of the programs; the vector stage has no lighting,
+    // the plain lines' outline flag is a uniform.
     auto* surfaceProgram = static_cast<CSurfaceShaderProgram*>(surface);
     auto* vectorProgram = static_cast<CSurfaceShaderProgram*>(vector);
     for (int u = 0; u < CSurfaceShaderProgram::UniformCount; ++u) {
         const auto uniform = CSurfaceShaderProgram::Uniform_e(u);
         EXPECT_TRUE(surfaceProgram->getUniformLocation(uniform) != -1 ||
-                    vectorProgram->getUniformLocation(uniform) != -1)
+                    vectorProgram->getUniformLocation(uniform) != -1 || lines->getUniformLocation(uniform) != -1)
             << CSurfaceShaderProgram::getUniformName(uniform);
     }
     EXPECT_EQ(vectorProgram->getUniformLocation(CSurfaceShaderProgram::Uniform_NormalMatrix), -1);
     EXPECT_NE(vectorProgram->getUniformLocation(CSurfaceShaderProgram::Uniform_VecSkip), -1);
+    EXPECT_EQ(surfaceProgram->getUniformLocation(CSurfaceShaderProgram::Uniform_IsOutline), -1);
+    EXPECT_NE(lines->getUniformLocation(CSurfaceShaderProgram::Uniform_IsOutline), -1);
 }
 
 TEST_F(ShaderProgramTest, AnUnchangedValueIsSentOnceAndASentinelFirstValueNotAtAll)

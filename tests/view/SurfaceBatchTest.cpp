@@ -9,6 +9,7 @@
 #include "core/CGLNode.h"
 #include "data/variable/IVariable.h"
 #include "view/CGLPoint.h"
+#include "view/CShaderManager.h"
 #include "view/CSurfaceBatches.h"
 #include "view/CSurfaceDrawable.h"
 
@@ -719,4 +720,50 @@ TEST_F(SurfaceBatchTest, BatchedSurfacesLetTheirArraysGoAndMakeThemAgainExactly)
         EXPECT_EQ(pickedItems(face), pickedItems(twin));
         expectSameArrays(face.getSurfaceArrays(SurfaceNeed_Surface), twin.getSurfaceArrays(SurfaceNeed_Surface));
     }
+}
+
+// Lines that take one colour at every fragment (no colormap, threshold or lighting) paint what
+// each surface drawn by itself paints, in the outline colour of the preferences or their own,
+// opaque or not, edges or grid lines.
+TEST_F(SurfaceBatchTest, LinesOfOneColourDrawnTogetherPaintWhatEachDrawnByItselfPaints)
+{
+    const struct
+    {
+        const char* name;
+        DisplayType_e type;
+        bool outlineColour;
+        double alpha;
+        // Whether every line shows in the one colour expected (not blended, no outline flag that varies).
+        bool oneColour;
+    } cases[] = {
+        {"edges in the outline colour", DisplayType_Outline, true, 1.0, true},
+        {"edges in their own colour", DisplayType_Outline, false, 1.0, true},
+        {"translucent edges", DisplayType_Outline, false, 0.5, false},
+        {"grid lines in their own colour", DisplayType_Wireframe, false, 1.0, true},
+        {"grid lines in the outline colour", DisplayType_Wireframe, true, 1.0, false},
+    };
+    SStrips strips;
+    if (!showOnBlack(260, 140, DVector3D(-2, -2, -1), DVector3D(50, 26, 1)))
+        GTEST_SKIP() << "no OpenGL context";
+    const bool outlineColour = Preferences()->m_bUseOutlineColor;
+    for (const auto& test : cases) {
+        SCOPED_TRACE(test.name);
+        Preferences()->m_bUseOutlineColor = test.outlineColour;
+        m_pView->makeCurrent();
+        ShaderManager()->initGlobalData();
+        for (const auto& outlined : strips.outlined) {
+            outlined->setDisplayType(test.type);
+            outlined->setWireframeColor(QColor(255, 255, 0));
+            outlined->setAlphaValue(test.alpha);
+        }
+        const QImage together = frame(true);
+        EXPECT_GT(m_pView->getBatchDraws(), 0);
+        EXPECT_EQ(together, frame(false));
+        const QRgb colour = test.outlineColour ? Preferences()->m_OutlineColor.rgb() : qRgb(255, 255, 0);
+        if (test.oneColour)
+            EXPECT_GT(pixelsIn(together, colour, together.rect()), 200);
+    }
+    Preferences()->m_bUseOutlineColor = outlineColour;
+    m_pView->makeCurrent();
+    ShaderManager()->initGlobalData();
 }
