@@ -258,20 +258,6 @@ public:
     QString failure;
 
 private:
-    // BENCH_PERF_ACTION names an action that a profiler started with its events off records
-    // alone: perf record -D -1 --control fifo:<BENCH_PERF_CONTROL>,<BENCH_PERF_ACK>.
-    static void tellProfiler(const char* command)
-    {
-        QFile control(qEnvironmentVariable("BENCH_PERF_CONTROL"));
-        if (!control.open(QIODevice::WriteOnly | QIODevice::Unbuffered))
-            return;
-        control.write(QByteArray(command) + '\n');
-        control.close();
-        QFile ack(qEnvironmentVariable("BENCH_PERF_ACK"));
-        if (ack.open(QIODevice::ReadOnly | QIODevice::Unbuffered))
-            ack.read(5);
-    }
-
     benchmark::State& m_State;
     int m_nSize;
     CFilePrompt& m_Prompt;

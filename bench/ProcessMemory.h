@@ -2,7 +2,7 @@
 
 // The process's memory as the benches read it: the resident memory and its
 // peak from /proc/self/status, the peak started afresh, and the bytes the
-// allocator has handed to the program.
+// allocator has handed to the program; and the profiler told to record.
 
 #include <QByteArray>
 #include <QFile>
@@ -38,4 +38,19 @@ inline qint64 allocatedMemory()
 #else
     return -1;
 #endif
+}
+
+// BENCH_PERF_ACTION names an action that a profiler started with its events off records
+// alone: perf record -D -1 --control fifo:<BENCH_PERF_CONTROL>,<BENCH_PERF_ACK>. Tells it
+// "enable" or "disable" and waits for its answer; nothing without the control.
+inline void tellProfiler(const char* command)
+{
+    QFile control(qEnvironmentVariable("BENCH_PERF_CONTROL"));
+    if (!control.open(QIODevice::WriteOnly | QIODevice::Unbuffered))
+        return;
+    control.write(QByteArray(command) + '\n');
+    control.close();
+    QFile ack(qEnvironmentVariable("BENCH_PERF_ACK"));
+    if (ack.open(QIODevice::ReadOnly | QIODevice::Unbuffered))
+        ack.read(5);
 }

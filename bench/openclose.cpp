@@ -17,6 +17,8 @@
 // the resident memory and to the allocator's bytes once it stood still (its
 // picking routed), in all and per triangle; and the peak after open, cut and
 // iso-surface. Runs under Xvfb; the argument is the case's node layers.
+// BENCH_PERF_ACTION=cut or iso lets a profiler record the first one from its click to its picture
+// (bench/ProcessMemory.h).
 
 #include "BenchWindow.h"
 #include "PaintClock.h"
@@ -141,16 +143,20 @@ public:
         if (!create)
             return false;
         const SMemory before = memory();
+        const bool profiled = startProfile("cut");
         const Clock::time_point click = Clock::now();
         create->trigger();
         const ISelectable* cut = nullptr;
         Clock::time_point shown;
-        if (!m_pClock->waitForPicture(
-                [&] {
-                    cut = only(Plot3DMask::CoordinateSurfaces);
-                    return drawn(cut);
-                },
-                shown))
+        const bool pictured = m_pClock->waitForPicture(
+            [&] {
+                cut = only(Plot3DMask::CoordinateSurfaces);
+                return drawn(cut);
+            },
+            shown);
+        if (profiled)
+            tellProfiler("disable");
+        if (!pictured)
             return false;
         noteStill(figures, before, click, shown);
         timeFrames(figures, cut);
@@ -181,11 +187,15 @@ public:
         settle();
         const SMemory before = memory();
         current->setText(QString::number(0.5 * (minimum->text().toDouble() + maximum->text().toDouble())));
+        const bool profiled = startProfile("iso");
         const Clock::time_point click = Clock::now();
         emit current->editingFinished();
         const ISelectable* iso = only(Plot3DMask::ISOSurfaces);
         Clock::time_point shown;
-        if (!iso || !m_pClock->waitForPicture([&] { return drawn(iso); }, shown))
+        const bool pictured = iso && m_pClock->waitForPicture([&] { return drawn(iso); }, shown);
+        if (profiled)
+            tellProfiler("disable");
+        if (!pictured)
             return false;
         noteStill(figures, before, click, shown);
         timeFrames(figures, iso);
@@ -237,6 +247,17 @@ private:
         qint64 held = 0;
     };
     static SMemory memory() { return {residentMemory(), allocatedMemory()}; }
+    // Whether BENCH_PERF_ACTION names the surface (cut or iso): the profiler records its first
+    // one from the click to its picture; true when it was told to.
+    static bool startProfile(const QByteArray& surface)
+    {
+        static QList<QByteArray> profiled;
+        if (qgetenv("BENCH_PERF_ACTION") != surface || profiled.contains(surface))
+            return false;
+        profiled.append(surface);
+        tellProfiler("enable");
+        return true;
+    }
     // Notes a surface's time from the click to its first picture and, once it stands still, what
     // it added to the memory there was before.
     static void noteStill(SSurfaceFigures& figures, const SMemory& before, Clock::time_point click,
