@@ -20,6 +20,7 @@
 #include <benchmark/benchmark.h>
 
 #include <QCoreApplication>
+#include <QDir>
 #include <QElapsedTimer>
 #include <QFile>
 #include <QMap>
@@ -194,6 +195,14 @@ inline bool clickActiveTabClose(QWidget* window)
     return false;
 }
 
+// The folders a bench ended right after a named action removes first: its files go, nothing
+// held in memory is freed.
+inline QStringList& foldersRemovedOnStop()
+{
+    static QStringList folders;
+    return folders;
+}
+
 // Times the actions of one case of a size, each from a window at rest; after the first action
 // that fails to start or whose check fails, the others are passed over and failure names it.
 class CActionTimer
@@ -243,6 +252,8 @@ public:
             // The times so far are printed; nothing held is freed.
             wallTable().print();
             cpuTable().print();
+            for (const QString& folder : foldersRemovedOnStop())
+                QDir(folder).removeRecursively();
             _exit(0);
         }
     }
@@ -342,6 +353,7 @@ protected:
     CWindowBench(const char* name, const std::function<void()>& installModule)
         : m_Window(name, &m_Prompt, installModule)
     {
+        foldersRemovedOnStop().append(m_Folder.path());
         window()->resize(1600, 1000);
         window()->show();
         if (!QTest::qWaitForWindowExposed(window()))

@@ -210,6 +210,7 @@ private:
     {
         // The preferences of the bench stay apart from the user's.
         qputenv("XDG_CONFIG_HOME", m_Folder.filePath("config").toUtf8());
+        foldersRemovedOnStop().append(m_Folder.path());
         static int argc = 1;
         static char name[] = "bench_zonecase";
         static char* argv[] = {name, nullptr};
