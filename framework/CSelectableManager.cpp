@@ -646,19 +646,33 @@ QVector<ISelectable*> CSelectableManager::getVisibleSelectableList(qint64 viewId
 
 QVector<ISelectable*> CSelectableManager::getSelectedSelectableList(qint64 viewId, qint64 simulationId, qint64 mask)
 {
-    if (viewId == -1)
-        return joinViews([&](qint64 view) { return getSelectedSelectableList(view, simulationId, mask); });
+    QVector<ISelectable*> result;
+    findSelected(viewId, simulationId, mask, [&result](ISelectable* selectable) {
+        result.append(selectable);
+        return false;
+    });
+    return result;
+}
+
+bool CSelectableManager::findSelected(qint64 viewId, qint64 simulationId, qint64 mask,
+                                      const std::function<bool(ISelectable*)>& take)
+{
+    if (viewId == -1) {
+        for (qint64 view : viewsToVisit(-1))
+            if (findSelected(view, simulationId, mask, take))
+                return true;
+        return false;
+    }
     const qint64 filter = getUsedMask(simulationId, mask);
     const QVector<ISelectable*> all = getAllSimulationSelectableList(viewId, simulationId);
-    QVector<ISelectable*> result;
     for (ISelectable* selectable : all) {
         if (!selectable->getIsSelected())
             continue;
         const qint64 tested = selectable->getMask();
-        if (filter == -1 || (tested & filter) == tested)
-            result.append(selectable);
+        if ((filter == -1 || (tested & filter) == tested) && take(selectable))
+            return true;
     }
-    return result;
+    return false;
 }
 
 QVector<ISelectable*> CSelectableManager::getItemSelectableList(qint64 viewId, qint64 simulationId, qint64 itemId,

@@ -11,6 +11,8 @@
 #include <QVarLengthArray>
 #include <QVector>
 
+#include <functional>
+
 class IItemPanel;
 class ISelectable;
 
@@ -86,6 +88,9 @@ public:
     QVector<ISelectable*> getVisibleSelectableList(qint64 viewId, qint64 simulationId, qint64 mask);
     // The selected selectables within the mask.
     QVector<ISelectable*> getSelectedSelectableList(qint64 viewId, qint64 simulationId, qint64 mask);
+    // Hands the selected selectables within the mask, in that list's order, to take until it
+    // answers true; whether it did.
+    bool findSelected(qint64 viewId, qint64 simulationId, qint64 mask, const std::function<bool(ISelectable*)>& take);
     // The selectables of one item (item -1: of no item) that pass the mask filter.
     QVector<ISelectable*> getItemSelectableList(qint64 viewId, qint64 simulationId, qint64 itemId, qint64 mask);
     // The selectables attached to one data filter.

@@ -24,18 +24,40 @@ template <class T, class Getter> T firstValue(const QVector<CDrawable*>& drawabl
     return drawables.isEmpty() || !drawables.first() ? none : T(get(drawables.first()));
 }
 
+// The value drawables fed one at a time share: none without drawables, differ as soon as one
+// differs from the first.
+template <class T> class CDrawablesValue
+{
+public:
+    void add(const T& value)
+    {
+        if (!m_bAny) {
+            m_First = value;
+            m_bAny = true;
+        } else if (!(value == m_First)) {
+            m_bDiffer = true;
+        }
+    }
+    bool differs() const { return m_bDiffer; }
+    T result(T none, T differ) const { return !m_bAny ? none : (m_bDiffer ? differ : m_First); }
+
+private:
+    T m_First{};
+    bool m_bAny = false;
+    bool m_bDiffer = false;
+};
+
 // The value all drawables share, none without drawables, differ as soon as one differs.
 template <class T, class Getter>
 T commonValue(const QVector<CDrawable*>& drawables, Getter get, T none, T differ)
 {
-    if (drawables.isEmpty())
-        return none;
-    const T first = T(get(drawables.first()));
+    CDrawablesValue<T> value;
     for (const CDrawable* drawable : drawables) {
-        if (!(T(get(drawable)) == first))
-            return differ;
+        value.add(T(get(drawable)));
+        if (value.differs())
+            break;
     }
-    return first;
+    return value.result(none, differ);
 }
 
 // Check state of a flag over the drawables: 0 off or none, 1 mixed, 2 on.
@@ -70,28 +92,6 @@ private:
     const T m_Empty;
     const T m_Differ;
     bool m_bDecided = false;
-};
-
-// What the drawables of one selectable share, fed one drawable at a time, as commonValue condenses
-// them: none without drawables, differ as soon as one differs from the first.
-template <class T> class CDrawablesValue
-{
-public:
-    void add(const T& value)
-    {
-        if (!m_bAny) {
-            m_First = value;
-            m_bAny = true;
-        } else if (!(value == m_First)) {
-            m_bDiffer = true;
-        }
-    }
-    T result(T none, T differ) const { return !m_bAny ? none : (m_bDiffer ? differ : m_First); }
-
-private:
-    T m_First{};
-    bool m_bAny = false;
-    bool m_bDiffer = false;
 };
 
 // What the selectables of the list share by a per-selectable getter.

@@ -17,7 +17,7 @@ struct SSelectedKinds
 inline SSelectedKinds selectedKinds(qint64 viewId, qint64 simulationId)
 {
     SSelectedKinds kinds;
-    const auto take = [&kinds](const ISelectable* selectable) {
+    SelectableManager()->findSelected(viewId, simulationId, -1, [&kinds](const ISelectable* selectable) {
         const qint64 mask = selectable->getMask();
         if (kinds.count == 0)
             kinds.first = mask;
@@ -25,32 +25,12 @@ inline SSelectedKinds selectedKinds(qint64 viewId, qint64 simulationId)
             kinds.oneKind = false;
         kinds.count = qMin(kinds.count + 1, 3);
         return !kinds.oneKind && kinds.count == 3;
-    };
-    if (viewId == -1) {
-        for (const ISelectable* selectable : SelectableManager()->getSelectedSelectableList(viewId, simulationId, -1))
-            if (take(selectable))
-                break;
-        return kinds;
-    }
-    const QVector<ISelectable*>& all = SelectableManager()->getAllSimulationSelectableList(viewId, simulationId);
-    for (const ISelectable* selectable : all)
-        if (selectable->getIsSelected() && take(selectable))
-            break;
+    });
     return kinds;
 }
 
 // Whether a selectable of a kind within the mask is selected in the view.
 inline bool selectedWithin(qint64 viewId, qint64 simulationId, qint64 mask)
 {
-    if (viewId == -1)
-        return !SelectableManager()->getSelectedSelectableList(viewId, simulationId, mask).isEmpty();
-    const QVector<ISelectable*>& all = SelectableManager()->getAllSimulationSelectableList(viewId, simulationId);
-    for (const ISelectable* selectable : all) {
-        if (!selectable->getIsSelected())
-            continue;
-        const qint64 kind = selectable->getMask();
-        if (mask == -1 || (kind & mask) == kind)
-            return true;
-    }
-    return false;
+    return SelectableManager()->findSelected(viewId, simulationId, mask, [](const ISelectable*) { return true; });
 }
