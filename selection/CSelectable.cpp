@@ -396,7 +396,7 @@ bool CSelectable::getIsSelected() const
 void CSelectable::setIsSelected(bool selected)
 {
     if (selected != m_bSelected)
-        SceneRevision::touch();
+        SceneRevision::touchSelection(this);
     m_bSelected = selected;
 }
 
@@ -409,7 +409,7 @@ void CSelectable::setIsHighlighted(bool highlighted)
 {
     if (highlighted == m_bHighlighted)
         return;
-    SceneRevision::touch();
+    SceneRevision::touchSelection(this);
     m_bHighlighted = highlighted;
     SelectableManager()->highlightChanged(this);
 }

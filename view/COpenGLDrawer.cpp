@@ -34,7 +34,9 @@
 #include <QTimer>
 #include <QWindow>
 
+#include <algorithm>
 #include <cfloat>
+#include <climits>
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
@@ -122,12 +124,13 @@ std::shared_ptr<QOpenGLContext> viewContext()
 }
 } // namespace
 
-// What a frame reads besides the drawables and the camera: the scene's revision, the view and the
-// simulations it shows, each one's time code, how many placements the view draws it at and whether
-// it allows selection and highlight, and the program's drawing switches.
+// What a frame reads besides the drawables and the camera: the scene's and the selection's
+// revisions, the view and the simulations it shows, each one's time code, how many placements the
+// view draws it at and whether it allows selection and highlight, and the program's drawing switches.
 struct COpenGLDrawer::SFrameKey
 {
     quint64 revision = 0;
+    quint64 selection = 0;
     qint64 viewId = -1;
     QVector<qint64> simulations;
     QVector<double> timeCodes;
@@ -135,21 +138,21 @@ struct COpenGLDrawer::SFrameKey
     QVector<int> allows;
     bool batches = false;
     bool displayLists = false;
-    bool operator==(const SFrameKey& other) const
+    // The same but for the selection.
+    bool sameScene(const SFrameKey& other) const
     {
         return revision == other.revision && viewId == other.viewId && simulations == other.simulations &&
                timeCodes == other.timeCodes && placements == other.placements && allows == other.allows &&
                batches == other.batches && displayLists == other.displayLists;
     }
+    bool operator==(const SFrameKey& other) const { return sameScene(other) && selection == other.selection; }
 };
 
-// What the last frame drew from the drawables: the draws of each sweep of the two programs' passes
-// (each pass, opacity, display type and simulation in the order drawn), which the next frame draws
-// again under its own camera while its key is the frame's and the frame prepared nothing; and
-// the drawables with a legend made that a frame of the legends' key showed, in the view's order.
+namespace
+{
 // What each sweep asks of a drawable, read once per frame that reads the drawables: the sweeps only
 // compare it.
-struct COpenGLDrawer::SPassEntry
+struct SPassEntry
 {
     CDrawable* drawable;
     DisplayType_e type;
@@ -159,11 +162,113 @@ struct COpenGLDrawer::SPassEntry
     bool alternative;
 };
 
+// An entry a change of the selection read again (its place in its simulation's entries) and its
+// selection state before.
+struct STouchedEntry
+{
+    int place;
+    bool selected;
+    bool highlighted;
+    bool operator<(const STouchedEntry& other) const { return place < other.place; }
+};
+
+// A sweep of a program's passes: a pass (0 the scene, 1 and 2 over it), an opacity (0 opaque,
+// 1 transparent, 2 any) and the display type of the scene's sweeps.
+struct SSweep
+{
+    int pass;
+    int opacity;
+    DisplayType_e type;
+};
+
+bool drawsInSweep(const SPassEntry& entry, const SSweep& sweep)
+{
+    // The scene: opaque (0) then transparent (1) entries of each display type, a selected or
+    // highlighted one not in its alternative type; over it (2): the selected ones not highlighted,
+    // then the highlighted ones.
+    if ((sweep.opacity == 0 && !entry.opaque) || (sweep.opacity == 1 && entry.opaque))
+        return false;
+    if (sweep.pass == 0)
+        return entry.type == sweep.type && !(entry.alternative && (entry.selected || entry.highlighted));
+    return sweep.pass == 1 ? entry.selected && !entry.highlighted : entry.highlighted;
+}
+
+// Draws recorded draws again (without batches, each drawable by itself).
+void replayDraws(CSurfaceBatches* batches, const CSurfaceBatches::SDraw* begin, const CSurfaceBatches::SDraw* end)
+{
+    if (batches) {
+        batches->replay(begin, end);
+        return;
+    }
+    for (const CSurfaceBatches::SDraw* draw = begin; draw != end; ++draw)
+        draw->drawable->Draw(draw->onTop);
+}
+
+// The ranges of entry places a sweep gathers again after a change of the selection alone, in
+// order: each holds whole draws of the sweep's last draws.
+std::vector<std::pair<int, int>> changedPlaces(const std::vector<CSurfaceBatches::SDraw>& draws,
+                                               const QVector<SPassEntry>& entries,
+                                               const QVector<STouchedEntry>& touched, const SSweep& sweep)
+{
+    // Each entry read again that the sweep drew or draws now: the places of the draw that held it,
+    // or its own when none did; places with no draw between them are one, so that what is drawn
+    // again runs as the whole sweep drawn again would run it.
+    std::vector<std::pair<int, int>> changed;
+    const auto after = [&draws](int place) {
+        return std::lower_bound(draws.begin(), draws.end(), place,
+                                [](const CSurfaceBatches::SDraw& draw, int at) { return draw.last < at; });
+    };
+    for (const STouchedEntry& read : touched) {
+        const SPassEntry& now = entries.at(read.place);
+        SPassEntry before = now;
+        before.selected = read.selected;
+        before.highlighted = read.highlighted;
+        if (!drawsInSweep(before, sweep) && !drawsInSweep(now, sweep))
+            continue;
+        std::pair<int, int> places(read.place, read.place);
+        const auto held = after(read.place);
+        if (held != draws.end() && held->first <= read.place)
+            places = {held->first, held->last};
+        if (changed.empty()) {
+            changed.push_back(places);
+            continue;
+        }
+        const auto between = after(changed.back().second + 1);
+        if (between == draws.end() || between->last >= places.first)
+            changed.back().second = qMax(changed.back().second, places.second);
+        else
+            changed.push_back(places);
+    }
+    return changed;
+}
+} // namespace
+
+// What the last frame drew from the drawables: the draws of each sweep of the two programs' passes
+// (each pass, opacity, display type and simulation in the order drawn), which the next frame draws
+// again under its own camera while its key is the frame's and the frame prepared nothing; and
+// the drawables with a legend made that a frame of the legends' key showed, in the view's order.
+// After a change of the selection alone, the next frame reads again only the entries of the
+// drawables the changed selectables reach, and gathers again only the draws that held them or
+// hold them now, drawing the others as they were.
 struct COpenGLDrawer::SKeptFrame
 {
     std::vector<std::vector<CSurfaceBatches::SDraw>> draws[2];
-    // The drawables each program's passes draw, per simulation, while a frame that read them is drawn.
+    // The drawables each program's passes draw, per simulation, as the frame that read them read them.
     QVector<QVector<SPassEntry>> entries[2];
+    // Each selectable a drawable's selection state reads, with the entry it reads it for (program,
+    // simulation and place), by selectable: made at the first change of the selection alone.
+    struct SReached
+    {
+        const void* selectable;
+        int program;
+        int simulation;
+        int place;
+    };
+    std::vector<SReached> reached;
+    bool reachedMade = false;
+    // The entries the frame drawn after a change of the selection alone read again, by program
+    // and simulation, in their order.
+    QVector<QVector<STouchedEntry>> touched[2];
     SFrameKey key;
     bool kept = false;
     QVector<CDrawable*> legends;
@@ -514,24 +619,35 @@ void COpenGLDrawer::paintView(QPaintDevice* device, const QSize& size)
         // The drawables' time codes and selection states are read once for the preparation and both passes.
         const CDrawable::CFrame frame;
         const SFrameKey key = frameKey();
-        m_bDrawingKept = m_pKept->kept && m_pKept->key == key;
+        const bool sameScene = m_pKept->kept && m_pKept->key.sameScene(key);
+        m_bDrawingKept = sameScene && m_pKept->key.selection == key.selection;
+        m_bDrawingSelection = sameScene && !m_bDrawingKept && readSelection(key);
         // Preparation issues no GL call and nothing a pass draws changes what it prepares: once for both
-        // passes. A frame drawn again has nothing to prepare: the one it repeats prepared nothing.
-        const bool settled = m_bDrawingKept || prepareViewDrawables(m_nViewId);
-        if (!m_bDrawingKept)
+        // passes. A frame drawn again has nothing to prepare: the one it repeats prepared nothing, and
+        // the selection is none of what the drawables prepare.
+        const bool settled = m_bDrawingKept || m_bDrawingSelection || prepareViewDrawables(m_nViewId);
+        if (!m_bDrawingKept && !m_bDrawingSelection)
             readDrawables();
         renderShader(Shader_Surface, true);
         renderShader(Shader_Vector, false);
-        for (QVector<QVector<SPassEntry>>& entries : m_pKept->entries)
-            entries.clear();
         if (m_bDrawingKept) {
             ++m_nKeptFrames;
         } else {
+            if (m_bDrawingSelection)
+                ++m_nSelectionFrames;
             // Kept when drawing it changed nothing it read.
             m_pKept->key = key;
             m_pKept->kept = settled && SceneRevision::current() == key.revision;
         }
+        // What a frame not kept read is read again by the next.
+        if (!m_pKept->kept) {
+            for (QVector<QVector<SPassEntry>>& entries : m_pKept->entries)
+                entries.clear();
+            m_pKept->reached.clear();
+            m_pKept->reachedMade = false;
+        }
         m_bDrawingKept = false;
+        m_bDrawingSelection = false;
     }
     painter.endNativePainting();
 
@@ -595,11 +711,13 @@ void COpenGLDrawer::renderShader(Shader_e kind, bool markers)
     if (m_pColormapTexture)
         m_pColormapTexture->bind();
 
-    // A frame that draws the kept one again reads no drawable: it draws each sweep's kept draws.
+    // A frame that draws the kept one again reads no drawable: it draws each sweep's kept draws;
+    // after a change of the selection alone, those it left as they were.
     const bool kept = m_bDrawingKept;
+    const bool selection = m_bDrawingSelection;
     const int index = kind == Shader_Surface ? 0 : 1;
     std::vector<std::vector<CSurfaceBatches::SDraw>>& sweepDraws = m_pKept->draws[index];
-    if (!kept && m_pKept->entries[index].size() != simulations.size())
+    if (!kept && !selection && m_pKept->entries[index].size() != simulations.size())
         readDrawables();
     const QVector<QVector<SPassEntry>>& entries = m_pKept->entries[index];
     QVector<bool> wideLines(simulations.size(), false);
@@ -621,9 +739,8 @@ void COpenGLDrawer::renderShader(Shader_e kind, bool markers)
     glEnable(GL_DEPTH_TEST);
     bool onTop = false;
     const QVector<DisplayType_e> anyType = {DisplayType_Outline};
-    // The sweeps per simulation: one per opacity and display type in the scene, one over it per pass.
-    if (!kept)
-        sweepDraws.assign(size_t(simulations.size()) * size_t(2 * m_displayTypeOrder.size() + 2), {});
+    if (!kept && !selection)
+        sweepDraws.assign(sweepCount(simulations.size()), {});
     size_t sweep = 0;
     for (int pass = 0; pass < 3; ++pass) {
         if (pass == 1) {
@@ -637,44 +754,65 @@ void COpenGLDrawer::renderShader(Shader_e kind, bool markers)
             for (DisplayType_e type : typeSweeps) {
                 for (int i = 0; i < simulations.size(); ++i, ++sweep) {
                     std::vector<CSurfaceBatches::SDraw>& draws = sweepDraws.at(sweep);
-                    glLineWidth(float(pass > 0 && wideLines.at(i) ? base * 2.0 : base));
-                    for (int k = 0; k < viewMatrices.at(i).size(); ++k) {
-                        program->setViewMatrix(viewMatrices.at(i).at(k));
-                        program->setNormalMatrix(normalMatrices.at(i).at(k), true);
-                        if (kept) {
-                            if (batches)
-                                batches->replay(draws);
-                            else
-                                for (const CSurfaceBatches::SDraw& draw : draws)
-                                    draw.drawable->Draw(draw.onTop);
-                            continue;
-                        }
-                        // Each view transformation draws the same: the first one's draws are kept.
+                    const QVector<SPassEntry>& shown = entries.at(i);
+                    const SSweep sweepOf{pass, opacity, type};
+                    // The entries a draw is made for; recorded with their places.
+                    const auto drawEntries = [&](int from, int to, std::vector<CSurfaceBatches::SDraw>* record) {
                         if (batches)
-                            batches->record(k == 0 ? &draws : nullptr);
-                        for (const SPassEntry& entry : entries.at(i)) {
-                            if ((opacity == 0 && !entry.opaque) || (opacity == 1 && entry.opaque))
+                            batches->record(record);
+                        for (int place = from; place <= to; ++place) {
+                            const SPassEntry& entry = shown.at(place);
+                            if (!drawsInSweep(entry, sweepOf))
                                 continue;
-                            if (pass == 0) {
-                                if (entry.type != type)
-                                    continue;
-                                if (entry.alternative && (entry.selected || entry.highlighted))
-                                    continue;
-                            } else if (pass == 1 ? !entry.selected || entry.highlighted : !entry.highlighted) {
-                                continue;
-                            }
                             if (batches) {
-                                batches->draw(entry.drawable, pass, entry.selected, entry.highlighted);
+                                batches->draw(entry.drawable, pass, entry.selected, entry.highlighted, place);
                             } else {
                                 entry.drawable->Draw(onTop);
-                                if (k == 0)
-                                    draws.push_back({entry.drawable, nullptr, 1, onTop});
+                                if (record)
+                                    record->push_back({entry.drawable, nullptr, 1, onTop, pass, place, place});
                             }
                         }
                         if (batches) {
                             batches->flush();
                             batches->record(nullptr);
                         }
+                    };
+                    const std::vector<std::pair<int, int>> changed =
+                        selection ? changedPlaces(draws, shown, m_pKept->touched[index].at(i), sweepOf)
+                                  : std::vector<std::pair<int, int>>();
+                    glLineWidth(float(pass > 0 && wideLines.at(i) ? base * 2.0 : base));
+                    for (int k = 0; k < viewMatrices.at(i).size(); ++k) {
+                        program->setViewMatrix(viewMatrices.at(i).at(k));
+                        program->setNormalMatrix(normalMatrices.at(i).at(k), true);
+                        // Each view transformation draws the same: the first one's draws are kept.
+                        if (kept || (selection && (k > 0 || changed.empty()))) {
+                            replayDraws(batches, draws.data(), draws.data() + draws.size());
+                            continue;
+                        }
+                        if (!selection) {
+                            drawEntries(0, shown.size() - 1, k == 0 ? &draws : nullptr);
+                            continue;
+                        }
+                        // The draws before, between and after the places changed drawn as they were.
+                        std::vector<CSurfaceBatches::SDraw> made;
+                        made.reserve(draws.size() + changed.size());
+                        size_t next = 0;
+                        const auto keep = [&](int before) {
+                            const size_t from = next;
+                            while (next < draws.size() && draws.at(next).last < before)
+                                ++next;
+                            replayDraws(batches, draws.data() + from, draws.data() + next);
+                            made.insert(made.end(), draws.begin() + std::ptrdiff_t(from),
+                                        draws.begin() + std::ptrdiff_t(next));
+                        };
+                        for (const std::pair<int, int>& places : changed) {
+                            keep(places.first);
+                            while (next < draws.size() && draws.at(next).first <= places.second)
+                                ++next;
+                            drawEntries(places.first, places.second, &made);
+                        }
+                        keep(INT_MAX);
+                        draws.swap(made);
                     }
                 }
             }
@@ -705,10 +843,74 @@ void COpenGLDrawer::renderShader(Shader_e kind, bool markers)
 
 // Overlays
 
+size_t COpenGLDrawer::sweepCount(int simulations) const
+{
+    // The sweeps per simulation: one per opacity and display type in the scene, one over it per pass.
+    return size_t(simulations) * size_t(2 * m_displayTypeOrder.size() + 2);
+}
+
+bool COpenGLDrawer::readSelection(const SFrameKey& key)
+{
+    std::vector<const void*> changed;
+    if (!SceneRevision::changedSelectables(m_pKept->key.selection, key.selection, &changed))
+        return false;
+    for (int program = 0; program < 2; ++program)
+        if (m_pKept->entries[program].size() != key.simulations.size() ||
+            m_pKept->draws[program].size() != sweepCount(key.simulations.size()))
+            return false;
+    std::vector<SKeptFrame::SReached>& reached = m_pKept->reached;
+    const auto bySelectable = [](const SKeptFrame::SReached& a, const SKeptFrame::SReached& b) {
+        return std::less<const void*>()(a.selectable, b.selectable);
+    };
+    if (!m_pKept->reachedMade) {
+        // What each drawable's selection state reads (see CDrawable::getIsSelected).
+        reached.clear();
+        for (int program = 0; program < 2; ++program)
+            for (int i = 0; i < m_pKept->entries[program].size(); ++i) {
+                const QVector<SPassEntry>& entries = m_pKept->entries[program].at(i);
+                for (int place = 0; place < entries.size(); ++place)
+                    if (ISelectable* own = entries.at(place).drawable->getSelectable())
+                        for (const ISelectable* selectable : own->getSelectableAbove(-1, false))
+                            if (selectable)
+                                reached.push_back({selectable, program, i, place});
+            }
+        std::sort(reached.begin(), reached.end(), bySelectable);
+        m_pKept->reachedMade = true;
+    }
+    for (int program = 0; program < 2; ++program)
+        m_pKept->touched[program] = QVector<QVector<STouchedEntry>>(key.simulations.size());
+    std::sort(changed.begin(), changed.end(), std::less<const void*>());
+    changed.erase(std::unique(changed.begin(), changed.end()), changed.end());
+    for (const void* selectable : changed) {
+        const auto found = std::equal_range(reached.begin(), reached.end(), SKeptFrame::SReached{selectable, 0, 0, 0},
+                                            bySelectable);
+        for (auto it = found.first; it != found.second; ++it) {
+            const SPassEntry& entry = m_pKept->entries[it->program].at(it->simulation).at(it->place);
+            m_pKept->touched[it->program][it->simulation].append({it->place, entry.selected, entry.highlighted});
+        }
+    }
+    // Each entry once, as it was, then as it is now.
+    for (int program = 0; program < 2; ++program)
+        for (int i = 0; i < key.simulations.size(); ++i) {
+            QVector<STouchedEntry>& touched = m_pKept->touched[program][i];
+            std::sort(touched.begin(), touched.end());
+            touched.erase(std::unique(touched.begin(), touched.end(),
+                                      [](const STouchedEntry& a, const STouchedEntry& b) { return a.place == b.place; }),
+                          touched.end());
+            for (const STouchedEntry& read : qAsConst(touched)) {
+                SPassEntry& entry = m_pKept->entries[program][i][read.place];
+                entry.selected = entry.drawable->getIsSelected(true);
+                entry.highlighted = entry.drawable->getIsHighlighted(true);
+            }
+        }
+    return true;
+}
+
 COpenGLDrawer::SFrameKey COpenGLDrawer::frameKey() const
 {
     SFrameKey key;
     key.revision = SceneRevision::current();
+    key.selection = SceneRevision::selection();
     key.viewId = m_nViewId;
     key.simulations = SimulationManager()->getSimulationsIdList(m_nViewId);
     for (qint64 simulationId : qAsConst(key.simulations)) {
@@ -759,13 +961,15 @@ void COpenGLDrawer::readDrawables()
     }
     m_pKept->legendKey = key;
     m_pKept->legendsKept = true;
+    m_pKept->reached.clear();
+    m_pKept->reachedMade = false;
 }
 
 QVector<CDrawable*> COpenGLDrawer::legendDrawables() const
 {
     // The drawables shown with a legend made, looked for again once the scene changed.
     const SFrameKey key = frameKey();
-    if (!m_pKept->legendsKept || !(m_pKept->legendKey == key)) {
+    if (!m_pKept->legendsKept || !m_pKept->legendKey.sameScene(key)) {
         m_pKept->legends.clear();
         for (qint64 simulationId : qAsConst(key.simulations)) {
             const QVector<IDrawable*> drawables = DrawableManager()->getDrawableItems(m_nViewId, simulationId);

@@ -132,6 +132,8 @@ public:
     qint64 getDrawnFrameCount() const { return m_nDrawnFrames; }
     // How many of them drew what the frame before drew without reading the drawables again.
     qint64 getKeptFrameCount() const { return m_nKeptFrames; }
+    // How many drew it again but for what a change of the selection alone changed.
+    qint64 getSelectionFrameCount() const { return m_nSelectionFrames; }
     // The system and OpenGL description of the about box.
     QString getSystemInfo();
     // The GL context the widget paints with (one for every view); null until the widget first
@@ -373,8 +375,13 @@ private:
     struct SFrameKey;
     SFrameKey frameKey() const;
     // Reads what the passes draw and the drawables with a legend (see SKeptFrame).
-    struct SPassEntry;
     void readDrawables();
+    // After a change of the selection alone: reads again the entries of the drawables the changed
+    // selectables reach, keeping their states before (see SKeptFrame); false when the changes
+    // are not all known or the kept frame does not fit, and the drawables are read anew.
+    bool readSelection(const SFrameKey& key);
+    // The sweeps of a program's passes for so many simulations.
+    size_t sweepCount(int simulations) const;
 
     QMutex m_mutex;
     bool m_bActive = false;
@@ -393,7 +400,10 @@ private:
     std::unique_ptr<SKeptFrame> m_pKept;
     // Whether the frame being drawn draws the kept one again.
     bool m_bDrawingKept = false;
+    // Whether it draws the kept one again but for what a change of the selection alone changed.
+    bool m_bDrawingSelection = false;
     qint64 m_nKeptFrames = 0;
+    qint64 m_nSelectionFrames = 0;
 
     // Camera.
     qint64 m_nViewportWidth = -1;

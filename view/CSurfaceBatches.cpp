@@ -135,17 +135,16 @@ void CSurfaceBatches::begin(CSurfaceShaderProgram* program)
     m_nBatchBuilds = 0;
     m_nBatchedSurfaces = 0;
     m_nBatchLines = 0;
-    m_bReplayed = false;
 }
 
-void CSurfaceBatches::draw(CDrawable* drawable, int pass, bool selected, bool highlighted)
+void CSurfaceBatches::draw(CDrawable* drawable, int pass, bool selected, bool highlighted, int place)
 {
     CSurfaceFrame* frame = drawable->asSurfaceFrame();
     CSurfaceFrame::SBatchState state;
     if (!frame || !m_pProgram ||
         frame->batchState(state, g_nMaxSurfaceVertices, pass > 0) == CSurfaceFrame::BatchPart_None) {
         flush();
-        drawAlone(drawable, pass > 0);
+        drawAlone(drawable, pass, place);
         return;
     }
     // The view has read the selection state already.
@@ -157,7 +156,9 @@ void CSurfaceBatches::draw(CDrawable* drawable, int pass, bool selected, bool hi
     if (m_Run.empty()) {
         m_RunState = state;
         m_nRunPass = pass;
+        m_nRunFirst = place;
     }
+    m_nRunLast = place;
     m_Run.push_back(frame);
     m_RunMembers.push_back({frame->getDrawableId(), frame->batchRevision()});
     m_nRunVertices += state.vertices;
@@ -177,7 +178,7 @@ void CSurfaceBatches::flush()
     if (m_Run.empty())
         return;
     if (m_Run.size() == 1) {
-        drawAlone(m_Run.front(), m_nRunPass > 0);
+        drawAlone(m_Run.front(), m_nRunPass, m_nRunFirst);
     } else if (legacyGL()) {
         const qint64 first = m_RunMembers.front().id * 4;
         SBatch& batch = m_Batches[first + m_nRunPass];
@@ -197,11 +198,12 @@ void CSurfaceBatches::flush()
                 frame->releaseDerivedArrays();
         }
         batch.used = true;
-        if (batch.buffers && batch.buffers->count > 0) {
+        if (batch.buffers && batch.buffers->count > 0)
             drawBuffers(m_Run.front(), *batch.buffers, int(m_Run.size()), m_nRunPass > 0);
-            if (m_pRecord)
-                m_pRecord->push_back({m_Run.front(), batch.buffers, int(m_Run.size()), m_nRunPass > 0});
-        }
+        // A batch that draws nothing is recorded too: drawn again, it stays.
+        if (batch.buffers && m_pRecord)
+            m_pRecord->push_back({m_Run.front(), batch.buffers, int(m_Run.size()), m_nRunPass > 0, m_nRunPass,
+                                  m_nRunFirst, m_nRunLast});
     }
     m_Run.clear();
     m_RunMembers.clear();
@@ -287,21 +289,26 @@ void CSurfaceBatches::drawBuffers(CSurfaceFrame* first, const SBuffers& buffers,
         m_nBatchLines += buffers.count / 2;
 }
 
-void CSurfaceBatches::drawAlone(CDrawable* drawable, bool onTop)
+void CSurfaceBatches::drawAlone(CDrawable* drawable, int pass, int place)
 {
-    drawable->Draw(onTop);
+    drawable->Draw(pass > 0);
     if (m_pRecord)
-        m_pRecord->push_back({drawable, nullptr, 1, onTop});
+        m_pRecord->push_back({drawable, nullptr, 1, pass > 0, pass, place, place});
 }
 
-void CSurfaceBatches::replay(const std::vector<SDraw>& draws)
+void CSurfaceBatches::replay(const SDraw* begin, const SDraw* end)
 {
-    m_bReplayed = true;
-    for (const SDraw& draw : draws) {
-        if (draw.buffers)
-            drawBuffers(static_cast<CSurfaceFrame*>(draw.drawable), *draw.buffers, draw.surfaces, draw.onTop);
-        else
-            draw.drawable->Draw(draw.onTop);
+    for (const SDraw* draw = begin; draw != end; ++draw) {
+        if (!draw->buffers) {
+            draw->drawable->Draw(draw->onTop);
+            continue;
+        }
+        // The batch that holds the buffers stays.
+        const auto batch = m_Batches.find(draw->drawable->getDrawableId() * 4 + draw->pass);
+        if (batch != m_Batches.end() && batch->second.buffers == draw->buffers)
+            batch->second.used = true;
+        if (draw->buffers->count > 0)
+            drawBuffers(static_cast<CSurfaceFrame*>(draw->drawable), *draw->buffers, draw->surfaces, draw->onTop);
     }
 }
 
@@ -309,8 +316,7 @@ void CSurfaceBatches::end()
 {
     flush();
     m_pRecord = nullptr;
-    // The batches a frame drawn again drew are those of the frame it repeats: every one is kept.
-    for (auto it = m_bReplayed ? m_Batches.end() : m_Batches.begin(); it != m_Batches.end();) {
+    for (auto it = m_Batches.begin(); it != m_Batches.end();) {
         if (!it->second.used) {
             it = m_Batches.erase(it);
         } else {

@@ -41,29 +41,35 @@ public:
     // Draws a drawable in a pass of the view (0 the scene, 1 and 2 over it, as Draw(pass > 0)),
     // selected and highlighted as its getIsSelected(true) and getIsHighlighted(true) say:
     // gathered with the run when it joins it, else after the run is drawn, by itself or as the
-    // start of a new run.
-    void draw(CDrawable* drawable, int pass = 0, bool selected = false, bool highlighted = false);
+    // start of a new run. The caller's place of the drawable (in its own order) goes with the
+    // draws recorded.
+    void draw(CDrawable* drawable, int pass = 0, bool selected = false, bool highlighted = false, int place = -1);
     // Draws the run gathered so far.
     void flush();
-    // Ends the frame: the batches it did not draw are released (none after a frame drawn again).
+    // Ends the frame: the batches it did not draw are released.
     void end();
 
 private:
     struct SBuffers;
 
 public:
-    // One draw a pass made: a batch's buffers drawn through its first surface, or a drawable drawn by itself.
+    // One draw a pass made: a batch's buffers drawn through its first surface (in the pass given),
+    // or a drawable drawn by itself; and the places of its first and last drawable.
     struct SDraw
     {
         CDrawable* drawable = nullptr;
         std::shared_ptr<SBuffers> buffers;
         int surfaces = 0;
         bool onTop = false;
+        int pass = 0;
+        int first = -1;
+        int last = -1;
     };
     // Adds the draws that follow to the list (none: stops).
     void record(std::vector<SDraw>* draws) { m_pRecord = draws; }
-    // Draws recorded draws again, as they drew (between begin and end, which then keeps every batch).
-    void replay(const std::vector<SDraw>& draws);
+    // Draws recorded draws again, as they drew (between begin and end, which then keeps their batches).
+    void replay(const std::vector<SDraw>& draws) { replay(draws.data(), draws.data() + draws.size()); }
+    void replay(const SDraw* begin, const SDraw* end);
     // Drops every batch and its buffers.
     void clear();
 
@@ -112,8 +118,8 @@ private:
     void build(SBatch& batch);
     // Draws buffers through the first surface of their run.
     void drawBuffers(CSurfaceFrame* first, const SBuffers& buffers, int surfaces, bool onTop);
-    // Draws a drawable by itself.
-    void drawAlone(CDrawable* drawable, bool onTop);
+    // Draws a drawable by itself in a pass.
+    void drawAlone(CDrawable* drawable, int pass, int place);
 
     CSurfaceShaderProgram* m_pProgram = nullptr;
     std::vector<CSurfaceFrame*> m_Run;
@@ -121,8 +127,9 @@ private:
     CSurfaceFrame::SBatchState m_RunState;
     int m_nRunPass = 0;
     qint64 m_nRunVertices = 0;
+    int m_nRunFirst = -1;
+    int m_nRunLast = -1;
     std::vector<SDraw>* m_pRecord = nullptr;
-    bool m_bReplayed = false;
     // By the drawable id of their first surface and their pass (id * 4 + pass).
     std::unordered_map<qint64, SBatch> m_Batches;
     int m_nBatchDraws = 0;

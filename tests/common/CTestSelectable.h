@@ -29,16 +29,18 @@ public:
             list += m_pParent->getSelectableAbove(mask, true);
         return list;
     }
-    // As a selectable does, a change bumps the scene's revision.
+    // As a selectable does, a change bumps the selection's revision.
     void setIsSelected(bool selected) override
     {
+        if (selected != m_bSelected)
+            SceneRevision::touchSelection(this);
         m_bSelected = selected;
-        SceneRevision::touch();
     }
     void setIsHighlighted(bool highlighted) override
     {
+        if (highlighted != m_bHighlighted)
+            SceneRevision::touchSelection(this);
         m_bHighlighted = highlighted;
-        SceneRevision::touch();
     }
     QString getStatusbarString() const override { return m_StatusbarString; }
     void doubleClicked() override { ++m_nDoubleClicks; }

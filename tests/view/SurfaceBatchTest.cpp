@@ -181,19 +181,39 @@ TEST_F(SurfaceBatchTest, ManySmallSurfacesDrawnTogetherPaintWhatEachDrawnByItsel
 }
 
 // A frame the view draws again from what the frame before drew (no drawable read) while nothing
-// changed but the camera; each kind of change after such frames shows at the next frame as a view
-// made afresh draws it.
+// changed but the camera, or but the selection (drawing again only what the changed selectables'
+// drawables drew); each kind of change after such frames, alone or after another, shows at the
+// next frame as a view made afresh draws it, and again once the camera turned.
 TEST_F(SurfaceBatchTest, AFrameDrawnAgainShowsEveryChangeAsAFreshViewDoes)
 {
     if (!showOnBlack(260, 140, DVector3D(-2, -2, -1), DVector3D(50, 26, 1)))
         GTEST_SKIP() << "no OpenGL context";
-    // The strips' owners: one owns strips of both rows, one is selected from the start and owns none.
+    // The strips' owners: one owns strips of both rows and, through a child, the last shaded one;
+    // one is selected from the start and owns none, another owns the first strips; strips 3 to 9
+    // have one each.
     struct SScene
     {
+        SScene()
+        {
+            child.m_pParent = &owner;
+            picked.setIsSelected(true);
+            for (int s = 3; s <= 9; ++s)
+                single.push_back(
+                    std::make_unique<CTestSelectable>(930 + s, 1, strips.block.simulationId(), strips.block.itemId()));
+        }
         SStrips strips;
         CTestSelectable owner{920, 1, strips.block.simulationId(), strips.block.itemId()};
         CTestSelectable chosen{921, 1, strips.block.simulationId(), strips.block.itemId()};
+        CTestSelectable child{922, 1, strips.block.simulationId(), strips.block.itemId()};
+        CTestSelectable picked{923, 1, strips.block.simulationId(), strips.block.itemId()};
+        std::vector<std::unique_ptr<CTestSelectable>> single;
         std::unique_ptr<CSurfaceDrawable> added;
+        CTestSelectable& of(int strip) { return *single.at(size_t(strip - 3)); }
+    };
+    const auto selectMany = [](SScene& s) {
+        for (int strip = 3; strip <= 9; strip += 2)
+            s.of(strip).setIsSelected(true);
+        s.of(6).setIsHighlighted(true);
     };
     const struct
     {
@@ -201,6 +221,9 @@ TEST_F(SurfaceBatchTest, AFrameDrawnAgainShowsEveryChangeAsAFreshViewDoes)
         std::function<void(SScene&)> change;
         // Whether the view shows the strips at no placement until the change.
         bool unplaced = false;
+        // Whether the change is one of the selection alone, and what changes after it is drawn.
+        bool selection = false;
+        std::function<void(SScene&)> then = nullptr;
     } cases[] = {
         {"a strip hidden", [](SScene& s) { s.strips.shaded[1]->setVisible(false); }},
         {"an outline masked", [](SScene& s) { s.strips.outlined[1]->setIsMasked(true); }},
@@ -208,8 +231,22 @@ TEST_F(SurfaceBatchTest, AFrameDrawnAgainShowsEveryChangeAsAFreshViewDoes)
         {"a line thickness", [](SScene& s) { s.strips.outlined[4]->setLineThickness(4.0); }},
         {"a display type", [](SScene& s) { s.strips.shaded[3]->setDisplayType(DisplayType_Wireframe); }},
         {"a transparency", [](SScene& s) { s.strips.shaded[4]->setAlphaValue(0.5); }},
-        {"the owner selected", [](SScene& s) { s.owner.setIsSelected(true); }},
-        {"the owner highlighted", [](SScene& s) { s.owner.setIsHighlighted(true); }},
+        {"the owner selected", [](SScene& s) { s.owner.setIsSelected(true); }, false, true},
+        {"the owner highlighted", [](SScene& s) { s.owner.setIsHighlighted(true); }, false, true},
+        {"a selected owner unselected", [](SScene& s) { s.picked.setIsSelected(false); }, false, true},
+        {"many selected and one highlighted", selectMany, false, true},
+        {"many selected, then some unselected", selectMany, false, true,
+         [](SScene& s) {
+             s.of(5).setIsSelected(false);
+             s.of(6).setIsHighlighted(false);
+             s.of(4).setIsSelected(true);
+         }},
+        {"the owner selected, then highlighted", [](SScene& s) { s.owner.setIsSelected(true); }, false, true,
+         [](SScene& s) { s.owner.setIsHighlighted(true); }},
+        {"a strip selected, then removed", [](SScene& s) { s.of(5).setIsSelected(true); }, false, true,
+         [](SScene& s) { s.strips.shaded[5].reset(); }},
+        {"a strip removed, then its neighbour selected", [](SScene& s) { s.strips.shaded[5].reset(); }, false, true,
+         [](SScene& s) { s.of(6).setIsSelected(true); }},
         {"a strip given to a selected owner", [](SScene& s) { s.strips.outlined[5]->setSelectable(&s.chosen); }},
         {"a surface range", [](SScene& s) { s.strips.shaded[6]->setIJKRange(IVector3D(7, 1, 1), IVector3D(8, 2, 1)); }},
         {"a colouring value",
@@ -246,6 +283,13 @@ TEST_F(SurfaceBatchTest, AFrameDrawnAgainShowsEveryChangeAsAFreshViewDoes)
             SimulationManager()->setViewSimulationTransformationList(1, scene.strips.block.simulationId(), {});
         scene.strips.shaded[2]->setSelectable(&scene.owner);
         scene.strips.outlined[2]->setSelectable(&scene.owner);
+        scene.strips.shaded[11]->setSelectable(&scene.child);
+        scene.strips.shaded[0]->setSelectable(&scene.picked);
+        scene.strips.outlined[0]->setSelectable(&scene.picked);
+        for (int s = 3; s <= 9; ++s) {
+            scene.strips.shaded[size_t(s)]->setSelectable(&scene.of(s));
+            scene.strips.outlined[size_t(s)]->setSelectable(&scene.of(s));
+        }
         // Set as the fresh view sets it.
         const SCamera camera = m_pView->getCamera();
         m_pView->setCamera(camera, 0);
@@ -259,9 +303,19 @@ TEST_F(SurfaceBatchTest, AFrameDrawnAgainShowsEveryChangeAsAFreshViewDoes)
         EXPECT_EQ(m_pView->grabFramebuffer(), before);
         EXPECT_GE(m_pView->getKeptFrameCount(), kept + 2);
 
+        const qint64 selectionFrames = m_pView->getSelectionFrameCount();
         c.change(scene);
+        if (c.then) {
+            m_pView->grabFramebuffer();
+            c.then(scene);
+        }
         const QImage after = m_pView->grabFramebuffer();
         EXPECT_NE(after, before);
+        EXPECT_EQ(m_pView->getSelectionFrameCount() > selectionFrames, c.selection);
+        EXPECT_EQ(m_pView->grabFramebuffer(), after);
+        m_pView->rotateAxisCamera(5.0, m_pView->getRotationCenter(), Y);
+        m_pView->grabFramebuffer();
+        m_pView->setCamera(camera, 0);
         EXPECT_EQ(m_pView->grabFramebuffer(), after);
         // A view made afresh draws the same.
         COpenGLDrawer fresh;
