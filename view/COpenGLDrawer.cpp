@@ -843,6 +843,65 @@ void COpenGLDrawer::renderShader(Shader_e kind, bool markers)
 
 // Overlays
 
+COpenGLDrawer::SFrameKey COpenGLDrawer::frameKey() const
+{
+    SFrameKey key;
+    key.revision = SceneRevision::current();
+    key.selection = SceneRevision::selection();
+    key.viewId = m_nViewId;
+    key.simulations = SimulationManager()->getSimulationsIdList(m_nViewId);
+    for (qint64 simulationId : qAsConst(key.simulations)) {
+        key.timeCodes.append(SimulationManager()->getSimulationTimeCode(m_nViewId, simulationId, false));
+        key.placements.append(SimulationManager()->getViewSimulationTransformationList(m_nViewId, simulationId).size());
+        const ISimulation* simulation = SimulationManager()->getSimulation(simulationId);
+        key.allows.append(
+            !simulation ? 3 : (simulation->allowSelection() ? 1 : 0) | (simulation->allowHighlight() ? 2 : 0));
+    }
+    key.batches = CSurfaceBatches::isUsed();
+    key.displayLists = Preferences()->m_bUseDisplayLists;
+    return key;
+}
+
+void COpenGLDrawer::readDrawables()
+{
+    // One walk over the drawables gives both programs' passes and the legends theirs.
+    const SFrameKey key = frameKey();
+    for (QVector<QVector<SPassEntry>>& entries : m_pKept->entries)
+        entries = QVector<QVector<SPassEntry>>(key.simulations.size());
+    m_pKept->legends.clear();
+    for (int i = 0; i < key.simulations.size(); ++i) {
+        const QVector<IDrawable*> drawables = DrawableManager()->getDrawableItems(m_nViewId, key.simulations.at(i));
+        m_pKept->entries[0][i].reserve(drawables.size());
+        for (IDrawable* item : drawables) {
+            CDrawable* drawable = viewDrawable(item);
+            if (!drawable || !drawable->getVisible())
+                continue;
+            // A hidden item's legend is hidden with it.
+            if (drawable->findAnnotationColormap())
+                m_pKept->legends.append(drawable);
+            const bool surface = drawable->takesPartInPass(Shader_Surface);
+            const bool vector = drawable->takesPartInPass(Shader_Vector);
+            if (!surface && !vector)
+                continue;
+            const DisplayType_e type = drawable->getDisplayType();
+            const SPassEntry entry{drawable,
+                                   type,
+                                   drawable->getAlphaValue() == 1.0,
+                                   drawable->getIsSelected(true),
+                                   drawable->getIsHighlighted(true),
+                                   type == drawable->getAlternativeDisplayType()};
+            if (surface)
+                m_pKept->entries[0][i].append(entry);
+            if (vector)
+                m_pKept->entries[1][i].append(entry);
+        }
+    }
+    m_pKept->legendKey = key;
+    m_pKept->legendsKept = true;
+    m_pKept->reached.clear();
+    m_pKept->reachedMade = false;
+}
+
 size_t COpenGLDrawer::sweepCount(int simulations) const
 {
     // The sweeps per simulation: one per opacity and display type in the scene, one over it per pass.
@@ -904,65 +963,6 @@ bool COpenGLDrawer::readSelection(const SFrameKey& key)
             }
         }
     return true;
-}
-
-COpenGLDrawer::SFrameKey COpenGLDrawer::frameKey() const
-{
-    SFrameKey key;
-    key.revision = SceneRevision::current();
-    key.selection = SceneRevision::selection();
-    key.viewId = m_nViewId;
-    key.simulations = SimulationManager()->getSimulationsIdList(m_nViewId);
-    for (qint64 simulationId : qAsConst(key.simulations)) {
-        key.timeCodes.append(SimulationManager()->getSimulationTimeCode(m_nViewId, simulationId, false));
-        key.placements.append(SimulationManager()->getViewSimulationTransformationList(m_nViewId, simulationId).size());
-        const ISimulation* simulation = SimulationManager()->getSimulation(simulationId);
-        key.allows.append(
-            !simulation ? 3 : (simulation->allowSelection() ? 1 : 0) | (simulation->allowHighlight() ? 2 : 0));
-    }
-    key.batches = CSurfaceBatches::isUsed();
-    key.displayLists = Preferences()->m_bUseDisplayLists;
-    return key;
-}
-
-void COpenGLDrawer::readDrawables()
-{
-    // One walk over the drawables gives both programs' passes and the legends theirs.
-    const SFrameKey key = frameKey();
-    for (QVector<QVector<SPassEntry>>& entries : m_pKept->entries)
-        entries = QVector<QVector<SPassEntry>>(key.simulations.size());
-    m_pKept->legends.clear();
-    for (int i = 0; i < key.simulations.size(); ++i) {
-        const QVector<IDrawable*> drawables = DrawableManager()->getDrawableItems(m_nViewId, key.simulations.at(i));
-        m_pKept->entries[0][i].reserve(drawables.size());
-        for (IDrawable* item : drawables) {
-            CDrawable* drawable = viewDrawable(item);
-            if (!drawable || !drawable->getVisible())
-                continue;
-            // A hidden item's legend is hidden with it.
-            if (drawable->findAnnotationColormap())
-                m_pKept->legends.append(drawable);
-            const bool surface = drawable->takesPartInPass(Shader_Surface);
-            const bool vector = drawable->takesPartInPass(Shader_Vector);
-            if (!surface && !vector)
-                continue;
-            const DisplayType_e type = drawable->getDisplayType();
-            const SPassEntry entry{drawable,
-                                   type,
-                                   drawable->getAlphaValue() == 1.0,
-                                   drawable->getIsSelected(true),
-                                   drawable->getIsHighlighted(true),
-                                   type == drawable->getAlternativeDisplayType()};
-            if (surface)
-                m_pKept->entries[0][i].append(entry);
-            if (vector)
-                m_pKept->entries[1][i].append(entry);
-        }
-    }
-    m_pKept->legendKey = key;
-    m_pKept->legendsKept = true;
-    m_pKept->reached.clear();
-    m_pKept->reachedMade = false;
 }
 
 QVector<CDrawable*> COpenGLDrawer::legendDrawables() const
