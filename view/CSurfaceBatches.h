@@ -68,7 +68,6 @@ public:
     // Adds the draws that follow to the list (none: stops).
     void record(std::vector<SDraw>* draws) { m_pRecord = draws; }
     // Draws recorded draws again, as they drew (between begin and end, which then keeps their batches).
-    void replay(const std::vector<SDraw>& draws) { replay(draws.data(), draws.data() + draws.size()); }
     void replay(const SDraw* begin, const SDraw* end);
     // Drops every batch and its buffers.
     void clear();

@@ -23,6 +23,7 @@
 #include <gtest/gtest.h>
 
 #include <memory>
+#include <string>
 #include <vector>
 
 namespace
@@ -274,61 +275,67 @@ TEST_F(SurfaceBatchTest, AFrameDrawnAgainShowsEveryChangeAsAFreshViewDoes)
          },
          true},
     };
-    for (const auto& c : cases) {
-        SCOPED_TRACE(c.name);
-        SScene scene;
-        ASSERT_TRUE(scene.strips.value);
-        scene.chosen.setIsSelected(true);
-        if (c.unplaced)
-            SimulationManager()->setViewSimulationTransformationList(1, scene.strips.block.simulationId(), {});
-        scene.strips.shaded[2]->setSelectable(&scene.owner);
-        scene.strips.outlined[2]->setSelectable(&scene.owner);
-        scene.strips.shaded[11]->setSelectable(&scene.child);
-        scene.strips.shaded[0]->setSelectable(&scene.picked);
-        scene.strips.outlined[0]->setSelectable(&scene.picked);
-        for (int s = 3; s <= 9; ++s) {
-            scene.strips.shaded[size_t(s)]->setSelectable(&scene.of(s));
-            scene.strips.outlined[size_t(s)]->setSelectable(&scene.of(s));
-        }
-        // Set as the fresh view sets it.
-        const SCamera camera = m_pView->getCamera();
-        m_pView->setCamera(camera, 0);
-        const QImage before = m_pView->grabFramebuffer();
-        // The camera turns and comes back: frames drawn again.
-        const qint64 kept = m_pView->getKeptFrameCount();
-        m_pView->rotateAxisCamera(5.0, m_pView->getRotationCenter(), Y);
-        m_pView->grabFramebuffer();
-        m_pView->grabFramebuffer();
-        m_pView->setCamera(camera, 0);
-        EXPECT_EQ(m_pView->grabFramebuffer(), before);
-        EXPECT_GE(m_pView->getKeptFrameCount(), kept + 2);
-
-        const qint64 selectionFrames = m_pView->getSelectionFrameCount();
-        c.change(scene);
-        if (c.then) {
+    // Each case with the surfaces drawn together; a change of the selection alone also with each
+    // drawn by itself.
+    for (const auto& c : cases)
+        for (const bool together : {true, false}) {
+            if (!together && !c.selection)
+                continue;
+            SCOPED_TRACE(std::string(c.name) + (together ? "" : ", each drawn by itself"));
+            CSurfaceBatches::setUsed(together);
+            SScene scene;
+            ASSERT_TRUE(scene.strips.value);
+            scene.chosen.setIsSelected(true);
+            if (c.unplaced)
+                SimulationManager()->setViewSimulationTransformationList(1, scene.strips.block.simulationId(), {});
+            scene.strips.shaded[2]->setSelectable(&scene.owner);
+            scene.strips.outlined[2]->setSelectable(&scene.owner);
+            scene.strips.shaded[11]->setSelectable(&scene.child);
+            scene.strips.shaded[0]->setSelectable(&scene.picked);
+            scene.strips.outlined[0]->setSelectable(&scene.picked);
+            for (int s = 3; s <= 9; ++s) {
+                scene.strips.shaded[size_t(s)]->setSelectable(&scene.of(s));
+                scene.strips.outlined[size_t(s)]->setSelectable(&scene.of(s));
+            }
+            // Set as the fresh view sets it.
+            const SCamera camera = m_pView->getCamera();
+            m_pView->setCamera(camera, 0);
+            const QImage before = m_pView->grabFramebuffer();
+            // The camera turns and comes back: frames drawn again.
+            const qint64 kept = m_pView->getKeptFrameCount();
+            m_pView->rotateAxisCamera(5.0, m_pView->getRotationCenter(), Y);
             m_pView->grabFramebuffer();
-            c.then(scene);
+            m_pView->grabFramebuffer();
+            m_pView->setCamera(camera, 0);
+            EXPECT_EQ(m_pView->grabFramebuffer(), before);
+            EXPECT_GE(m_pView->getKeptFrameCount(), kept + 2);
+
+            const qint64 selectionFrames = m_pView->getSelectionFrameCount();
+            c.change(scene);
+            if (c.then) {
+                m_pView->grabFramebuffer();
+                c.then(scene);
+            }
+            const QImage after = m_pView->grabFramebuffer();
+            EXPECT_NE(after, before);
+            EXPECT_EQ(m_pView->getSelectionFrameCount() > selectionFrames, c.selection);
+            EXPECT_EQ(m_pView->grabFramebuffer(), after);
+            m_pView->rotateAxisCamera(5.0, m_pView->getRotationCenter(), Y);
+            m_pView->grabFramebuffer();
+            m_pView->setCamera(camera, 0);
+            EXPECT_EQ(m_pView->grabFramebuffer(), after);
+            // A view made afresh draws the same.
+            COpenGLDrawer fresh;
+            fresh.setViewId(1);
+            fresh.resize(m_pView->size());
+            fresh.show();
+            ASSERT_TRUE(QTest::qWaitForWindowExposed(&fresh));
+            fresh.setCamera(camera, 0);
+            // Its first frames show the new window; the one compared reads the drawables.
+            fresh.grabFramebuffer();
+            SceneRevision::touch();
+            EXPECT_EQ(after, fresh.grabFramebuffer());
         }
-        const QImage after = m_pView->grabFramebuffer();
-        EXPECT_NE(after, before);
-        EXPECT_EQ(m_pView->getSelectionFrameCount() > selectionFrames, c.selection);
-        EXPECT_EQ(m_pView->grabFramebuffer(), after);
-        m_pView->rotateAxisCamera(5.0, m_pView->getRotationCenter(), Y);
-        m_pView->grabFramebuffer();
-        m_pView->setCamera(camera, 0);
-        EXPECT_EQ(m_pView->grabFramebuffer(), after);
-        // A view made afresh draws the same.
-        COpenGLDrawer fresh;
-        fresh.setViewId(1);
-        fresh.resize(m_pView->size());
-        fresh.show();
-        ASSERT_TRUE(QTest::qWaitForWindowExposed(&fresh));
-        fresh.setCamera(camera, 0);
-        // Its first frames show the new window; the one compared reads the drawables.
-        fresh.grabFramebuffer();
-        SceneRevision::touch();
-        EXPECT_EQ(after, fresh.grabFramebuffer());
-    }
 }
 
 // Strips coloured by one value with one colormap range draw together, the value of each vertex
