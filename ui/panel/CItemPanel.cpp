@@ -223,6 +223,8 @@ void CItemPanel::initializeHierarchyTree()
 void CItemPanel::setItemListView(ItemListView_e view)
 {
     m_eItemListView = view;
+    if (view == ItemListHierarchy)
+        showHierarchySelection();
     m_pUi->m_pTreeStack->setCurrentIndex(view == ItemListHierarchy ? 1 : 0);
     m_pUi->m_pCategoryViewCB->setChecked(view == ItemListCategory);
     m_pUi->m_pHierarchyViewCB->setChecked(view == ItemListHierarchy);
@@ -620,7 +622,23 @@ void CItemPanel::showSelection(bool keepHeaders)
         return bool(selected[size_t(listed)]);
     };
     m_pUi->m_pCategoryTreeList->selectRows(entrySelected);
-    m_pUi->m_pHierarchyTreeList->selectRows(entrySelected);
+    // The hierarchy behind the shown category tree takes the selection when it is shown: nobody
+    // reaches its rows meanwhile.
+    m_bHierarchyBehind = m_pUi->m_pCategoryTreeList->isVisible();
+    if (!m_bHierarchyBehind)
+        m_pUi->m_pHierarchyTreeList->selectRows(entrySelected);
+}
+
+void CItemPanel::showHierarchySelection()
+{
+    if (!m_bHierarchyBehind)
+        return;
+    m_bHierarchyBehind = false;
+    CFlagGuard guard(m_bUpdating);
+    m_pUi->m_pHierarchyTreeList->selectRows([this](QTreeWidgetItem* row) {
+        const int listed = listedOfEntry(row);
+        return listed >= 0 && m_pSelectableList.at(listed)->getIsSelected();
+    });
 }
 
 void CItemPanel::updateHighlight(ISelectable* selectable)
@@ -673,22 +691,22 @@ void CItemPanel::updateCategory(qint64 mask)
     const int category = m_nCategoryMaskList.indexOf(mask);
     if (category < 0)
         return;
+    // The total follows the listing and the removal of entries; a selection changes the selected
+    // count alone.
     CCategoryHeader* header = categoryHeader(m_pCategoryHeaderList.at(category));
-    const int total = header->total;
     const int selected = header->selected;
-    header->total = 0;
     header->selected = 0;
     for (int child = 0; child < header->childCount(); ++child) {
-        const int listed = listedOfEntry(header->child(child));
-        if (listed < 0 || !SelectableManager()->isFound(m_pSelectableList.at(listed)))
+        const QTreeWidgetItem* entry = header->child(child);
+        if (!entry->isSelected())
             continue;
-        ++header->total;
-        if (header->child(child)->isSelected())
+        const int listed = listedOfEntry(entry);
+        if (listed >= 0 && SelectableManager()->isFound(m_pSelectableList.at(listed)))
             ++header->selected;
     }
-    // A header whose counts stay needs no repaint, unless one is waiting (its text changed since).
+    // A header whose count stays needs no repaint, unless one is waiting (its text changed since).
     // The tree finds where a header below many rows lies by adding up their heights.
-    if (!m_nChangedHeaders.remove(category) && header->total == total && header->selected == selected)
+    if (!m_nChangedHeaders.remove(category) && header->selected == selected)
         return;
     header->changed();
 }
@@ -769,6 +787,7 @@ void CItemPanel::clearListed()
     m_nPendingOf.clear();
     m_HighlightAsked.clear();
     m_bSelectionAsked = false;
+    m_bHierarchyBehind = false;
     m_bMaskAsked = false;
     for (int listed = 0; listed < m_pSelectableList.size(); ++listed) {
         panelEntry(m_pCategoryEntryList.at(listed))->listed = -1;
@@ -874,7 +893,8 @@ void CItemPanel::applyTreeSelection(ItemTreeType_e tree)
 
 void CItemPanel::on_m_pHierarchyTreeList_itemSelectionChanged()
 {
-    if (!m_bUpdating)
+    // Rows behind the shown tree do not hold the selection: they cannot tell it.
+    if (!m_bUpdating && !m_bHierarchyBehind)
         applyTreeSelection(ItemTreeHierarchy);
 }
 
