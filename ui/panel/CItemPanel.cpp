@@ -8,6 +8,7 @@
 #include "framework/CSimulationManager.h"
 #include "framework/CWidgetManager.h"
 #include "framework/IMainWindow.h"
+#include "framework/SelectableRegistrations.h"
 #include "framework/ISimulation.h"
 #include "selection/CSelectable.h"
 #include "ui/panel/CDragData.h"
@@ -63,6 +64,10 @@ public:
     int total = 0;
     int selected = 0;
     int held = 0;
+    // Whether entries were listed or taken out since the entries' registrations were last read,
+    // and the selectable manager's registrations then.
+    bool relisted = true;
+    quint64 registrations = 0;
 
 private:
     QString m_Name;
@@ -75,6 +80,8 @@ public:
     static constexpr int EntryType = QTreeWidgetItem::UserType + 1;
     CPanelEntry() : QTreeWidgetItem(EntryType) {}
     int listed = -1;
+    // Whether its selectable was registered when its header last read it.
+    bool registered = false;
 };
 
 CPanelEntry* panelEntry(QTreeWidgetItem* entry)
@@ -393,6 +400,7 @@ void CItemPanel::listEntries(const QVector<SPendingEntry>& entries)
         }
         if (SelectableManager()->isFound(selectable))
             ++header->total;
+        header->relisted = true;
         headerChanged(category);
 
         // Hierarchy entry: under the parent's entry when the parent is listed.
@@ -461,8 +469,10 @@ void CItemPanel::SlotSelectableDeleted(ISelectable* selectable)
         if (categoryEntry->isSelected())
             --header->selected;
     }
-    if (header)
+    if (header) {
+        header->relisted = true;
         headerChanged(category);
+    }
     if (m_bHoldRemovals) {
         if (header)
             ++header->held;
@@ -691,22 +701,34 @@ void CItemPanel::updateCategory(qint64 mask)
     const int category = m_nCategoryMaskList.indexOf(mask);
     if (category < 0)
         return;
-    // The total follows the listing and the removal of entries; a selection changes the selected
-    // count alone.
+    // The entries' registrations are read again only when entries were listed or taken out or
+    // the selectable manager's registrations changed since: a selection changes neither.
     CCategoryHeader* header = categoryHeader(m_pCategoryHeaderList.at(category));
+    const quint64 registrations = SelectableRegistrations::revision();
+    const bool reread = header->relisted || header->registrations != registrations;
+    header->relisted = false;
+    header->registrations = registrations;
+    const int total = header->total;
     const int selected = header->selected;
+    if (reread)
+        header->total = 0;
     header->selected = 0;
     for (int child = 0; child < header->childCount(); ++child) {
-        const QTreeWidgetItem* entry = header->child(child);
-        if (!entry->isSelected())
+        QTreeWidgetItem* row = header->child(child);
+        const int listed = listedOfEntry(row);
+        if (listed < 0)
             continue;
-        const int listed = listedOfEntry(entry);
-        if (listed >= 0 && SelectableManager()->isFound(m_pSelectableList.at(listed)))
+        CPanelEntry* entry = panelEntry(row);
+        if (reread) {
+            entry->registered = SelectableManager()->isFound(m_pSelectableList.at(listed));
+            header->total += entry->registered ? 1 : 0;
+        }
+        if (entry->registered && row->isSelected())
             ++header->selected;
     }
-    // A header whose count stays needs no repaint, unless one is waiting (its text changed since).
+    // A header whose counts stay needs no repaint, unless one is waiting (its text changed since).
     // The tree finds where a header below many rows lies by adding up their heights.
-    if (!m_nChangedHeaders.remove(category) && header->selected == selected)
+    if (!m_nChangedHeaders.remove(category) && header->total == total && header->selected == selected)
         return;
     header->changed();
 }

@@ -70,8 +70,8 @@ public:
     void updateHighlight(ISelectable* selectable) override;
     // Enables the entries whose mask lies within the module's current mask.
     void updateMask();
-    // Recounts the selected entries under the header of one category mask, or of every one for -1,
-    // and has a header whose text changed repainted.
+    // Recounts the entries under the header of one category mask, or of every one for -1, and has
+    // a header whose text changed repainted.
     void updateCategory(qint64 mask);
     // Re-applies the filter to the ancestors of a hierarchy entry.
     void updateParentVisibility(QTreeWidgetItem* row);

@@ -1005,6 +1005,30 @@ TEST_F(CDravoManyZonesWindowTest, ShiftKeysInTheItemsPanelSelectExactlyTheRowsTh
     EXPECT_TRUE(headers().contains("Bodies (0 / 40)")) << headers().join(", ").toStdString();
     EXPECT_FALSE(header("Zones")->isSelected());
     EXPECT_TRUE(consistent());
+
+    // On the hierarchy's page, shown after those changes, a zone taken off with Control leaves the
+    // others selected, in the model, both trees and the header.
+    QWidget* panel = SimulationManager()->getItemPanel(view, m_pSimulation->getId());
+    panel->findChild<QAbstractButton*>("m_pHierarchyViewCB")->click();
+    auto* hierarchy = panel->findChild<QTreeWidget*>("m_pHierarchyTreeList");
+    ASSERT_TRUE(hierarchy->isVisible());
+    ASSERT_EQ(selectedTexts(hierarchy).size(), 80);
+    QTreeWidgetItem* zone = hierarchy->topLevelItem(0);
+    while (zone && !zone->isSelected())
+        zone = zone->childCount() > 0 ? zone->child(0) : nullptr;
+    ASSERT_TRUE(zone);
+    for (QTreeWidgetItem* above = zone->parent(); above; above = above->parent())
+        above->setExpanded(true);
+    hierarchy->scrollToItem(zone);
+    QTest::mouseClick(hierarchy->viewport(), Qt::LeftButton, Qt::ControlModifier, hierarchy->visualItemRect(zone).center());
+    EXPECT_FALSE(zone->isSelected());
+    EXPECT_EQ(selected(DravoMask::Zones), 79);
+    EXPECT_EQ(selected(-1), 79);
+    EXPECT_EQ(selectedTexts(hierarchy).size(), 79);
+    EXPECT_EQ(selectedRows("m_pCategoryTreeList"), 79);
+    EXPECT_TRUE(headers().contains("Zones (79 / 80)")) << headers().join(", ").toStdString();
+    panel->findChild<QAbstractButton*>("m_pCategoryViewCB")->click();
+    EXPECT_TRUE(consistent());
 }
 
 // The keys over zones with surfaces and walls, each change of the selection in the panel seen at
