@@ -8,8 +8,8 @@
 #include "framework/CSimulationManager.h"
 #include "framework/CWidgetManager.h"
 #include "framework/IMainWindow.h"
-#include "framework/SelectableRegistrations.h"
 #include "framework/ISimulation.h"
+#include "framework/SelectableRegistrations.h"
 #include "selection/CSelectable.h"
 #include "ui/panel/CDragData.h"
 
