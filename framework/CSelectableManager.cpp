@@ -14,6 +14,7 @@
 #include "framework/ISimulation.h"
 #include "framework/IVariableService.h"
 #include "framework/SelectableDisposal.h"
+#include "framework/SelectableRegistrations.h"
 
 #include <QPointer>
 #include <QSet>
@@ -27,6 +28,9 @@
 namespace
 {
 const double g_dLargest = std::numeric_limits<double>::max();
+
+// Bumped at every registration and unregistration, on the application's thread.
+quint64 g_nRegistrationRevision = 1;
 
 // The open simulation with that id, or null.
 ISimulation* openSimulation(qint64 simulationId)
@@ -77,6 +81,11 @@ template <typename T> void removePositions(QVector<T>& list, const std::vector<i
     list.resize(write);
 }
 } // namespace
+
+quint64 SelectableRegistrations::revision()
+{
+    return g_nRegistrationRevision;
+}
 
 // Deletes the selectables it was given, in the order given, when the event loop takes its own
 // deferred delete: the selectables removed together cost one posted event. They are its children,
@@ -174,6 +183,7 @@ void CSelectableManager::addSelectable(ISelectable* selectable)
         m_pSelectableList[view].append(selectable);
         m_nSelectableIdList[view].append(id);
         ++m_nRegisteredCount[selectable];
+        ++g_nRegistrationRevision;
     }
     int simulation = simulationIndex(view, simulationId);
     if (simulation < 0) {
@@ -359,6 +369,7 @@ void CSelectableManager::unregister(ISelectable* selectable)
     if (registered == m_nRegisteredCount.end())
         return;
     m_nRegisteredCount.erase(registered);
+    ++g_nRegistrationRevision;
     while (m_ItemKeys.contains(selectable)) {
         const qint64 viewId = m_ItemKeys.constFind(selectable)->first().viewId;
         unfileFromItem(selectable, viewId);
@@ -932,6 +943,7 @@ void CSelectableManager::reset()
     m_nSimulationIdList.clear();
     m_pSimulationSelectableList.clear();
     m_nRegisteredCount.clear();
+    ++g_nRegistrationRevision;
     m_ItemSelectables.clear();
     m_ItemKeys.clear();
     m_Unlisted.clear();

@@ -8,6 +8,10 @@
 #include "framework/CSelectableManager.h"
 #include "view/CDrawable.h"
 
+#include <cstddef>
+#include <typeinfo>
+#include <vector>
+
 namespace
 {
 // Value markers of the list getters.
@@ -65,6 +69,43 @@ template <class Getter> qint64 checkState(const QVector<CDrawable*>& drawables, 
 {
     return commonValue<qint64>(drawables, [&](const CDrawable* d) { return get(d) ? 2 : 0; }, 0, 1);
 }
+
+// The full selectables of many selectables of a few classes: dynamic_cast finds each class's
+// way to its full selectable once, and the selectables of a class seen before take the same
+// move of their address (an object's layout is fixed by its class).
+class CFullSelectables
+{
+public:
+    const CSelectable* operator()(const ISelectable* selectable)
+    {
+        if (!selectable)
+            return nullptr;
+        const std::type_info* type = &typeid(*selectable);
+        for (const SClass& known : m_Classes)
+            if (known.type == type)
+                return known.full ? moved(selectable, known.offset) : nullptr;
+        const CSelectable* full = dynamic_cast<const CSelectable*>(selectable);
+        if (m_Classes.size() < MostClasses)
+            m_Classes.push_back({type, full != nullptr,
+                                 full ? reinterpret_cast<const char*>(full) - reinterpret_cast<const char*>(selectable)
+                                      : std::ptrdiff_t(0)});
+        return full;
+    }
+
+private:
+    struct SClass
+    {
+        const std::type_info* type;
+        bool full;
+        std::ptrdiff_t offset;
+    };
+    static const CSelectable* moved(const ISelectable* selectable, std::ptrdiff_t offset)
+    {
+        return reinterpret_cast<const CSelectable*>(reinterpret_cast<const char*>(selectable) + offset);
+    }
+    static constexpr size_t MostClasses = 16;
+    std::vector<SClass> m_Classes;
+};
 
 // What selectables share, fed one value at a time: empty for none, differ when two
 // differ or one already answers differ.
@@ -419,11 +460,12 @@ CSelectable::SSharedDisplay CSelectable::getSharedDisplay(const QVector<ISelecta
     CSharedValue<qint64> thresholdVariable(g_nSentinel, -1, -2);
     CSharedValue<qint64> thresholdEnabled(g_nSentinel, 0, 1);
     CSharedValue<QPointF> thresholdRange(QPointF(g_nSentinel, g_nSentinel), g_NoRange, g_DifferentRanges);
+    CFullSelectables fullOf;
     for (ISelectable* entry : selectables) {
         if (scalar.decided() && vector.decided() && thresholdVariable.decided() && thresholdEnabled.decided() &&
             thresholdRange.decided())
             break;
-        const CSelectable* selectable = dynamic_cast<const CSelectable*>(entry);
+        const CSelectable* selectable = fullOf(entry);
         if (!selectable)
             continue;
         // The drawables it reaches (as getDrawableList(false) lists them) read once for the five,
@@ -443,7 +485,7 @@ CSelectable::SSharedDisplay CSelectable::getSharedDisplay(const QVector<ISelecta
                 thresholdRangeOwn.add(drawable->getThresholdRange());
             }
             for (ISelectable* child : reached->m_pChildList)
-                if (const CSelectable* own = dynamic_cast<const CSelectable*>(child))
+                if (const CSelectable* own = fullOf(child))
                     readChildren(own, readChildren);
         };
         read(selectable, read);

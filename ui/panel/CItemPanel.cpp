@@ -9,6 +9,7 @@
 #include "framework/CWidgetManager.h"
 #include "framework/IMainWindow.h"
 #include "framework/ISimulation.h"
+#include "framework/SelectableRegistrations.h"
 #include "selection/CSelectable.h"
 #include "ui/panel/CDragData.h"
 
@@ -63,6 +64,10 @@ public:
     int total = 0;
     int selected = 0;
     int held = 0;
+    // Whether entries were listed or taken out since the entries' registrations were last read,
+    // and the selectable manager's registrations then.
+    bool relisted = true;
+    quint64 registrations = 0;
 
 private:
     QString m_Name;
@@ -75,6 +80,8 @@ public:
     static constexpr int EntryType = QTreeWidgetItem::UserType + 1;
     CPanelEntry() : QTreeWidgetItem(EntryType) {}
     int listed = -1;
+    // Whether its selectable was registered when its header last read it.
+    bool registered = false;
 };
 
 CPanelEntry* panelEntry(QTreeWidgetItem* entry)
@@ -223,6 +230,8 @@ void CItemPanel::initializeHierarchyTree()
 void CItemPanel::setItemListView(ItemListView_e view)
 {
     m_eItemListView = view;
+    if (view == ItemListHierarchy)
+        showHierarchySelection();
     m_pUi->m_pTreeStack->setCurrentIndex(view == ItemListHierarchy ? 1 : 0);
     m_pUi->m_pCategoryViewCB->setChecked(view == ItemListCategory);
     m_pUi->m_pHierarchyViewCB->setChecked(view == ItemListHierarchy);
@@ -391,6 +400,7 @@ void CItemPanel::listEntries(const QVector<SPendingEntry>& entries)
         }
         if (SelectableManager()->isFound(selectable))
             ++header->total;
+        header->relisted = true;
         headerChanged(category);
 
         // Hierarchy entry: under the parent's entry when the parent is listed.
@@ -459,8 +469,10 @@ void CItemPanel::SlotSelectableDeleted(ISelectable* selectable)
         if (categoryEntry->isSelected())
             --header->selected;
     }
-    if (header)
+    if (header) {
+        header->relisted = true;
         headerChanged(category);
+    }
     if (m_bHoldRemovals) {
         if (header)
             ++header->held;
@@ -620,7 +632,23 @@ void CItemPanel::showSelection(bool keepHeaders)
         return bool(selected[size_t(listed)]);
     };
     m_pUi->m_pCategoryTreeList->selectRows(entrySelected);
-    m_pUi->m_pHierarchyTreeList->selectRows(entrySelected);
+    // The hierarchy behind the shown category tree takes the selection when it is shown: nobody
+    // reaches its rows meanwhile.
+    m_bHierarchyBehind = m_pUi->m_pCategoryTreeList->isVisible();
+    if (!m_bHierarchyBehind)
+        m_pUi->m_pHierarchyTreeList->selectRows(entrySelected);
+}
+
+void CItemPanel::showHierarchySelection()
+{
+    if (!m_bHierarchyBehind)
+        return;
+    m_bHierarchyBehind = false;
+    CFlagGuard guard(m_bUpdating);
+    m_pUi->m_pHierarchyTreeList->selectRows([this](QTreeWidgetItem* row) {
+        const int listed = listedOfEntry(row);
+        return listed >= 0 && m_pSelectableList.at(listed)->getIsSelected();
+    });
 }
 
 void CItemPanel::updateHighlight(ISelectable* selectable)
@@ -673,17 +701,29 @@ void CItemPanel::updateCategory(qint64 mask)
     const int category = m_nCategoryMaskList.indexOf(mask);
     if (category < 0)
         return;
+    // The entries' registrations are read again only when entries were listed or taken out or
+    // the selectable manager's registrations changed since: a selection changes neither.
     CCategoryHeader* header = categoryHeader(m_pCategoryHeaderList.at(category));
+    const quint64 registrations = SelectableRegistrations::revision();
+    const bool reread = header->relisted || header->registrations != registrations;
+    header->relisted = false;
+    header->registrations = registrations;
     const int total = header->total;
     const int selected = header->selected;
-    header->total = 0;
+    if (reread)
+        header->total = 0;
     header->selected = 0;
     for (int child = 0; child < header->childCount(); ++child) {
-        const int listed = listedOfEntry(header->child(child));
-        if (listed < 0 || !SelectableManager()->isFound(m_pSelectableList.at(listed)))
+        QTreeWidgetItem* row = header->child(child);
+        const int listed = listedOfEntry(row);
+        if (listed < 0)
             continue;
-        ++header->total;
-        if (header->child(child)->isSelected())
+        CPanelEntry* entry = panelEntry(row);
+        if (reread) {
+            entry->registered = SelectableManager()->isFound(m_pSelectableList.at(listed));
+            header->total += entry->registered ? 1 : 0;
+        }
+        if (entry->registered && row->isSelected())
             ++header->selected;
     }
     // A header whose counts stay needs no repaint, unless one is waiting (its text changed since).
@@ -769,6 +809,7 @@ void CItemPanel::clearListed()
     m_nPendingOf.clear();
     m_HighlightAsked.clear();
     m_bSelectionAsked = false;
+    m_bHierarchyBehind = false;
     m_bMaskAsked = false;
     for (int listed = 0; listed < m_pSelectableList.size(); ++listed) {
         panelEntry(m_pCategoryEntryList.at(listed))->listed = -1;
@@ -874,7 +915,8 @@ void CItemPanel::applyTreeSelection(ItemTreeType_e tree)
 
 void CItemPanel::on_m_pHierarchyTreeList_itemSelectionChanged()
 {
-    if (!m_bUpdating)
+    // Rows behind the shown tree do not hold the selection: they cannot tell it.
+    if (!m_bUpdating && !m_bHierarchyBehind)
         applyTreeSelection(ItemTreeHierarchy);
 }
 

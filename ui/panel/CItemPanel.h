@@ -70,7 +70,8 @@ public:
     void updateHighlight(ISelectable* selectable) override;
     // Enables the entries whose mask lies within the module's current mask.
     void updateMask();
-    // Rewrites the header text of one category mask, or of every one for -1.
+    // Recounts the entries under the header of one category mask, or of every one for -1, and has
+    // a header whose text changed repainted.
     void updateCategory(qint64 mask);
     // Re-applies the filter to the ancestors of a hierarchy entry.
     void updateParentVisibility(QTreeWidgetItem* row);
@@ -128,8 +129,12 @@ private:
     // The candidates of a selection change: the listed selectables with Control, else the simulation's.
     QVector<ISelectable*> selectionCandidates(bool control);
     // Selects in both trees, in one change each, the entries of the selected selectables; the
-    // category headers keep their selection or end unselected.
+    // category headers keep their selection or end unselected. The hierarchy tree behind a shown
+    // category tree is left until it is shown.
     void showSelection(bool keepHeaders);
+    // Selects in the hierarchy tree the entries of the selected selectables, when it was left
+    // behind the shown category tree since the selection changed.
+    void showHierarchySelection();
     // Redraws the view and the headers after the trees changed the selection.
     void finishTreeSelection();
     // Whether the Control key is held now.
@@ -185,5 +190,7 @@ private:
     // The categories whose header is still to be repainted.
     QSet<int> m_nChangedHeaders;
     bool m_bUpdating = false;
+    // Whether the hierarchy tree waits behind the shown category tree for the selection.
+    bool m_bHierarchyBehind = false;
     ItemListView_e m_eItemListView = ItemListCategory;
 };

@@ -42,20 +42,15 @@ void CTreeWidget::changeParent(QTreeWidgetItem* item, QTreeWidgetItem* newParent
 
 void CTreeWidget::selectRows(const std::function<bool(QTreeWidgetItem*)>& selected)
 {
-    // Runs of neighbouring rows of one parent, each one range of the selection.
-    QItemSelection selection;
+    // Runs of neighbouring rows of one parent, each one range of the selection once it is known
+    // to change.
+    QVector<QPair<QTreeWidgetItem*, QTreeWidgetItem*>> runs;
     QVector<QPair<QTreeWidgetItem*, bool>> disabled;
     bool changed = false;
-    const int lastColumn = qMax(columnCount() - 1, 0);
-    std::function<void(QTreeWidgetItem*)> walk = [&](QTreeWidgetItem* parent) {
+    const auto walk = [&](QTreeWidgetItem* parent, const auto& walkChildren) -> void {
         const int count = parent ? parent->childCount() : topLevelItemCount();
         QTreeWidgetItem* first = nullptr;
         QTreeWidgetItem* last = nullptr;
-        const auto close = [&] {
-            if (first)
-                selection.append(QItemSelectionRange(indexFromItem(first, 0), indexFromItem(last, lastColumn)));
-            first = nullptr;
-        };
         for (int row = 0; row < count; ++row) {
             QTreeWidgetItem* item = parent ? parent->child(row) : topLevelItem(row);
             const bool wanted = selected(item);
@@ -64,18 +59,26 @@ void CTreeWidget::selectRows(const std::function<bool(QTreeWidgetItem*)>& select
                 if (!first)
                     first = item;
                 last = item;
-            } else {
-                close();
+            } else if (first) {
+                runs.append(qMakePair(first, last));
+                first = nullptr;
             }
             if (!(item->flags() & Qt::ItemIsEnabled))
                 disabled.append(qMakePair(item, wanted));
-            walk(item);
+            if (item->childCount() > 0)
+                walkChildren(item, walkChildren);
         }
-        close();
+        if (first)
+            runs.append(qMakePair(first, last));
     };
-    walk(nullptr);
+    walk(nullptr, walk);
     if (!changed)
         return;
+    QItemSelection selection;
+    selection.reserve(runs.size());
+    const int lastColumn = qMax(columnCount() - 1, 0);
+    for (const QPair<QTreeWidgetItem*, QTreeWidgetItem*>& run : qAsConst(runs))
+        selection.append(QItemSelectionRange(indexFromItem(run.first, 0), indexFromItem(run.second, lastColumn)));
     // The selection model compares a new selection with the old one range by range, and merges a
     // range it is to widen to whole rows with every range before it: the selection goes empty
     // first, then takes the ranges, each spanning its rows already, in one change. Between a few

@@ -350,8 +350,10 @@ void CBCDataDock::SlotSelectableDoubleClicked(QVector<ISelectable*> selectables)
 
 bool CBCDataDock::dockObjectOf(const ISelectable* selectable, SDockObject* object) const
 {
+    if (selectable->getMask() != g_nConditionMask)
+        return false;
     const auto* condition = dynamic_cast<const IDravoBCSelectable*>(selectable);
-    if (selectable->getMask() != g_nConditionMask || !condition)
+    if (!condition)
         return false;
     *object = {selectable->getItemId(), condition->getBCId()};
     return true;

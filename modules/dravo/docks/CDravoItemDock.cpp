@@ -5,7 +5,10 @@
 #include "framework/ModuleType.h"
 #include "framework/CItem.h"
 #include "framework/CPreferences.h"
+#include "framework/CSelectableManager.h"
 #include "framework/CSimulationManager.h"
+#include "framework/CWidgetManager.h"
+#include "framework/IMainWindow.h"
 #include "framework/ISelectable.h"
 #include "modules/dravo/model/CDravoSimulation.h"
 
@@ -136,9 +139,14 @@ bool CDravoItemDock::itemObjectOf(const ISelectable* selectable, qint64 mask, SD
 
 void CDravoItemDock::SlotSelectionChanged(QVector<ISelectable*> selection)
 {
-    m_Selected.take(selection, [this](const ISelectable* selectable, SDockObject* object) {
-        return dockObjectOf(selectable, object);
-    });
+    // A hidden dock that edits nothing has nothing to follow or to mark: it takes the selection
+    // once it edits objects.
+    if (!isVisible() && m_Selection.isEmpty()) {
+        m_bSelectedTaken = false;
+        markSelection();
+        return;
+    }
+    takeSelection(selection);
     // A hidden dock waits for a double click; a shown one follows the selected objects of its kind.
     const bool follow = m_Selected.isSingle() || (getEditsSeveral() && m_Selected.isOnlyOfKind());
     if (isVisible() && getIsAvailable() && follow && findDravoSimulation(m_Selected.getSimulationId()))
@@ -147,9 +155,25 @@ void CDravoItemDock::SlotSelectionChanged(QVector<ISelectable*> selection)
         markSelection();
 }
 
+void CDravoItemDock::takeSelection(const QVector<ISelectable*>& selection)
+{
+    m_Selected.take(selection, [this](const ISelectable* selectable, SDockObject* object) {
+        return dockObjectOf(selectable, object);
+    });
+    m_bSelectedTaken = true;
+}
+
 void CDravoItemDock::markSelection()
 {
-    const bool other = m_Selected.differFrom(m_nSimulationId, m_Selection);
+    // Objects edited are compared with the selection the window told last, as the window holds it.
+    if (!m_bSelectedTaken && !m_Selection.isEmpty()) {
+        auto* window = dynamic_cast<IMainWindow*>(WidgetManager()->getWidget(WidgetMainWindow));
+        const qint64 viewId = window ? window->getActiveViewId() : -1;
+        takeSelection(window ? SelectableManager()->getSelectedSelectableList(
+                                   viewId, window->getActiveSimulationId(viewId), -1)
+                             : QVector<ISelectable*>());
+    }
+    const bool other = !m_Selection.isEmpty() && m_Selected.differFrom(m_nSimulationId, m_Selection);
     if (other == getEditsOtherThanSelection())
         return;
     setEditsOtherThanSelection(other);

@@ -153,6 +153,8 @@ protected:
 private:
     // Makes the objects the simulation's stored selection and shows them, loaded when they differ.
     bool takeObjects(qint64 simulationId, const QVector<SDockObject>& objects);
+    // Takes the selection the window told: its simulation and its objects of the dock's kind.
+    void takeSelection(const QVector<ISelectable*>& selection);
     // Marks the title while the dock edits objects other than those selected.
     void markSelection();
 
@@ -160,6 +162,8 @@ private:
     QVector<SDockObject> m_Selection;
     // The last selection the window told: its simulation and its objects of the dock's kind.
     CSelectedObjects<SDockObject> m_Selected;
+    // Whether m_Selected holds the last selection told; a hidden dock editing nothing leaves it.
+    bool m_bSelectedTaken = true;
     // Parallel lists: a simulation and the last selection made in it.
     QVector<qint64> m_StoredSimulationIds;
     QVector<QVector<SDockObject>> m_StoredSelections;

@@ -410,8 +410,10 @@ void CEnvelopeDataDock::SlotSelectableDoubleClicked(ISelectable* selectable)
 
 bool CEnvelopeDataDock::dockObjectOf(const ISelectable* selectable, SDockObject* object) const
 {
+    if (selectable->getMask() != DravoMask::Envelopes)
+        return false;
     const auto* envelope = dynamic_cast<const CDravoEnvelopeSelectable*>(selectable);
-    if (!envelope || selectable->getMask() != DravoMask::Envelopes)
+    if (!envelope)
         return false;
     *object = {selectable->getItemId(), envelope->getEnvelopeId()};
     return true;

@@ -28,6 +28,7 @@
 #include "view/COglViewer.h"
 #include "view/COpenGLDrawer.h"
 
+#include <QAbstractButton>
 #include <QApplication>
 #include <QDialog>
 #include <QImage>
@@ -84,6 +85,21 @@ protected:
         });
         EXPECT_TRUE(trigger({"File", "Import", "Plot3D..."}));
         return true;
+    }
+    // The texts of the hierarchy tree's selected rows, sorted, read on its page as a user shows it
+    // with its button; the categories are shown again after.
+    QStringList shownHierarchySelection() const
+    {
+        QWidget* panel = SimulationManager()->getItemPanel(m_pWindow->getActiveViewId(), m_pSimulation->getId());
+        auto* hierarchyButton = panel ? panel->findChild<QAbstractButton*>("m_pHierarchyViewCB") : nullptr;
+        auto* categoryButton = panel ? panel->findChild<QAbstractButton*>("m_pCategoryViewCB") : nullptr;
+        const auto* hierarchy = panel ? panel->findChild<QTreeWidget*>("m_pHierarchyTreeList") : nullptr;
+        if (!hierarchyButton || !categoryButton || !hierarchy)
+            return {"no hierarchy page"};
+        hierarchyButton->click();
+        const QStringList texts = hierarchy->isVisible() ? selectedTexts(hierarchy) : QStringList{"not shown"};
+        categoryButton->click();
+        return texts;
     }
     // The texts of a tree's selected rows, sorted.
     static QStringList selectedTexts(const QTreeWidget* tree)
@@ -948,8 +964,7 @@ TEST_F(CDravoManyZonesWindowTest, ShiftKeysInTheItemsPanelSelectExactlyTheRowsTh
         return selectedTexts(tree).size();
     };
     const auto consistent = [&] {
-        return selectedRows("m_pCategoryTreeList") == selected(-1) &&
-               selectedRows("m_pHierarchyTreeList") == selected(-1);
+        return selectedRows("m_pCategoryTreeList") == selected(-1) && shownHierarchySelection().size() == selected(-1);
     };
 
     // The first zone made current, as a click on it makes it.
@@ -990,6 +1005,30 @@ TEST_F(CDravoManyZonesWindowTest, ShiftKeysInTheItemsPanelSelectExactlyTheRowsTh
     EXPECT_TRUE(headers().contains("Bodies (0 / 40)")) << headers().join(", ").toStdString();
     EXPECT_FALSE(header("Zones")->isSelected());
     EXPECT_TRUE(consistent());
+
+    // On the hierarchy's page, shown after those changes, a zone taken off with Control leaves the
+    // others selected, in the model, both trees and the header.
+    QWidget* panel = SimulationManager()->getItemPanel(view, m_pSimulation->getId());
+    panel->findChild<QAbstractButton*>("m_pHierarchyViewCB")->click();
+    auto* hierarchy = panel->findChild<QTreeWidget*>("m_pHierarchyTreeList");
+    ASSERT_TRUE(hierarchy->isVisible());
+    ASSERT_EQ(selectedTexts(hierarchy).size(), 80);
+    QTreeWidgetItem* zone = hierarchy->topLevelItem(0);
+    while (zone && !zone->isSelected())
+        zone = zone->childCount() > 0 ? zone->child(0) : nullptr;
+    ASSERT_TRUE(zone);
+    for (QTreeWidgetItem* above = zone->parent(); above; above = above->parent())
+        above->setExpanded(true);
+    hierarchy->scrollToItem(zone);
+    QTest::mouseClick(hierarchy->viewport(), Qt::LeftButton, Qt::ControlModifier, hierarchy->visualItemRect(zone).center());
+    EXPECT_FALSE(zone->isSelected());
+    EXPECT_EQ(selected(DravoMask::Zones), 79);
+    EXPECT_EQ(selected(-1), 79);
+    EXPECT_EQ(selectedTexts(hierarchy).size(), 79);
+    EXPECT_EQ(selectedRows("m_pCategoryTreeList"), 79);
+    EXPECT_TRUE(headers().contains("Zones (79 / 80)")) << headers().join(", ").toStdString();
+    panel->findChild<QAbstractButton*>("m_pCategoryViewCB")->click();
+    EXPECT_TRUE(consistent());
 }
 
 // The keys over zones with surfaces and walls, each change of the selection in the panel seen at
@@ -1000,9 +1039,7 @@ TEST_F(CDravoManyZonesWindowTest, ShiftKeysInTheItemsPanelReachTheTreesTheViewAn
         GTEST_SKIP() << "no display";
     ASSERT_EQ(count(DravoMask::Surfaces), 40);
     const qint64 view = m_pWindow->getActiveViewId();
-    const QWidget* panel = SimulationManager()->getItemPanel(view, m_pSimulation->getId());
     QTreeWidget* tree = categoryTree();
-    const auto* hierarchy = panel->findChild<QTreeWidget*>("m_pHierarchyTreeList");
     // The rows of the category tree in their order.
     QVector<QTreeWidgetItem*> order;
     const std::function<void(QTreeWidgetItem*)> walk = [&](QTreeWidgetItem* row) {
@@ -1090,7 +1127,7 @@ TEST_F(CDravoManyZonesWindowTest, ShiftKeysInTheItemsPanelReachTheTreesTheViewAn
         QTest::keyClick(tree, step.key, step.modifiers);
         const QSet<const QTreeWidgetItem*> expected = entriesBetween(first, step.reached());
         EXPECT_EQ(selectedRows(), expected) << "step " << k;
-        EXPECT_EQ(selectedTexts(hierarchy), textsOf(expected)) << "step " << k;
+        EXPECT_EQ(shownHierarchySelection(), textsOf(expected)) << "step " << k;
         EXPECT_EQ(selected(-1), expected.size()) << "step " << k;
         EXPECT_EQ(viewSelection(), 0) << "step " << k;
         EXPECT_EQ(zoneDock->windowTitle(), step.title) << "step " << k;
@@ -1098,7 +1135,7 @@ TEST_F(CDravoManyZonesWindowTest, ShiftKeysInTheItemsPanelReachTheTreesTheViewAn
     // A plain key after them: the one zone alone, in the trees, the view and the dock.
     tree->setCurrentItem(header("Zones")->child(2));
     EXPECT_EQ(selectedRows(), QSet<const QTreeWidgetItem*>{header("Zones")->child(2)});
-    EXPECT_EQ(selectedTexts(hierarchy), QStringList{header("Zones")->child(2)->text(0)});
+    EXPECT_EQ(shownHierarchySelection(), QStringList{header("Zones")->child(2)->text(0)});
     EXPECT_EQ(viewSelection(), 0);
     EXPECT_EQ(zoneDock->windowTitle(), "Zone: " + header("Zones")->child(2)->text(0));
 }
