@@ -11,6 +11,7 @@
 #include "framework/ISimulation.h"
 #include "framework/SimulationLoadProblem.h"
 #include "modules/common/CWaitCursor.h"
+#include "modules/common/ViewDisplayBytes.h"
 #include "modules/common/ViewPane.h"
 #include "view/COglViewer.h"
 #include "view/COpenGLDrawer.h"
@@ -185,7 +186,11 @@ qint64 SimulationFiles::open(ISimulation* simulation, const SSimulationFile& fil
         SimulationManager()->removeSimulation(id, target);
         return -1;
     }
-    takeAsSaved(*simulation, target);
+    {
+        // A display just loaded writes about as many bytes as were read.
+        const CDisplayRoom room(plain && withDisplayBytes ? file.display.size() : 0);
+        takeAsSaved(*simulation, target);
+    }
     WidgetManager()->blockSimulationViewDrawing(id, false);
     if (plain && WidgetManager()->getWidget(WidgetMainWindow)) {
         if (COglViewer* pane = findViewPane(WidgetManager()->getActiveViewId())) {
