@@ -11,6 +11,7 @@
 #include "framework/ISimulation.h"
 #include "framework/SimulationLoadProblem.h"
 #include "modules/common/CWaitCursor.h"
+#include "modules/common/ViewDisplayBytes.h"
 #include "modules/common/ViewPane.h"
 #include "view/COglViewer.h"
 #include "view/COpenGLDrawer.h"
@@ -18,14 +19,51 @@
 
 #include <QFile>
 #include <QFileInfo>
+#include <QtEndian>
 
+#include <algorithm>
 #include <cmath>
+#include <limits>
 
 namespace
 {
 void critical(const QString& title, const QString& text)
 {
     Prompt().message(nullptr, PromptCritical, title, text, PromptButton::Ok);
+}
+
+constexpr quint32 NullLength = 0xffffffffu;
+
+// The bytes a byte array or text field takes after its length, read from the four bytes of that
+// length: none for a null one or for fewer than four bytes.
+qint64 arrayLength(const QByteArray& length)
+{
+    if (length.size() < 4)
+        return 0;
+    const quint32 bytes = qFromBigEndian<quint32>(length.constData());
+    return bytes == NullLength ? 0 : qint64(bytes);
+}
+
+// Reads a byte array field at the file's position as the pinned stream reads one (a null one as
+// null, an empty one as empty), its bytes straight from the file; false when the file ends
+// inside it.
+bool readArray(QFile& input, QByteArray* value)
+{
+    char length[4];
+    if (input.read(length, 4) != 4)
+        return false;
+    const quint32 bytes = qFromBigEndian<quint32>(length);
+    if (bytes == NullLength) {
+        *value = QByteArray();
+        return true;
+    }
+    if (qint64(bytes) > input.size() - input.pos() || bytes > quint32(std::numeric_limits<int>::max()))
+        return false;
+    QByteArray read(int(bytes), Qt::Uninitialized);
+    if (input.read(read.data(), bytes) != qint64(bytes))
+        return false;
+    *value = read;
+    return true;
 }
 } // namespace
 
@@ -38,8 +76,12 @@ SimulationFiles::ReadResult_e SimulationFiles::read(const QString& path, const Q
     QFile input(path);
     if (!RegularFile::open(input, QIODevice::ReadOnly, &why))
         return ReadCannotOpen;
-    CByteReader reader(input.readAll());
-    input.close();
+    // The module name and the versions are read from the bytes before the model; the model and
+    // the display, the largest fields, go from the file straight into bytes of their own; the view
+    // is read from what follows them.
+    const qint64 nameLength = arrayLength(input.read(4));
+    input.seek(0);
+    CByteReader reader(input.read(std::min(input.size(), 4 + nameLength + 2 * qint64(sizeof(double)))));
     QString module;
     if (!reader.read(module) || module.isEmpty()) {
         why = QStringLiteral("it does not begin with the name of a module: it is no simulation file");
@@ -61,22 +103,24 @@ SimulationFiles::ReadResult_e SimulationFiles::read(const QString& path, const Q
         why = QStringLiteral("its format version is not a number");
         return ReadInvalid;
     }
-    if (!reader.read(read.model))
+    if (!readArray(input, &read.model))
         return cut("simulation data");
-    if (!reader.read(read.display))
+    if (!readArray(input, &read.display))
         return cut("display data");
+    CByteReader view(input.readAll());
+    input.close();
     // Files of old have neither camera nor rotation centre; a file that has them has both.
-    if (!reader.atEnd()) {
-        if (!reader.read(read.camera))
+    if (!view.atEnd()) {
+        if (!view.read(read.camera))
             return cut("camera");
-        if (!reader.read(read.centre))
+        if (!view.read(read.centre))
             return cut("rotation centre");
         if (!std::isfinite(read.centre.x) || !std::isfinite(read.centre.y) || !std::isfinite(read.centre.z)) {
             why = QStringLiteral("its rotation centre is not a point");
             return ReadInvalid;
         }
-        if (!reader.atEnd()) {
-            why = QStringLiteral("%1 bytes follow its last field").arg(reader.remaining());
+        if (!view.atEnd()) {
+            why = QStringLiteral("%1 bytes follow its last field").arg(view.remaining());
             return ReadInvalid;
         }
     }
@@ -185,7 +229,11 @@ qint64 SimulationFiles::open(ISimulation* simulation, const SSimulationFile& fil
         SimulationManager()->removeSimulation(id, target);
         return -1;
     }
-    takeAsSaved(*simulation, target);
+    {
+        // A display just loaded writes about as many bytes as were read.
+        const CDisplayRoom room(plain && withDisplayBytes ? file.display.size() : 0);
+        takeAsSaved(*simulation, target);
+    }
     WidgetManager()->blockSimulationViewDrawing(id, false);
     if (plain && WidgetManager()->getWidget(WidgetMainWindow)) {
         if (COglViewer* pane = findViewPane(WidgetManager()->getActiveViewId())) {

@@ -6,6 +6,7 @@
 #include "core/DisplayComparison.h"
 #include "framework/CItem.h"
 
+#include <algorithm>
 #include <cmath>
 #include <limits>
 
@@ -46,6 +47,9 @@ bool readKindCount(CByteReader& reader, qint64 minBytes, qint64* count)
 
 namespace
 {
+// The room a CDisplayRoom on this thread asks for.
+thread_local qint64 t_nDisplayRoom = 0;
+
 void writeFields(const SViewDisplay& display, bool withStreamlines, CByteWriter& writer)
 {
     writer << qint64(display.items.size());
@@ -77,12 +81,24 @@ void writeFields(const SViewDisplay& display, bool withStreamlines, CByteWriter&
 }
 } // namespace
 
+CDisplayRoom::CDisplayRoom(qint64 bytes) : m_nOuter(t_nDisplayRoom)
+{
+    t_nDisplayRoom = bytes;
+}
+
+CDisplayRoom::~CDisplayRoom()
+{
+    t_nDisplayRoom = m_nOuter;
+}
+
 QByteArray writeViewDisplay(const SViewDisplay& display, bool withStreamlines)
 {
-    // Room for the items' bytes given (with their lengths and the counts) at once.
+    // Room for the items' bytes given (with their lengths and the counts) at once, or for the
+    // bytes the room asked on this thread, whichever is more.
     qint64 size = 5 * qint64(sizeof(qint64));
     for (const SViewItemDisplay& item : display.items)
         size += 2 * qint64(sizeof(quint32)) + item.identification.size() + item.display.size();
+    size = std::max(size, t_nDisplayRoom);
     CByteWriter writer;
     // A comparison's writing notes where the drawables put their counts in these bytes.
     const DisplayComparison::CNotedWriter noted(writer);

@@ -52,6 +52,21 @@ struct SViewDisplay
     QVector<QByteArray> extremePoints;
 };
 
+// While it lives on this thread, the display bytes written there reserve room for at least that
+// many bytes at once: the size of display bytes just read, which writing the state they loaded
+// comes to, so the bytes are not copied over and over as they grow.
+class CDisplayRoom
+{
+public:
+    explicit CDisplayRoom(qint64 bytes);
+    ~CDisplayRoom();
+    CDisplayRoom(const CDisplayRoom&) = delete;
+    CDisplayRoom& operator=(const CDisplayRoom&) = delete;
+
+private:
+    qint64 m_nOuter;
+};
+
 // The bytes of a display, the streamline section only when asked.
 QByteArray writeViewDisplay(const SViewDisplay& display, bool withStreamlines);
 // The same bytes written as a byte array field (their length, then them).

@@ -313,8 +313,10 @@ void CItemPanel::listEntries(const QVector<SPendingEntry>& entries)
         return;
     // Rows added or moved here must not feed the trees' selection back into the model.
     CFlagGuard guard(m_bUpdating);
-    const qint64 inForce = WidgetManager()->getMask();
     const CModuleInterface* m = module();
+    // The mask of the panel's own simulation, as updateMask reads it: rows made before their
+    // simulation is the active one need no second setting of their flags.
+    const qint64 inForce = m ? m->getMask(getSimulationId()) : 0;
     CTreeWidget* categoryTree = m_pUi->m_pCategoryTreeList;
     CTreeWidget* hierarchyTree = m_pUi->m_pHierarchyTreeList;
     const int categoryColumns = categoryTree->columnCount();

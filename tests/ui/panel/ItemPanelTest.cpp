@@ -276,6 +276,47 @@ TEST_F(ItemPanelTest, MasksInTurnEnableAndDisableParentsAndChildrenInBothTrees)
     }
 }
 
+TEST_F(ItemPanelTest, RowsComeEnabledAsTheirSimulationsMaskSaysWhetherListedAloneOrHeldTogether)
+{
+    // No simulation is active: the mask in force is the panel's own simulation's.
+    const struct
+    {
+        qint64 mask;
+        bool zone, body;
+    } cases[] = {{-1, true, true}, {1, true, false}, {2, false, true}, {0, false, false}};
+    int made = 0;
+    for (const auto& c : cases) {
+        for (const bool held : {false, true}) {
+            SCOPED_TRACE(QString("mask %1%2").arg(c.mask).arg(held ? ", held" : "").toStdString());
+            module()->m_nMask = c.mask;
+            const QString zone = QString("zone%1").arg(made);
+            const QString body = QString("body%1").arg(made++);
+            {
+                std::unique_ptr<CSelectableManager::CEntryAdditions> together;
+                if (held)
+                    together = std::make_unique<CSelectableManager::CEntryAdditions>();
+                add(zone, 1);
+                add(body, 2);
+            }
+            // Both rows of each: the category's last and the hierarchy's.
+            const auto disabled = [&](int category, const QString& text) {
+                const QTreeWidgetItem* inCategory = header(category)->child(header(category)->childCount() - 1);
+                const QList<QTreeWidgetItem*> inHierarchy = hierarchyTree()->findItems(text, Qt::MatchExactly);
+                EXPECT_EQ(inCategory->text(0), text);
+                EXPECT_EQ(inHierarchy.size(), 1);
+                EXPECT_EQ(inHierarchy.value(0) && inHierarchy.value(0)->isDisabled(), inCategory->isDisabled());
+                return inCategory->isDisabled();
+            };
+            EXPECT_EQ(disabled(0, zone), !c.zone);
+            EXPECT_EQ(disabled(1, body), !c.body);
+            // The mask's update finds them as it leaves them.
+            m_pPanel->updateMask();
+            EXPECT_EQ(disabled(0, zone), !c.zone);
+            EXPECT_EQ(disabled(1, body), !c.body);
+        }
+    }
+}
+
 TEST_F(ItemPanelTest, FilterMatchesWithoutCaseAndKeepsAncestorsOfMatches)
 {
     CTextSelectable* parent = add("Group", 1);

@@ -4,6 +4,8 @@
 
 #include "modules/dravo/CDravoCaseWindowFixture.h"
 
+#include <QtEndian>
+
 namespace
 {
 using DamagedCaseFileWindowTest = CDravoCaseWindowFixture;
@@ -22,6 +24,10 @@ TEST_F(DamagedCaseFileWindowTest, ACaseFileIsReadWholeOrRefusedWithItsNameAndWhy
     edited->createItem(ItemTypeVertex, -1, true, -1, -1, 0);
     const QByteArray editedState = edited->saveToByteArray();
 
+    // The module name and the two versions, then the model's length and bytes.
+    const int modelAt = 4 + 2 * int(QString("Dravo").size()) + 2 * int(sizeof(double));
+    const int displayAt = modelAt + 4 + int(qFromBigEndian<quint32>(whole.constData() + modelAt));
+    ASSERT_LT(displayAt + 4, whole.size());
     const QString notValid = "Open Simulation: The selected file is not a valid Dravo simulation\n%1: ";
     const struct
     {
@@ -32,6 +38,15 @@ TEST_F(DamagedCaseFileWindowTest, ACaseFileIsReadWholeOrRefusedWithItsNameAndWhy
         {"cut 13 bytes before its end", whole.left(whole.size() - 13),
          notValid + "it is cut short: it ends inside its rotation centre"},
         {"cut inside its model", whole.left(40), notValid + "it is cut short: it ends inside its simulation data"},
+        {"cut inside its versions", whole.left(modelAt - 3),
+         notValid + "it is cut short: it ends inside its format versions"},
+        {"cut inside its model's length", whole.left(modelAt + 2),
+         notValid + "it is cut short: it ends inside its simulation data"},
+        {"cut inside its display", whole.left(displayAt + 5),
+         notValid + "it is cut short: it ends inside its display data"},
+        {"its name's length beyond its end", QByteArray("\x7f\0\0\0", 4) + whole.mid(4),
+         "Open Simulation: The selected file is not a valid simulation file\n%1: it does not begin with the name of "
+         "a module: it is no simulation file"},
         {"text that is no case", QByteArray("no case\n"),
          "Open Simulation: The selected file is not a valid simulation file\n%1: it does not begin with the name of "
          "a module: it is no simulation file"},
