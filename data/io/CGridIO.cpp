@@ -19,6 +19,7 @@
 #include "data/io/CTextGridScanner.h"
 #include "data/io/CTransientSeries.h"
 #include "framework/CDebugger.h"
+#include "framework/FileChecks.h"
 
 #include <QDir>
 #include <QFile>
@@ -406,12 +407,14 @@ TaskStatus_e CGridIO::loadStructuredGrid(IGrid* grid) const
                         .arg(CPlot3DFile::nodesText(d), CPlot3DFile::nodesText(own)));
     }
     Debugger()->Debug(QStringLiteral("use fopen to open file %1").arg(name), DebugLevelDetail);
-    QFile file(name);
+    QFile ownFile;
     QString why;
     // Each coordinate is read whole at its place: a buffer would read ahead of a small block
-    // what is not used.
-    if (!RegularFile::open(file, QIODevice::ReadOnly | QIODevice::Unbuffered, &why))
+    // what is not used. A load of many blocks of the file opens it once.
+    QFile* opened = FileChecks::openForReading(name, QIODevice::ReadOnly | QIODevice::Unbuffered, ownFile, &why);
+    if (!opened)
         return fail(QStringLiteral("Unable to open file"), why);
+    QFile& file = *opened;
     const qint64 n = CPlot3DFile::pointCount(d);
     if (!grid->allocateMemory(n)) {
         Debugger()->Debug(QStringLiteral("failed to assign location of %1").arg(n), DebugLevelDetail);
