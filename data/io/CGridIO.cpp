@@ -420,17 +420,19 @@ TaskStatus_e CGridIO::loadStructuredGrid(IGrid* grid) const
         Debugger()->Debug(QStringLiteral("failed to assign location of %1").arg(n), DebugLevelDetail);
         return TaskMemoryRefused;
     }
-    const QString cut =
-        QStringLiteral("it is cut short: it ends before the coordinates of its block %1").arg(block + 1);
+    // Written only for a file that is cut short.
+    const auto cut = [block] {
+        return QStringLiteral("it is cut short: it ends before the coordinates of its block %1").arg(block + 1);
+    };
     if (!file.seek(CPlot3DFile::gridBlockPosition(type, dimensions, block)))
-        return fail(QStringLiteral("failed to seek file"), cut);
+        return fail(QStringLiteral("failed to seek file"), cut());
     const bool isDouble = Precision(type) == Precision_Double;
     const qint64 bytes = n * (isDouble ? 8 : 4);
     for (int a = 0; a < (is3D(type) ? 3 : 2); ++a) {
         char* target = isDouble ? reinterpret_cast<char*>(grid->getDoubleVec(Axis_e(a)))
                                 : reinterpret_cast<char*>(grid->getFloatVec(Axis_e(a)));
         if (!target || file.read(target, bytes) != bytes)
-            return fail(QStringLiteral("Failed to read from file"), cut);
+            return fail(QStringLiteral("Failed to read from file"), cut());
     }
     return TaskDone;
 }

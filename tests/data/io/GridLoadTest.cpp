@@ -78,6 +78,17 @@ TEST_F(GridLoadTest, BlocksOfOneFileLoadedInAScopeOfFileChecksEachReadAtItsPosit
                                               fixtureCoordinate(index, n, 2)))
                 << qPrintable(load.first) << index << n;
     }
+    // A file cut short in its second block, read between blocks of the kept one, fails with why.
+    QByteArray bytes = plot3dGrid(layout, blocks).bytes;
+    bytes.chop(8);
+    const QString cut = write("cut.x", bytes);
+    auto last = block<CGridDoublePrecision>(cut, 2, blocks[2]);
+    EXPECT_EQ(CGridIO().loadStructuredGrid(last.get()), TaskFailed);
+    EXPECT_EQ(last->getLoadProblem(), QString("it is cut short: its header announces 664 bytes, the file holds 656"));
+    auto first = block<CGridDoublePrecision>(name, 0, blocks[0]);
+    ASSERT_EQ(CGridIO().loadStructuredGrid(first.get()), TaskDone);
+    EXPECT_EQ(first->getP(qint64(7)), DVector3D(fixtureCoordinate(0, 7, 0), fixtureCoordinate(0, 7, 1),
+                                               fixtureCoordinate(0, 7, 2)));
 }
 
 TEST_F(GridLoadTest, RefusalsAreLoggedAndFail)
