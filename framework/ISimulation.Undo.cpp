@@ -218,6 +218,12 @@ bool sameBytes(const QByteArray& a, const QByteArray& b)
     return a.isNull() == b.isNull() && a == b;
 }
 
+// Bytes of their own for what a load may keep, from a view of a step's bytes (a null array stays null).
+QByteArray ownBytes(const QByteArray& view)
+{
+    return view.isNull() ? QByteArray() : QByteArray(view.constData(), view.size());
+}
+
 // Equal as the stream writes a double: bit for bit.
 bool sameBits(double a, double b)
 {
@@ -644,7 +650,7 @@ void ISimulation::loadItemPieces(const SItemPieces& step, const SItemPieces& now
     if (!step.own.isNull() && !sameBytes(step.own, now.own.isNull() ? saveOwnToByteArray() : now.own)) {
         // The run settings are no undoable step: they stay as they are.
         const CKeptRunSettings runSettings(*this);
-        if (!loadOwnFromByteArray(step.own))
+        if (!loadOwnFromByteArray(ownBytes(step.own)))
             Debugger()->Debug(QString("Simulation %1: its own undo bytes do not read").arg(getId()));
         runSettings.restore(*this);
     }
@@ -687,7 +693,7 @@ void ISimulation::loadItemPieces(const SItemPieces& step, const SItemPieces& now
             continue;
         }
         made.insert(item);
-        if (!item->loadFromByteArray(piece->bytes, -1) || item->getId() != piece->id ||
+        if (!item->loadFromByteArray(ownBytes(piece->bytes), -1) || item->getId() != piece->id ||
             item->getInnerId() != piece->innerId) {
             Debugger()->Debug(QString("Simulation %1: item %2 could not read its undo bytes").arg(getId()).arg(piece->id));
             item->setId(piece->id);
@@ -698,7 +704,7 @@ void ISimulation::loadItemPieces(const SItemPieces& step, const SItemPieces& now
         // Registering its grid anew may note where the grid lies in other words than the bytes
         // kept (relative to the simulation's file): the item takes its own bytes back.
         if (!sameBytes(item->saveToByteArray(), piece->bytes))
-            item->loadFromByteArray(piece->bytes, -1);
+            item->loadFromByteArray(ownBytes(piece->bytes), -1);
         reloaded.append(item);
     }
     for (int p = 0; p < pieces.size(); ++p) {
@@ -714,7 +720,7 @@ void ISimulation::loadItemPieces(const SItemPieces& step, const SItemPieces& now
         // with their zones) takes that list alone, as the edit did: its selectables stay.
         if (item->takeDependedItemIds(piece.bytes))
             continue;
-        if (!item->loadFromByteArray(piece.bytes, -1) || item->getId() != piece.id ||
+        if (!item->loadFromByteArray(ownBytes(piece.bytes), -1) || item->getId() != piece.id ||
             item->getInnerId() != piece.innerId) {
             Debugger()->Debug(QString("Simulation %1: item %2 could not read its undo bytes").arg(getId()).arg(piece.id));
             continue;
@@ -765,7 +771,7 @@ void ISimulation::loadItemPieces(const SItemPieces& step, const SItemPieces& now
             const QByteArray& display = piece.displays.at(i);
             if (views.contains(viewId) && (isMade || (before && !sameBytes(before->displays.at(i), display)) ||
                                            !sameBytes(item->saveDispToByteArray(viewId), display)))
-                item->loadDispFromByteArray(display, viewId, -1);
+                item->loadDispFromByteArray(ownBytes(display), viewId, -1);
         }
     }
 }
@@ -837,8 +843,11 @@ ISimulation::SUndoStep ISimulation::loadStep(const SUndoStep& step, const QVecto
     SUndoStep back;
     back.items = step.isItems();
     if (step.isItems()) {
+        // The pieces are views of the step's bytes, which live through this load: only those an
+        // item takes are copied (loadItemPieces), not those it holds already.
+        const QByteArray stepBytes = step.state.join();
         SItemPieces pieces;
-        if (!readItemPieces(step.state.join(), &pieces))
+        if (!readItemPieces(stepBytes, &pieces, true))
             Debugger()->Debug(QString("Simulation %1: an undo step of items does not read").arg(getId()));
         // What the items write now goes into the step back as it is written; the pieces compared
         // with it are views of those bytes, which live through this load.

@@ -19,6 +19,7 @@
 #include "data/io/CTextGridScanner.h"
 #include "data/io/CTransientSeries.h"
 #include "framework/CDebugger.h"
+#include "framework/FileChecks.h"
 
 #include <QDir>
 #include <QFile>
@@ -406,28 +407,32 @@ TaskStatus_e CGridIO::loadStructuredGrid(IGrid* grid) const
                         .arg(CPlot3DFile::nodesText(d), CPlot3DFile::nodesText(own)));
     }
     Debugger()->Debug(QStringLiteral("use fopen to open file %1").arg(name), DebugLevelDetail);
-    QFile file(name);
+    QFile ownFile;
     QString why;
     // Each coordinate is read whole at its place: a buffer would read ahead of a small block
-    // what is not used.
-    if (!RegularFile::open(file, QIODevice::ReadOnly | QIODevice::Unbuffered, &why))
+    // what is not used. A load of many blocks of the file opens it once.
+    QFile* opened = FileChecks::openForReading(name, QIODevice::ReadOnly | QIODevice::Unbuffered, ownFile, &why);
+    if (!opened)
         return fail(QStringLiteral("Unable to open file"), why);
+    QFile& file = *opened;
     const qint64 n = CPlot3DFile::pointCount(d);
     if (!grid->allocateMemory(n)) {
         Debugger()->Debug(QStringLiteral("failed to assign location of %1").arg(n), DebugLevelDetail);
         return TaskMemoryRefused;
     }
-    const QString cut =
-        QStringLiteral("it is cut short: it ends before the coordinates of its block %1").arg(block + 1);
+    // Written only for a file that is cut short.
+    const auto cut = [block] {
+        return QStringLiteral("it is cut short: it ends before the coordinates of its block %1").arg(block + 1);
+    };
     if (!file.seek(CPlot3DFile::gridBlockPosition(type, dimensions, block)))
-        return fail(QStringLiteral("failed to seek file"), cut);
+        return fail(QStringLiteral("failed to seek file"), cut());
     const bool isDouble = Precision(type) == Precision_Double;
     const qint64 bytes = n * (isDouble ? 8 : 4);
     for (int a = 0; a < (is3D(type) ? 3 : 2); ++a) {
         char* target = isDouble ? reinterpret_cast<char*>(grid->getDoubleVec(Axis_e(a)))
                                 : reinterpret_cast<char*>(grid->getFloatVec(Axis_e(a)));
         if (!target || file.read(target, bytes) != bytes)
-            return fail(QStringLiteral("Failed to read from file"), cut);
+            return fail(QStringLiteral("Failed to read from file"), cut());
     }
     return TaskDone;
 }

@@ -7,6 +7,7 @@
 #include "data/grid/CGridDoublePrecision.h"
 #include "data/grid/CGridSinglePrecision.h"
 #include "data/io/CGridIO.h"
+#include "framework/FileChecks.h"
 
 #include <gtest/gtest.h>
 
@@ -56,6 +57,38 @@ TEST_F(GridLoadTest, EveryLayoutLoadsItsBlockAtItsPosition)
                                           c.is3D ? fixtureCoordinate(last, n, 2) : 0.0))
             << file;
     }
+}
+
+TEST_F(GridLoadTest, BlocksOfOneFileLoadedInAScopeOfFileChecksEachReadAtItsPosition)
+{
+    SPlot3DLayout layout;
+    const QVector<IVector3D> blocks = {IVector3D(2, 2, 2), IVector3D(3, 2, 1), IVector3D(2, 3, 2)};
+    const QString name = write("three.x", plot3dGrid(layout, blocks));
+    const QString other = write("one.x", plot3dGrid(layout, {IVector3D(2, 2, 2)}));
+    const FileChecks::CScope files;
+    // Out of order, with a load of another file between: each block is read at its own place.
+    for (const QPair<QString, int>& load : {qMakePair(name, 2), qMakePair(name, 0), qMakePair(other, 0),
+                                            qMakePair(name, 1), qMakePair(name, 2)}) {
+        const int index = load.second;
+        const IVector3D d = load.first == name ? blocks[index] : IVector3D(2, 2, 2);
+        auto grid = block<CGridDoublePrecision>(load.first, index, d);
+        ASSERT_EQ(CGridIO().loadStructuredGrid(grid.get()), TaskDone) << qPrintable(load.first) << index;
+        for (const qint64 n : {qint64(0), qint64(d.i) * d.j * d.k - 1})
+            EXPECT_EQ(grid->getP(n), DVector3D(fixtureCoordinate(index, n, 0), fixtureCoordinate(index, n, 1),
+                                              fixtureCoordinate(index, n, 2)))
+                << qPrintable(load.first) << index << n;
+    }
+    // A file cut short in its second block, read between blocks of the kept one, fails with why.
+    QByteArray bytes = plot3dGrid(layout, blocks).bytes;
+    bytes.chop(8);
+    const QString cut = write("cut.x", bytes);
+    auto last = block<CGridDoublePrecision>(cut, 2, blocks[2]);
+    EXPECT_EQ(CGridIO().loadStructuredGrid(last.get()), TaskFailed);
+    EXPECT_EQ(last->getLoadProblem(), QString("it is cut short: its header announces 664 bytes, the file holds 656"));
+    auto first = block<CGridDoublePrecision>(name, 0, blocks[0]);
+    ASSERT_EQ(CGridIO().loadStructuredGrid(first.get()), TaskDone);
+    EXPECT_EQ(first->getP(qint64(7)), DVector3D(fixtureCoordinate(0, 7, 0), fixtureCoordinate(0, 7, 1),
+                                               fixtureCoordinate(0, 7, 2)));
 }
 
 TEST_F(GridLoadTest, RefusalsAreLoggedAndFail)
