@@ -622,18 +622,78 @@ int CSurface::releaseArrays(SSurfaceArrays& a, int released)
     return released | go;
 }
 
+template <class T>
+bool CSurface::keepsUniform(int array, const QVector<T>& held, int releasedEntries, const T (&released)[2],
+                            const SWalk& walk, T& other) const
+{
+    if (walk.n == 0 || walk.r != 1 || currentNeed() != SurfaceNeed_Surface || leanArrays() == 0 ||
+        walk.imax != m_nLaidImax || walk.jmax != m_nLaidJmax || m_bLaidBorder != getDrawOutline())
+        return false;
+    // The array made would hold the value at the evaluated nodes and, at the others, what it held there.
+    if (!getDrawOutline())
+        return true;
+    if (releasedArrays() & array) {
+        other = released[1];
+        return releasedEntries == walk.n;
+    }
+    other = T();
+    return held.isEmpty();
+}
+
+template <class T>
+T CSurface::releasedEntry(int v, int entries, const T (&released)[2], const T& missing) const
+{
+    if (v < 0 || v >= entries)
+        return missing;
+    // As restoreArrays makes the array: by the evaluated flags when it has one entry per vertex.
+    const qint64 n = m_nLaidImax * m_nLaidJmax;
+    if (entries != n)
+        return released[0];
+    const QVector<char>& flags = heldSurfaceArrays().m_vEvaluated;
+    const bool evaluated = flags.size() == n ? flags.at(v) != 0 : isLaidEvaluated(v);
+    return evaluated ? released[0] : released[1];
+}
+
+float CSurface::heldValue(int v) const
+{
+    if (!(releasedArrays() & Array_Value))
+        return CSurfaceFrame::heldValue(v);
+    return releasedEntry(v, m_nReleasedValues, m_fReleasedValue, 0.0f);
+}
+
+DVector3D CSurface::heldThreshold(int v) const
+{
+    if (!(releasedArrays() & Array_Threshold))
+        return CSurfaceFrame::heldThreshold(v);
+    return releasedEntry(v, m_nReleasedThresholds, m_ReleasedThreshold, DVector3D(0, 0, 1));
+}
+
 void CSurface::prepareSurfaceSolution(long long repeat)
 {
-    SSurfaceArrays& s = stepArrays(Array_Value);
     m_dMinimumValue = DBL_MAX;
     m_dMaximumValue = -DBL_MAX;
     const SWalk walk = beginWalk(repeat);
+    CDisposer disposer;
+    IGrid* grid = walk.n > 0 ? fetchGrid(disposer) : nullptr;
+    IStructredSolution* solution = walk.n > 0 ? fetchBlockSolution(getScalarVariable(), disposer) : nullptr;
+    // Without a solution every node has the one value that stands for none.
+    const double none = solution || walk.n == 0 ? 0.0 : getScalar(1, 1, nullptr);
+    float other = 0.0f;
+    const bool uniform = m_nItemId != -1 && grid && !solution &&
+                         keepsUniform(Array_Value, heldSurfaceArrays().m_vValue, m_nReleasedValues, m_fReleasedValue,
+                                      walk, other);
+    SSurfaceArrays& s = uniform ? surfaceArraysWith(0) : stepArrays(Array_Value);
     if (walk.n == 0)
         return;
-    s.m_vValue.resize(int(walk.n * walk.r));
-    CDisposer disposer;
-    IGrid* grid = fetchGrid(disposer);
-    IStructredSolution* solution = fetchBlockSolution(getScalarVariable(), disposer);
+    if (uniform) {
+        s.m_vValue = QVector<float>();
+        m_nReleasedValues = int(walk.n);
+        m_fReleasedValue[0] = float(none);
+        m_fReleasedValue[1] = other;
+        setArraysReleased(Array_Value, true);
+    } else {
+        s.m_vValue.resize(int(walk.n * walk.r));
+    }
     if (m_nItemId == -1 || !grid)
         return;
     IStructredSolution* hole = fetchSurfaceHoleSolution(disposer);
@@ -648,11 +708,10 @@ void CSurface::prepareSurfaceSolution(long long repeat)
         bool valid = false;
         return getPoint(a, b, valid, grid, tolerance);
     };
-    // Without a solution every node has the one value that stands for none.
-    const double none = solution ? 0.0 : getScalar(1, 1, nullptr);
     forEachNode(walk, [&](long long a, long long b, qint64 v) {
         const double x = solution ? getScalar(a, b, solution) : none;
-        fillRepeated(s.m_vValue, walk, v, float(x));
+        if (!uniform)
+            fillRepeated(s.m_vValue, walk, v, float(x));
         if ((hole && isHoleValue(getScalar(a, b, hole))) || !isRangeValue(x))
             return;
         if (x < m_dMinimumValue) {
@@ -672,24 +731,36 @@ void CSurface::prepareSurfaceSolution(long long repeat)
 
 void CSurface::prepareSurfaceThreshold(long long repeat)
 {
-    SSurfaceArrays& s = stepArrays(Array_Threshold);
     const SWalk walk = beginWalk(repeat);
-    if (walk.n == 0)
-        return;
-    s.m_vThreshold.resize(int(walk.n * walk.r));
     const CThreshold threshold(getThresholdEnabled(), getThresholdVariable(), getThresholdRange());
     const auto& constraints = threshold.getConstraintList();
-    const int used = threshold.getEnabled() ? qMin(constraints.size(), g_nThresholdSlots) : 0;
+    const int used = walk.n > 0 && threshold.getEnabled() ? qMin(constraints.size(), g_nThresholdSlots) : 0;
     CDisposer disposer;
     IStructredSolution* solutions[3] = {nullptr, nullptr, nullptr};
-    const IVector3D first = getIJK(1, 1);
-    const IVector3D last = getIJK(walk.imax, walk.jmax);
+    const IVector3D first = walk.n > 0 ? getIJK(1, 1) : IVector3D();
+    const IVector3D last = walk.n > 0 ? getIJK(walk.imax, walk.jmax) : IVector3D();
     for (int k = 0; k < used; ++k)
         solutions[k] = fetchSolution(constraints.at(k).variableId, first, last, disposer);
-    if (IStructredSolution* hole = fetchSurfaceHoleSolution(disposer))
+    if (IStructredSolution* hole = walk.n > 0 ? fetchSurfaceHoleSolution(disposer) : nullptr)
         solutions[2] = hole;
     // A slot without a solution holds the one value that stands for none at every node.
-    const double none = getScalar(1, 1, nullptr);
+    const double none = walk.n > 0 ? getScalar(1, 1, nullptr) : 0.0;
+    DVector3D other;
+    const bool uniform = !solutions[0] && !solutions[1] && !solutions[2] &&
+                         keepsUniform(Array_Threshold, heldSurfaceArrays().m_vThreshold, m_nReleasedThresholds,
+                                      m_ReleasedThreshold, walk, other);
+    SSurfaceArrays& s = uniform ? surfaceArraysWith(0) : stepArrays(Array_Threshold);
+    if (walk.n == 0)
+        return;
+    if (uniform) {
+        s.m_vThreshold = QVector<DVector3D>();
+        m_nReleasedThresholds = int(walk.n);
+        m_ReleasedThreshold[0] = DVector3D(none, none, none);
+        m_ReleasedThreshold[1] = other;
+        setArraysReleased(Array_Threshold, true);
+        return;
+    }
+    s.m_vThreshold.resize(int(walk.n * walk.r));
     const auto slot = [&](int k, long long a, long long b) {
         return solutions[k] ? getScalar(a, b, solutions[k]) : none;
     };
