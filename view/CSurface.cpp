@@ -639,21 +639,31 @@ int CSurface::releaseArrays(SSurfaceArrays& a, int released)
 }
 
 template <class T>
-bool CSurface::keepsUniform(int array, const QVector<T>& held, int releasedEntries, const T (&released)[2],
-                            const SWalk& walk, T& other) const
+bool CSurface::keepUniform(int array, QVector<T>& held, int& entries, T (&released)[2], const SWalk& walk,
+                           const T& value)
 {
     if (walk.n == 0 || walk.r != 1 || currentNeed() != SurfaceNeed_Surface || leanArrays() == 0 ||
         walk.imax != m_nLaidImax || walk.jmax != m_nLaidJmax || m_bLaidBorder != getDrawOutline())
         return false;
     // The array made would hold the value at the evaluated nodes and, at the others, what it held there.
-    if (!getDrawOutline())
-        return true;
-    if (releasedArrays() & array) {
-        other = released[1];
-        return releasedEntries == walk.n;
+    T other = value;
+    if (getDrawOutline()) {
+        if (releasedArrays() & array) {
+            if (entries != walk.n)
+                return false;
+            other = released[1];
+        } else if (held.isEmpty()) {
+            other = T();
+        } else {
+            return false;
+        }
     }
-    other = T();
-    return held.isEmpty();
+    held = QVector<T>();
+    entries = int(walk.n);
+    released[0] = value;
+    released[1] = other;
+    setArraysReleased(array, true);
+    return true;
 }
 
 template <class T>
@@ -694,22 +704,14 @@ void CSurface::prepareSurfaceSolution(long long repeat)
     IStructredSolution* solution = walk.n > 0 ? fetchBlockSolution(getScalarVariable(), disposer) : nullptr;
     // Without a solution every node has the one value that stands for none.
     const double none = solution || walk.n == 0 ? 0.0 : getScalar(1, 1, nullptr);
-    float other = 0.0f;
     const bool uniform = m_nItemId != -1 && grid && !solution &&
-                         keepsUniform(Array_Value, heldSurfaceArrays().m_vValue, m_nReleasedValues, m_fReleasedValue,
-                                      walk, other);
+                         keepUniform(Array_Value, surfaceArraysWith(0).m_vValue, m_nReleasedValues, m_fReleasedValue,
+                                     walk, float(none));
     SSurfaceArrays& s = uniform ? surfaceArraysWith(0) : stepArrays(Array_Value);
     if (walk.n == 0)
         return;
-    if (uniform) {
-        s.m_vValue = QVector<float>();
-        m_nReleasedValues = int(walk.n);
-        m_fReleasedValue[0] = float(none);
-        m_fReleasedValue[1] = other;
-        setArraysReleased(Array_Value, true);
-    } else {
+    if (!uniform)
         s.m_vValue.resize(int(walk.n * walk.r));
-    }
     if (m_nItemId == -1 || !grid)
         return;
     IStructredSolution* hole = fetchSurfaceHoleSolution(disposer);
@@ -761,21 +763,13 @@ void CSurface::prepareSurfaceThreshold(long long repeat)
         solutions[2] = hole;
     // A slot without a solution holds the one value that stands for none at every node.
     const double none = walk.n > 0 ? getScalar(1, 1, nullptr) : 0.0;
-    DVector3D other;
-    const bool uniform = !solutions[0] && !solutions[1] && !solutions[2] &&
-                         keepsUniform(Array_Threshold, heldSurfaceArrays().m_vThreshold, m_nReleasedThresholds,
-                                      m_ReleasedThreshold, walk, other);
-    SSurfaceArrays& s = uniform ? surfaceArraysWith(0) : stepArrays(Array_Threshold);
+    if (!solutions[0] && !solutions[1] && !solutions[2] &&
+        keepUniform(Array_Threshold, surfaceArraysWith(0).m_vThreshold, m_nReleasedThresholds, m_ReleasedThreshold,
+                    walk, DVector3D(none, none, none)))
+        return;
+    SSurfaceArrays& s = stepArrays(Array_Threshold);
     if (walk.n == 0)
         return;
-    if (uniform) {
-        s.m_vThreshold = QVector<DVector3D>();
-        m_nReleasedThresholds = int(walk.n);
-        m_ReleasedThreshold[0] = DVector3D(none, none, none);
-        m_ReleasedThreshold[1] = other;
-        setArraysReleased(Array_Threshold, true);
-        return;
-    }
     s.m_vThreshold.resize(int(walk.n * walk.r));
     const auto slot = [&](int k, long long a, long long b) {
         return solutions[k] ? getScalar(a, b, solutions[k]) : none;
