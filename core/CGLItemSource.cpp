@@ -6,6 +6,8 @@
 void CGLItemSource::setVertices(const double* positions, quint32 count, const char* flags)
 {
     m_Segments.clear();
+    m_pPositions = nullptr;
+    m_pFlags = nullptr;
     m_nVertices = 0;
     m_bAnyFlags = false;
     addVertices(positions, count, flags);
@@ -15,11 +17,16 @@ void CGLItemSource::addVertices(const double* positions, quint32 count, const ch
 {
     if (!positions || count == 0)
         return;
-    m_Segments.push_back({positions, flags, m_nVertices, count});
+    if (m_nVertices == 0) {
+        m_pPositions = positions;
+        m_pFlags = flags;
+    } else {
+        if (m_Segments.empty())
+            m_Segments.push_back({m_pPositions, m_pFlags, 0, m_nVertices});
+        m_Segments.push_back({positions, flags, m_nVertices, count});
+    }
     m_nVertices += count;
     m_bAnyFlags = m_bAnyFlags || flags;
-    m_pPositions = m_Segments.front().positions;
-    m_pFlags = m_Segments.front().flags;
 }
 
 const CGLItemSource::SSegment& CGLItemSource::segmentOf(quint32 v) const
@@ -31,7 +38,7 @@ const CGLItemSource::SSegment& CGLItemSource::segmentOf(quint32 v) const
 
 bool CGLItemSource::flagOf(quint32 v) const
 {
-    if (m_Segments.size() == 1)
+    if (m_Segments.empty())
         return m_pFlags && m_pFlags[v] != 0;
     const SSegment& segment = segmentOf(v);
     return segment.flags && segment.flags[v - segment.first] != 0;
@@ -112,8 +119,12 @@ void CGLItemSource::append(SRun run, quint32 entries)
     }
     run.first = m_nCount;
     m_nCount += run.count;
-    if (run.count > 0)
-        m_Runs.push_back(std::move(run));
+    if (run.count == 0)
+        return;
+    // Most sources have one or two runs.
+    if (m_Runs.empty())
+        m_Runs.reserve(2);
+    m_Runs.push_back(std::move(run));
 }
 
 const CGLItemSource::SRun& CGLItemSource::runOf(quint32 n) const

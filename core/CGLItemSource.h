@@ -55,7 +55,7 @@ public:
     // The placed position of vertex v.
     const double* position(quint32 v) const
     {
-        if (m_Segments.size() == 1)
+        if (m_Segments.empty())
             return m_pPositions + 3 * size_t(v);
         const SSegment& segment = segmentOf(v);
         return segment.positions + 3 * size_t(v - segment.first);
@@ -98,11 +98,12 @@ private:
     const SSegment& segmentOf(quint32 v) const;
     bool flagOf(quint32 v) const;
 
-    // The first segment's too, for the common case of one.
+    // The first segment's (all a source of one segment keeps), and the vertices of all.
     const double* m_pPositions = nullptr;
     quint32 m_nVertices = 0;
     const char* m_pFlags = nullptr;
     bool m_bAnyFlags = false;
+    // Every segment, once there are several (none for one).
     std::vector<SSegment> m_Segments;
     std::vector<SRun> m_Runs;
     quint32 m_nCount = 0;

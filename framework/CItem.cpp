@@ -336,7 +336,7 @@ void CItem::setCellPointTolerance(double tolerance)
 
 double CItem::getCellPointTolerance() const
 {
-    return getParameterDouble("#CellPointTolerance", 0.0);
+    return getParameterDouble(QStringLiteral("#CellPointTolerance"), 0.0);
 }
 
 void CItem::transformItem(const CTransform& transform, bool append)

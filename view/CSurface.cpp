@@ -138,12 +138,18 @@ void CSurface::prepareSurfaceGeometry()
     const int lean = leanArrays();
     const bool makeIJ = !(lean & Array_IJ);
     const bool makeOutline = !(lean & Array_IsOutline);
+    // The evaluated flags are what the pass lays out: a lean surface never makes them.
+    const bool makeEvaluated = lean == 0;
     const double tolerance = cellPointTolerance();
     resizeExactly(s.m_vPoint, int(n));
     // No hole flags while no vertex is blanked.
     s.m_vHole = QVector<char>();
-    resizeExactly(s.m_vEvaluated, int(n));
-    s.m_vEvaluated.fill(0);
+    if (makeEvaluated) {
+        resizeExactly(s.m_vEvaluated, int(n));
+        s.m_vEvaluated.fill(0);
+    } else {
+        s.m_vEvaluated = QVector<char>();
+    }
     // Nodes not evaluated have no indices and no outline flag.
     if (makeIJ)
         s.m_vIJ.fill(DVector3D(), int(n));
@@ -159,7 +165,8 @@ void CSurface::prepareSurfaceGeometry()
                 s.m_vHole = QVector<char>(int(n), 0);
             s.m_vHole[int(v)] = 1;
         }
-        s.m_vEvaluated[int(v)] = 1;
+        if (makeEvaluated)
+            s.m_vEvaluated[int(v)] = 1;
         if (!blanked)
             addVertex(s.m_vPoint.at(int(v)));
         if (makeOutline)
@@ -193,8 +200,8 @@ void CSurface::prepareSurfaceGeometry()
         s.m_vOutlineIndex = QVector<unsigned>();
     buildIndexLists(s, imax, jmax, lists & ~lean);
     const int derived = Array_Normal | Array_IJ | Array_IsOutline | lists;
-    setArraysReleased(derived & lean, true);
-    setArraysReleased((derived & ~lean) | Array_Evaluated, false);
+    setArraysReleased((derived & lean) | (makeEvaluated ? 0 : Array_Evaluated), true);
+    setArraysReleased((derived & ~lean) | (makeEvaluated ? Array_Evaluated : 0), false);
 #ifndef QT_NO_DEBUG
     if (lean != 0) {
         // What is made at the first use is what the whole pass makes.
@@ -207,16 +214,17 @@ void CSurface::prepareSurfaceGeometry()
             whole.m_vNormal.fill(DVector3D(0.0, 0.0, 1.0));
         whole.m_vIJ.fill(DVector3D(), int(n));
         whole.m_vIsOutline.fill(0.0f, int(n));
+        whole.m_vEvaluated.fill(0, int(n));
         forEachNode(walk, [&](long long a, long long b, qint64 v) {
+            whole.m_vEvaluated[int(v)] = 1;
             whole.m_vIsOutline[int(v)] = a == 1 || a == imax || b == 1 || b == jmax ? 1.0f : 0.0f;
             whole.m_vIJ[int(v)] = DVector3D(double(a), double(b), 0.0);
         });
         buildIndexLists(whole, imax, jmax);
         SSurfaceArrays made;
         made.m_vPoint = s.m_vPoint;
-        made.m_vEvaluated = s.m_vEvaluated;
         restoreArrays(made, Array_All & ~(Array_Value | Array_Threshold));
-        Q_ASSERT(made.m_vEvaluated == s.m_vEvaluated);
+        Q_ASSERT(made.m_vEvaluated == whole.m_vEvaluated);
         Q_ASSERT(made.m_vNormal == whole.m_vNormal && made.m_vIJ == whole.m_vIJ &&
                  made.m_vIsOutline == whole.m_vIsOutline && made.m_vWireframeIndex == whole.m_vWireframeIndex &&
                  made.m_vShadedIndex == whole.m_vShadedIndex && made.m_vOutlineIndex == whole.m_vOutlineIndex);
@@ -537,13 +545,19 @@ void CSurface::restoreArrays(SSurfaceArrays& a, int arrays) const
 int CSurface::releaseArrays(SSurfaceArrays& a, int released)
 {
     const qint64 n = m_nLaidImax * m_nLaidJmax;
-    // The flags are read below: released ones come back for the call and go again at its end.
-    if (released & Array_Evaluated) {
-        restoreArrays(a, Array_Evaluated);
-        released &= ~Array_Evaluated;
-    }
+    // Released flags are what the pass laid out: they stay released, made for this call alone where it reads them.
+    const bool flagsReleased = (released & Array_Evaluated) != 0;
+    SSurfaceArrays laid;
+    const auto flags = [&]() -> const QVector<char>& {
+        if (!flagsReleased)
+            return a.m_vEvaluated;
+        if (laid.m_vEvaluated.size() != n)
+            restoreArrays(laid, Array_Evaluated);
+        return laid.m_vEvaluated;
+    };
     // Only arrays the last geometry pass laid out as a whole, and nothing of a surface drawn as nodes.
-    if (n <= 0 || a.m_vPoint.size() != n || a.m_vEvaluated.size() != n || getDrawNodes() || getNodeVisible())
+    if (n <= 0 || a.m_vPoint.size() != n || (!flagsReleased && a.m_vEvaluated.size() != n) || getDrawNodes() ||
+        getNodeVisible())
         return released;
     // The picking's runs: the outline alone, or every vertex with the grid lines and the cells shown.
     const bool outline = getDrawOutline();
@@ -566,7 +580,7 @@ int CSurface::releaseArrays(SSurfaceArrays& a, int released)
     {
         // What is made again is what is let go.
         SSurfaceArrays made;
-        made.m_vEvaluated = a.m_vEvaluated;
+        made.m_vEvaluated = flags();
         made.m_vPoint = a.m_vPoint;
         restoreArrays(made, go);
         Q_ASSERT(!(go & Array_Normal) || made.m_vNormal == a.m_vNormal);
@@ -589,51 +603,115 @@ int CSurface::releaseArrays(SSurfaceArrays& a, int released)
         a.m_vWireframeIndex = QVector<unsigned>();
     if (go & Array_OutlineIndex)
         a.m_vOutlineIndex = QVector<unsigned>();
-    if (!(released & Array_Value) && isTwoValued(a.m_vValue, a.m_vEvaluated, m_fReleasedValue[0], m_fReleasedValue[1])) {
+    if (!(released & Array_Value) && isTwoValued(a.m_vValue, flags(), m_fReleasedValue[0], m_fReleasedValue[1])) {
         m_nReleasedValues = a.m_vValue.size();
 #ifndef QT_NO_DEBUG
         QVector<float> made;
-        fillTwoValued(made, m_nReleasedValues, a.m_vEvaluated, m_fReleasedValue[0], m_fReleasedValue[1]);
+        fillTwoValued(made, m_nReleasedValues, flags(), m_fReleasedValue[0], m_fReleasedValue[1]);
         Q_ASSERT(std::memcmp(made.constData(), a.m_vValue.constData(), size_t(made.size()) * sizeof(float)) == 0);
 #endif
         a.m_vValue = QVector<float>();
         go |= Array_Value;
     }
     if (!(released & Array_Threshold) &&
-        isTwoValued(a.m_vThreshold, a.m_vEvaluated, m_ReleasedThreshold[0], m_ReleasedThreshold[1])) {
+        isTwoValued(a.m_vThreshold, flags(), m_ReleasedThreshold[0], m_ReleasedThreshold[1])) {
         m_nReleasedThresholds = a.m_vThreshold.size();
 #ifndef QT_NO_DEBUG
         QVector<DVector3D> made;
-        fillTwoValued(made, m_nReleasedThresholds, a.m_vEvaluated, m_ReleasedThreshold[0], m_ReleasedThreshold[1]);
+        fillTwoValued(made, m_nReleasedThresholds, flags(), m_ReleasedThreshold[0], m_ReleasedThreshold[1]);
         Q_ASSERT(std::memcmp(made.constData(), a.m_vThreshold.constData(), size_t(made.size()) * sizeof(DVector3D)) ==
                  0);
 #endif
         a.m_vThreshold = QVector<DVector3D>();
         go |= Array_Threshold;
     }
+    if (flagsReleased)
+        return released | go;
     // The flags are what the pass laid out (nothing else writes them).
-    bool laid = true;
-    for (int v = 0; v < a.m_vEvaluated.size() && laid; ++v)
-        laid = (a.m_vEvaluated.at(v) != 0) == isLaidEvaluated(v);
-    if (laid) {
+    bool asLaid = true;
+    for (int v = 0; v < a.m_vEvaluated.size() && asLaid; ++v)
+        asLaid = (a.m_vEvaluated.at(v) != 0) == isLaidEvaluated(v);
+    if (asLaid) {
         a.m_vEvaluated = QVector<char>();
         go |= Array_Evaluated;
     }
     return released | go;
 }
 
+template <class T>
+bool CSurface::keepUniform(int array, QVector<T>& held, int& entries, T (&released)[2], const SWalk& walk,
+                           const T& value)
+{
+    if (walk.n == 0 || walk.r != 1 || currentNeed() != SurfaceNeed_Surface || leanArrays() == 0 ||
+        walk.imax != m_nLaidImax || walk.jmax != m_nLaidJmax || m_bLaidBorder != getDrawOutline())
+        return false;
+    // The array made would hold the value at the evaluated nodes and, at the others, what it held there.
+    T other = value;
+    if (getDrawOutline()) {
+        if (releasedArrays() & array) {
+            if (entries != walk.n)
+                return false;
+            other = released[1];
+        } else if (held.isEmpty()) {
+            other = T();
+        } else {
+            return false;
+        }
+    }
+    held = QVector<T>();
+    entries = int(walk.n);
+    released[0] = value;
+    released[1] = other;
+    setArraysReleased(array, true);
+    return true;
+}
+
+template <class T>
+T CSurface::releasedEntry(int v, int entries, const T (&released)[2], const T& missing) const
+{
+    if (v < 0 || v >= entries)
+        return missing;
+    // As restoreArrays makes the array: by the evaluated flags when it has one entry per vertex.
+    const qint64 n = m_nLaidImax * m_nLaidJmax;
+    if (entries != n)
+        return released[0];
+    const QVector<char>& flags = heldSurfaceArrays().m_vEvaluated;
+    const bool evaluated = flags.size() == n ? flags.at(v) != 0 : isLaidEvaluated(v);
+    return evaluated ? released[0] : released[1];
+}
+
+float CSurface::heldValue(int v) const
+{
+    if (!(releasedArrays() & Array_Value))
+        return CSurfaceFrame::heldValue(v);
+    return releasedEntry(v, m_nReleasedValues, m_fReleasedValue, 0.0f);
+}
+
+DVector3D CSurface::heldThreshold(int v) const
+{
+    if (!(releasedArrays() & Array_Threshold))
+        return CSurfaceFrame::heldThreshold(v);
+    return releasedEntry(v, m_nReleasedThresholds, m_ReleasedThreshold, DVector3D(0, 0, 1));
+}
+
 void CSurface::prepareSurfaceSolution(long long repeat)
 {
-    SSurfaceArrays& s = stepArrays(Array_Value);
     m_dMinimumValue = DBL_MAX;
     m_dMaximumValue = -DBL_MAX;
     const SWalk walk = beginWalk(repeat);
+    CDisposer disposer;
+    IGrid* grid = walk.n > 0 ? fetchGrid(disposer) : nullptr;
+    IStructredSolution* solution = walk.n > 0 ? fetchBlockSolution(getScalarVariable(), disposer) : nullptr;
+    // Without a solution every node has the one value that stands for none.
+    const double none = solution || walk.n == 0 ? 0.0 : getScalar(1, 1, nullptr);
+    const bool uniform = m_nItemId != -1 && grid && !solution &&
+                         keepUniform(Array_Value, surfaceArraysWith(0).m_vValue, m_nReleasedValues, m_fReleasedValue,
+                                     walk, float(none));
+    SSurfaceArrays& s = uniform ? surfaceArraysWith(0) : stepArrays(Array_Value);
     if (walk.n == 0)
         return;
-    s.m_vValue.resize(int(walk.n * walk.r));
-    CDisposer disposer;
-    IGrid* grid = fetchGrid(disposer);
-    IStructredSolution* solution = fetchBlockSolution(getScalarVariable(), disposer);
+    if (!uniform)
+        s.m_vValue.resize(int(walk.n * walk.r));
     if (m_nItemId == -1 || !grid)
         return;
     IStructredSolution* hole = fetchSurfaceHoleSolution(disposer);
@@ -648,11 +726,10 @@ void CSurface::prepareSurfaceSolution(long long repeat)
         bool valid = false;
         return getPoint(a, b, valid, grid, tolerance);
     };
-    // Without a solution every node has the one value that stands for none.
-    const double none = solution ? 0.0 : getScalar(1, 1, nullptr);
     forEachNode(walk, [&](long long a, long long b, qint64 v) {
         const double x = solution ? getScalar(a, b, solution) : none;
-        fillRepeated(s.m_vValue, walk, v, float(x));
+        if (!uniform)
+            fillRepeated(s.m_vValue, walk, v, float(x));
         if ((hole && isHoleValue(getScalar(a, b, hole))) || !isRangeValue(x))
             return;
         if (x < m_dMinimumValue) {
@@ -672,24 +749,28 @@ void CSurface::prepareSurfaceSolution(long long repeat)
 
 void CSurface::prepareSurfaceThreshold(long long repeat)
 {
-    SSurfaceArrays& s = stepArrays(Array_Threshold);
     const SWalk walk = beginWalk(repeat);
+    const CThreshold threshold(getThresholdEnabled(), getThresholdVariable(), getThresholdRange());
+    const auto& constraints = threshold.getConstraintList();
+    const int used = walk.n > 0 && threshold.getEnabled() ? qMin(constraints.size(), g_nThresholdSlots) : 0;
+    CDisposer disposer;
+    IStructredSolution* solutions[3] = {nullptr, nullptr, nullptr};
+    const IVector3D first = walk.n > 0 ? getIJK(1, 1) : IVector3D();
+    const IVector3D last = walk.n > 0 ? getIJK(walk.imax, walk.jmax) : IVector3D();
+    for (int k = 0; k < used; ++k)
+        solutions[k] = fetchSolution(constraints.at(k).variableId, first, last, disposer);
+    if (IStructredSolution* hole = walk.n > 0 ? fetchSurfaceHoleSolution(disposer) : nullptr)
+        solutions[2] = hole;
+    // A slot without a solution holds the one value that stands for none at every node.
+    const double none = walk.n > 0 ? getScalar(1, 1, nullptr) : 0.0;
+    if (!solutions[0] && !solutions[1] && !solutions[2] &&
+        keepUniform(Array_Threshold, surfaceArraysWith(0).m_vThreshold, m_nReleasedThresholds, m_ReleasedThreshold,
+                    walk, DVector3D(none, none, none)))
+        return;
+    SSurfaceArrays& s = stepArrays(Array_Threshold);
     if (walk.n == 0)
         return;
     s.m_vThreshold.resize(int(walk.n * walk.r));
-    const CThreshold threshold(getThresholdEnabled(), getThresholdVariable(), getThresholdRange());
-    const auto& constraints = threshold.getConstraintList();
-    const int used = threshold.getEnabled() ? qMin(constraints.size(), g_nThresholdSlots) : 0;
-    CDisposer disposer;
-    IStructredSolution* solutions[3] = {nullptr, nullptr, nullptr};
-    const IVector3D first = getIJK(1, 1);
-    const IVector3D last = getIJK(walk.imax, walk.jmax);
-    for (int k = 0; k < used; ++k)
-        solutions[k] = fetchSolution(constraints.at(k).variableId, first, last, disposer);
-    if (IStructredSolution* hole = fetchSurfaceHoleSolution(disposer))
-        solutions[2] = hole;
-    // A slot without a solution holds the one value that stands for none at every node.
-    const double none = getScalar(1, 1, nullptr);
     const auto slot = [&](int k, long long a, long long b) {
         return solutions[k] ? getScalar(a, b, solutions[k]) : none;
     };

@@ -88,11 +88,22 @@ private:
     // the batch would let go of and its own part does not read (leanArrays).
     int releaseArrays(SSurfaceArrays& a, int released) override;
     void restoreArrays(SSurfaceArrays& a, int arrays) const override;
+    float heldValue(int v) const override;
+    DVector3D heldThreshold(int v) const override;
     // The arrays of a step of the need being prepared, with those it writes of the surface need made again.
     SSurfaceArrays& stepArrays(int arrays);
     // The derived arrays the geometry pass leaves to their first use (bits of SurfaceArray_e):
     // with display lists and no nodes, those neither the parts shown nor the picking read.
     int leanArrays() const;
+    // For a step that gives every node it evaluates one value: keeps the array (Array_Value or
+    // Array_Threshold, held, with its released entries and values) released from the start, as
+    // releaseArrays would let it go, instead of making it, and says whether it did: a surface drawn by
+    // display lists, with the counts and border the last geometry pass laid out. The nodes not
+    // evaluated keep what the array held there.
+    template <class T>
+    bool keepUniform(int array, QVector<T>& held, int& entries, T (&released)[2], const SWalk& walk, const T& value);
+    // Entry v of a released value or threshold array as restoreArrays makes it (missing past its entries).
+    template <class T> T releasedEntry(int v, int entries, const T (&released)[2], const T& missing) const;
     // Whether the last geometry pass evaluated vertex v (a vertex of the laid counts).
     bool isLaidEvaluated(qint64 v) const;
     // What the last geometry pass laid out: its counts (0 without vertices), whether it computed

@@ -672,11 +672,10 @@ CSurfaceFrame::BatchPart_e CSurfaceFrame::batchState(SBatchState& state, int max
 void CSurfaceFrame::appendBatch(BatchPart_e part, std::vector<float>& vertices, std::vector<unsigned>& indices,
                                 float* last) const
 {
-    const int read = Array_Value | Array_Threshold;
-    const SSurfaceArrays& a =
-        part == BatchPart_Outline     ? surfaceArraysWith(Array_OutlineIndex | read)
-        : part == BatchPart_Wireframe ? surfaceArraysWith(Array_WireframeIndex | Array_IsOutline | read)
-                                      : surfaceArraysWith(g_nShadedArrays);
+    // Lines read values and thresholds as held: released ones are not made again for the batch.
+    const SSurfaceArrays& a = part == BatchPart_Outline     ? surfaceArraysWith(Array_OutlineIndex)
+                              : part == BatchPart_Wireframe ? surfaceArraysWith(Array_WireframeIndex | Array_IsOutline)
+                                                            : surfaceArraysWith(g_nShadedArrays);
     if (part == BatchPart_Outline || part == BatchPart_Wireframe) {
         const bool grid = part == BatchPart_Wireframe;
         const size_t floats = grid ? BatchWireframeFloats : BatchOutlineFloats;
@@ -690,16 +689,16 @@ void CSurfaceFrame::appendBatch(BatchPart_e part, std::vector<float>& vertices, 
             return;
         // What the list emits for each vertex: missing values 0, missing thresholds pass and do not
         // blank, missing outline flags 0 (the outline's are 1).
-        auto value = [&a](int v) { return v < a.m_vValue.size() ? a.m_vValue.at(v) : 0.0f; };
-        auto threshold = [&a](int v) {
-            return v < a.m_vThreshold.size() ? a.m_vThreshold.at(v) : DVector3D(0, 0, 1);
-        };
+        auto value = [this](int v) { return heldValue(v); };
+        auto threshold = [this](int v) { return heldThreshold(v); };
         auto flag = [&a, grid](int v) {
             return !grid ? 1.0f : v < a.m_vIsOutline.size() ? a.m_vIsOutline.at(v) : 0.0f;
         };
         // Each vertex of the path once, in the order the path first reaches it (a grid line path
         // passes most vertices twice, an outline comes back to its first).
-        std::vector<unsigned> slot(size_t(a.m_vPoint.size()), ~0u);
+        // One table for every call: a small surface allocates none.
+        static thread_local std::vector<unsigned> slot;
+        slot.assign(size_t(a.m_vPoint.size()), ~0u);
         unsigned made = 0;
         auto slotOf = [&](int v) {
             unsigned& at = slot[size_t(v)];

@@ -531,6 +531,18 @@ void CSurfaceFrame::releaseDerivedArrays()
     m_bReleaseDone = true;
 }
 
+float CSurfaceFrame::heldValue(int v) const
+{
+    const SSurfaceArrays& a = surfaceArraysWith(Array_Value);
+    return v >= 0 && v < a.m_vValue.size() ? a.m_vValue.at(v) : 0.0f;
+}
+
+DVector3D CSurfaceFrame::heldThreshold(int v) const
+{
+    const SSurfaceArrays& a = surfaceArraysWith(Array_Threshold);
+    return v >= 0 && v < a.m_vThreshold.size() ? a.m_vThreshold.at(v) : DVector3D(0, 0, 1);
+}
+
 void CSurfaceFrame::remakeArrays(int arrays) const
 {
     const int missing = m_nReleasedArrays & arrays;

@@ -299,6 +299,13 @@ protected:
         Q_UNUSED(a);
         Q_UNUSED(arrays);
     }
+    // The value and threshold of vertex v of the surface need as its arrays give them (none: 0, and
+    // a threshold that passes and does not blank), read from the smaller form a kind keeps of them
+    // while they are released.
+    virtual float heldValue(int v) const;
+    virtual DVector3D heldThreshold(int v) const;
+    // The surface arrays released now (bits of SurfaceArray_e).
+    int releasedArrays() const { return m_nReleasedArrays; }
     // The surface need's arrays as they are held, without making released ones again: points,
     // holes and what the picking uses stay.
     const SSurfaceArrays& heldSurfaceArrays() const { return m_SurfaceArrays; }

@@ -783,6 +783,74 @@ TEST_F(SurfaceBatchTest, BatchedSurfacesLetTheirArraysGoAndMakeThemAgainExactly)
     }
 }
 
+// Surfaces whose first frame draws them, in a batch or by themselves over the scene, paint what
+// they paint drawn by themselves, and pick and hold what surfaces that made every array (their
+// twins, with their nodes shown) hold: as outlines, grid lines or faces, thresholded, and after
+// a change of display type.
+TEST_F(SurfaceBatchTest, SurfacesComingInHoldWhatSurfacesThatMadeEveryArrayHold)
+{
+    const struct
+    {
+        const char* name;
+        DisplayType_e type;
+        bool selected;
+        bool thresholded;
+        DisplayType_e then;
+    } cases[] = {
+        {"outlines", DisplayType_Outline, false, false, DisplayType_Outline},
+        {"outlines selected from the start", DisplayType_Outline, true, false, DisplayType_Outline},
+        {"grid lines selected from the start", DisplayType_Wireframe, true, false, DisplayType_Wireframe},
+        {"faces", DisplayType_Shaded, false, false, DisplayType_Shaded},
+        {"faces selected from the start", DisplayType_Shaded, true, false, DisplayType_Shaded},
+        {"thresholded outlines", DisplayType_Outline, false, true, DisplayType_Outline},
+        {"outlines shaded after their first frame", DisplayType_Outline, false, false, DisplayType_Shaded},
+        {"grid lines outlined after their first frame", DisplayType_Wireframe, true, false, DisplayType_Outline},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        SPlacedZones zones(DVector3D(0, 0, 0));
+        ASSERT_TRUE(zones.value);
+        CTestSelectable mark(931, 1, zones.block.simulationId(), zones.block.itemId());
+        for (auto& face : zones.faces)
+            face->setSelectable(&mark);
+        for (auto& twin : zones.twins)
+            twin->setNodeVisible(true);
+        zones.setDisplayType(c.type);
+        if (c.thresholded)
+            for (auto* set : {&zones.faces, &zones.twins})
+                for (auto& face : *set) {
+                    face->setThresholdVariable(zones.value->getVariableId());
+                    face->setThresholdRange(QPointF(0.0, 0.5));
+                    face->setThresholdEnabled(true);
+                }
+        mark.setIsSelected(c.selected);
+        if (!showOnBlack(240, 120, DVector3D(-2, -2, -1), DVector3D(23, 11, 5)))
+            GTEST_SKIP() << "no OpenGL context";
+        // The twins go through the same preparations (nodes a pass does not evaluate keep what they held).
+        const auto prepareTwins = [&zones] {
+            for (auto& twin : zones.twins)
+                twin->prepareArrays();
+        };
+        const QImage first = frame(true);
+        prepareTwins();
+        EXPECT_NE(first, QImage(first.size(), first.format()));
+        EXPECT_EQ(first, frame(false));
+        if (c.then != c.type) {
+            zones.setDisplayType(c.then);
+            const QImage changed = frame(true);
+            prepareTwins();
+            EXPECT_NE(changed, first);
+            EXPECT_EQ(changed, frame(false));
+        }
+        for (size_t f = 0; f < zones.faces.size(); ++f) {
+            CSurfaceDrawable& face = *zones.faces[f];
+            CSurfaceDrawable& twin = *zones.twins[f];
+            EXPECT_EQ(pickedItems(face), pickedItems(twin)) << "face " << f;
+            expectSameArrays(face.getSurfaceArrays(SurfaceNeed_Surface), twin.getSurfaceArrays(SurfaceNeed_Surface));
+        }
+    }
+}
+
 // Lines that take one colour at every fragment (no colormap, threshold or lighting) paint what
 // each surface drawn by itself paints, in the outline colour of the preferences or their own,
 // opaque or not, edges or grid lines.
