@@ -209,16 +209,18 @@ class CActionTimer
 {
 public:
     // stopAfter names the environment variable that ends the program right after the action it
-    // holds, everything still held, so that a heap profiler's "leaked" bytes are what each call
-    // site holds at that point.
+    // holds (after its last time, when a row is timed a few times in a row), everything still
+    // held, so that a heap profiler's "leaked" bytes are what each call site holds at that point.
     CActionTimer(benchmark::State& state, int size, CFilePrompt& prompt, std::function<qint64()> viewId,
                  const char* stopAfter)
         : m_State(state), m_nSize(size), m_Prompt(prompt), m_ViewId(std::move(viewId)), m_StopAfter(stopAfter)
     {
     }
+    ~CActionTimer() { stopUnless({}); }
     // Times one action; a check that fails afterwards names the action.
     void timed(const QString& action, const std::function<bool()>& act, const std::function<bool()>& check = {})
     {
+        stopUnless(action);
         if (!failure.isEmpty())
             return;
         waitForPicking(m_ViewId());
@@ -248,19 +250,14 @@ public:
         peakTable().record(action, m_nSize, statusMegabytes("VmHWM"));
         residentTable().record(action, m_nSize, statusMegabytes("VmRSS"));
         heapTable().record(action, m_nSize, heapMegabytes());
-        if (qgetenv(m_StopAfter) == action.toUtf8()) {
-            // The times so far are printed; nothing held is freed.
-            wallTable().print();
-            cpuTable().print();
-            for (const QString& folder : foldersRemovedOnStop())
-                QDir(folder).removeRecursively();
-            _exit(0);
-        }
+        if (qgetenv(m_StopAfter) == action.toUtf8())
+            m_Stopping = action;
     }
     // A step between the timed ones; the window answers it (its repaint included) before the
     // next click, as it does for a user.
     void untimed(const QString& what, bool done)
     {
+        stopUnless({});
         settle();
         if (failure.isEmpty() && !done)
             failure = what + " failed";
@@ -269,11 +266,25 @@ public:
     QString failure;
 
 private:
+    // Ends the program after the action it stops after, unless the next one times it again.
+    void stopUnless(const QString& next)
+    {
+        if (m_Stopping.isEmpty() || next == m_Stopping)
+            return;
+        // The times so far are printed; nothing held is freed.
+        wallTable().print();
+        cpuTable().print();
+        for (const QString& folder : foldersRemovedOnStop())
+            QDir(folder).removeRecursively();
+        _exit(0);
+    }
+
     benchmark::State& m_State;
     int m_nSize;
     CFilePrompt& m_Prompt;
     std::function<qint64()> m_ViewId;
     const char* m_StopAfter;
+    QString m_Stopping;
 };
 
 // A shown main window of 1600 x 1000 with the module installModule installs, the prompt of the

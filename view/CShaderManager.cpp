@@ -15,6 +15,9 @@ void CShaderManager::initShaders()
     new CVectorShaderProgram();
     new CSurfaceShaderProgram(Shader_SurfaceLines, QStringLiteral(":/shaders/surfaceVertexShader.glsl"), QString(),
                               QStringLiteral(":/shaders/surfaceFragmentShader.glsl"), nullptr, "PLAIN_LINES");
+    new CSurfaceShaderProgram(Shader_SurfaceFlaggedLines, QStringLiteral(":/shaders/surfaceVertexShader.glsl"),
+                              QString(), QStringLiteral(":/shaders/surfaceFragmentShader.glsl"), nullptr,
+                              "FLAGGED_LINES");
 }
 
 void CShaderManager::addShader(Shader_e kind, CShaderProgram* program)
@@ -45,7 +48,7 @@ bool CShaderManager::linkShaders()
 void CShaderManager::initGlobalData()
 {
     const CPreferences* preferences = Preferences();
-    for (Shader_e kind : {Shader_Surface, Shader_Vector, Shader_SurfaceLines}) {
+    for (Shader_e kind : {Shader_Surface, Shader_Vector, Shader_SurfaceLines, Shader_SurfaceFlaggedLines}) {
         CSurfaceShaderProgram* program = getSurfaceProgram(kind);
         if (!program || !program->isLinked() || !program->bind())
             continue;

@@ -838,16 +838,17 @@ void CSurfaceFrame::drawBatch(CSurfaceShaderProgram* program, BatchPart_e part, 
         const int (*attributes)[3] = nullptr;
         const int arrays = batchAttributes(part, attributes);
         sendBatchAttributes(gl, attributes, arrays, layout);
-        // Lines of one colour at every fragment go through a program of the position alone: the
-        // same pixels and colour, without the values no fragment of them reads.
+        // Lines of one colour at every fragment go through a program of the position alone, and
+        // lines whose colour is their outline flag's alone through one of the position and the
+        // flag: the same pixels and colours, without the values no fragment of them reads.
         // A grid's outline flag is its lines' one value, or none (-1) when it varies.
         float isOutline = 1.0f;
         if (grid)
             isOutline = layout.offset[3] < 0 ? layout.constant[3][0] : -1.0f;
+        const bool oneFlag = isOutline == 0.0f || isOutline == 1.0f;
         CSurfaceShaderProgram* plain =
-            (isOutline == 0.0f || isOutline == 1.0f) && program->getShaderType() == Shader_Surface &&
-                    program->drawsPlainLines()
-                ? ShaderManager()->getSurfaceProgram(Shader_SurfaceLines)
+            program->getShaderType() == Shader_Surface && program->drawsPlainLines()
+                ? ShaderManager()->getSurfaceProgram(oneFlag ? Shader_SurfaceLines : Shader_SurfaceFlaggedLines)
                 : nullptr;
         if (plain && plain->isLinked() && plain->bind())
             plain->sendLineState(*program, isOutline);

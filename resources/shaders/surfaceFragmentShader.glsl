@@ -16,7 +16,10 @@ uniform float u_isPreview;
 uniform vec3 u_colorMap;
 uniform mat3 u_thresholdMatrix;
 uniform sampler1D u_colormapTexture;
-#ifdef PLAIN_LINES
+#ifdef FLAGGED_LINES
+#define PLAIN_LINES
+varying float v_isOutline;
+#elif defined(PLAIN_LINES)
 uniform float u_isOutline;
 #else
 varying float v_isOutline;
@@ -27,10 +30,13 @@ varying vec4 v_normal;
 #endif
 
 // Built with PLAIN_LINES, the program of unlit lines without a colormap or thresholds, of one
-// outline flag: the colour this program gives their fragments, from the uniforms alone.
+// outline flag: the colour this program gives their fragments, from the uniforms alone; with
+// FLAGGED_LINES, from the uniforms and the outline flag of each fragment, as this program reads it.
 void main()
 {
-#ifdef PLAIN_LINES
+#ifdef FLAGGED_LINES
+    bool outline = v_isOutline > 0.5;
+#elif defined(PLAIN_LINES)
     bool outline = u_isOutline > 0.5;
 #else
     for (int k = 0; k < 3; ++k)

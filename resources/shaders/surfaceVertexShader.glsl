@@ -1,5 +1,12 @@
 #version 120
 
+// Lines whose outline flag varies are plain lines but for the flag, which their fragments read.
+#ifdef FLAGGED_LINES
+#define PLAIN_LINES
+attribute float a_isOutline;
+varying float v_isOutline;
+#endif
+
 attribute vec3 a_position;
 #ifndef PLAIN_LINES
 attribute vec3 a_normal;
@@ -28,6 +35,9 @@ void main()
 {
     // A matrix times a vector at each step: a vertex pays for no product of matrices.
     gl_Position = u_projectionMatrix * (u_viewMatrix * (u_modelMatrix * vec4(a_position, 1.0)));
+#ifdef FLAGGED_LINES
+    v_isOutline = a_isOutline;
+#endif
 #ifndef PLAIN_LINES
     v_isOutline = a_isOutline;
     v_value = a_value;

@@ -39,13 +39,16 @@ TEST_F(ShaderProgramTest, EveryProgramLinksUnderItsKindAndASecondOfAKindIsIgnore
     CShaderProgram* surface = ShaderManager()->getShaderProgram(Shader_Surface);
     CShaderProgram* vector = ShaderManager()->getShaderProgram(Shader_Vector);
     CSurfaceShaderProgram* lines = ShaderManager()->getSurfaceProgram(Shader_SurfaceLines);
+    CSurfaceShaderProgram* flagged = ShaderManager()->getSurfaceProgram(Shader_SurfaceFlaggedLines);
     ASSERT_NE(surface, nullptr);
     ASSERT_NE(dynamic_cast<CVectorShaderProgram*>(vector), nullptr);
     ASSERT_NE(lines, nullptr);
+    ASSERT_NE(flagged, nullptr);
     EXPECT_TRUE(surface->isLinked());
     EXPECT_TRUE(vector->isLinked());
     EXPECT_TRUE(lines->isLinked());
-    EXPECT_EQ(ShaderManager()->getShaderProgram(Shader_e(4)), nullptr);
+    EXPECT_TRUE(flagged->isLinked());
+    EXPECT_EQ(ShaderManager()->getShaderProgram(Shader_e(5)), nullptr);
 
     {
         CSurfaceShaderProgram second;
@@ -69,6 +72,10 @@ TEST_F(ShaderProgramTest, EveryProgramLinksUnderItsKindAndASecondOfAKindIsIgnore
     EXPECT_NE(vectorProgram->getUniformLocation(CSurfaceShaderProgram::Uniform_VecSkip), -1);
     EXPECT_EQ(surfaceProgram->getUniformLocation(CSurfaceShaderProgram::Uniform_IsOutline), -1);
     EXPECT_NE(lines->getUniformLocation(CSurfaceShaderProgram::Uniform_IsOutline), -1);
+    // The flagged lines read the flag of each vertex, the colours of the uniforms.
+    EXPECT_EQ(flagged->getUniformLocation(CSurfaceShaderProgram::Uniform_IsOutline), -1);
+    EXPECT_NE(flagged->getUniformLocation(CSurfaceShaderProgram::Uniform_OutlineColor), -1);
+    EXPECT_EQ(flagged->getUniformLocation(CSurfaceShaderProgram::Uniform_ColorMap), -1);
 }
 
 TEST_F(ShaderProgramTest, AnUnchangedValueIsSentOnceAndASentinelFirstValueNotAtAll)

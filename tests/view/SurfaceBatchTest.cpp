@@ -862,14 +862,18 @@ TEST_F(SurfaceBatchTest, LinesOfOneColourDrawnTogetherPaintWhatEachDrawnByItself
         DisplayType_e type;
         bool outlineColour;
         double alpha;
-        // Whether every line shows in the one colour expected (not blended, no outline flag that varies).
+        // Whether every line shows in the one colour expected (not blended, no outline flag that
+        // varies), or the lines in both colours: strips two cells wide, the outline colour on
+        // their outlines, their own inside and changing halfway along a line from one to the other.
         bool oneColour;
+        bool twoColours;
     } cases[] = {
-        {"edges in the outline colour", DisplayType_Outline, true, 1.0, true},
-        {"edges in their own colour", DisplayType_Outline, false, 1.0, true},
-        {"translucent edges", DisplayType_Outline, false, 0.5, false},
-        {"grid lines in their own colour", DisplayType_Wireframe, false, 1.0, true},
-        {"grid lines in the outline colour", DisplayType_Wireframe, true, 1.0, false},
+        {"edges in the outline colour", DisplayType_Outline, true, 1.0, true, false},
+        {"edges in their own colour", DisplayType_Outline, false, 1.0, true, false},
+        {"translucent edges", DisplayType_Outline, false, 0.5, false, false},
+        {"grid lines in their own colour", DisplayType_Wireframe, false, 1.0, true, false},
+        {"grid lines in the outline colour", DisplayType_Wireframe, true, 1.0, false, false},
+        {"grid lines in both colours", DisplayType_Wireframe, true, 1.0, false, true},
     };
     SStrips strips;
     if (!showOnBlack(260, 140, DVector3D(-2, -2, -1), DVector3D(50, 26, 1)))
@@ -880,6 +884,8 @@ TEST_F(SurfaceBatchTest, LinesOfOneColourDrawnTogetherPaintWhatEachDrawnByItself
         Preferences()->m_bUseOutlineColor = test.outlineColour;
         m_pView->makeCurrent();
         ShaderManager()->initGlobalData();
+        for (int s = 0; test.twoColours && s < 12; ++s)
+            strips.outlined[size_t(s)]->setIJKRange(IVector3D(s + 1, 4, 1), IVector3D(qMin(s + 3, 13), 7, 1));
         for (const auto& outlined : strips.outlined) {
             outlined->setDisplayType(test.type);
             outlined->setWireframeColor(QColor(255, 255, 0));
@@ -891,6 +897,10 @@ TEST_F(SurfaceBatchTest, LinesOfOneColourDrawnTogetherPaintWhatEachDrawnByItself
         const QRgb colour = test.outlineColour ? Preferences()->m_OutlineColor.rgb() : qRgb(255, 255, 0);
         if (test.oneColour)
             EXPECT_GT(pixelsIn(together, colour, together.rect()), 200);
+        if (test.twoColours) {
+            EXPECT_GT(pixelsIn(together, Preferences()->m_OutlineColor.rgb(), together.rect()), 200);
+            EXPECT_GT(pixelsIn(together, qRgb(255, 255, 0), together.rect()), 50);
+        }
     }
     Preferences()->m_bUseOutlineColor = outlineColour;
     m_pView->makeCurrent();
