@@ -13,30 +13,42 @@ bool writeFile(const QString& path)
     QFile file(path);
     return file.open(QIODevice::WriteOnly) && file.write("x") == 1;
 }
+
+// Each test's files live in a folder of its own, removed after it.
+class FileChecksInFolder : public ::testing::Test
+{
+protected:
+    void SetUp() override { ASSERT_TRUE(folder.isValid()); }
+    // A path in the folder, with a file written there when asked.
+    QString path(const char* name, bool written = false)
+    {
+        const QString named = folder.filePath(name);
+        if (written)
+            EXPECT_TRUE(writeFile(named));
+        return named;
+    }
+
+    QTemporaryDir folder;
+};
 } // namespace
 
-TEST(FileChecks, AnswerFromTheDiskOutsideAScope)
+TEST_F(FileChecksInFolder, AnswerFromTheDiskOutsideAScope)
 {
-    QTemporaryDir folder;
-    ASSERT_TRUE(folder.isValid());
-    const QString path = folder.filePath("grid.xyz");
-    EXPECT_FALSE(FileChecks::isFile(path));
-    ASSERT_TRUE(writeFile(path));
-    EXPECT_TRUE(FileChecks::isFile(path));
-    ASSERT_TRUE(QFile::remove(path));
-    EXPECT_FALSE(FileChecks::isFile(path));
+    const QString grid = path("grid.xyz");
+    EXPECT_FALSE(FileChecks::isFile(grid));
+    ASSERT_TRUE(writeFile(grid));
+    EXPECT_TRUE(FileChecks::isFile(grid));
+    ASSERT_TRUE(QFile::remove(grid));
+    EXPECT_FALSE(FileChecks::isFile(grid));
     // No name and a folder name no file.
     EXPECT_FALSE(FileChecks::isFile(QString()));
     EXPECT_FALSE(FileChecks::isFile(folder.path()));
 }
 
-TEST(FileChecks, AScopeKeepsTheFirstAnswerOfEachNameUntilItsOutermostEnds)
+TEST_F(FileChecksInFolder, AScopeKeepsTheFirstAnswerOfEachNameUntilItsOutermostEnds)
 {
-    QTemporaryDir folder;
-    ASSERT_TRUE(folder.isValid());
-    const QString kept = folder.filePath("kept.xyz");
-    const QString late = folder.filePath("late.xyz");
-    ASSERT_TRUE(writeFile(kept));
+    const QString kept = path("kept.xyz", true);
+    const QString late = path("late.xyz");
     {
         const FileChecks::CScope outer;
         EXPECT_TRUE(FileChecks::isFile(kept));
@@ -59,14 +71,10 @@ TEST(FileChecks, AScopeKeepsTheFirstAnswerOfEachNameUntilItsOutermostEnds)
     EXPECT_TRUE(FileChecks::isFile(late));
 }
 
-TEST(FileChecks, AScopeKeepsTheLastFileItOpenedOpenForTheNextReaderOfItsPathAndMode)
+TEST_F(FileChecksInFolder, AScopeKeepsTheLastFileItOpenedOpenForTheNextReaderOfItsPathAndMode)
 {
-    QTemporaryDir folder;
-    ASSERT_TRUE(folder.isValid());
-    const QString first = folder.filePath("first.x");
-    const QString second = folder.filePath("second.x");
-    ASSERT_TRUE(writeFile(first));
-    ASSERT_TRUE(writeFile(second));
+    const QString first = path("first.x", true);
+    const QString second = path("second.x", true);
     const QIODevice::OpenMode mode = QIODevice::ReadOnly | QIODevice::Unbuffered;
     QFile own;
     // Outside a scope each reader opens its own.
