@@ -651,11 +651,29 @@ bool CGLNode::addItems(std::shared_ptr<const CGLItemSource> source, const std::a
     m_pNumbered = new SNumberedItems();
     m_bOwnsNumbered = true;
     m_pNumbered->source = source;
+    const quint32 count = source->count();
+    if (m_nLeafItems > 0 && count <= quint64(m_nLeafItems)) {
+        // So few items stay in this node, in their order (most surfaces' trees): no grouping.
+        if (stop && stop->load())
+            return false;
+        m_ItemNumbers.resize(count);
+        double itemMin[3] = {DBL_MAX, DBL_MAX, DBL_MAX};
+        double itemMax[3] = {-DBL_MAX, -DBL_MAX, -DBL_MAX};
+        for (quint32 n = 0; n < count; ++n) {
+            const SNumbered item(*source, n);
+            m_bAllFlagged = m_bAllFlagged && item.flag;
+            m_nKindMask |= qint64(item.kind);
+            widenBox(itemMin, itemMax, item.p, item.corners);
+            m_ItemNumbers[n] = n;
+        }
+        const double* box[2] = {itemMin, itemMax};
+        widenBox(m_ItemMin, m_ItemMax, box, 2);
+        return !(stop && stop->load());
+    }
 
     // Each part finds the node every item of it reaches and groups its items by node, in order.
     constexpr quint32 partSize = 1u << 16;
     constexpr quint32 stopCheck = 1u << 12;
-    const quint32 count = source->count();
     const qint64 parts = (qint64(count) + partSize - 1) / partSize;
     std::vector<std::vector<SGroup>> groups(static_cast<size_t>(parts));
     runParts(parts, [&](qint64 part) {

@@ -678,8 +678,17 @@ TEST(CGLNode, NumberedItemsStopWhereTheyStopInsertedOneByOneWhateverTheNodesKeep
     auto few = std::make_shared<CTestItemSource>(300);
     few->addRun(CGLItemSource::Run_Triangles, randomVertices(3 * 40, 300, 9));
     ASSERT_EQ(few->count(), 40u);
+    // As many items as a node keeps, and one more (points and segments, some flagged).
+    std::vector<std::shared_ptr<CTestItemSource>> sources{few, testSource()};
+    for (int more : {0, 1}) {
+        auto full = std::make_shared<CTestItemSource>(300);
+        full->addRun(CGLItemSource::Run_Points, randomVertices(int(CGLNode::LeafItems) / 2, 300, 12));
+        full->addRun(CGLItemSource::Run_Lines, randomVertices(int(CGLNode::LeafItems) + 2 * more, 300, 13));
+        ASSERT_EQ(full->count(), quint32(CGLNode::LeafItems + more));
+        sources.push_back(full);
+    }
     for (qint64 keep : {CGLNode::LeafItems, qint64(5), qint64(1), qint64(0)}) {
-        for (const std::shared_ptr<CTestItemSource>& source : {few, testSource()}) {
+        for (const std::shared_ptr<CTestItemSource>& source : sources) {
             CGLItemStore store;
             CGLNode objects{0}, numbered{0};
             objects.m_nLeafItems = keep;
