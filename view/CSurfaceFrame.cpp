@@ -382,9 +382,19 @@ private:
         // The surfaces routed stood still: the working lists of their making (a cut's or an
         // iso-surface's cells, the drawables' passes, the items' pieces) are freed across the
         // arenas, where the allocator would keep them for the rest of the run. The frames take
-        // their memory again at their next draw.
-        if (routed)
-            CMemoryManager::returnWorkingMemory();
+        // their memory again at their next draw. One return waits at a time, on the application's
+        // thread where there is one: the many small builds of a burst of delays, each drained as
+        // soon as it comes, return their lists once, not once each.
+        if (routed && !m_bReturnWaiting.exchange(true)) {
+            const auto giveBack = [this] {
+                m_bReturnWaiting = false;
+                CMemoryManager::returnWorkingMemory();
+            };
+            if (QCoreApplication* application = QCoreApplication::instance())
+                QMetaObject::invokeMethod(application, giveBack, Qt::QueuedConnection);
+            else
+                giveBack();
+        }
     }
     // Marks a build gone and drops the gone ones at the front.
     void forget(SBuild& build)
@@ -405,6 +415,7 @@ private:
     quint64 m_nFirst = 1;
     quint64 m_nNext = 1;
     bool m_bRunning = false;
+    std::atomic<bool> m_bReturnWaiting{false};
 };
 
 CSurfaceFrame::~CSurfaceFrame()
