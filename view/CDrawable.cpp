@@ -22,6 +22,7 @@
 #include "view/CGLLine.h"
 #include "view/CGLPoint.h"
 #include "view/CGLTriangle.h"
+#include "view/CGridFetchScope.h"
 #include "view/CShaderManager.h"
 #include "view/CSharedContextScope.h"
 #include "view/CSurfaceRawModel.h"
@@ -943,9 +944,7 @@ void CDrawable::sendColormap(CSurfaceShaderProgram* program) const
 
 double CDrawable::cellPointTolerance() const
 {
-    const ISimulation* simulation = SimulationManager()->getSimulation(m_nSimulationId);
-    const CItem* item = simulation ? simulation->getItem(m_nItemId, -1) : nullptr;
-    return item ? item->getCellPointTolerance() : 0.0;
+    return CGridFetchScope::cellPointTolerance(m_nSimulationId, m_nItemId);
 }
 
 IGrid* CDrawable::fetchGrid(CDisposer& disposer) const

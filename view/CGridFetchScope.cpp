@@ -3,6 +3,9 @@
 #include "data/grid/IGrid.h"
 #include "data/io/registry/CGridManager.h"
 #include "framework/CDisposer.h"
+#include "framework/CItem.h"
+#include "framework/CSimulationManager.h"
+#include "framework/ISimulation.h"
 
 #include <cstring>
 #include <unordered_map>
@@ -45,12 +48,25 @@ struct CGridFetchScope::SShared
     CDisposer disposer;
     std::unordered_map<SKey, IGrid*, SKeyHash> grids;
     std::unordered_map<SKey, CTransform, SKeyHash> transforms;
+    std::unordered_map<SKey, double, SKeyHash> tolerances;
     // The entries found last (the maps' nodes stay in place).
     SKey lastGridKey{};
     const std::pair<const SKey, IGrid*>* lastGrid = nullptr;
     SKey lastTransformKey{};
     const std::pair<const SKey, CTransform>* lastTransform = nullptr;
+    SKey lastToleranceKey{};
+    const std::pair<const SKey, double>* lastTolerance = nullptr;
 };
+
+namespace
+{
+double readCellPointTolerance(qint64 simulationId, qint64 itemId)
+{
+    const ISimulation* simulation = SimulationManager()->getSimulation(simulationId);
+    const CItem* item = simulation ? simulation->getItem(itemId, -1) : nullptr;
+    return item ? item->getCellPointTolerance() : 0.0;
+}
+} // namespace
 
 thread_local CGridFetchScope::SShared* CGridFetchScope::s_pCurrent = nullptr;
 
@@ -106,5 +122,21 @@ CTransform CGridFetchScope::fetchTransform(qint64 simulationId, qint64 itemId, d
         found = shared->transforms.emplace(key, GridManager()->getTransform(simulationId, itemId, timeCode)).first;
     shared->lastTransformKey = key;
     shared->lastTransform = &*found;
+    return found->second;
+}
+
+double CGridFetchScope::cellPointTolerance(qint64 simulationId, qint64 itemId)
+{
+    SShared* shared = s_pCurrent;
+    if (!shared)
+        return readCellPointTolerance(simulationId, itemId);
+    const SKey key = keyOf(simulationId, itemId, 0.0);
+    if (shared->lastTolerance && shared->lastToleranceKey == key)
+        return shared->lastTolerance->second;
+    auto found = shared->tolerances.find(key);
+    if (found == shared->tolerances.end())
+        found = shared->tolerances.emplace(key, readCellPointTolerance(simulationId, itemId)).first;
+    shared->lastToleranceKey = key;
+    shared->lastTolerance = &*found;
     return found->second;
 }

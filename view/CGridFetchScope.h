@@ -10,7 +10,7 @@ class CDisposer;
 class IGrid;
 
 // While one lives on a thread, the drawables' preparations on that thread fetch the grid and
-// the placement of an item at a time code once and share them (the many surfaces of one zone
+// the placement of an item at a time code, and its cell point tolerance, once and share them (the many surfaces of one zone
 // read one grid); they go when the outermost scope goes. Without a scope every fetch is its own.
 class CGridFetchScope
 {
@@ -25,6 +25,8 @@ public:
     static IGrid* fetchGrid(qint64 simulationId, qint64 itemId, double timeCode, CDisposer& disposer);
     // The item's placement at the time code, as the grid manager gives it.
     static CTransform fetchTransform(qint64 simulationId, qint64 itemId, double timeCode);
+    // The item's cell point tolerance (0 without the item).
+    static double cellPointTolerance(qint64 simulationId, qint64 itemId);
 
 private:
     struct SShared;

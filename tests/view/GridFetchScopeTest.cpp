@@ -7,6 +7,9 @@
 
 #include "data/io/registry/CGridManager.h"
 #include "framework/CDisposer.h"
+#include "framework/CItem.h"
+#include "framework/CSimulationManager.h"
+#include "framework/ISimulation.h"
 #include "framework/CPreferences.h"
 #include "view/CGridFetchScope.h"
 #include "view/CSurfaceDrawable.h"
@@ -68,6 +71,25 @@ TEST_F(GridFetchScopeTest, AnItemsFetchesShareOneGridAndPlacementWhileAScopeLive
     // Once the scope is gone, fetches are their own again.
     CGridFetchScope::fetchGrid(simulation, item, time, shared);
     EXPECT_EQ(shared.size(), 1);
+}
+
+TEST_F(GridFetchScopeTest, AScopeReadsAnItemsCellPointToleranceOnceAndTheNextReadsItAgain)
+{
+    CSurfaceBlockFixture block(IVector3D(3, 4, 2), curved);
+    const qint64 simulation = block.simulationId();
+    const qint64 item = block.itemId();
+    CItem* owner = SimulationManager()->getSimulation(simulation)->getItem(item, -1);
+    ASSERT_NE(owner, nullptr);
+    for (double tolerance : {0.0, 0.25, 1e-3}) {
+        SCOPED_TRACE(tolerance);
+        owner->setCellPointTolerance(tolerance);
+        EXPECT_EQ(CGridFetchScope::cellPointTolerance(simulation, item), tolerance);
+        const CGridFetchScope scope;
+        EXPECT_EQ(CGridFetchScope::cellPointTolerance(simulation, item), tolerance);
+        EXPECT_EQ(CGridFetchScope::cellPointTolerance(simulation, -1), 0.0);
+        EXPECT_EQ(CGridFetchScope::cellPointTolerance(simulation + 1000, item), 0.0);
+        EXPECT_EQ(CGridFetchScope::cellPointTolerance(simulation, item), tolerance);
+    }
 }
 
 TEST_F(GridFetchScopeTest, SurfacesPreparedInAScopeHoldTheArraysOfSurfacesPreparedAlone)
