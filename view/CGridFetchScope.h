@@ -10,8 +10,9 @@ class CDisposer;
 class IGrid;
 
 // While one lives on a thread, the drawables' preparations on that thread fetch the grid and
-// the placement of an item at a time code, and its cell point tolerance, once and share them (the many surfaces of one zone
-// read one grid); they go when the outermost scope goes. Without a scope every fetch is its own.
+// the placement of an item at a time code, and its cell point tolerance, once and share them
+// (the many surfaces of one zone read one grid); they go when the outermost scope goes.
+// Without a scope every fetch is its own.
 class CGridFetchScope
 {
 public:
