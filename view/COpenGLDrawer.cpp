@@ -623,21 +623,37 @@ void COpenGLDrawer::paintView(QPaintDevice* device, const QSize& size)
         m_bDrawingKept = sameScene && m_pKept->key.selection == key.selection;
         m_bDrawingSelection = sameScene && !m_bDrawingKept && readSelection(key);
         // Preparation issues no GL call and nothing a pass draws changes what it prepares: once for both
-        // passes. A frame drawn again has nothing to prepare: the one it repeats prepared nothing, and
+        // passes. A frame drawn again has nothing to prepare: the one it repeats left nothing, and
         // the selection is none of what the drawables prepare.
         const bool settled = m_bDrawingKept || m_bDrawingSelection || prepareViewDrawables(m_nViewId);
-        if (!m_bDrawingKept && !m_bDrawingSelection)
+        // The revision of what the frame draws: that of the kept frame it draws again, else the one
+        // it reads the drawables at, as prepared. The touches of its own draws (lists compiled,
+        // arrays uploaded) change nothing it read.
+        const bool again = m_bDrawingKept || m_bDrawingSelection;
+        const quint64 read = again ? key.revision : SceneRevision::current();
+        const quint64 drawnFrom = SceneRevision::drawnTouches();
+        if (!again)
             readDrawables();
-        renderShader(Shader_Surface, true);
-        renderShader(Shader_Vector, false);
+        {
+            const SceneRevision::CDrawingScope drawing;
+            renderShader(Shader_Surface, true);
+            renderShader(Shader_Vector, false);
+        }
+        // The revision it drew: any touch since it read but those of its own draws leaves the
+        // scene's beyond it, and the next frame reads anew.
+        const quint64 drawn = read + (SceneRevision::drawnTouches() - drawnFrom);
+        if (m_pKept->legendsKept && m_pKept->legendKey.revision == read)
+            m_pKept->legendKey.revision = drawn;
         if (m_bDrawingKept) {
             ++m_nKeptFrames;
+            m_pKept->key.revision = drawn;
         } else {
             if (m_bDrawingSelection)
                 ++m_nSelectionFrames;
-            // Kept when drawing it changed nothing it read.
+            // Kept when nothing is left to prepare.
             m_pKept->key = key;
-            m_pKept->kept = settled && SceneRevision::current() == key.revision;
+            m_pKept->key.revision = drawn;
+            m_pKept->kept = settled;
         }
         // What a frame not kept read is read again by the next.
         if (!m_pKept->kept) {
