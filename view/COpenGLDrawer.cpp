@@ -256,7 +256,7 @@ struct COpenGLDrawer::SKeptFrame
     // The drawables each program's passes draw, per simulation, as the frame that read them read them.
     QVector<QVector<SPassEntry>> entries[2];
     // Each selectable a drawable's selection state reads, with the entry it reads it for (program,
-    // simulation and place), by selectable: made at the first change of the selection alone.
+    // simulation and place), by selectable: made as the entries are read.
     struct SReached
     {
         const void* selectable;
@@ -264,8 +264,14 @@ struct COpenGLDrawer::SKeptFrame
         int simulation;
         int place;
     };
+    struct SBySelectable
+    {
+        bool operator()(const SReached& a, const SReached& b) const
+        {
+            return std::less<const void*>()(a.selectable, b.selectable);
+        }
+    };
     std::vector<SReached> reached;
-    bool reachedMade = false;
     // The entries the frame drawn after a change of the selection alone read again, by program
     // and simulation, in their order.
     QVector<QVector<STouchedEntry>> touched[2];
@@ -660,7 +666,6 @@ void COpenGLDrawer::paintView(QPaintDevice* device, const QSize& size)
             for (QVector<QVector<SPassEntry>>& entries : m_pKept->entries)
                 entries.clear();
             m_pKept->reached.clear();
-            m_pKept->reachedMade = false;
         }
         m_bDrawingKept = false;
         m_bDrawingSelection = false;
@@ -885,6 +890,8 @@ void COpenGLDrawer::readDrawables()
     for (QVector<QVector<SPassEntry>>& entries : m_pKept->entries)
         entries = QVector<QVector<SPassEntry>>(key.simulations.size());
     m_pKept->legends.clear();
+    std::vector<SKeptFrame::SReached>& reached = m_pKept->reached;
+    reached.clear();
     for (int i = 0; i < key.simulations.size(); ++i) {
         const QVector<IDrawable*> drawables = DrawableManager()->getDrawableItems(m_nViewId, key.simulations.at(i));
         m_pKept->entries[0][i].reserve(drawables.size());
@@ -906,16 +913,25 @@ void COpenGLDrawer::readDrawables()
                                    drawable->getIsSelected(true),
                                    drawable->getIsHighlighted(true),
                                    type == drawable->getAlternativeDisplayType()};
+            // The selectables its selection state reads (see CDrawable::getIsSelected), while its
+            // selectables are at hand.
+            if (ISelectable* own = drawable->getSelectable())
+                for (const ISelectable* selectable : own->getSelectableAbove(-1, false))
+                    if (selectable) {
+                        if (surface)
+                            reached.push_back({selectable, 0, i, m_pKept->entries[0][i].size()});
+                        if (vector)
+                            reached.push_back({selectable, 1, i, m_pKept->entries[1][i].size()});
+                    }
             if (surface)
                 m_pKept->entries[0][i].append(entry);
             if (vector)
                 m_pKept->entries[1][i].append(entry);
         }
     }
+    std::sort(reached.begin(), reached.end(), SKeptFrame::SBySelectable());
     m_pKept->legendKey = key;
     m_pKept->legendsKept = true;
-    m_pKept->reached.clear();
-    m_pKept->reachedMade = false;
 }
 
 size_t COpenGLDrawer::sweepCount(int simulations) const
@@ -933,32 +949,14 @@ bool COpenGLDrawer::readSelection(const SFrameKey& key)
         if (m_pKept->entries[program].size() != key.simulations.size() ||
             m_pKept->draws[program].size() != sweepCount(key.simulations.size()))
             return false;
-    std::vector<SKeptFrame::SReached>& reached = m_pKept->reached;
-    const auto bySelectable = [](const SKeptFrame::SReached& a, const SKeptFrame::SReached& b) {
-        return std::less<const void*>()(a.selectable, b.selectable);
-    };
-    if (!m_pKept->reachedMade) {
-        // What each drawable's selection state reads (see CDrawable::getIsSelected).
-        reached.clear();
-        for (int program = 0; program < 2; ++program)
-            for (int i = 0; i < m_pKept->entries[program].size(); ++i) {
-                const QVector<SPassEntry>& entries = m_pKept->entries[program].at(i);
-                for (int place = 0; place < entries.size(); ++place)
-                    if (ISelectable* own = entries.at(place).drawable->getSelectable())
-                        for (const ISelectable* selectable : own->getSelectableAbove(-1, false))
-                            if (selectable)
-                                reached.push_back({selectable, program, i, place});
-            }
-        std::sort(reached.begin(), reached.end(), bySelectable);
-        m_pKept->reachedMade = true;
-    }
+    const std::vector<SKeptFrame::SReached>& reached = m_pKept->reached;
     for (int program = 0; program < 2; ++program)
         m_pKept->touched[program] = QVector<QVector<STouchedEntry>>(key.simulations.size());
     std::sort(changed.begin(), changed.end(), std::less<const void*>());
     changed.erase(std::unique(changed.begin(), changed.end()), changed.end());
     for (const void* selectable : changed) {
         const auto found = std::equal_range(reached.begin(), reached.end(), SKeptFrame::SReached{selectable, 0, 0, 0},
-                                            bySelectable);
+                                            SKeptFrame::SBySelectable());
         for (auto it = found.first; it != found.second; ++it) {
             const SPassEntry& entry = m_pKept->entries[it->program].at(it->simulation).at(it->place);
             m_pKept->touched[it->program][it->simulation].append({it->place, entry.selected, entry.highlighted});
