@@ -200,7 +200,10 @@ TEST_F(SurfaceBatchTest, ManySmallSurfacesDrawnTogetherPaintWhatEachDrawnByItsel
 // A frame the view draws again from what the frame before drew (no drawable read) while nothing
 // changed but the camera, or but the selection (drawing again only what the changed selectables'
 // drawables drew); each kind of change after such frames, alone or after another, shows at the
-// next frame as a view made afresh draws it, and again once the camera turned.
+// next frame as a view made afresh draws it, and again once the camera turned. The frame that
+// drew a change is drawn again (an edit then a change of the selection draws only what that
+// changes), also while a second view of the drawables draws; a change made while the view draws
+// shows at the next frame.
 TEST_F(SurfaceBatchTest, AFrameDrawnAgainShowsEveryChangeAsAFreshViewDoes)
 {
     if (!showOnBlack(260, 140, DVector3D(-2, -2, -1), DVector3D(50, 26, 1)))
@@ -256,7 +259,7 @@ TEST_F(SurfaceBatchTest, AFrameDrawnAgainShowsEveryChangeAsAFreshViewDoes)
         std::function<void(SScene&)> change;
         // Whether the view shows the strips at no placement until the change.
         bool unplaced = false;
-        // Whether the change is one of the selection alone, or what changes after it is drawn is,
+        // Whether the change, or what changes after it is drawn, is one of the selection alone,
         // and what changes after it is drawn.
         bool selection = false;
         std::function<void(SScene&)> then = nullptr;
