@@ -491,7 +491,8 @@ void BM_ZoneCase(benchmark::State& state)
         timed("redo create the suggested overlaps", [&] { return bench.trigger({"Edit", "Redo"}); },
               [&] { return bench.simulation()->getItemIdList(ItemTypeForcing).size() == zones / 2; });
         // The view turned by one step with everything shown (zones, surfaces, walls, overlaps):
-        // the best of a few frames.
+        // the first frame after the redo, then the best of a few frames.
+        timed("turn the view after the redo (a frame)", [&] { return bench.turnView(); });
         for (int frame = 0; frame < 3; ++frame)
             timed("turn the view (a frame)", [&] { return bench.turnView(); });
         // The selection stepped in the items panel, as a user extends it with the keys.

@@ -29,6 +29,33 @@ inline void touch()
     g_nRevision.fetch_add(1, std::memory_order_relaxed);
 }
 
+// A view's drawing of its drawables on this thread: the touches its draws make of their own
+// work (a drawable's lists compiled or arrays uploaded from what it holds) are counted apart, so
+// that the view keeps the frame they were made for. They change nothing a frame reads; they still
+// bump the revision, so that any other view reads anew.
+inline thread_local int t_nDrawing = 0;
+inline thread_local quint64 t_nDrawnTouches = 0;
+class CDrawingScope
+{
+public:
+    CDrawingScope() { ++t_nDrawing; }
+    ~CDrawingScope() { --t_nDrawing; }
+    CDrawingScope(const CDrawingScope&) = delete;
+    CDrawingScope& operator=(const CDrawingScope&) = delete;
+};
+// Touches for the work of a draw: the drawing's own inside a drawing scope, else a change as any.
+inline void touchDrawn()
+{
+    if (t_nDrawing > 0)
+        ++t_nDrawnTouches;
+    touch();
+}
+// The touches of drawing scopes on this thread so far.
+inline quint64 drawnTouches()
+{
+    return t_nDrawnTouches;
+}
+
 struct SSelectionRecord
 {
     std::mutex mutex;

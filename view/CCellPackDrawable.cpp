@@ -230,7 +230,7 @@ void CCellPackDrawable::Draw(bool depthTestOff)
     if (useDisplayLists()) {
         if (outdated) {
             ++m_nUpdateCount;
-            SceneRevision::touch();
+            SceneRevision::touchDrawn();
             clearDisplayLists();
             updateDisplayList();
             m_bGeometryUpdated = m_bSolutionUpdated = m_bThresholdUpdated = true;
@@ -240,7 +240,7 @@ void CCellPackDrawable::Draw(bool depthTestOff)
     }
     if (outdated) {
         ++m_nUpdateCount;
-        SceneRevision::touch();
+        SceneRevision::touchDrawn();
     }
     m_RawModel.ReCreate();
     if (!m_bGeometryUpdated)

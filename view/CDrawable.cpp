@@ -249,7 +249,7 @@ CDrawable::SSeldom& CDrawable::seldomMade()
 
 void CDrawable::clearDisplayLists()
 {
-    SceneRevision::touch();
+    SceneRevision::touchDrawn();
     int* lists[] = {&m_nPointList, &m_nOutlineList, &m_nWireframeList, &m_nShadedList, &m_nContourList, &m_nVectorList};
     bool any = false;
     for (int* list : lists)
@@ -1038,7 +1038,7 @@ void CDrawable::drawSingleSurface(CSurfaceShaderProgram* program, bool onTop, CS
     if (useDisplayLists()) {
         if (!m_bGeometryUpdated) {
             ++m_nUpdateCount;
-            SceneRevision::touch();
+            SceneRevision::touchDrawn();
             clearDisplayLists();
             compileLists();
             m_bGeometryUpdated = true;
@@ -1050,7 +1050,7 @@ void CDrawable::drawSingleSurface(CSurfaceShaderProgram* program, bool onTop, CS
     if (!m_bGeometryUpdated) {
         if (countUpload) {
             ++m_nUpdateCount;
-            SceneRevision::touch();
+            SceneRevision::touchDrawn();
         }
         uploadModel();
     }

@@ -202,7 +202,7 @@ void CMultiLineDrawable::Draw(bool onTop)
     // here), so a new line thickness shows at once.
     if (!m_bGeometryUpdated || !m_bSolutionUpdated || !m_bThresholdUpdated) {
         ++m_nUpdateCount;
-        SceneRevision::touch();
+        SceneRevision::touchDrawn();
         clearDisplayLists();
         updatePointDisplayList();
         updateWireframeDisplayList();

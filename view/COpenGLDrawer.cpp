@@ -256,7 +256,7 @@ struct COpenGLDrawer::SKeptFrame
     // The drawables each program's passes draw, per simulation, as the frame that read them read them.
     QVector<QVector<SPassEntry>> entries[2];
     // Each selectable a drawable's selection state reads, with the entry it reads it for (program,
-    // simulation and place), by selectable: made at the first change of the selection alone.
+    // simulation and place), by selectable: made as the entries are read.
     struct SReached
     {
         const void* selectable;
@@ -264,8 +264,14 @@ struct COpenGLDrawer::SKeptFrame
         int simulation;
         int place;
     };
+    struct SBySelectable
+    {
+        bool operator()(const SReached& a, const SReached& b) const
+        {
+            return std::less<const void*>()(a.selectable, b.selectable);
+        }
+    };
     std::vector<SReached> reached;
-    bool reachedMade = false;
     // The entries the frame drawn after a change of the selection alone read again, by program
     // and simulation, in their order.
     QVector<QVector<STouchedEntry>> touched[2];
@@ -623,28 +629,43 @@ void COpenGLDrawer::paintView(QPaintDevice* device, const QSize& size)
         m_bDrawingKept = sameScene && m_pKept->key.selection == key.selection;
         m_bDrawingSelection = sameScene && !m_bDrawingKept && readSelection(key);
         // Preparation issues no GL call and nothing a pass draws changes what it prepares: once for both
-        // passes. A frame drawn again has nothing to prepare: the one it repeats prepared nothing, and
+        // passes. A frame drawn again has nothing to prepare: the one it repeats left nothing, and
         // the selection is none of what the drawables prepare.
         const bool settled = m_bDrawingKept || m_bDrawingSelection || prepareViewDrawables(m_nViewId);
-        if (!m_bDrawingKept && !m_bDrawingSelection)
+        // The revision of what the frame draws: that of the kept frame it draws again, else the one
+        // it reads the drawables at, as prepared. The touches of its own draws (lists compiled,
+        // arrays uploaded) change nothing it read.
+        const bool again = m_bDrawingKept || m_bDrawingSelection;
+        const quint64 read = again ? key.revision : SceneRevision::current();
+        const quint64 drawnFrom = SceneRevision::drawnTouches();
+        if (!again)
             readDrawables();
-        renderShader(Shader_Surface, true);
-        renderShader(Shader_Vector, false);
+        {
+            const SceneRevision::CDrawingScope drawing;
+            renderShader(Shader_Surface, true);
+            renderShader(Shader_Vector, false);
+        }
+        // The revision it drew: any touch since it read but those of its own draws leaves the
+        // scene's beyond it, and the next frame reads anew.
+        const quint64 drawn = read + (SceneRevision::drawnTouches() - drawnFrom);
+        if (m_pKept->legendsKept && m_pKept->legendKey.revision == read)
+            m_pKept->legendKey.revision = drawn;
         if (m_bDrawingKept) {
             ++m_nKeptFrames;
+            m_pKept->key.revision = drawn;
         } else {
             if (m_bDrawingSelection)
                 ++m_nSelectionFrames;
-            // Kept when drawing it changed nothing it read.
+            // Kept when nothing is left to prepare.
             m_pKept->key = key;
-            m_pKept->kept = settled && SceneRevision::current() == key.revision;
+            m_pKept->key.revision = drawn;
+            m_pKept->kept = settled;
         }
         // What a frame not kept read is read again by the next.
         if (!m_pKept->kept) {
             for (QVector<QVector<SPassEntry>>& entries : m_pKept->entries)
                 entries.clear();
             m_pKept->reached.clear();
-            m_pKept->reachedMade = false;
         }
         m_bDrawingKept = false;
         m_bDrawingSelection = false;
@@ -869,6 +890,8 @@ void COpenGLDrawer::readDrawables()
     for (QVector<QVector<SPassEntry>>& entries : m_pKept->entries)
         entries = QVector<QVector<SPassEntry>>(key.simulations.size());
     m_pKept->legends.clear();
+    std::vector<SKeptFrame::SReached>& reached = m_pKept->reached;
+    reached.clear();
     for (int i = 0; i < key.simulations.size(); ++i) {
         const QVector<IDrawable*> drawables = DrawableManager()->getDrawableItems(m_nViewId, key.simulations.at(i));
         m_pKept->entries[0][i].reserve(drawables.size());
@@ -890,16 +913,25 @@ void COpenGLDrawer::readDrawables()
                                    drawable->getIsSelected(true),
                                    drawable->getIsHighlighted(true),
                                    type == drawable->getAlternativeDisplayType()};
+            // The selectables its selection state reads (see CDrawable::getIsSelected), while its
+            // selectables are at hand.
+            if (ISelectable* own = drawable->getSelectable())
+                for (const ISelectable* selectable : own->getSelectableAbove(-1, false))
+                    if (selectable) {
+                        if (surface)
+                            reached.push_back({selectable, 0, i, m_pKept->entries[0][i].size()});
+                        if (vector)
+                            reached.push_back({selectable, 1, i, m_pKept->entries[1][i].size()});
+                    }
             if (surface)
                 m_pKept->entries[0][i].append(entry);
             if (vector)
                 m_pKept->entries[1][i].append(entry);
         }
     }
+    std::sort(reached.begin(), reached.end(), SKeptFrame::SBySelectable());
     m_pKept->legendKey = key;
     m_pKept->legendsKept = true;
-    m_pKept->reached.clear();
-    m_pKept->reachedMade = false;
 }
 
 size_t COpenGLDrawer::sweepCount(int simulations) const
@@ -917,32 +949,14 @@ bool COpenGLDrawer::readSelection(const SFrameKey& key)
         if (m_pKept->entries[program].size() != key.simulations.size() ||
             m_pKept->draws[program].size() != sweepCount(key.simulations.size()))
             return false;
-    std::vector<SKeptFrame::SReached>& reached = m_pKept->reached;
-    const auto bySelectable = [](const SKeptFrame::SReached& a, const SKeptFrame::SReached& b) {
-        return std::less<const void*>()(a.selectable, b.selectable);
-    };
-    if (!m_pKept->reachedMade) {
-        // What each drawable's selection state reads (see CDrawable::getIsSelected).
-        reached.clear();
-        for (int program = 0; program < 2; ++program)
-            for (int i = 0; i < m_pKept->entries[program].size(); ++i) {
-                const QVector<SPassEntry>& entries = m_pKept->entries[program].at(i);
-                for (int place = 0; place < entries.size(); ++place)
-                    if (ISelectable* own = entries.at(place).drawable->getSelectable())
-                        for (const ISelectable* selectable : own->getSelectableAbove(-1, false))
-                            if (selectable)
-                                reached.push_back({selectable, program, i, place});
-            }
-        std::sort(reached.begin(), reached.end(), bySelectable);
-        m_pKept->reachedMade = true;
-    }
+    const std::vector<SKeptFrame::SReached>& reached = m_pKept->reached;
     for (int program = 0; program < 2; ++program)
         m_pKept->touched[program] = QVector<QVector<STouchedEntry>>(key.simulations.size());
     std::sort(changed.begin(), changed.end(), std::less<const void*>());
     changed.erase(std::unique(changed.begin(), changed.end()), changed.end());
     for (const void* selectable : changed) {
         const auto found = std::equal_range(reached.begin(), reached.end(), SKeptFrame::SReached{selectable, 0, 0, 0},
-                                            bySelectable);
+                                            SKeptFrame::SBySelectable());
         for (auto it = found.first; it != found.second; ++it) {
             const SPassEntry& entry = m_pKept->entries[it->program].at(it->simulation).at(it->place);
             m_pKept->touched[it->program][it->simulation].append({it->place, entry.selected, entry.highlighted});

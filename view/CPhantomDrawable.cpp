@@ -343,7 +343,7 @@ void CPhantomDrawable::Draw(bool onTop)
     if (lists) {
         if (!m_bGeometryUpdated) {
             ++m_nUpdateCount;
-            SceneRevision::touch();
+            SceneRevision::touchDrawn();
             clearDisplayLists();
             updatePointDisplayList();
             updateOutlineDisplayList();
@@ -357,7 +357,7 @@ void CPhantomDrawable::Draw(bool onTop)
             model->ReCreate();
         if (!m_bGeometryUpdated) {
             ++m_nUpdateCount;
-            SceneRevision::touch();
+            SceneRevision::touchDrawn();
             updateRawModelGeometry();
         }
         drawModels(program, onTop);

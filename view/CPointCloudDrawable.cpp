@@ -105,7 +105,7 @@ void CPointCloudDrawable::Draw(bool depthTestOff)
     if (useDisplayLists()) {
         if (!m_bGeometryUpdated) {
             ++m_nUpdateCount;
-            SceneRevision::touch();
+            SceneRevision::touchDrawn();
             clearDisplayLists();
             updateDisplayList();
             m_bGeometryUpdated = true;

@@ -1567,7 +1567,7 @@ void CSurfaceFrame::refreshSurfaceLists()
     if (isNeedCurrent(SurfaceNeed_Surface))
         return;
     ++m_nUpdateCount;
-    SceneRevision::touch();
+    SceneRevision::touchDrawn();
     releaseLists(SurfaceNeed_Surface);
     // Each list is compiled when a pass first draws it, as the drawable is now.
     m_nPendingLists = SurfaceList_Point | SurfaceList_Outline | SurfaceList_Wireframe | SurfaceList_Shaded;
@@ -1586,7 +1586,7 @@ void CSurfaceFrame::drawFromLists(bool onTop, bool surfacePass, bool vectorPass)
     if (vectorPass && isVectorDrawn()) {
         if (!isNeedCurrent(SurfaceNeed_Vector)) {
             ++m_nUpdateCount;
-            SceneRevision::touch();
+            SceneRevision::touchDrawn();
             releaseLists(SurfaceNeed_Vector);
             updateVectorDisplayList();
             markNeedCurrent(SurfaceNeed_Vector);
@@ -1598,7 +1598,7 @@ void CSurfaceFrame::drawFromLists(bool onTop, bool surfacePass, bool vectorPass)
     if (surfacePass && isContourDrawn()) {
         if (!isNeedCurrent(SurfaceNeed_Contour)) {
             ++m_nUpdateCount;
-            SceneRevision::touch();
+            SceneRevision::touchDrawn();
             releaseLists(SurfaceNeed_Contour);
             updateContourDisplayList();
             markNeedCurrent(SurfaceNeed_Contour);
@@ -1621,7 +1621,7 @@ bool CSurfaceFrame::uploadNeed(SurfaceNeed_e need)
     CSurfaceRawModel& model = getModel(need);
     if (!isNeedCurrent(need)) {
         ++m_nUpdateCount;
-        SceneRevision::touch();
+        SceneRevision::touchDrawn();
     }
     model.ReCreate();
     if (need == SurfaceNeed_Surface) {

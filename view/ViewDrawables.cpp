@@ -57,6 +57,12 @@ QVector<CDrawable*> takeAwaitedRanges(const QVector<CDrawable*>& awaiting)
     return taken;
 }
 
+// Whether the drawable has arrays to prepare for drawing.
+bool needsPreparing(CDrawable* drawable)
+{
+    return drawable->isDataRefresh() || (drawable->getVisible() && drawable->isPrepareArrays());
+}
+
 // Whether the drawable waits for its colour range.
 bool awaitsRange(const CDrawable* drawable)
 {
@@ -75,9 +81,10 @@ bool prepareViewDrawables(qint64 viewId)
             CDrawable* drawable = item ? item->asDrawable() : nullptr;
             if (!drawable)
                 continue;
-            if (drawable->isDataRefresh() || (drawable->getVisible() && drawable->isPrepareArrays())) {
+            // Settled when each drawable prepared has nothing left to prepare.
+            if (needsPreparing(drawable)) {
                 drawable->prepareArrays();
-                settled = false;
+                settled = settled && !needsPreparing(drawable);
             }
             if (awaitsRange(drawable))
                 awaiting.append(drawable);

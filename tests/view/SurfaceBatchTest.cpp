@@ -9,6 +9,7 @@
 #include "core/CGLNode.h"
 #include "data/variable/IVariable.h"
 #include "view/CGLPoint.h"
+#include "view/COpenGLDrawer.h"
 #include "view/CShaderManager.h"
 #include "view/CSurfaceBatches.h"
 #include "view/CSurfaceDrawable.h"
@@ -24,6 +25,7 @@
 
 #include <memory>
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace
@@ -37,6 +39,20 @@ int pixelsIn(const QImage& image, QRgb colour, const QRect& area)
             n += image.pixel(x, y) == colour ? 1 : 0;
     return n;
 }
+
+// A surface that makes a change once, as the view draws it by itself.
+class CChangingSurface : public CSurfaceDrawable
+{
+public:
+    using CSurfaceDrawable::CSurfaceDrawable;
+    void Draw(bool onTop) override
+    {
+        CSurfaceDrawable::Draw(onTop);
+        if (m_Change)
+            std::exchange(m_Change, nullptr)();
+    }
+    std::function<void()> m_Change;
+};
 
 class SurfaceBatchTest : public CViewWidgetTest
 {
@@ -184,7 +200,10 @@ TEST_F(SurfaceBatchTest, ManySmallSurfacesDrawnTogetherPaintWhatEachDrawnByItsel
 // A frame the view draws again from what the frame before drew (no drawable read) while nothing
 // changed but the camera, or but the selection (drawing again only what the changed selectables'
 // drawables drew); each kind of change after such frames, alone or after another, shows at the
-// next frame as a view made afresh draws it, and again once the camera turned.
+// next frame as a view made afresh draws it, and again once the camera turned. The frame that
+// drew a change is drawn again (an edit then a change of the selection draws only what that
+// changes), also while a second view of the drawables draws; a change made while the view draws
+// shows at the next frame.
 TEST_F(SurfaceBatchTest, AFrameDrawnAgainShowsEveryChangeAsAFreshViewDoes)
 {
     if (!showOnBlack(260, 140, DVector3D(-2, -2, -1), DVector3D(50, 26, 1)))
@@ -209,7 +228,25 @@ TEST_F(SurfaceBatchTest, AFrameDrawnAgainShowsEveryChangeAsAFreshViewDoes)
         CTestSelectable picked{923, 1, strips.block.simulationId(), strips.block.itemId()};
         std::vector<std::unique_ptr<CTestSelectable>> single;
         std::unique_ptr<CSurfaceDrawable> added;
+        std::unique_ptr<CChangingSurface> changing;
         CTestSelectable& of(int strip) { return *single.at(size_t(strip - 3)); }
+    };
+    const auto addStrip = [](SScene& s) {
+        s.added = std::make_unique<CSurfaceDrawable>(s.strips.block.simulationId(), 1, s.strips.block.itemId());
+        s.added->setIJKRange(IVector3D(1, 3, 1), IVector3D(13, 5, 1));
+        s.added->setDisplayType(DisplayType_Shaded);
+        s.added->setShadeColor(Qt::white);
+    };
+    const auto colour = [](SScene& s) {
+        s.strips.shaded[7]->setScalarVariable(s.strips.value->getVariableId());
+        s.strips.shaded[7]->setColormapRange(QPointF(0.0, 1.0));
+    };
+    // The other view of the drawables, when a case has one; it draws before the view after each change.
+    std::unique_ptr<COpenGLDrawer> other;
+    const auto draw = [&]() {
+        if (other)
+            other->grabFramebuffer();
+        return m_pView->grabFramebuffer();
     };
     const auto selectMany = [](SScene& s) {
         for (int strip = 3; strip <= 9; strip += 2)
@@ -222,9 +259,12 @@ TEST_F(SurfaceBatchTest, AFrameDrawnAgainShowsEveryChangeAsAFreshViewDoes)
         std::function<void(SScene&)> change;
         // Whether the view shows the strips at no placement until the change.
         bool unplaced = false;
-        // Whether the change is one of the selection alone, and what changes after it is drawn.
+        // Whether the change, or what changes after it is drawn, is one of the selection alone,
+        // and what changes after it is drawn.
         bool selection = false;
         std::function<void(SScene&)> then = nullptr;
+        // Whether another view of the drawables draws too.
+        bool twoViews = false;
     } cases[] = {
         {"a strip hidden", [](SScene& s) { s.strips.shaded[1]->setVisible(false); }},
         {"an outline masked", [](SScene& s) { s.strips.outlined[1]->setIsMasked(true); }},
@@ -250,30 +290,52 @@ TEST_F(SurfaceBatchTest, AFrameDrawnAgainShowsEveryChangeAsAFreshViewDoes)
          [](SScene& s) { s.of(6).setIsSelected(true); }},
         {"a strip given to a selected owner", [](SScene& s) { s.strips.outlined[5]->setSelectable(&s.chosen); }},
         {"a surface range", [](SScene& s) { s.strips.shaded[6]->setIJKRange(IVector3D(7, 1, 1), IVector3D(8, 2, 1)); }},
-        {"a colouring value",
-         [](SScene& s) {
-             s.strips.shaded[7]->setScalarVariable(s.strips.value->getVariableId());
-             s.strips.shaded[7]->setColormapRange(QPointF(0.0, 1.0));
-         }},
+        {"a colouring value", colour},
         {"a threshold",
          [](SScene& s) {
              s.strips.shaded[10]->setThresholdVariable(s.strips.value->getVariableId());
              s.strips.shaded[10]->setThresholdRange(QPointF(0.0, 0.4));
              s.strips.shaded[10]->setThresholdEnabled(true);
          }},
-        {"a strip added",
-         [](SScene& s) {
-             s.added = std::make_unique<CSurfaceDrawable>(s.strips.block.simulationId(), 1, s.strips.block.itemId());
-             s.added->setIJKRange(IVector3D(1, 3, 1), IVector3D(13, 5, 1));
-             s.added->setDisplayType(DisplayType_Shaded);
-             s.added->setShadeColor(Qt::white);
-         }},
+        {"a strip added", addStrip},
         {"a strip removed", [](SScene& s) { s.strips.shaded[8].reset(); }},
         {"a placement given",
          [](SScene& s) {
              SimulationManager()->setViewSimulationTransformationList(1, s.strips.block.simulationId(), {QMatrix4x4()});
          },
          true},
+        // After an edit the frame that draws it is drawn again, but for what a change of the selection changes.
+        {"a strip added, then one selected", addStrip, false, true, [](SScene& s) { s.of(5).setIsSelected(true); }},
+        {"a strip removed, then one highlighted", [](SScene& s) { s.strips.outlined[8].reset(); }, false, true,
+         [](SScene& s) { s.of(4).setIsHighlighted(true); }},
+        {"a strip hidden, then one selected", [](SScene& s) { s.strips.shaded[1]->setVisible(false); }, false, true,
+         [](SScene& s) { s.of(3).setIsSelected(true); }},
+        {"a strip hidden and shown, then one selected",
+         [&](SScene& s) {
+             s.strips.shaded[3]->setVisible(false);
+             draw();
+             s.strips.shaded[3]->setVisible(true);
+         },
+         false, true, [](SScene& s) { s.of(3).setIsSelected(true); }},
+        {"a display type, then one selected",
+         [](SScene& s) { s.strips.shaded[3]->setDisplayType(DisplayType_Wireframe); }, false, true,
+         [](SScene& s) { s.of(3).setIsSelected(true); }},
+        {"a colouring value, then one highlighted", colour, false, true,
+         [](SScene& s) { s.of(7).setIsHighlighted(true); }},
+        {"a display type, in two views", [](SScene& s) { s.strips.outlined[6]->setDisplayType(DisplayType_Shaded); },
+         false, false, nullptr, true},
+        {"a strip added, then one selected, in two views", addStrip, false, true,
+         [](SScene& s) { s.of(6).setIsSelected(true); }, true},
+        // A change made while the view draws, of what the frame read before it drew.
+        {"a strip hidden as the view draws",
+         [](SScene& s) {
+             // Shaded with its edges: drawn by itself, after the strips.
+             s.changing = std::make_unique<CChangingSurface>(s.strips.block.simulationId(), 1, s.strips.block.itemId());
+             s.changing->setIJKRange(IVector3D(1, 3, 1), IVector3D(13, 5, 1));
+             s.changing->setDisplayType(DisplayType_ShadedWireframe);
+             s.changing->m_Change = [&s] { s.strips.shaded[1]->setVisible(false); };
+         },
+         false, false, [](SScene&) {}},
     };
     // Each case with the surfaces drawn together; a change of the selection alone also with each
     // drawn by itself.
@@ -300,7 +362,15 @@ TEST_F(SurfaceBatchTest, AFrameDrawnAgainShowsEveryChangeAsAFreshViewDoes)
             // Set as the fresh view sets it.
             const SCamera camera = m_pView->getCamera();
             m_pView->setCamera(camera, 0);
-            const QImage before = m_pView->grabFramebuffer();
+            if (c.twoViews) {
+                other = std::make_unique<COpenGLDrawer>();
+                other->setViewId(1);
+                other->resize(m_pView->size());
+                other->show();
+                ASSERT_TRUE(QTest::qWaitForWindowExposed(other.get()));
+                other->setCamera(camera, 0);
+            }
+            const QImage before = draw();
             // The camera turns and comes back: frames drawn again.
             const qint64 kept = m_pView->getKeptFrameCount();
             m_pView->rotateAxisCamera(5.0, m_pView->getRotationCenter(), Y);
@@ -313,13 +383,16 @@ TEST_F(SurfaceBatchTest, AFrameDrawnAgainShowsEveryChangeAsAFreshViewDoes)
             const qint64 selectionFrames = m_pView->getSelectionFrameCount();
             c.change(scene);
             if (c.then) {
-                m_pView->grabFramebuffer();
+                draw();
                 c.then(scene);
             }
-            const QImage after = m_pView->grabFramebuffer();
+            const QImage after = draw();
             EXPECT_NE(after, before);
             EXPECT_EQ(m_pView->getSelectionFrameCount() > selectionFrames, c.selection);
-            EXPECT_EQ(m_pView->grabFramebuffer(), after);
+            // The frame after the change is drawn again.
+            const qint64 keptAfter = m_pView->getKeptFrameCount();
+            EXPECT_EQ(draw(), after);
+            EXPECT_EQ(m_pView->getKeptFrameCount(), keptAfter + 1);
             m_pView->rotateAxisCamera(5.0, m_pView->getRotationCenter(), Y);
             m_pView->grabFramebuffer();
             m_pView->setCamera(camera, 0);
@@ -335,6 +408,10 @@ TEST_F(SurfaceBatchTest, AFrameDrawnAgainShowsEveryChangeAsAFreshViewDoes)
             fresh.grabFramebuffer();
             SceneRevision::touch();
             EXPECT_EQ(after, fresh.grabFramebuffer());
+            if (other) {
+                EXPECT_EQ(other->grabFramebuffer(), after);
+            }
+            other.reset();
         }
 }
 
