@@ -271,9 +271,11 @@ private:
     {
         if (m_Stopping.isEmpty() || next == m_Stopping)
             return;
-        // The times so far are printed; nothing held is freed.
+        // The times and memory so far are printed; nothing held is freed.
         wallTable().print();
         cpuTable().print();
+        peakTable().print();
+        residentTable().print();
         for (const QString& folder : foldersRemovedOnStop())
             QDir(folder).removeRecursively();
         _exit(0);

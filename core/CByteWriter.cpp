@@ -17,6 +17,17 @@ CByteWriter::CByteWriter() = default;
 
 CByteWriter::~CByteWriter() = default;
 
+void CByteWriter::writeOver(QByteArray bytes)
+{
+    Q_ASSERT(m_Bytes.isEmpty() && !m_pStream);
+    if (!bytes.isDetached() || bytes.capacity() == 0 || !m_Bytes.isEmpty() || m_pStream)
+        return;
+    // Room reserved is kept when the size goes to 0.
+    bytes.reserve(bytes.capacity());
+    bytes.resize(0);
+    m_Bytes = std::move(bytes);
+}
+
 void CByteWriter::pin(QDataStream& stream)
 {
     stream.setVersion(QDataStream::Qt_5_15);

@@ -68,6 +68,9 @@ public:
     bool ok() const { return !m_pStream || m_pStream->status() == QDataStream::Ok; }
     // Makes room for size bytes in all: writing up to that many allocates nothing more.
     void reserve(int size) { m_Bytes.reserve(size); }
+    // Before the first write: the writing goes over these bytes, in their room, when nothing
+    // else holds them (else they are let go and the writer makes room of its own).
+    void writeOver(QByteArray bytes);
     // A byte array written in place, as operator<< writes a non-null one: beginArray makes room for its
     // length and gives what endArray takes once its bytes are written.
     int beginArray()

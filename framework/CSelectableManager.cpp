@@ -53,6 +53,9 @@ bool passesMask(qint64 tested, qint64 filter)
 // Position at which a selectable with that id keeps the list in ascending id order.
 int insertPosition(const QVector<ISelectable*>& list, qint64 id)
 {
+    // Selectables made one after another come with ascending ids: most go after the last.
+    if (list.isEmpty() || list.constLast()->getSelectableId() <= id)
+        return list.size();
     int lo = 0;
     int hi = list.size();
     while (lo < hi) {
@@ -179,10 +182,12 @@ void CSelectableManager::addSelectable(ISelectable* selectable)
         m_nSimulationIdList.append(QVector<qint64>());
         m_pSimulationSelectableList.append(QVector<QVector<ISelectable*>>());
     }
-    if (!m_nRegisteredCount.contains(selectable) || !m_pSelectableList.at(view).contains(selectable)) {
+    // One look-up: a selectable new to the manager counts 0.
+    int& registrations = m_nRegisteredCount[selectable];
+    if (registrations == 0 || !m_pSelectableList.at(view).contains(selectable)) {
         m_pSelectableList[view].append(selectable);
         m_nSelectableIdList[view].append(id);
-        ++m_nRegisteredCount[selectable];
+        ++registrations;
         ++g_nRegistrationRevision;
     }
     int simulation = simulationIndex(view, simulationId);

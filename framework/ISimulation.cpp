@@ -435,6 +435,11 @@ qint64 ISimulation::getItemIndex(qint64 id, qint64 innerId) const
                 return p;
         return -1;
     }
+    // Ids mostly run without gaps from the first: an id held by one item alone at the position it
+    // would have then is found there, as the bisection would find it.
+    const qint64 guess = id - first;
+    if (guess > 0 && guess < count - 1 && idAt(guess) == id && idAt(guess - 1) != id && idAt(guess + 1) != id)
+        return innerId == -1 || innerAt(guess) == innerId ? guess : -1;
     qint64 lo = 0;
     qint64 hi = count - 1;
     while (hi - lo >= 2) {

@@ -89,7 +89,7 @@ qint64 CBlockModule::startOpenSimulation(const QString& fileName, qint64 viewId)
     CBlockSimulation* simulation = makeSimulation();
     simulation->setLoadLevel(0);
     simulation->setFileName(fileName);
-    const qint64 id = SimulationFiles::open(simulation, read, viewId, true, &reason);
+    const qint64 id = SimulationFiles::open(simulation, std::move(read), viewId, true, &reason);
     // Bytes that do not load are a damaged file: say so rather than nothing.
     if (id == -1)
         SimulationFiles::reportReadFailure(SimulationFiles::ReadInvalid, QStringLiteral("Open Simulation"),

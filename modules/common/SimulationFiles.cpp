@@ -200,7 +200,7 @@ bool SimulationFiles::save(const QString& path, const QString& moduleName, ISimu
     return true;
 }
 
-qint64 SimulationFiles::open(ISimulation* simulation, const SSimulationFile& file, qint64 viewId, bool withDisplayBytes,
+qint64 SimulationFiles::open(ISimulation* simulation, SSimulationFile&& file, qint64 viewId, bool withDisplayBytes,
                              QString* reason)
 {
     const bool plain = viewId == -1;
@@ -230,8 +230,8 @@ qint64 SimulationFiles::open(ISimulation* simulation, const SSimulationFile& fil
         return -1;
     }
     {
-        // A display just loaded writes about as many bytes as were read.
-        const CDisplayRoom room(plain && withDisplayBytes ? file.display.size() : 0);
+        // A display just loaded writes as many bytes as were read, or about: over them.
+        const CDisplayRoom room(plain && withDisplayBytes ? std::move(file.display) : QByteArray());
         takeAsSaved(*simulation, target);
     }
     WidgetManager()->blockSimulationViewDrawing(id, false);

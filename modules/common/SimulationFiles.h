@@ -66,7 +66,8 @@ bool save(const QString& path, const QString& moduleName, ISimulation& simulatio
 // bytes (unless told not to) and puts the camera on the active pane. Gives the simulation id,
 // or -1 with the simulation removed again when its bytes do not load (the reason, when given,
 // says which and why: "its simulation data do not load: item 1 carries the ids of item 5").
-qint64 open(ISimulation* simulation, const SSimulationFile& file, qint64 viewId, bool withDisplayBytes,
+// The file's display bytes are taken: the display written as saved goes over them.
+qint64 open(ISimulation* simulation, SSimulationFile&& file, qint64 viewId, bool withDisplayBytes,
             QString* reason = nullptr);
 // The analyse command of a module: registers the new simulation in the view (-1: the active
 // view), shows it once under the wait cursor and runs the import on it. A simulation that

@@ -47,8 +47,8 @@ bool readKindCount(CByteReader& reader, qint64 minBytes, qint64* count)
 
 namespace
 {
-// The room a CDisplayRoom on this thread asks for.
-thread_local qint64 t_nDisplayRoom = 0;
+// The innermost CDisplayRoom on this thread.
+thread_local CDisplayRoom* t_pDisplayRoom = nullptr;
 
 void writeFields(const SViewDisplay& display, bool withStreamlines, CByteWriter& writer)
 {
@@ -81,14 +81,15 @@ void writeFields(const SViewDisplay& display, bool withStreamlines, CByteWriter&
 }
 } // namespace
 
-CDisplayRoom::CDisplayRoom(qint64 bytes) : m_nOuter(t_nDisplayRoom)
+CDisplayRoom::CDisplayRoom(QByteArray read)
+    : m_pOuter(t_pDisplayRoom), m_Read(std::move(read)), m_nSize(m_Read.size())
 {
-    t_nDisplayRoom = bytes;
+    t_pDisplayRoom = this;
 }
 
 CDisplayRoom::~CDisplayRoom()
 {
-    t_nDisplayRoom = m_nOuter;
+    t_pDisplayRoom = m_pOuter;
 }
 
 QByteArray writeViewDisplay(const SViewDisplay& display, bool withStreamlines)
@@ -98,8 +99,11 @@ QByteArray writeViewDisplay(const SViewDisplay& display, bool withStreamlines)
     qint64 size = 5 * qint64(sizeof(qint64));
     for (const SViewItemDisplay& item : display.items)
         size += 2 * qint64(sizeof(quint32)) + item.identification.size() + item.display.size();
-    size = std::max(size, t_nDisplayRoom);
     CByteWriter writer;
+    if (t_pDisplayRoom) {
+        size = std::max(size, t_pDisplayRoom->size());
+        writer.writeOver(t_pDisplayRoom->take());
+    }
     // A comparison's writing notes where the drawables put their counts in these bytes.
     const DisplayComparison::CNotedWriter noted(writer);
     if (size < std::numeric_limits<int>::max())

@@ -5,6 +5,8 @@
 #include <QVector3D>
 #include <QVector>
 
+#include <utility>
+
 // The display bytes of a simulation's view, field by field. Layout (big-endian, counts qint64):
 //   item count; per item its identification and display (QByteArray each);
 //   coordinate-surface count; per surface the plane normal (QVector3D), plane value
@@ -52,19 +54,26 @@ struct SViewDisplay
     QVector<QByteArray> extremePoints;
 };
 
-// While it lives on this thread, the display bytes written there reserve room for at least that
-// many bytes at once: the size of display bytes just read, which writing the state they loaded
-// comes to, so the bytes are not copied over and over as they grow.
+// While it lives on this thread, the display bytes written there next go over display bytes just
+// read, which writing the state they loaded comes to: into the room those were read into, its
+// memory taken as it is, when nothing else holds them; else into room reserved for as many bytes
+// at once. The bytes are neither made anew nor copied over and over as they grow.
 class CDisplayRoom
 {
 public:
-    explicit CDisplayRoom(qint64 bytes);
+    explicit CDisplayRoom(QByteArray read);
     ~CDisplayRoom();
     CDisplayRoom(const CDisplayRoom&) = delete;
     CDisplayRoom& operator=(const CDisplayRoom&) = delete;
 
+    // The size of the bytes read; the bytes themselves, once (null after).
+    qint64 size() const { return m_nSize; }
+    QByteArray take() { return std::exchange(m_Read, QByteArray()); }
+
 private:
-    qint64 m_nOuter;
+    CDisplayRoom* m_pOuter;
+    QByteArray m_Read;
+    qint64 m_nSize;
 };
 
 // The bytes of a display, the streamline section only when asked.

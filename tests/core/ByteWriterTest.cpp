@@ -17,6 +17,7 @@
 
 #include <functional>
 #include <limits>
+#include <utility>
 
 namespace
 {
@@ -129,4 +130,31 @@ TEST(ByteWriterTest, TheStreamWritesAfterWhatWasAppended)
                                                  "0000000400610062"
                                                  "00000002"
                                                  "0000000163"));
+}
+
+TEST(ByteWriterTest, WritingOverBytesWritesWhatAFreshWriterWritesAndLeavesBytesHeldElsewhere)
+{
+    // Through appends and the stream, shorter, as long as and longer than the bytes written over.
+    const auto write = [](CByteWriter& writer) {
+        writer << qint64(7) << QString("Zone 1") << QByteArray(40, 'x');
+        writer.stream() << QRect(1, 2, 3, 4);
+        writer << 2.5;
+    };
+    CByteWriter fresh;
+    write(fresh);
+    const QByteArray expected = fresh.bytes();
+    for (const int size : {0, 1, int(expected.size()) - 3, int(expected.size()), int(expected.size()) + 64}) {
+        CByteWriter over;
+        over.writeOver(QByteArray(size, '\xee'));
+        write(over);
+        EXPECT_EQ(over.bytes().toHex(), expected.toHex()) << size;
+    }
+    // Bytes another array shares are not written over.
+    const QByteArray held(expected.size(), '\xee');
+    QByteArray shared = held;
+    CByteWriter writer;
+    writer.writeOver(std::move(shared));
+    write(writer);
+    EXPECT_EQ(writer.bytes().toHex(), expected.toHex());
+    EXPECT_EQ(held, QByteArray(expected.size(), '\xee'));
 }

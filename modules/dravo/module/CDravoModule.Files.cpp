@@ -94,7 +94,7 @@ qint64 CDravoModule::startOpenDravoSimulation(const QString& fileName, qint64 vi
     simulation->setIsAutoSave(false);
     simulation->setOSGroup(osGroup);
     simulation->setFileName(fileName);
-    const qint64 id = SimulationFiles::open(simulation, read, viewId, level != DravoLoadSimulationBatch, &reason);
+    const qint64 id = SimulationFiles::open(simulation, std::move(read), viewId, level != DravoLoadSimulationBatch, &reason);
     // Bytes that do not load are a damaged file: say so rather than nothing.
     if (id == -1)
         SimulationFiles::reportReadFailure(SimulationFiles::ReadInvalid, QStringLiteral("Open Simulation"),

@@ -48,7 +48,7 @@ qint64 CPlot3DModule::openFile(const QString& fileName, qint64 viewId, QString* 
     }
     auto* simulation = new CPlot3DSimulation;
     simulation->setFileName(fileName);
-    const qint64 id = SimulationFiles::open(simulation, read, viewId, true, &reason);
+    const qint64 id = SimulationFiles::open(simulation, std::move(read), viewId, true, &reason);
     // Bytes that do not load are a damaged file: say so rather than nothing.
     if (id == -1)
         SimulationFiles::reportReadFailure(SimulationFiles::ReadInvalid, QStringLiteral("Open Simulation"),
