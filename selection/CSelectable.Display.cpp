@@ -6,9 +6,16 @@
 
 #include "core/CTransform.h"
 #include "framework/CSelectableManager.h"
+#include "framework/SceneRevision.h"
 #include "view/CDrawable.h"
 
+#include <QVarLengthArray>
+
+#include <algorithm>
+#include <cmath>
 #include <cstddef>
+#include <cstring>
+#include <functional>
 #include <typeinfo>
 #include <vector>
 
@@ -453,6 +460,34 @@ QPointF CSelectable::getThresholdRange(const QVector<ISelectable*>& selectables)
                                         QPointF(g_nSentinel, g_nSentinel), g_NoRange, g_DifferentRanges);
 }
 
+template <class FullOf>
+CSelectable::SSharedDisplay CSelectable::ownDisplay(const CSelectable* selectable, FullOf& fullOf)
+{
+    // The drawables it reaches (as getDrawableList(false) lists them) read once for the five,
+    // each condensed as its getter condenses them, without a list made of them.
+    CDrawablesValue<qint64> scalar;
+    CDrawablesValue<qint64> vector;
+    CDrawablesValue<qint64> thresholdVariable;
+    CDrawablesValue<qint64> thresholdEnabled;
+    CDrawablesValue<QPointF> thresholdRange;
+    const auto read = [&](const CSelectable* reached, const auto& readChildren) -> void {
+        for (const CDrawable* drawable : reached->m_pDrawableList) {
+            scalar.add(drawable->getScalarVariable());
+            vector.add(drawable->getVectorVariable());
+            thresholdVariable.add(drawable->getThresholdVariable());
+            thresholdEnabled.add(drawable->getThresholdEnabled() ? 2 : 0);
+            // QPointF compares its coordinates with the relative tolerance of 1e-12.
+            thresholdRange.add(drawable->getThresholdRange());
+        }
+        for (ISelectable* child : reached->m_pChildList)
+            if (const CSelectable* own = fullOf(child))
+                readChildren(own, readChildren);
+    };
+    read(selectable, read);
+    return {scalar.result(-1, -2), vector.result(-1, -2), thresholdVariable.result(-1, -2),
+            thresholdEnabled.result(0, 1), thresholdRange.result(g_NoRange, g_DifferentRanges)};
+}
+
 CSelectable::SSharedDisplay CSelectable::getSharedDisplay(const QVector<ISelectable*>& selectables)
 {
     CSharedValue<qint64> scalar(g_nSentinel, -1, -2);
@@ -468,40 +503,240 @@ CSelectable::SSharedDisplay CSelectable::getSharedDisplay(const QVector<ISelecta
         const CSelectable* selectable = fullOf(entry);
         if (!selectable)
             continue;
-        // The drawables it reaches (as getDrawableList(false) lists them) read once for the five,
-        // each condensed as its getter condenses them, without a list made of them.
-        CDrawablesValue<qint64> scalarOwn;
-        CDrawablesValue<qint64> vectorOwn;
-        CDrawablesValue<qint64> thresholdVariableOwn;
-        CDrawablesValue<qint64> thresholdEnabledOwn;
-        CDrawablesValue<QPointF> thresholdRangeOwn;
-        const auto read = [&](const CSelectable* reached, const auto& readChildren) -> void {
-            for (const CDrawable* drawable : reached->m_pDrawableList) {
-                scalarOwn.add(drawable->getScalarVariable());
-                vectorOwn.add(drawable->getVectorVariable());
-                thresholdVariableOwn.add(drawable->getThresholdVariable());
-                thresholdEnabledOwn.add(drawable->getThresholdEnabled() ? 2 : 0);
-                // QPointF compares its coordinates with the relative tolerance of 1e-12.
-                thresholdRangeOwn.add(drawable->getThresholdRange());
-            }
-            for (ISelectable* child : reached->m_pChildList)
-                if (const CSelectable* own = fullOf(child))
-                    readChildren(own, readChildren);
-        };
-        read(selectable, read);
+        const SSharedDisplay own = ownDisplay(selectable, fullOf);
         if (!scalar.decided())
-            scalar.add(scalarOwn.result(-1, -2));
+            scalar.add(own.scalarVariable);
         if (!vector.decided())
-            vector.add(vectorOwn.result(-1, -2));
+            vector.add(own.vectorVariable);
         if (!thresholdVariable.decided())
-            thresholdVariable.add(thresholdVariableOwn.result(-1, -2));
+            thresholdVariable.add(own.thresholdVariable);
         if (!thresholdEnabled.decided())
-            thresholdEnabled.add(thresholdEnabledOwn.result(0, 1));
+            thresholdEnabled.add(own.thresholdEnabled);
         if (!thresholdRange.decided())
-            thresholdRange.add(thresholdRangeOwn.result(g_NoRange, g_DifferentRanges));
+            thresholdRange.add(own.thresholdRange);
     }
     return {scalar.result(), vector.result(), thresholdVariable.result(), thresholdEnabled.result(),
             thresholdRange.result()};
+}
+
+namespace
+{
+bool sameBytes(const QPointF& a, const QPointF& b)
+{
+    return std::memcmp(&a, &b, sizeof(QPointF)) == 0;
+}
+
+bool sameOwn(const CSelectable::SSharedDisplay& a, const CSelectable::SSharedDisplay& b)
+{
+    return a.scalarVariable == b.scalarVariable && a.vectorVariable == b.vectorVariable &&
+           a.thresholdVariable == b.thresholdVariable && a.thresholdEnabled == b.thresholdEnabled &&
+           sameBytes(a.thresholdRange, b.thresholdRange);
+}
+
+// What a list shares whose distinct own values these are, as CSharedValue folds them in any
+// order: none without values, the only one, or differ; false where the order could decide (the
+// sentinel among them).
+bool sharedOfValues(const QVarLengthArray<qint64, 8>& values, qint64 empty, qint64 differ, qint64* shared)
+{
+    if (std::find(values.cbegin(), values.cend(), g_nSentinel) != values.cend())
+        return false;
+    *shared = values.isEmpty() ? empty : (values.size() == 1 ? values.first() : differ);
+    return true;
+}
+
+// The same for ranges, which compare within a tolerance: several distinct ones answer differ
+// only where each differs from another one (then the first of any order differs from a later one).
+bool sharedRangeOfValues(const QVarLengthArray<QPointF, 8>& ranges, QPointF* shared)
+{
+    if (ranges.isEmpty()) {
+        *shared = g_NoRange;
+        return true;
+    }
+    const QPointF sentinel(g_nSentinel, g_nSentinel);
+    for (const QPointF& range : ranges)
+        if (!std::isfinite(range.x()) || !std::isfinite(range.y()) || range == sentinel)
+            return false;
+    if (ranges.size() == 1) {
+        *shared = ranges.first() == g_DifferentRanges ? g_DifferentRanges : ranges.first();
+        return true;
+    }
+    for (const QPointF& range : ranges) {
+        bool differs = false;
+        for (const QPointF& other : ranges)
+            differs = differs || !(other == range);
+        if (!differs)
+            return false;
+    }
+    *shared = g_DifferentRanges;
+    return true;
+}
+
+// So many distinct own fives are kept at most; a list of more is read whole at each change.
+constexpr size_t g_nMostKeptValues = 32;
+} // namespace
+
+int CSharedDisplayKeeper::valueOf(const CSelectable::SSharedDisplay& own)
+{
+    for (size_t k = 0; k < m_Values.size(); ++k)
+        if (sameOwn(m_Values[k], own))
+            return int(k);
+    if (m_Values.size() >= g_nMostKeptValues)
+        return -2;
+    m_Values.push_back(own);
+    m_Counts.push_back(0);
+    return int(m_Values.size()) - 1;
+}
+
+void CSharedDisplayKeeper::forget()
+{
+    m_bKept = false;
+    m_bOrdered = false;
+    m_Kept.clear();
+    m_Values.clear();
+    m_Counts.clear();
+}
+
+CSelectable::SSharedDisplay CSharedDisplayKeeper::readWhole(const QVector<ISelectable*>& selectables)
+{
+    forget();
+    CSharedValue<qint64> scalar(g_nSentinel, -1, -2);
+    CSharedValue<qint64> vector(g_nSentinel, -1, -2);
+    CSharedValue<qint64> thresholdVariable(g_nSentinel, -1, -2);
+    CSharedValue<qint64> thresholdEnabled(g_nSentinel, 0, 1);
+    CSharedValue<QPointF> thresholdRange(QPointF(g_nSentinel, g_nSentinel), g_NoRange, g_DifferentRanges);
+    const auto decided = [&] {
+        return scalar.decided() && vector.decided() && thresholdVariable.decided() && thresholdEnabled.decided() &&
+               thresholdRange.decided();
+    };
+    CFullSelectables fullOf;
+    bool keeping = true;
+    for (ISelectable* entry : selectables) {
+        if (decided()) {
+            keeping = false;
+            break;
+        }
+        const CSelectable* selectable = fullOf(entry);
+        int value = -1;
+        if (selectable) {
+            const CSelectable::SSharedDisplay own = CSelectable::ownDisplay(selectable, fullOf);
+            scalar.add(own.scalarVariable);
+            vector.add(own.vectorVariable);
+            thresholdVariable.add(own.thresholdVariable);
+            thresholdEnabled.add(own.thresholdEnabled);
+            thresholdRange.add(own.thresholdRange);
+            value = keeping ? valueOf(own) : -1;
+            keeping = keeping && value >= 0;
+            if (keeping)
+                ++m_Counts[size_t(value)];
+        }
+        if (keeping)
+            m_Kept.push_back({entry, value});
+    }
+    // Read to its end, every selectable of the list is kept (in address order once a change reads
+    // them); a list decided before its end or of too many distinct values is not.
+    if (keeping)
+        m_bKept = true;
+    else
+        forget();
+    return {scalar.result(), vector.result(), thresholdVariable.result(), thresholdEnabled.result(),
+            thresholdRange.result()};
+}
+
+CSelectable::SSharedDisplay CSharedDisplayKeeper::read(const QVector<ISelectable*>& selectables)
+{
+    // Any change of what the drawables show or of the links between selectables (a deleted
+    // selectable included) moves the scene's revision: what is kept is read anew.
+    const quint64 scene = SceneRevision::current();
+    if (scene != m_nScene) {
+        forget();
+        m_nScene = scene;
+    }
+    if (!m_bKept)
+        return readWhole(selectables);
+    const std::less<const ISelectable*> lower;
+    if (!m_bOrdered) {
+        std::sort(m_Kept.begin(), m_Kept.end(),
+                  [&lower](const SKept& a, const SKept& b) { return lower(a.selectable, b.selectable); });
+        // A selectable listed twice is counted once.
+        auto last = m_Kept.begin();
+        for (auto it = m_Kept.begin(); it != m_Kept.end(); ++it) {
+            if (last != m_Kept.begin() && (last - 1)->selectable == it->selectable) {
+                if (it->value >= 0)
+                    --m_Counts[size_t(it->value)];
+                continue;
+            }
+            *last++ = *it;
+        }
+        m_Kept.erase(last, m_Kept.end());
+        m_bOrdered = true;
+    }
+    // The list's selectables and the kept ones, both in address order, walked side by side: those
+    // that stay keep their values, those that left are taken off the counts, new ones are read.
+    std::vector<const ISelectable*>& listed = m_Listed;
+    listed.assign(selectables.cbegin(), selectables.cend());
+    std::sort(listed.begin(), listed.end(), lower);
+    listed.erase(std::unique(listed.begin(), listed.end()), listed.end());
+    size_t arriving = 0;
+    {
+        auto before = m_Kept.cbegin();
+        for (const ISelectable* entry : listed) {
+            while (before != m_Kept.cend() && lower(before->selectable, entry))
+                ++before;
+            if (before == m_Kept.cend() || before->selectable != entry)
+                ++arriving;
+        }
+    }
+    // More coming than kept: the whole list may be decided before its end.
+    if (arriving > m_Kept.size())
+        return readWhole(selectables);
+    std::vector<SKept>& kept = m_Next;
+    kept.clear();
+    CFullSelectables fullOf;
+    auto before = m_Kept.cbegin();
+    for (const ISelectable* entry : listed) {
+        for (; before != m_Kept.cend() && lower(before->selectable, entry); ++before)
+            if (before->value >= 0)
+                --m_Counts[size_t(before->value)];
+        if (before != m_Kept.cend() && before->selectable == entry) {
+            kept.push_back(*before++);
+            continue;
+        }
+        int value = -1;
+        if (const CSelectable* selectable = fullOf(entry)) {
+            value = valueOf(CSelectable::ownDisplay(selectable, fullOf));
+            if (value < 0)
+                return readWhole(selectables);
+            ++m_Counts[size_t(value)];
+        }
+        kept.push_back({entry, value});
+    }
+    for (; before != m_Kept.cend(); ++before)
+        if (before->value >= 0)
+            --m_Counts[size_t(before->value)];
+    m_Kept.swap(kept);
+    // What the counted values share.
+    QVarLengthArray<qint64, 8> fields[4];
+    QVarLengthArray<QPointF, 8> ranges;
+    for (size_t k = 0; k < m_Values.size(); ++k) {
+        if (m_Counts[k] == 0)
+            continue;
+        const CSelectable::SSharedDisplay& own = m_Values[k];
+        const qint64 values[4] = {own.scalarVariable, own.vectorVariable, own.thresholdVariable,
+                                  own.thresholdEnabled};
+        for (int field = 0; field < 4; ++field)
+            if (std::find(fields[field].cbegin(), fields[field].cend(), values[field]) == fields[field].cend())
+                fields[field].append(values[field]);
+        if (std::none_of(ranges.cbegin(), ranges.cend(),
+                         [&own](const QPointF& range) { return sameBytes(range, own.thresholdRange); }))
+            ranges.append(own.thresholdRange);
+    }
+    CSelectable::SSharedDisplay shared{};
+    if (sharedOfValues(fields[0], -1, -2, &shared.scalarVariable) &&
+        sharedOfValues(fields[1], -1, -2, &shared.vectorVariable) &&
+        sharedOfValues(fields[2], -1, -2, &shared.thresholdVariable) &&
+        sharedOfValues(fields[3], 0, 1, &shared.thresholdEnabled) && sharedRangeOfValues(ranges, &shared.thresholdRange))
+        return shared;
+    return readWhole(selectables);
 }
 
 qint64 CSelectable::getBindColormapToLocalRange(const QVector<ISelectable*>& selectables)

@@ -16,6 +16,7 @@
 #include <QVector>
 
 #include <functional>
+#include <vector>
 
 class CAnnotationColormap;
 class CByteWriter;
@@ -327,6 +328,11 @@ public:
     static qint64 getBindColormapToLocalRange(const QVector<ISelectable*>& selectables);
 
 protected:
+    friend class CSharedDisplayKeeper;
+    // A selectable's own five as getSharedDisplay reads them: those of the drawables it and its
+    // children reach, each condensed as its getter condenses them; fullOf gives a child's full
+    // selectable (made and read in CSelectable.Display.cpp alone).
+    template <class FullOf> static SSharedDisplay ownDisplay(const CSelectable* selectable, FullOf& fullOf);
     // The selectable's item in its open simulation, or null.
     CItem* findItem() const;
     // The parameters a kind of selectable (and variant) starts with: the first one runs fill
@@ -385,3 +391,43 @@ private:
 
 // The next selectable id; counts from 0 and only grows.
 extern qint64 g_nSelectableId;
+
+// CSelectable::getSharedDisplay of a list read again at each of its changes: while the scene's
+// revision stays, a change that brings fewer selectables than it keeps reads only the selectables
+// that came into the list or left it, and the list's selectables are kept as counts of their
+// distinct own fives. Other changes read the list whole as getSharedDisplay reads it (which stops
+// once the five differ), as do lists of many distinct fives and those whose order could decide an
+// answer (a value that stands for the marker of no value, ranges equal only within their tolerance).
+class CSharedDisplayKeeper
+{
+public:
+    CSelectable::SSharedDisplay read(const QVector<ISelectable*>& selectables);
+
+private:
+    // A listed selectable and the index of its own five among the values, -1 when it is not a
+    // full selectable.
+    struct SKept
+    {
+        const ISelectable* selectable;
+        int value;
+    };
+    // The index of the own five among the values, added when new; -2 past the most kept.
+    int valueOf(const CSelectable::SSharedDisplay& own);
+    void forget();
+    // The list read whole in its order, as getSharedDisplay reads it, its selectables kept unless
+    // the five were decided before its end.
+    CSelectable::SSharedDisplay readWhole(const QVector<ISelectable*>& selectables);
+
+    quint64 m_nScene = 0;
+    // Whether the kept selectables are those of the last list, and whether they stand in the order
+    // of their addresses, each once.
+    bool m_bKept = false;
+    bool m_bOrdered = false;
+    std::vector<SKept> m_Kept;
+    // Room for the next kept list and the list's selectables in address order, kept between reads.
+    std::vector<SKept> m_Next;
+    std::vector<const ISelectable*> m_Listed;
+    // The distinct own fives of the kept selectables and how many have each.
+    std::vector<CSelectable::SSharedDisplay> m_Values;
+    std::vector<int> m_Counts;
+};

@@ -1,12 +1,16 @@
 // Display attributes: setters reach the drawables of the chosen list, getters
 // condense the drawables of a selectable, list getters condense selectables.
 
+#include "common/CTestSelectable.h"
 #include "common/QtPrinters.h"
 #include "selection/CSelectionTest.h"
 
 #include "core/CTransform.h"
 
 #include <QSignalSpy>
+
+#include <cstring>
+#include <memory>
 
 namespace
 {
@@ -22,6 +26,31 @@ struct SShowing
     }
     CPlainSelectable selectable;
 };
+
+// What one drawable shows of the five a selection's shared display reads.
+struct SLook
+{
+    qint64 scalar;
+    qint64 vector;
+    qint64 thresholdVariable;
+    bool thresholdEnabled;
+    QPointF thresholdRange;
+};
+
+// A selectable with one drawable per look.
+std::unique_ptr<CPlainSelectable> make(std::initializer_list<SLook> looks)
+{
+    auto selectable = std::make_unique<CPlainSelectable>();
+    for (const SLook& look : looks) {
+        CDrawable* drawable = selectable->addDrawable();
+        drawable->setScalarVariable(look.scalar);
+        drawable->setVectorVariable(look.vector);
+        drawable->setThresholdVariable(look.thresholdVariable);
+        drawable->setThresholdEnabled(look.thresholdEnabled);
+        drawable->setThresholdRange(look.thresholdRange);
+    }
+    return selectable;
+}
 } // namespace
 
 TEST_F(DisplayAttributesTest, WithoutDrawablesEveryGetterAnswersItsNoneMarker)
@@ -222,27 +251,7 @@ TEST_F(DisplayAttributesTest, ListGettersAnswerCommonValueOrMarker)
 
 TEST_F(DisplayAttributesTest, SharedDisplayAnswersAsTheFiveListGetters)
 {
-    struct SLook
-    {
-        qint64 scalar;
-        qint64 vector;
-        qint64 thresholdVariable;
-        bool thresholdEnabled;
-        QPointF thresholdRange;
-    };
     const SLook plain{5, 6, 7, true, QPointF(0, 1)};
-    const auto make = [](std::initializer_list<SLook> looks) {
-        auto selectable = std::make_unique<CPlainSelectable>();
-        for (const SLook& look : looks) {
-            CDrawable* drawable = selectable->addDrawable();
-            drawable->setScalarVariable(look.scalar);
-            drawable->setVectorVariable(look.vector);
-            drawable->setThresholdVariable(look.thresholdVariable);
-            drawable->setThresholdEnabled(look.thresholdEnabled);
-            drawable->setThresholdRange(look.thresholdRange);
-        }
-        return selectable;
-    };
     const auto same = make({plain, plain});
     const auto alsoSame = make({plain});
     const auto nearRange = make({{5, 6, 7, true, QPointF(0, 1 + 1e-14)}});
@@ -278,4 +287,68 @@ TEST_F(DisplayAttributesTest, SharedDisplayAnswersAsTheFiveListGetters)
         EXPECT_EQ(shared.thresholdEnabled, CSelectable::getThresholdEnabled(entry.selectables));
         EXPECT_EQ(shared.thresholdRange, CSelectable::getThresholdRange(entry.selectables));
     }
+}
+
+TEST_F(DisplayAttributesTest, KeptSharedDisplayAnswersAsTheListReadWholeThroughItsChanges)
+{
+    const SLook plain{5, 6, 7, true, QPointF(0, 1)};
+    const auto same = make({plain, plain});
+    const auto alsoSame = make({plain});
+    const auto nearRange = make({{5, 6, 7, true, QPointF(0, 1 + 1e-14)}});
+    const auto nearerRange = make({{5, 6, 7, true, QPointF(0, 1 + 2e-14)}});
+    const auto otherVector = make({{5, 8, 7, true, QPointF(0, 1)}});
+    const auto otherRange = make({{5, 6, 7, true, QPointF(0, 2)}});
+    const auto bare = make({});
+    // A parent shows its children's drawables too.
+    const auto parent = make({plain});
+    const auto child = make({{5, 6, 7, false, QPointF(0, 1)}});
+    parent->addChildSelectable(child.get(), false);
+    CTestSelectable notFull(1, 1, 1);
+    ISelectable* s = same.get();
+    ISelectable* a = alsoSame.get();
+    ISelectable* n = nearRange.get();
+    ISelectable* m = nearerRange.get();
+    ISelectable* v = otherVector.get();
+    ISelectable* r = otherRange.get();
+    ISelectable* b = bare.get();
+    ISelectable* p = parent.get();
+    // Lists that grow, shrink, turn over and come back; ranges equal within their tolerance answer
+    // the first one's bits, whichever comes first.
+    const QVector<QVector<ISelectable*>> lists = {
+        {s},         {s, a},       {s, a, v}, {a},    {n, s},    {s, n},          {m, n, s}, {r, n, s},
+        {},          {&notFull},   {&notFull, a}, {s, b}, {b},   {p},             {p, a},    {s, a, s},
+        {v, r, b, p}, {a},
+    };
+    const auto expectRead = [](const CSelectable::SSharedDisplay& kept, const QVector<ISelectable*>& list,
+                               const QString& when) {
+        const CSelectable::SSharedDisplay whole = CSelectable::getSharedDisplay(list);
+        EXPECT_EQ(kept.scalarVariable, whole.scalarVariable) << qPrintable(when);
+        EXPECT_EQ(kept.vectorVariable, whole.vectorVariable) << qPrintable(when);
+        EXPECT_EQ(kept.thresholdVariable, whole.thresholdVariable) << qPrintable(when);
+        EXPECT_EQ(kept.thresholdEnabled, whole.thresholdEnabled) << qPrintable(when);
+        // To the bit, not within the tolerance QPointF compares with.
+        EXPECT_EQ(std::memcmp(&kept.thresholdRange, &whole.thresholdRange, sizeof(QPointF)), 0) << qPrintable(when);
+    };
+    CSharedDisplayKeeper keeper;
+    for (int k = 0; k < lists.size(); ++k)
+        expectRead(keeper.read(lists.at(k)), lists.at(k), QString("list %1").arg(k));
+    EXPECT_EQ(keeper.read({s, n}).thresholdRange.y(), 1.0);
+    EXPECT_EQ(keeper.read({n, s}).thresholdRange.y(), 1 + 1e-14);
+    EXPECT_EQ(keeper.read({s, a, v, p}).vectorVariable, -2);
+    EXPECT_EQ(keeper.read({s, a, p}).thresholdEnabled, 1);
+
+    // What the drawables show changes between two reads of the same list.
+    const QVector<ISelectable*> kept{s, a, p};
+    keeper.read(kept);
+    for (CSelectable* selectable : {same.get(), alsoSame.get(), parent.get(), child.get()})
+        for (CDrawable* drawable : selectable->getDrawableList(false))
+            drawable->setThresholdEnabled(true);
+    expectRead(keeper.read(kept), kept, "all thresholds on");
+    EXPECT_EQ(keeper.read(kept).thresholdEnabled, 2);
+    child->getDrawableList(false).first()->setScalarVariable(9);
+    expectRead(keeper.read(kept), kept, "a child's scalar");
+    EXPECT_EQ(keeper.read(kept).scalarVariable, -2);
+    parent->removeChildSelectable(child.get());
+    expectRead(keeper.read(kept), kept, "the child gone");
+    EXPECT_EQ(keeper.read(kept).scalarVariable, 5);
 }

@@ -399,7 +399,7 @@ void CMainWindow::updatePossibleActions(const QVector<ISelectable*>& selected) c
     for (QAction* action : {m_pBrowseScalarAction, m_pBrowseVectorAction, m_pBrowseThresholdAction})
         action->setEnabled(hasSelection);
 
-    const CSelectable::SSharedDisplay shared = CSelectable::getSharedDisplay(selection);
+    const CSelectable::SSharedDisplay shared = m_pSharedDisplay->read(selection);
     showVariable(m_pScalarField, shared.scalarVariable);
     showVariable(m_pVectorField, shared.vectorVariable);
     const qint64 thresholdVariable = shared.thresholdVariable;

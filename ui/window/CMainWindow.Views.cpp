@@ -11,6 +11,7 @@
 #include "framework/CSimulationManager.h"
 #include "framework/CWidgetManager.h"
 #include "framework/ISimulation.h"
+#include "selection/CSelectable.h"
 #include "ui/docks/CDockWidget.h"
 #include "ui/window/IAnalyzeItemViewer.h"
 #include "ui/panel/CItemPanel.h"

@@ -24,6 +24,7 @@
 #include "framework/NameLists.h"
 #include "framework/SettingsStore.h"
 #include "framework/TavloResources.h"
+#include "selection/CSelectable.h"
 #include "ui/docks/CDockWidget.h"
 #include "ui/panel/CItemPanel.h"
 #include "ui/widgets/CTabBar.h"
@@ -51,7 +52,8 @@ const char* const Organization = "MORVEK";
 const char* const Application = "TAVLO";
 }
 
-CMainWindow::CMainWindow(QWidget* parent) : QMainWindow(parent, Qt::WindowFlags())
+CMainWindow::CMainWindow(QWidget* parent)
+    : QMainWindow(parent, Qt::WindowFlags()), m_pSharedDisplay(std::make_unique<CSharedDisplayKeeper>())
 {
     initTavloResources();
     ui = new Ui::CMainWindow;

@@ -22,11 +22,13 @@
 #include <QVector>
 
 #include <functional>
+#include <memory>
 
 class CDockWidget;
 class IAnalyzeItemViewer;
 struct SSplitterRecord;
 class CRangeSlider;
+class CSharedDisplayKeeper;
 class CSliderWithValue;
 class IMouseClickReceiver;
 class ISelectable;
@@ -421,6 +423,8 @@ private:
     // The simulation and the selectables of the selection last told to the docks.
     qint64 m_nAnnouncedSimulationId = -1;
     QVector<qint64> m_AnnouncedSelectionIds;
+    // What the selection shows in the variable and threshold fields, read at each of its changes.
+    std::unique_ptr<CSharedDisplayKeeper> m_pSharedDisplay;
     QByteArray m_DefaultGeometry;
     QByteArray m_DefaultState;
     qint64 m_nActiveViewIndex = -1;

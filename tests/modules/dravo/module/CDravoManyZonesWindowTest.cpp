@@ -30,6 +30,7 @@
 
 #include <QAbstractButton>
 #include <QApplication>
+#include <QCheckBox>
 #include <QDialog>
 #include <QImage>
 #include <QLineEdit>
@@ -1095,6 +1096,15 @@ TEST_F(CDravoManyZonesWindowTest, ShiftKeysInTheItemsPanelReachTheTreesTheViewAn
 
     QTreeWidgetItem* first = header("Zones")->child(0);
     tree->setCurrentItem(first);
+    // The first zone's threshold on: the toolbar's box shows what the selection shares of it.
+    auto* threshold = m_pWindow->findChild<QCheckBox*>("m_pThresholdCheckBox");
+    ASSERT_TRUE(threshold && threshold->isEnabled());
+    threshold->click();
+    ASSERT_EQ(threshold->checkState(), Qt::Checked);
+    const auto sharedThreshold = [&] {
+        return Qt::CheckState(CSelectable::getThresholdEnabled(
+            SelectableManager()->getSelectedSelectableList(view, m_pSimulation->getId(), -1)));
+    };
     QAction* modify = nullptr;
     for (QAction* action : ModuleManager()->getModule(qint64(ModuleTypeDravo))->getActionList())
         if (action->text() == "Modify")
@@ -1131,6 +1141,8 @@ TEST_F(CDravoManyZonesWindowTest, ShiftKeysInTheItemsPanelReachTheTreesTheViewAn
         EXPECT_EQ(selected(-1), expected.size()) << "step " << k;
         EXPECT_EQ(viewSelection(), 0) << "step " << k;
         EXPECT_EQ(zoneDock->windowTitle(), step.title) << "step " << k;
+        EXPECT_EQ(threshold->checkState(), Qt::PartiallyChecked) << "step " << k;
+        EXPECT_EQ(threshold->checkState(), sharedThreshold()) << "step " << k;
     }
     // A plain key after them: the one zone alone, in the trees, the view and the dock.
     tree->setCurrentItem(header("Zones")->child(2));
@@ -1138,6 +1150,9 @@ TEST_F(CDravoManyZonesWindowTest, ShiftKeysInTheItemsPanelReachTheTreesTheViewAn
     EXPECT_EQ(shownHierarchySelection(), QStringList{header("Zones")->child(2)->text(0)});
     EXPECT_EQ(viewSelection(), 0);
     EXPECT_EQ(zoneDock->windowTitle(), "Zone: " + header("Zones")->child(2)->text(0));
+    EXPECT_EQ(threshold->checkState(), Qt::Unchecked);
+    tree->setCurrentItem(first);
+    EXPECT_EQ(threshold->checkState(), Qt::Checked);
 }
 
 // A closed case of many selectables gives the allocator's free memory back once the selectable
