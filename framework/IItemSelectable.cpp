@@ -4,8 +4,6 @@
 
 namespace
 {
-thread_local int g_nNewFromLoadScopes = 0;
-
 using Factory = std::function<ISelectable*(qint64, qint64, qint64, qint64, bool)>;
 
 Factory& factory()
@@ -28,19 +26,4 @@ ISelectable* createItemSelectable(qint64 mask, qint64 simulationId, qint64 viewI
 void setItemSelectableFactory(Factory newFactory)
 {
     factory() = std::move(newFactory);
-}
-
-IItemSelectable::CNewFromLoadScope::CNewFromLoadScope()
-{
-    ++g_nNewFromLoadScopes;
-}
-
-IItemSelectable::CNewFromLoadScope::~CNewFromLoadScope()
-{
-    --g_nNewFromLoadScopes;
-}
-
-bool IItemSelectable::CNewFromLoadScope::active()
-{
-    return g_nNewFromLoadScopes > 0;
 }

@@ -36,20 +36,6 @@ public:
     virtual void takeCopiedReferences(const ISelectable* source) { Q_UNUSED(source); }
     // Sets the display type.
     virtual void setDisplayType(DisplayType_e displayType, bool flag) = 0;
-
-    // While one lives, a selectable's display load on this thread hands the drawables their
-    // bytes without writing theirs first to compare: the selectables loaded are those of an item
-    // a load just made, whose new display the bytes hardly ever are (bytes a drawable shows
-    // already change nothing). Scopes nest.
-    class CNewFromLoadScope
-    {
-    public:
-        CNewFromLoadScope();
-        ~CNewFromLoadScope();
-        CNewFromLoadScope(const CNewFromLoadScope&) = delete;
-        CNewFromLoadScope& operator=(const CNewFromLoadScope&) = delete;
-        static bool active();
-    };
 };
 
 // The item operations of a selectable, or null when it offers none.

@@ -15,7 +15,6 @@
 #include "framework/CSelectableManager.h"
 #include "framework/CSimulationManager.h"
 #include "framework/CWidgetManager.h"
-#include "framework/IItemSelectable.h"
 #include "framework/IMainWindowUndo.h"
 
 #include <QWidget>
@@ -766,29 +765,17 @@ void ISimulation::loadItemPieces(const SItemPieces& step, const SItemPieces& now
         if (!item)
             continue;
         // An item the step made shows a new item's display, which the kept one hardly ever
-        // equals: it is loaded without writing that to compare, neither whole nor selectable by
-        // selectable (a load of what it shows changes nothing). So is one that showed another
-        // display just before the load, even when items went or came since.
+        // equals: it is loaded without writing that to compare (a load of what it shows changes
+        // nothing). So is one that showed another display just before the load, even when items
+        // went or came since.
         const bool isMade = made.contains(item);
         const SItemPiece* before = isMade ? nullptr : wrote(p);
         for (int i = 0; i < piece.views.size(); ++i) {
             const qint64 viewId = piece.views.at(i);
             const QByteArray& display = piece.displays.at(i);
-            if (!views.contains(viewId))
-                continue;
-            if (isMade) {
-                const IItemSelectable::CNewFromLoadScope fresh;
-#ifndef QT_NO_DEBUG
-                const QByteArray shown = item->saveDispToByteArray(viewId);
+            if (views.contains(viewId) && (isMade || (before && !sameBytes(before->displays.at(i), display)) ||
+                                           !sameBytes(item->saveDispToByteArray(viewId), display)))
                 item->loadDispFromByteArray(ownBytes(display), viewId, -1);
-                Q_ASSERT(!sameBytes(shown, display) || sameBytes(item->saveDispToByteArray(viewId), shown));
-#else
-                item->loadDispFromByteArray(ownBytes(display), viewId, -1);
-#endif
-            } else if ((before && !sameBytes(before->displays.at(i), display)) ||
-                       !sameBytes(item->saveDispToByteArray(viewId), display)) {
-                item->loadDispFromByteArray(ownBytes(display), viewId, -1);
-            }
         }
     }
 }

@@ -19,6 +19,9 @@ const qint64 g_nSentinel = 999999;
 const QPointF g_NoRange(1.0, 0.0);
 const QPointF g_DifferentRanges(2.0, 0.0);
 
+// Scopes of selectables new from a model load alive on this thread.
+thread_local int g_nNewFromLoadScopes = 0;
+
 // The first drawable's value, or none without drawables.
 template <class T, class Getter> T firstValue(const QVector<CDrawable*>& drawables, Getter get, T none)
 {
@@ -506,4 +509,19 @@ qint64 CSelectable::getBindColormapToLocalRange(const QVector<ISelectable*>& sel
     return commonOfSelectables<qint64>(selectables,
                                        [](const CSelectable* s) { return s->getBindColormapToLocalRange(); },
                                        g_nSentinel, 0, 1);
+}
+
+CSelectable::CNewFromLoadScope::CNewFromLoadScope()
+{
+    ++g_nNewFromLoadScopes;
+}
+
+CSelectable::CNewFromLoadScope::~CNewFromLoadScope()
+{
+    --g_nNewFromLoadScopes;
+}
+
+bool CSelectable::CNewFromLoadScope::active()
+{
+    return g_nNewFromLoadScopes > 0;
 }

@@ -56,10 +56,21 @@ public:
     // selectable that writes bytes of its own writes them so).
     virtual void writeDispTo(CByteWriter& writer) const;
     // Hands each own drawable its bytes; false, with nothing changed, for damaged bytes or
-    // another drawable count, and false after the first drawable that refuses its bytes. Inside
-    // a CNewFromLoadScope (IItemSelectable's) it hands them their bytes without writing theirs
-    // first to compare.
+    // another drawable count, and false after the first drawable that refuses its bytes.
     virtual bool loadDispFromByteArray(const QByteArray& bytes, double version);
+    // While one lives, loadDispFromByteArray on this thread hands the drawables their bytes
+    // without writing theirs first to compare: the selectables loaded are those of an item a
+    // model load just made, whose new display the bytes hardly ever are (bytes a drawable shows
+    // already change nothing). Scopes nest.
+    class CNewFromLoadScope
+    {
+    public:
+        CNewFromLoadScope();
+        ~CNewFromLoadScope();
+        CNewFromLoadScope(const CNewFromLoadScope&) = delete;
+        CNewFromLoadScope& operator=(const CNewFromLoadScope&) = delete;
+        static bool active();
+    };
     // The mask, then the identification bytes of the item (empty without one).
     QByteArray saveIdentification() const override;
     // Whether the bytes carry this mask and name this selectable's item (or no item for none).
