@@ -50,14 +50,14 @@ bool passesMask(qint64 tested, qint64 filter)
     return filter == -1 || (tested > 0 && (tested & ~filter) == 0);
 }
 
-// Position at which a selectable with that id keeps the list in ascending id order.
+// Position at which a selectable with that id keeps the list in ascending id order. A new
+// selectable's id is most often the largest: the end is looked at first.
 int insertPosition(const QVector<ISelectable*>& list, qint64 id)
 {
-    // Selectables made one after another come with ascending ids: most go after the last.
     if (list.isEmpty() || list.constLast()->getSelectableId() <= id)
         return list.size();
     int lo = 0;
-    int hi = list.size();
+    int hi = list.size() - 1;
     while (lo < hi) {
         const int mid = lo + (hi - lo) / 2;
         if (list.at(mid)->getSelectableId() <= id)

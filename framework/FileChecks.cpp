@@ -8,6 +8,8 @@
 
 #include <memory>
 
+#include <sys/stat.h>
+
 namespace
 {
 // The answers of the outermost scope of this thread, null outside any.
@@ -20,6 +22,13 @@ struct SKeptFile
     QIODevice::OpenMode mode;
 };
 thread_local SKeptFile* t_pKept = nullptr;
+// The statuses the outermost scope of this thread looked at, with whether there was one.
+struct SStatus
+{
+    bool found = false;
+    struct stat status;
+};
+thread_local QHash<QString, SStatus>* t_pStatuses = nullptr;
 
 bool isFileOnDisk(const QString& path)
 {
@@ -29,8 +38,10 @@ bool isFileOnDisk(const QString& path)
 
 FileChecks::CScope::CScope()
 {
-    if (t_nDepth++ == 0)
+    if (t_nDepth++ == 0) {
         t_pAnswers = new QHash<QString, bool>;
+        t_pStatuses = new QHash<QString, SStatus>;
+    }
 }
 
 FileChecks::CScope::~CScope()
@@ -38,6 +49,8 @@ FileChecks::CScope::~CScope()
     if (--t_nDepth == 0) {
         delete t_pAnswers;
         t_pAnswers = nullptr;
+        delete t_pStatuses;
+        t_pStatuses = nullptr;
         delete t_pKept;
         t_pKept = nullptr;
     }
@@ -51,6 +64,24 @@ bool FileChecks::isFile(const QString& path)
     if (found == t_pAnswers->constEnd())
         found = t_pAnswers->insert(path, isFileOnDisk(path));
     return *found;
+}
+
+bool FileChecks::status(const QString& path, struct stat& out)
+{
+    const auto look = [&path](struct stat& status) {
+        return !path.isEmpty() && ::stat(QFile::encodeName(path).constData(), &status) == 0;
+    };
+    if (!t_pStatuses)
+        return look(out);
+    auto found = t_pStatuses->constFind(path);
+    if (found == t_pStatuses->constEnd()) {
+        SStatus looked;
+        looked.found = look(looked.status);
+        found = t_pStatuses->insert(path, looked);
+    }
+    if (found->found)
+        out = found->status;
+    return found->found;
 }
 
 QFile* FileChecks::openForReading(const QString& path, QIODevice::OpenMode mode, QFile& own, QString* why)

@@ -638,15 +638,17 @@ void ISimulation::loadItemPieces(const SItemPieces& step, const SItemPieces& now
     for (const SItemPiece& piece : pieces)
         if (const CItem* item = getItem(piece.id, piece.innerId))
             remoteGrids.insert(qMakePair(piece.id, piece.innerId), item->getGridRemoteFileName());
-    // What the item of piece i wrote just before, when now holds it and no item went or came
-    // since (an item deleted or made may change those beside it).
-    bool listChanged = false;
-    const auto written = [&](int i) {
-        return !listChanged && i < now.pieces.size() && now.pieces.at(i).present && now.pieces.at(i).id == pieces.at(i).id &&
+    // What the item of piece i wrote just before the load, when now holds it.
+    const auto wrote = [&](int i) {
+        return i < now.pieces.size() && now.pieces.at(i).present && now.pieces.at(i).id == pieces.at(i).id &&
                        now.pieces.at(i).innerId == pieces.at(i).innerId && now.pieces.at(i).views == pieces.at(i).views
                    ? &now.pieces.at(i)
                    : nullptr;
     };
+    // That, when no item went or came since either: it still writes so (an item deleted or made
+    // may change those beside it).
+    bool listChanged = false;
+    const auto written = [&](int i) { return listChanged ? nullptr : wrote(i); };
     if (!step.own.isNull() && !sameBytes(step.own, now.own.isNull() ? saveOwnToByteArray() : now.own)) {
         // The run settings are no undoable step: they stay as they are.
         const CKeptRunSettings runSettings(*this);
@@ -763,9 +765,11 @@ void ISimulation::loadItemPieces(const SItemPieces& step, const SItemPieces& now
         if (!item)
             continue;
         // An item the step made shows a new item's display, which the kept one hardly ever
-        // equals: it is loaded without writing that to compare (a load of what it shows changes nothing).
+        // equals: it is loaded without writing that to compare (a load of what it shows changes
+        // nothing). So is one that showed another display just before the load, even when items
+        // went or came since.
         const bool isMade = made.contains(item);
-        const SItemPiece* before = isMade ? nullptr : written(p);
+        const SItemPiece* before = isMade ? nullptr : wrote(p);
         for (int i = 0; i < piece.views.size(); ++i) {
             const qint64 viewId = piece.views.at(i);
             const QByteArray& display = piece.displays.at(i);

@@ -1,6 +1,7 @@
 #include "data/io/CFileCaches.h"
 
-#include <QFile>
+#include "framework/FileChecks.h"
+
 #include <QMutexLocker>
 
 #include <sys/stat.h>
@@ -9,7 +10,7 @@ CFileCaches::SStamp CFileCaches::stamp(const QString& name)
 {
     SStamp result;
     struct stat status;
-    if (name.isEmpty() || ::stat(QFile::encodeName(name).constData(), &status) != 0)
+    if (!FileChecks::status(name, status))
         return result;
     result.device = qint64(status.st_dev);
     result.inode = qint64(status.st_ino);

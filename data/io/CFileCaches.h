@@ -72,7 +72,8 @@ public:
         }
         bool operator!=(const SStamp& other) const { return !(*this == other); }
     };
-    // The stamp of the file the name stands for now.
+    // The stamp of the file the name stands for now (while a scope of file checks lives on this
+    // thread, as it first looked at it).
     static SStamp stamp(const QString& name);
 
 private:

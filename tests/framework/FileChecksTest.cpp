@@ -4,6 +4,8 @@
 #include <QFile>
 #include <QTemporaryDir>
 
+#include <sys/stat.h>
+
 #include <gtest/gtest.h>
 
 namespace
@@ -113,4 +115,38 @@ TEST_F(FileChecksInFolder, AScopeKeepsTheLastFileItOpenedOpenForTheNextReaderOfI
         EXPECT_EQ(why, QString("it is a directory, not a file"));
     }
     EXPECT_EQ(FileChecks::openForReading(second, mode, own), &own);
+}
+
+TEST_F(FileChecksInFolder, AScopeKeepsTheFirstStatusOfEachPathUntilItsOutermostEnds)
+{
+    const QString kept = path("kept.xyz", true);
+    const QString late = path("late.xyz");
+    struct stat status;
+    EXPECT_FALSE(FileChecks::status(late, status));
+    EXPECT_FALSE(FileChecks::status(QString(), status));
+    ASSERT_TRUE(FileChecks::status(kept, status));
+    EXPECT_EQ(status.st_size, 1);
+    {
+        const FileChecks::CScope outer;
+        ASSERT_TRUE(FileChecks::status(kept, status));
+        EXPECT_FALSE(FileChecks::status(late, status));
+        // Grown and made inside the scope: both read as first looked at.
+        QFile grown(kept);
+        ASSERT_TRUE(grown.open(QIODevice::Append) && grown.write("yz") == 2);
+        grown.close();
+        ASSERT_TRUE(writeFile(late));
+        {
+            const FileChecks::CScope inner;
+            status.st_size = -1;
+            ASSERT_TRUE(FileChecks::status(kept, status));
+            EXPECT_EQ(status.st_size, 1);
+        }
+        EXPECT_FALSE(FileChecks::status(late, status));
+        status.st_size = -1;
+        ASSERT_TRUE(FileChecks::status(kept, status));
+        EXPECT_EQ(status.st_size, 1);
+    }
+    ASSERT_TRUE(FileChecks::status(kept, status));
+    EXPECT_EQ(status.st_size, 3);
+    EXPECT_TRUE(FileChecks::status(late, status));
 }

@@ -1,6 +1,7 @@
 // Undo and redo of the steps of a case of many small zones: after a Create of the suggested
 // force overlaps and a deletion of every zone, each undo and redo puts back every zone, wall
-// and force overlap byte for byte, with its selectables, and the input file as it was written.
+// and force overlap byte for byte, with its selectables and how they are shown, and the input
+// file as it was written.
 
 #include "modules/dravo/CDravoEditingFixture.h"
 
@@ -19,6 +20,7 @@
 #include <QFile>
 
 #include <functional>
+#include <iterator>
 
 namespace
 {
@@ -66,6 +68,17 @@ protected:
         }
         EXPECT_FALSE(bytes.isEmpty());
         return bytes;
+    }
+
+    // Every suggested force overlap found and made, outside any action.
+    bool createSuggestedOverlaps()
+    {
+        m_pSimulation->searchPossibleForcing(30.0, 0.01, {});
+        QVector<long long> positions;
+        for (int p = 0; p < Zones / 2; ++p)
+            positions.append(p);
+        return m_pSimulation->createPossibleForcing(positions, CDravoSimulation::PossibleForcingResolution,
+                                                    OverlapMethodProject);
     }
 
     // Enough zones for states of many pieces.
@@ -202,12 +215,7 @@ TEST_F(CManyZoneUndoTest, CreateOfSuggestionsKeptAsItsItemsUndoesAndRedoesToTheS
 
 TEST_F(CManyZoneUndoTest, AStateHoldsTheDisplayBytesEachItemAndSelectableWritesAlone)
 {
-    m_pSimulation->searchPossibleForcing(30.0, 0.01, {});
-    QVector<long long> positions;
-    for (int p = 0; p < Zones / 2; ++p)
-        positions.append(p);
-    ASSERT_TRUE(m_pSimulation->createPossibleForcing(positions, CDravoSimulation::PossibleForcingResolution,
-                                                     OverlapMethodProject));
+    ASSERT_TRUE(createSuggestedOverlaps());
     const QByteArray state = m_pSimulation->saveStateByteArray();
 
     // The state as its parts write it one after the other.
@@ -270,4 +278,81 @@ TEST_F(CManyZoneUndoTest, AStateHoldsTheDisplayBytesEachItemAndSelectableWritesA
     }
     EXPECT_EQ(zones, Zones);
     EXPECT_EQ(forcings, Zones / 2);
+}
+
+TEST_F(CManyZoneUndoTest, ZonesShownInOtherWaysComeBackSoAfterTheirDeleteIsUndoneAndRedone)
+{
+    ASSERT_TRUE(createSuggestedOverlaps());
+    const QVector<CItem*> zones = m_pSimulation->getItemList(ItemTypeZone);
+    ASSERT_EQ(zones.size(), Zones);
+    // The first selectable of a mask of a zone of the list.
+    const auto selectableIn = [&](const QVector<CItem*>& list, int zone, qint64 mask) -> CSelectable* {
+        const QVector<ISelectable*> own =
+            SelectableManager()->getItemSelectableList(1, m_nSimulationId, list.at(zone)->getId(), mask);
+        return own.isEmpty() ? nullptr : dynamic_cast<CSelectable*>(own.first());
+    };
+    // A face hidden, a wall and a face in other display types, a face see-through, a wall's
+    // contours drawn; and a force overlap hidden. Compared as a state compares them: without
+    // draw counts and drawable ids.
+    const DisplayComparison::CWithoutDrawCounts counts;
+    const struct
+    {
+        int zone;
+        qint64 mask;
+        std::function<void(CSelectable*)> change;
+    } changes[] = {
+        {1, DravoMask::Faces, [](CSelectable* s) { s->setVisible(false, true); }},
+        {2, DravoMask::BoundaryConditions, [](CSelectable* s) { s->setDisplayType(DisplayType_Wireframe, true); }},
+        {3, DravoMask::Faces, [](CSelectable* s) { s->setDisplayType(DisplayType_ShadedWireframe, true); }},
+        {4, DravoMask::Faces, [](CSelectable* s) { s->setAlphaValue(40, true); }},
+        {5, DravoMask::BoundaryConditions, [](CSelectable* s) { s->setDrawContours(true, true); }},
+    };
+    QVector<QByteArray> shown;
+    for (const auto& change : changes) {
+        CSelectable* selectable = selectableIn(zones, change.zone, change.mask);
+        ASSERT_TRUE(selectable);
+        const QByteArray before = selectable->saveDispToByteArray();
+        change.change(selectable);
+        shown.append(selectable->saveDispToByteArray());
+        EXPECT_NE(shown.last(), before);
+    }
+    const QVector<CItem*> forcings = m_pSimulation->getItemList(ItemTypeForcing);
+    ASSERT_FALSE(forcings.isEmpty());
+    auto* overlap = dynamic_cast<CSelectable*>(forcings.first()->getMainSelectable(1));
+    ASSERT_TRUE(overlap);
+    overlap->setVisible(false, true);
+    const QByteArray overlapShown = overlap->saveDispToByteArray();
+    const QByteArray before = m_pSimulation->saveStateByteArray();
+
+    // Kept as its items, as the window's Delete keeps it.
+    m_pSimulation->startStructureAction(QVector<qint64>());
+    QVector<QPair<qint64, qint64>> ids;
+    for (const CItem* zone : zones)
+        ids.append(qMakePair(zone->getId(), zone->getInnerId()));
+    m_pSimulation->removeItems(ids);
+    m_pSimulation->endAction(false);
+    ASSERT_TRUE(m_pSimulation->getItemList(ItemTypeZone).isEmpty());
+    const QByteArray deleted = m_pSimulation->saveStateByteArray();
+
+    const auto expectShown = [&](const char* when) {
+        SCOPED_TRACE(when);
+        EXPECT_TRUE(m_pSimulation->saveStateByteArray() == before);
+        const QVector<CItem*> back = m_pSimulation->getItemList(ItemTypeZone);
+        ASSERT_EQ(back.size(), Zones);
+        for (int c = 0; c < int(std::size(changes)); ++c) {
+            const CSelectable* selectable = selectableIn(back, changes[c].zone, changes[c].mask);
+            ASSERT_TRUE(selectable);
+            EXPECT_TRUE(selectable->saveDispToByteArray() == shown.at(c)) << "change " << c;
+        }
+        const auto* overlapBack = dynamic_cast<const CSelectable*>(
+            m_pSimulation->getItemList(ItemTypeForcing).first()->getMainSelectable(1));
+        ASSERT_TRUE(overlapBack);
+        EXPECT_TRUE(overlapBack->saveDispToByteArray() == overlapShown);
+    };
+    m_pSimulation->undoAction();
+    expectShown("delete undone");
+    m_pSimulation->redoAction();
+    EXPECT_TRUE(m_pSimulation->saveStateByteArray() == deleted);
+    m_pSimulation->undoAction();
+    expectShown("delete undone again");
 }
