@@ -633,11 +633,6 @@ void ISimulation::loadItemPieces(const SItemPieces& step, const SItemPieces& now
     const FileChecks::CScope files;
     const CSelectableManager::CEntryAdditions together;
     const QVector<SItemPiece>& pieces = step.pieces;
-    // The remote grid file a start-run dialog gave an item is no undoable step: each item keeps its own.
-    QHash<QPair<qint64, qint64>, QString> remoteGrids;
-    for (const SItemPiece& piece : pieces)
-        if (const CItem* item = getItem(piece.id, piece.innerId))
-            remoteGrids.insert(qMakePair(piece.id, piece.innerId), item->getGridRemoteFileName());
     // What the item of piece i wrote just before, when now holds it and no item went or came
     // since (an item deleted or made may change those beside it).
     bool listChanged = false;
@@ -656,6 +651,7 @@ void ISimulation::loadItemPieces(const SItemPieces& step, const SItemPieces& now
     }
     // The items the step has not, or has of another class, go first (from the end of the list),
     // without telling the others: their pieces bring back what they name.
+    QVector<qint64> goneFrom;
     {
         const CSelectableManager::CEntryRemovals removals;
         QVector<int> gone;
@@ -668,8 +664,11 @@ void ISimulation::loadItemPieces(const SItemPieces& step, const SItemPieces& now
                 gone.append(int(position));
         }
         std::sort(gone.begin(), gone.end(), std::greater<int>());
-        for (int position : gone)
+        goneFrom.reserve(gone.size());
+        for (int position : gone) {
+            goneFrom.append(m_pItemList.at(position)->getId());
             deleteItemAt(position);
+        }
         listChanged = !gone.isEmpty();
     }
     // Then the items it has that are not there are made at their places, in list order.
@@ -707,6 +706,14 @@ void ISimulation::loadItemPieces(const SItemPieces& step, const SItemPieces& now
             item->loadFromByteArray(ownBytes(piece->bytes), -1);
         reloaded.append(item);
     }
+    // The ids of the items that went and came not back, in the order they went, and as a set.
+    QVector<qint64> goneIds;
+    QSet<qint64> goneIdSet;
+    for (qint64 id : qAsConst(goneFrom))
+        if (!goneIdSet.contains(id) && getItemIndex(id, -1) < 0) {
+            goneIdSet.insert(id);
+            goneIds.append(id);
+        }
     for (int p = 0; p < pieces.size(); ++p) {
         const SItemPiece& piece = pieces.at(p);
         CItem* item = piece.present ? getItem(piece.id, piece.innerId) : nullptr;
@@ -714,12 +721,22 @@ void ISimulation::loadItemPieces(const SItemPieces& step, const SItemPieces& now
             continue;
         const SItemPiece* before = written(p);
         Q_ASSERT(!before || sameBytes(before->bytes, item->saveToByteArray()));
-        if (sameBytes(before ? before->bytes : item->saveToByteArray(), piece.bytes))
+        if (before && sameBytes(before->bytes, piece.bytes))
             continue;
         // An item that only gains or loses items depending on it (force overlaps made or gone
-        // with their zones) takes that list alone, as the edit did: its selectables stay.
-        if (item->takeDependedItemIds(piece.bytes))
+        // with their zones) takes that list alone, as the edit did: its selectables stay. Its
+        // bytes are written to compare once it took the list, or when it takes none.
+        if (item->takeDependedItemIds(piece.bytes) || (!before && sameBytes(item->saveToByteArray(), piece.bytes)))
             continue;
+        // One naming items the step deleted lets go of them as their deletion told it, when that
+        // leaves it as the piece holds it (the items it names are gone: it alone changes).
+        if (!goneIds.isEmpty() && item->getIsNamingAnyOf(goneIdSet)) {
+            item->itemIdsDeleted(goneIds, goneIdSet);
+            if (sameBytes(item->saveToByteArray(), piece.bytes))
+                continue;
+        }
+        // The remote grid file a start-run dialog gave an item is no undoable step: it keeps its own.
+        const QString remote = item->getGridRemoteFileName();
         if (!item->loadFromByteArray(ownBytes(piece.bytes), -1) || item->getId() != piece.id ||
             item->getInnerId() != piece.innerId) {
             Debugger()->Debug(QString("Simulation %1: item %2 could not read its undo bytes").arg(getId()).arg(piece.id));
@@ -727,9 +744,8 @@ void ISimulation::loadItemPieces(const SItemPieces& step, const SItemPieces& now
         }
         item->setSimulationId(getId());
         item->registerGrid();
-        const auto remote = remoteGrids.constFind(qMakePair(piece.id, piece.innerId));
-        if (remote != remoteGrids.constEnd() && item->getGridRemoteFileName() != *remote)
-            item->setGridRemoteFileName(*remote);
+        if (item->getGridRemoteFileName() != remote)
+            item->setGridRemoteFileName(remote);
         reloaded.append(item);
     }
     // As after a whole load: the drawings of an item that took other bytes are rebuilt, and its

@@ -271,3 +271,80 @@ TEST_F(CManyZoneUndoTest, AStateHoldsTheDisplayBytesEachItemAndSelectableWritesA
     EXPECT_EQ(zones, Zones);
     EXPECT_EQ(forcings, Zones / 2);
 }
+
+TEST_F(CManyZoneUndoTest, DeleteOfEveryZoneKeptAsItsItemsUndoesAndRedoesToTheSameBytes)
+{
+    m_pSimulation->searchPossibleForcing(30.0, 0.01, {});
+    QVector<long long> positions;
+    for (int p = 0; p < Zones / 2; ++p)
+        positions.append(p);
+    ASSERT_TRUE(m_pSimulation->createPossibleForcing(positions, CDravoSimulation::PossibleForcingResolution,
+                                                     OverlapMethodProject));
+    const QByteArray inputBefore = inputFile();
+    const QByteArray stateBefore = m_pSimulation->saveStateByteArray();
+    const QByteArray savedBefore = m_pSimulation->saveToByteArray();
+    const int forcingSelectables = count(DravoMask::ForceOverlap);
+    ASSERT_GE(forcingSelectables, Zones / 2);
+
+    // As a deletion of the selected zones keeps it: the zones, and the force overlaps naming them.
+    m_pSimulation->startStructureAction(QVector<qint64>());
+    QVector<QPair<qint64, qint64>> zones;
+    for (const CItem* item : m_pSimulation->getItemList(ItemTypeZone))
+        zones.append(qMakePair(item->getId(), item->getInnerId()));
+    m_pSimulation->removeItems(zones);
+    m_pSimulation->endAction(false);
+    ASSERT_TRUE(m_pSimulation->getItemList(ItemTypeZone).isEmpty());
+    ASSERT_EQ(m_pSimulation->getItemList(ItemTypeForcing).size(), Zones / 2);
+    const int steps = m_pSimulation->getUndoCount();
+    const auto forcingDisplays = [this] {
+        QVector<QByteArray> displays;
+        for (const CItem* item : m_pSimulation->getItemList(ItemTypeForcing))
+            displays.append(item->saveDispToByteArray(1));
+        return displays;
+    };
+    // What the deleted case holds, and its input file (none: not written yet).
+    struct SDeleted
+    {
+        QByteArray state;
+        QByteArray saved;
+        QVector<QByteArray> displays;
+        QByteArray input;
+    };
+    SDeleted deleted{m_pSimulation->saveStateByteArray(), m_pSimulation->saveToByteArray(), forcingDisplays(), {}};
+
+    const auto undoAndRedo = [&](const char* when) {
+        SCOPED_TRACE(when);
+        const bool written = !deleted.input.isNull();
+        m_pSimulation->undoAction();
+        EXPECT_TRUE(m_pSimulation->saveStateByteArray() == stateBefore);
+        EXPECT_TRUE(m_pSimulation->saveToByteArray() == savedBefore);
+        EXPECT_EQ(count(DravoMask::Zones), Zones);
+        EXPECT_EQ(count(DravoMask::ForceOverlap), forcingSelectables);
+        if (written)
+            EXPECT_EQ(inputFile(), inputBefore);
+        // The force overlaps let go of the zones again as the deletion let them go.
+        m_pSimulation->redoAction();
+        EXPECT_TRUE(m_pSimulation->saveStateByteArray() == deleted.state);
+        EXPECT_TRUE(m_pSimulation->saveToByteArray() == deleted.saved);
+        EXPECT_EQ(forcingDisplays(), deleted.displays);
+        EXPECT_EQ(count(DravoMask::Zones), 0);
+        EXPECT_EQ(count(DravoMask::ForceOverlap), forcingSelectables);
+        for (const CItem* item : m_pSimulation->getItemList(ItemTypeForcing)) {
+            const auto* forcing = dynamic_cast<const CForcing*>(item);
+            ASSERT_TRUE(forcing);
+            EXPECT_EQ(forcing->getZoneId(0), -1);
+            EXPECT_EQ(forcing->getZoneId(1), -1);
+        }
+        if (written)
+            EXPECT_EQ(inputFile(), deleted.input);
+        EXPECT_EQ(m_pSimulation->getUndoCount(), steps);
+        EXPECT_EQ(m_pSimulation->getRedoCount(), 0);
+    };
+    undoAndRedo("nothing between");
+    undoAndRedo("nothing between, again");
+    // Writing the input file numbers the items anew: the force overlaps then differ from the
+    // step in more than the zones they let go of.
+    deleted.input = inputFile();
+    deleted = {m_pSimulation->saveStateByteArray(), m_pSimulation->saveToByteArray(), forcingDisplays(), deleted.input};
+    undoAndRedo("input file written between");
+}
