@@ -651,7 +651,6 @@ void ISimulation::loadItemPieces(const SItemPieces& step, const SItemPieces& now
     }
     // The items the step has not, or has of another class, go first (from the end of the list),
     // without telling the others: their pieces bring back what they name.
-    QVector<qint64> goneFrom;
     {
         const CSelectableManager::CEntryRemovals removals;
         QVector<int> gone;
@@ -664,11 +663,8 @@ void ISimulation::loadItemPieces(const SItemPieces& step, const SItemPieces& now
                 gone.append(int(position));
         }
         std::sort(gone.begin(), gone.end(), std::greater<int>());
-        goneFrom.reserve(gone.size());
-        for (int position : gone) {
-            goneFrom.append(m_pItemList.at(position)->getId());
+        for (int position : gone)
             deleteItemAt(position);
-        }
         listChanged = !gone.isEmpty();
     }
     // Then the items it has that are not there are made at their places, in list order.
@@ -706,14 +702,6 @@ void ISimulation::loadItemPieces(const SItemPieces& step, const SItemPieces& now
             item->loadFromByteArray(ownBytes(piece->bytes), -1);
         reloaded.append(item);
     }
-    // The ids of the items that went and came not back, in the order they went, and as a set.
-    QVector<qint64> goneIds;
-    QSet<qint64> goneIdSet;
-    for (qint64 id : qAsConst(goneFrom))
-        if (!goneIdSet.contains(id) && getItemIndex(id, -1) < 0) {
-            goneIdSet.insert(id);
-            goneIds.append(id);
-        }
     for (int p = 0; p < pieces.size(); ++p) {
         const SItemPiece& piece = pieces.at(p);
         CItem* item = piece.present ? getItem(piece.id, piece.innerId) : nullptr;
@@ -728,13 +716,6 @@ void ISimulation::loadItemPieces(const SItemPieces& step, const SItemPieces& now
         // bytes are written to compare once it took the list, or when it takes none.
         if (item->takeDependedItemIds(piece.bytes) || (!before && sameBytes(item->saveToByteArray(), piece.bytes)))
             continue;
-        // One naming items the step deleted lets go of them as their deletion told it, when that
-        // leaves it as the piece holds it (the items it names are gone: it alone changes).
-        if (!goneIds.isEmpty() && item->getIsNamingAnyOf(goneIdSet)) {
-            item->itemIdsDeleted(goneIds, goneIdSet);
-            if (sameBytes(item->saveToByteArray(), piece.bytes))
-                continue;
-        }
         // The remote grid file a start-run dialog gave an item is no undoable step: it keeps its own.
         const QString remote = item->getGridRemoteFileName();
         if (!item->loadFromByteArray(ownBytes(piece.bytes), -1) || item->getId() != piece.id ||

@@ -342,8 +342,7 @@ TEST_F(CManyZoneUndoTest, DeleteOfEveryZoneKeptAsItsItemsUndoesAndRedoesToTheSam
     };
     undoAndRedo("nothing between");
     undoAndRedo("nothing between, again");
-    // Writing the input file numbers the items anew: the force overlaps then differ from the
-    // step in more than the zones they let go of.
+    // Writing the input file between numbers the items anew, outside any step.
     deleted.input = inputFile();
     deleted = {m_pSimulation->saveStateByteArray(), m_pSimulation->saveToByteArray(), forcingDisplays(), deleted.input};
     undoAndRedo("input file written between");
