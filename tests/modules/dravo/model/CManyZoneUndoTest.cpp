@@ -68,6 +68,24 @@ protected:
         return bytes;
     }
 
+    // Every force overlap the search suggests, made.
+    bool createEverySuggestion()
+    {
+        m_pSimulation->searchPossibleForcing(30.0, 0.01, {});
+        QVector<long long> positions;
+        for (int p = 0; p < m_pSimulation->getPossibleForcingList().size(); ++p)
+            positions.append(p);
+        return m_pSimulation->createPossibleForcing(positions, CDravoSimulation::PossibleForcingResolution,
+                                                    OverlapMethodProject);
+    }
+    QVector<QPair<qint64, qint64>> zoneIds() const
+    {
+        QVector<QPair<qint64, qint64>> zones;
+        for (const CItem* item : m_pSimulation->getItemList(ItemTypeZone))
+            zones.append(qMakePair(item->getId(), item->getInnerId()));
+        return zones;
+    }
+
     // Enough zones for states of many pieces.
     static constexpr int Zones = 60;
 };
@@ -100,10 +118,7 @@ TEST_F(CManyZoneUndoTest, CreateOfSuggestionsAndDeleteOfEveryZoneUndoAndRedoToTh
     EXPECT_GE(forcingSelectables, Zones / 2);
 
     m_pSimulation->startAction();
-    QVector<QPair<qint64, qint64>> zones;
-    for (const CItem* item : m_pSimulation->getItemList(ItemTypeZone))
-        zones.append(qMakePair(item->getId(), item->getInnerId()));
-    m_pSimulation->removeItems(zones);
+    m_pSimulation->removeItems(zoneIds());
     m_pSimulation->endAction(false);
     ASSERT_TRUE(m_pSimulation->getItemList(ItemTypeZone).isEmpty());
     const QByteArray afterDelete = m_pSimulation->saveStateByteArray();
@@ -202,12 +217,7 @@ TEST_F(CManyZoneUndoTest, CreateOfSuggestionsKeptAsItsItemsUndoesAndRedoesToTheS
 
 TEST_F(CManyZoneUndoTest, AStateHoldsTheDisplayBytesEachItemAndSelectableWritesAlone)
 {
-    m_pSimulation->searchPossibleForcing(30.0, 0.01, {});
-    QVector<long long> positions;
-    for (int p = 0; p < Zones / 2; ++p)
-        positions.append(p);
-    ASSERT_TRUE(m_pSimulation->createPossibleForcing(positions, CDravoSimulation::PossibleForcingResolution,
-                                                     OverlapMethodProject));
+    ASSERT_TRUE(createEverySuggestion());
     const QByteArray state = m_pSimulation->saveStateByteArray();
 
     // The state as its parts write it one after the other.
@@ -274,12 +284,7 @@ TEST_F(CManyZoneUndoTest, AStateHoldsTheDisplayBytesEachItemAndSelectableWritesA
 
 TEST_F(CManyZoneUndoTest, DeleteOfEveryZoneKeptAsItsItemsUndoesAndRedoesToTheSameBytes)
 {
-    m_pSimulation->searchPossibleForcing(30.0, 0.01, {});
-    QVector<long long> positions;
-    for (int p = 0; p < Zones / 2; ++p)
-        positions.append(p);
-    ASSERT_TRUE(m_pSimulation->createPossibleForcing(positions, CDravoSimulation::PossibleForcingResolution,
-                                                     OverlapMethodProject));
+    ASSERT_TRUE(createEverySuggestion());
     const QByteArray inputBefore = inputFile();
     const QByteArray stateBefore = m_pSimulation->saveStateByteArray();
     const QByteArray savedBefore = m_pSimulation->saveToByteArray();
@@ -288,10 +293,7 @@ TEST_F(CManyZoneUndoTest, DeleteOfEveryZoneKeptAsItsItemsUndoesAndRedoesToTheSam
 
     // As a deletion of the selected zones keeps it: the zones, and the force overlaps naming them.
     m_pSimulation->startStructureAction(QVector<qint64>());
-    QVector<QPair<qint64, qint64>> zones;
-    for (const CItem* item : m_pSimulation->getItemList(ItemTypeZone))
-        zones.append(qMakePair(item->getId(), item->getInnerId()));
-    m_pSimulation->removeItems(zones);
+    m_pSimulation->removeItems(zoneIds());
     m_pSimulation->endAction(false);
     ASSERT_TRUE(m_pSimulation->getItemList(ItemTypeZone).isEmpty());
     ASSERT_EQ(m_pSimulation->getItemList(ItemTypeForcing).size(), Zones / 2);
