@@ -633,11 +633,6 @@ void ISimulation::loadItemPieces(const SItemPieces& step, const SItemPieces& now
     const FileChecks::CScope files;
     const CSelectableManager::CEntryAdditions together;
     const QVector<SItemPiece>& pieces = step.pieces;
-    // The remote grid file a start-run dialog gave an item is no undoable step: each item keeps its own.
-    QHash<QPair<qint64, qint64>, QString> remoteGrids;
-    for (const SItemPiece& piece : pieces)
-        if (const CItem* item = getItem(piece.id, piece.innerId))
-            remoteGrids.insert(qMakePair(piece.id, piece.innerId), item->getGridRemoteFileName());
     // What the item of piece i wrote just before the load, when now holds it.
     const auto wrote = [&](int i) {
         return i < now.pieces.size() && now.pieces.at(i).present && now.pieces.at(i).id == pieces.at(i).id &&
@@ -716,12 +711,15 @@ void ISimulation::loadItemPieces(const SItemPieces& step, const SItemPieces& now
             continue;
         const SItemPiece* before = written(p);
         Q_ASSERT(!before || sameBytes(before->bytes, item->saveToByteArray()));
-        if (sameBytes(before ? before->bytes : item->saveToByteArray(), piece.bytes))
+        if (before && sameBytes(before->bytes, piece.bytes))
             continue;
         // An item that only gains or loses items depending on it (force overlaps made or gone
-        // with their zones) takes that list alone, as the edit did: its selectables stay.
-        if (item->takeDependedItemIds(piece.bytes))
+        // with their zones) takes that list alone, as the edit did: its selectables stay. Its
+        // bytes are written to compare once it took the list, or when it takes none.
+        if (item->takeDependedItemIds(piece.bytes) || (!before && sameBytes(item->saveToByteArray(), piece.bytes)))
             continue;
+        // The remote grid file a start-run dialog gave an item is no undoable step: it keeps its own.
+        const QString remote = item->getGridRemoteFileName();
         if (!item->loadFromByteArray(ownBytes(piece.bytes), -1) || item->getId() != piece.id ||
             item->getInnerId() != piece.innerId) {
             Debugger()->Debug(QString("Simulation %1: item %2 could not read its undo bytes").arg(getId()).arg(piece.id));
@@ -729,9 +727,8 @@ void ISimulation::loadItemPieces(const SItemPieces& step, const SItemPieces& now
         }
         item->setSimulationId(getId());
         item->registerGrid();
-        const auto remote = remoteGrids.constFind(qMakePair(piece.id, piece.innerId));
-        if (remote != remoteGrids.constEnd() && item->getGridRemoteFileName() != *remote)
-            item->setGridRemoteFileName(*remote);
+        if (item->getGridRemoteFileName() != remote)
+            item->setGridRemoteFileName(remote);
         reloaded.append(item);
     }
     // As after a whole load: the drawings of an item that took other bytes are rebuilt, and its

@@ -265,7 +265,8 @@ void CSelectable::setParentSelectable(ISelectable* parent, bool detached)
         if (IItemSelectable* links = itemSelectable(parent))
             links->addChildSelectable(this, detached);
     }
-    if (!m_bDestroying)
+    // One removed on its way to deletion (its parent going before it) was announced gone already.
+    if (!m_bDestroying && m_bRegistered)
         SelectableManager()->updateSelectable(this);
 }
 

@@ -77,13 +77,31 @@ bool sameBytes(const QMatrix4x4& a, const QMatrix4x4& b)
 
 qint64 g_nLiveDrawables = 0;
 
+// What getLifetimeToken gives: it knows its drawable. The tokens made, by drawable (a simulation's
+// close makes one for each of its drawables, which go soon after).
+class CDrawableToken : public QObject
+{
+public:
+    explicit CDrawableToken(CDrawable* drawable) : m_pDrawable(drawable) {}
+    CDrawable* m_pDrawable;
+
+    // Never destroyed: drawables deleted while statics are destroyed at exit still reach it.
+    static QHash<const CDrawable*, CDrawableToken*>& made()
+    {
+        static auto* tokens = new QHash<const CDrawable*, CDrawableToken*>;
+        return *tokens;
+    }
+};
+} // namespace
+
 // Owns drawables whose deletion was started until the event loop takes the deferred delete, as a
 // drawable's own deleteLater would have it (the same loop level); forgets one that goes first.
 // The drawables whose deletion starts while one selectable disposal runs go in one, in order.
-class CDrawableDisposal : public QObject
+// Each drawable notes its place in its disposal.
+class CDrawable::CDisposal : public QObject
 {
 public:
-    ~CDrawableDisposal() override
+    ~CDisposal() override
     {
         if (open() == this)
             open() = nullptr;
@@ -93,7 +111,7 @@ public:
             if (!drawable)
                 continue;
             m_pDrawables[at] = nullptr;
-            pending().remove(drawable);
+            drawable->m_pDisposal = nullptr;
             delete drawable;
         }
     }
@@ -101,64 +119,34 @@ public:
     static void add(CDrawable* drawable)
     {
         const quint64 group = runningSelectableDisposal();
-        CDrawableDisposal* disposal = open();
+        CDisposal* disposal = open();
         if (!group || !disposal || disposal->m_nGroup != group) {
-            disposal = new CDrawableDisposal(group);
+            disposal = new CDisposal(group);
             disposal->deleteLater();
             open() = group ? disposal : nullptr;
         }
-        pending().insert(drawable, {disposal, disposal->m_pDrawables.size()});
+        drawable->m_pDisposal = disposal;
+        drawable->m_nDisposalAt = disposal->m_pDrawables.size();
         disposal->m_pDrawables.append(drawable);
     }
     // A drawable deleted before its disposal is no longer the disposal's to delete.
     static void forget(const CDrawable* drawable)
     {
-        const auto found = pending().find(drawable);
-        if (found == pending().end())
-            return;
-        found->disposal->m_pDrawables[found->at] = nullptr;
-        pending().erase(found);
+        if (auto* disposal = drawable->m_pDisposal)
+            disposal->m_pDrawables[drawable->m_nDisposalAt] = nullptr;
     }
 
 private:
-    explicit CDrawableDisposal(quint64 group) : m_nGroup(group) {}
-    struct SPlace
-    {
-        CDrawableDisposal* disposal;
-        int at;
-    };
-    // Never destroyed: drawables deleted while statics are destroyed at exit still reach it.
-    static QHash<const CDrawable*, SPlace>& pending()
-    {
-        static auto* disposals = new QHash<const CDrawable*, SPlace>;
-        return *disposals;
-    }
+    explicit CDisposal(quint64 group) : m_nGroup(group) {}
     // The disposal that takes the drawables of the running selectable disposal, or null.
-    static CDrawableDisposal*& open()
+    static CDisposal*& open()
     {
-        static CDrawableDisposal* disposal = nullptr;
+        static CDisposal* disposal = nullptr;
         return disposal;
     }
     const quint64 m_nGroup;
     QVector<CDrawable*> m_pDrawables;
 };
-
-// What getLifetimeToken gives: it knows its drawable. The tokens made, by drawable (a simulation's
-// close makes one for each of its drawables, which go soon after).
-class CDrawableToken : public QObject
-{
-public:
-    explicit CDrawableToken(CDrawable* drawable) : m_pDrawable(drawable) {}
-    CDrawable* m_pDrawable;
-
-    // Never destroyed, as the disposals' table.
-    static QHash<const CDrawable*, CDrawableToken*>& made()
-    {
-        static auto* tokens = new QHash<const CDrawable*, CDrawableToken*>;
-        return *tokens;
-    }
-};
-} // namespace
 
 CModelMatrix::~CModelMatrix()
 {
@@ -197,7 +185,7 @@ CDrawable::CDrawable(Shader_e kind, qint64 simulationId, qint64 viewId, qint64 i
 CDrawable::~CDrawable()
 {
     if (m_bDeleteStarted)
-        CDrawableDisposal::forget(this);
+        CDisposal::forget(this);
     if (m_bHasLifetimeToken)
         delete CDrawableToken::made().take(this);
     clearDisplayLists();
@@ -211,7 +199,7 @@ void CDrawable::startDelete()
     if (m_bDeleteStarted)
         return;
     m_bDeleteStarted = true;
-    CDrawableDisposal::add(this);
+    CDisposal::add(this);
 }
 
 qint64 CDrawable::getLiveCount()

@@ -498,6 +498,10 @@ protected:
     // Set by startDelete, and by getLifetimeToken.
     bool m_bDeleteStarted = false;
     bool m_bHasLifetimeToken = false;
+    // The disposal that deletes it after startDelete, and its place there, until it goes.
+    class CDisposal;
+    CDisposal* m_pDisposal = nullptr;
+    int m_nDisposalAt = -1;
     int m_nPointList = -1;
     int m_nOutlineList = -1;
     int m_nWireframeList = -1;

@@ -70,15 +70,22 @@ protected:
         return bytes;
     }
 
-    // Every suggested force overlap found and made, outside any action.
-    bool createSuggestedOverlaps()
+    // Every force overlap the search suggests, made.
+    bool createEverySuggestion()
     {
         m_pSimulation->searchPossibleForcing(30.0, 0.01, {});
         QVector<long long> positions;
-        for (int p = 0; p < Zones / 2; ++p)
+        for (int p = 0; p < m_pSimulation->getPossibleForcingList().size(); ++p)
             positions.append(p);
         return m_pSimulation->createPossibleForcing(positions, CDravoSimulation::PossibleForcingResolution,
                                                     OverlapMethodProject);
+    }
+    QVector<QPair<qint64, qint64>> zoneIds() const
+    {
+        QVector<QPair<qint64, qint64>> zones;
+        for (const CItem* item : m_pSimulation->getItemList(ItemTypeZone))
+            zones.append(qMakePair(item->getId(), item->getInnerId()));
+        return zones;
     }
 
     // Enough zones for states of many pieces.
@@ -113,10 +120,7 @@ TEST_F(CManyZoneUndoTest, CreateOfSuggestionsAndDeleteOfEveryZoneUndoAndRedoToTh
     EXPECT_GE(forcingSelectables, Zones / 2);
 
     m_pSimulation->startAction();
-    QVector<QPair<qint64, qint64>> zones;
-    for (const CItem* item : m_pSimulation->getItemList(ItemTypeZone))
-        zones.append(qMakePair(item->getId(), item->getInnerId()));
-    m_pSimulation->removeItems(zones);
+    m_pSimulation->removeItems(zoneIds());
     m_pSimulation->endAction(false);
     ASSERT_TRUE(m_pSimulation->getItemList(ItemTypeZone).isEmpty());
     const QByteArray afterDelete = m_pSimulation->saveStateByteArray();
@@ -215,7 +219,7 @@ TEST_F(CManyZoneUndoTest, CreateOfSuggestionsKeptAsItsItemsUndoesAndRedoesToTheS
 
 TEST_F(CManyZoneUndoTest, AStateHoldsTheDisplayBytesEachItemAndSelectableWritesAlone)
 {
-    ASSERT_TRUE(createSuggestedOverlaps());
+    ASSERT_TRUE(createEverySuggestion());
     const QByteArray state = m_pSimulation->saveStateByteArray();
 
     // The state as its parts write it one after the other.
@@ -282,7 +286,7 @@ TEST_F(CManyZoneUndoTest, AStateHoldsTheDisplayBytesEachItemAndSelectableWritesA
 
 TEST_F(CManyZoneUndoTest, ZonesShownInOtherWaysComeBackSoAfterTheirDeleteIsUndoneAndRedone)
 {
-    ASSERT_TRUE(createSuggestedOverlaps());
+    ASSERT_TRUE(createEverySuggestion());
     const QVector<CItem*> zones = m_pSimulation->getItemList(ItemTypeZone);
     ASSERT_EQ(zones.size(), Zones);
     // The first selectable of a mask of a zone of the list.
@@ -326,10 +330,7 @@ TEST_F(CManyZoneUndoTest, ZonesShownInOtherWaysComeBackSoAfterTheirDeleteIsUndon
 
     // Kept as its items, as the window's Delete keeps it.
     m_pSimulation->startStructureAction(QVector<qint64>());
-    QVector<QPair<qint64, qint64>> ids;
-    for (const CItem* zone : zones)
-        ids.append(qMakePair(zone->getId(), zone->getInnerId()));
-    m_pSimulation->removeItems(ids);
+    m_pSimulation->removeItems(zoneIds());
     m_pSimulation->endAction(false);
     ASSERT_TRUE(m_pSimulation->getItemList(ItemTypeZone).isEmpty());
     const QByteArray deleted = m_pSimulation->saveStateByteArray();
@@ -355,4 +356,72 @@ TEST_F(CManyZoneUndoTest, ZonesShownInOtherWaysComeBackSoAfterTheirDeleteIsUndon
     EXPECT_TRUE(m_pSimulation->saveStateByteArray() == deleted);
     m_pSimulation->undoAction();
     expectShown("delete undone again");
+}
+
+TEST_F(CManyZoneUndoTest, DeleteOfEveryZoneKeptAsItsItemsUndoesAndRedoesToTheSameBytes)
+{
+    ASSERT_TRUE(createEverySuggestion());
+    const QByteArray inputBefore = inputFile();
+    const QByteArray stateBefore = m_pSimulation->saveStateByteArray();
+    const QByteArray savedBefore = m_pSimulation->saveToByteArray();
+    const int forcingSelectables = count(DravoMask::ForceOverlap);
+    ASSERT_GE(forcingSelectables, Zones / 2);
+
+    // As a deletion of the selected zones keeps it: the zones, and the force overlaps naming them.
+    m_pSimulation->startStructureAction(QVector<qint64>());
+    m_pSimulation->removeItems(zoneIds());
+    m_pSimulation->endAction(false);
+    ASSERT_TRUE(m_pSimulation->getItemList(ItemTypeZone).isEmpty());
+    ASSERT_EQ(m_pSimulation->getItemList(ItemTypeForcing).size(), Zones / 2);
+    const int steps = m_pSimulation->getUndoCount();
+    const auto forcingDisplays = [this] {
+        QVector<QByteArray> displays;
+        for (const CItem* item : m_pSimulation->getItemList(ItemTypeForcing))
+            displays.append(item->saveDispToByteArray(1));
+        return displays;
+    };
+    // What the deleted case holds, and its input file (none: not written yet).
+    struct SDeleted
+    {
+        QByteArray state;
+        QByteArray saved;
+        QVector<QByteArray> displays;
+        QByteArray input;
+    };
+    SDeleted deleted{m_pSimulation->saveStateByteArray(), m_pSimulation->saveToByteArray(), forcingDisplays(), {}};
+
+    const auto undoAndRedo = [&](const char* when) {
+        SCOPED_TRACE(when);
+        const bool written = !deleted.input.isNull();
+        m_pSimulation->undoAction();
+        EXPECT_TRUE(m_pSimulation->saveStateByteArray() == stateBefore);
+        EXPECT_TRUE(m_pSimulation->saveToByteArray() == savedBefore);
+        EXPECT_EQ(count(DravoMask::Zones), Zones);
+        EXPECT_EQ(count(DravoMask::ForceOverlap), forcingSelectables);
+        if (written)
+            EXPECT_EQ(inputFile(), inputBefore);
+        // The force overlaps let go of the zones again as the deletion let them go.
+        m_pSimulation->redoAction();
+        EXPECT_TRUE(m_pSimulation->saveStateByteArray() == deleted.state);
+        EXPECT_TRUE(m_pSimulation->saveToByteArray() == deleted.saved);
+        EXPECT_EQ(forcingDisplays(), deleted.displays);
+        EXPECT_EQ(count(DravoMask::Zones), 0);
+        EXPECT_EQ(count(DravoMask::ForceOverlap), forcingSelectables);
+        for (const CItem* item : m_pSimulation->getItemList(ItemTypeForcing)) {
+            const auto* forcing = dynamic_cast<const CForcing*>(item);
+            ASSERT_TRUE(forcing);
+            EXPECT_EQ(forcing->getZoneId(0), -1);
+            EXPECT_EQ(forcing->getZoneId(1), -1);
+        }
+        if (written)
+            EXPECT_EQ(inputFile(), deleted.input);
+        EXPECT_EQ(m_pSimulation->getUndoCount(), steps);
+        EXPECT_EQ(m_pSimulation->getRedoCount(), 0);
+    };
+    undoAndRedo("nothing between");
+    undoAndRedo("nothing between, again");
+    // Writing the input file between numbers the items anew, outside any step.
+    deleted.input = inputFile();
+    deleted = {m_pSimulation->saveStateByteArray(), m_pSimulation->saveToByteArray(), forcingDisplays(), deleted.input};
+    undoAndRedo("input file written between");
 }
