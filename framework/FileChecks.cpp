@@ -3,7 +3,6 @@
 #include "core/RegularFile.h"
 
 #include <QFile>
-#include <QFileInfo>
 #include <QHash>
 
 #include <memory>
@@ -12,8 +11,6 @@
 
 namespace
 {
-// The answers of the outermost scope of this thread, null outside any.
-thread_local QHash<QString, bool>* t_pAnswers = nullptr;
 thread_local int t_nDepth = 0;
 // The file the outermost scope of this thread keeps open, and the mode it was opened in.
 struct SKeptFile
@@ -29,26 +26,17 @@ struct SStatus
     struct stat status;
 };
 thread_local QHash<QString, SStatus>* t_pStatuses = nullptr;
-
-bool isFileOnDisk(const QString& path)
-{
-    return !path.isEmpty() && QFileInfo(path).isFile();
-}
 } // namespace
 
 FileChecks::CScope::CScope()
 {
-    if (t_nDepth++ == 0) {
-        t_pAnswers = new QHash<QString, bool>;
+    if (t_nDepth++ == 0)
         t_pStatuses = new QHash<QString, SStatus>;
-    }
 }
 
 FileChecks::CScope::~CScope()
 {
     if (--t_nDepth == 0) {
-        delete t_pAnswers;
-        t_pAnswers = nullptr;
         delete t_pStatuses;
         t_pStatuses = nullptr;
         delete t_pKept;
@@ -58,12 +46,8 @@ FileChecks::CScope::~CScope()
 
 bool FileChecks::isFile(const QString& path)
 {
-    if (!t_pAnswers)
-        return isFileOnDisk(path);
-    auto found = t_pAnswers->constFind(path);
-    if (found == t_pAnswers->constEnd())
-        found = t_pAnswers->insert(path, isFileOnDisk(path));
-    return *found;
+    struct stat found;
+    return status(path, found) && S_ISREG(found.st_mode);
 }
 
 bool FileChecks::status(const QString& path, struct stat& out)
