@@ -9,6 +9,7 @@
 #include "modules/dravo/model/CDravoSimulation.h"
 
 #include "core/RegularFile.h"
+#include "framework/FileChecks.h"
 #include "framework/IPrompt.h"
 #include "modules/dravo/model/CZone.h"
 
@@ -320,6 +321,8 @@ bool CDravoSimulation::importGlobalLog(const QString& path)
     }
     // Relative grid files of the echo lie beside it.
     QDir::setCurrent(info.absolutePath());
+    // Zones naming the same grid file look it up on disk once.
+    const FileChecks::CScope files;
     if (!readGlobalLogLocally(info.absoluteFilePath())) {
         // A file that could not be opened or read has been reported by the read.
         if (!m_bGlobalLogReported)
