@@ -7,9 +7,9 @@
 #include "common/CTestSimulation.h"
 #include "framework/CPreferences.h"
 #include "framework/CSelectableManager.h"
-#include "framework/SceneRevision.h"
 #include "view/COpenGLDrawer.h"
 #include "view/CPointDrawable.h"
+#include "view/FreshViewFrame.h"
 
 #include <QCoreApplication>
 #include <QCursor>
@@ -145,9 +145,7 @@ TEST_F(ViewSelectablesTest, ASelectableDeletedRedrawsTheViewOnlyWhereItChangesWh
     };
     const QRgb select = Preferences()->m_SelectColor.rgb();
     const auto selected = [&](const QImage& image) { return pixels(image, [select](QRgb c) { return c == select; }); };
-    const auto shown = [&](const QImage& image) {
-        return pixels(image, [](QRgb c) { return c != qRgb(0, 0, 0); });
-    };
+    const auto shown = [&](const QImage& image) { return pixels(image, [](QRgb c) { return c != qRgb(0, 0, 0); }); };
     // Deletions posted in turn: the selectable, then the disposal of its drawables.
     const auto runDisposals = [] {
         for (int round = 0; round < 3; ++round)
@@ -169,7 +167,8 @@ TEST_F(ViewSelectablesTest, ASelectableDeletedRedrawsTheViewOnlyWhereItChangesWh
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
         auto* going = new CPointSelectable(m_nSimulationId, {DVector3D(0, 0, 0)});
-        const auto child = std::make_unique<CPointSelectable>(m_nSimulationId, std::initializer_list<DVector3D>{DVector3D(4, 2, 0)});
+        const auto child =
+            std::make_unique<CPointSelectable>(m_nSimulationId, std::initializer_list<DVector3D>{DVector3D(4, 2, 0)});
         const CPointSelectable other(m_nSimulationId, {DVector3D(-4, -2, 0)});
         if (c.parent)
             going->addChildSelectable(child.get(), false);
@@ -192,14 +191,6 @@ TEST_F(ViewSelectablesTest, ASelectableDeletedRedrawsTheViewOnlyWhereItChangesWh
         EXPECT_EQ(m_pView->getKeptFrameCount() > kept, c.kept);
         EXPECT_EQ(selected(after), 0);
         EXPECT_GT(shown(after), 0);
-        COpenGLDrawer fresh;
-        fresh.setViewId(1);
-        fresh.resize(m_pView->size());
-        fresh.show();
-        ASSERT_TRUE(QTest::qWaitForWindowExposed(&fresh));
-        fresh.setCamera(camera, 0);
-        fresh.grabFramebuffer();
-        SceneRevision::touch();
-        EXPECT_EQ(fresh.grabFramebuffer(), after);
+        EXPECT_EQ(freshViewFrame(m_pView->size(), camera), after);
     }
 }

@@ -4,6 +4,7 @@
 
 #include "view/CSurfaceBlockFixture.h"
 #include "view/CViewWidgetTest.h"
+#include "view/FreshViewFrame.h"
 
 #include "common/CTestSelectable.h"
 #include "core/CGLNode.h"
@@ -341,8 +342,8 @@ TEST_F(SurfaceBatchTest, AFrameDrawnAgainShowsEveryChangeAsAFreshViewDoes)
          [](SScene& s) { s.of(6).setIsSelected(true); }, true},
         // A drawable's deletion started: the disposal that deletes it after the frame that no longer
         // shows it changes nothing the views read, but where a view lists it again.
-        {"a strip's deletion started, then it is deleted", [](SScene& s) { s.strips.shaded[5].release()->startDelete(); },
-         false, false, disposeStarted, false, true},
+        {"a strip's deletion started, then it is deleted",
+         [](SScene& s) { s.strips.shaded[5].release()->startDelete(); }, false, false, disposeStarted, false, true},
         {"a strip's deletion started, then it is deleted in two views",
          [](SScene& s) { s.strips.outlined[7].release()->startDelete(); }, false, false, disposeStarted, true, true},
         {"a strip's deletion started while a view lists it again, then it is deleted",
@@ -426,16 +427,7 @@ TEST_F(SurfaceBatchTest, AFrameDrawnAgainShowsEveryChangeAsAFreshViewDoes)
             m_pView->setCamera(camera, 0);
             EXPECT_EQ(m_pView->grabFramebuffer(), after);
             // A view made afresh draws the same.
-            COpenGLDrawer fresh;
-            fresh.setViewId(1);
-            fresh.resize(m_pView->size());
-            fresh.show();
-            ASSERT_TRUE(QTest::qWaitForWindowExposed(&fresh));
-            fresh.setCamera(camera, 0);
-            // Its first frames show the new window; the one compared reads the drawables.
-            fresh.grabFramebuffer();
-            SceneRevision::touch();
-            EXPECT_EQ(after, fresh.grabFramebuffer());
+            EXPECT_EQ(after, freshViewFrame(m_pView->size(), camera));
             if (other) {
                 EXPECT_EQ(other->grabFramebuffer(), after);
             }
