@@ -109,12 +109,23 @@ void CDrawableManager::addDrawable(qint64 nViewId, qint64 nSimulationId, IDrawab
     m_nSimulationDrawableIdList[view][simulation].append(id);
     m_pDrawableList.append(pDrawable);
     m_nDrawableIdList.append(id);
+    m_nEntryCount[pDrawable] += 2;
 }
 
 void CDrawableManager::removeDrawable(IDrawable* pDrawable)
 {
+    // One no list holds is in no view's frame, and a later addition makes the removals before it.
+    if (!lists(pDrawable))
+        return;
     SceneRevision::touch();
     m_pRemovedList.append(pDrawable);
+}
+
+void CDrawableManager::dropEntry(const IDrawable* pDrawable) const
+{
+    const auto found = m_nEntryCount.find(pDrawable);
+    if (found != m_nEntryCount.end() && --found.value() == 0)
+        m_nEntryCount.erase(found);
 }
 
 void CDrawableManager::flushRemovals() const
@@ -137,6 +148,7 @@ void CDrawableManager::flushRemovals() const
                     continue;
                 drawables.remove(at);
                 m_nSimulationDrawableIdList[view][simulation].remove(at);
+                dropEntry(pDrawable);
                 if (drawables.isEmpty()) {
                     m_nViewSimulationIdList[view].remove(simulation);
                     m_pSimulationDrawableList[view].remove(simulation);
@@ -149,6 +161,7 @@ void CDrawableManager::flushRemovals() const
         if (position >= 0) {
             m_pDrawableList.remove(position);
             m_nDrawableIdList.remove(position);
+            dropEntry(pDrawable);
         }
     };
     if (m_pRemovedList.size() <= 8) {
@@ -206,6 +219,7 @@ void CDrawableManager::flushRemovals() const
                 if (slot && slot->leaving) {
                     slot->leaving = false;
                     --left;
+                    dropEntry(slot->drawable);
                     continue;
                 }
                 keptEntries.append(entries.at(at));
@@ -234,6 +248,7 @@ void CDrawableManager::flushRemovals() const
         CRemovedTable::SSlot* slot = removed.find(m_pDrawableList.at(at));
         if (slot && slot->count > 0) {
             --slot->count;
+            dropEntry(slot->drawable);
             continue;
         }
         kept.append(m_pDrawableList.at(at));
@@ -332,6 +347,7 @@ void CDrawableManager::reset()
 {
     SceneRevision::touch();
     m_pRemovedList.clear();
+    m_nEntryCount.clear();
     m_ViewDrawableSet.clear();
     m_nViewIdList.clear();
     m_pViewDrawableList.clear();

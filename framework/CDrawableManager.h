@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QHash>
 #include <QSet>
 #include <QVector>
 
@@ -18,9 +19,12 @@ public:
 
     // Registers a drawable under a view and a simulation.
     void addDrawable(qint64 nViewId, qint64 nSimulationId, IDrawable* pDrawable);
-    // Unregisters a drawable; one that was never added changes nothing. The lists drop it at the
-    // next other call (removals in a row, as when a simulation closes, cost one pass together).
+    // Unregisters a drawable; one that no list holds (never added, or removed already) changes
+    // nothing, not even the scene's revision. The lists drop it at the next other call (removals
+    // in a row, as when a simulation closes, cost one pass together).
     void removeDrawable(IDrawable* pDrawable);
+    // Whether any list holds the drawable (one whose removal is not made yet included).
+    bool lists(const IDrawable* pDrawable) const { return m_nEntryCount.contains(pDrawable); }
     // Moves a drawable to another view, under its own simulation id.
     void moveDrawable(IDrawable* pDrawable, qint64 nViewId);
 
@@ -50,6 +54,8 @@ private:
     // Takes the drawables of the removals not yet made out of the lists, as removing each in
     // turn would.
     void flushRemovals() const;
+    // Counts one entry of the drawable less.
+    void dropEntry(const IDrawable* pDrawable) const;
 
     const QVector<IDrawable*> m_pEmptyDrawableList;
     const QVector<qint64> m_nEmptyIdList;
@@ -65,6 +71,8 @@ private:
     mutable QVector<IDrawable*> m_pDrawableList;
     // Drawables removed since the lists were last brought up to date, in order.
     mutable QVector<IDrawable*> m_pRemovedList;
+    // The entries of each drawable the lists hold, in the simulations' and the program-wide lists.
+    mutable QHash<const IDrawable*, int> m_nEntryCount;
 };
 
 // The one drawable manager of the program.

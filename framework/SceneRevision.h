@@ -16,7 +16,8 @@
 // A change of a selectable's selection or highlight alone bumps the selection's revision and
 // records the selectable instead: what the drawables hold stays, and a view draws again only
 // what the drawables of the changed selectables drew. The record keeps the selectables as keys
-// only (a deleted one bumps the scene's revision, which makes every view read anew).
+// only (a selectable made bumps the scene's revision, so that one made where a deleted one stood
+// makes every view read anew).
 namespace SceneRevision
 {
 inline std::atomic<quint64> g_nRevision{1};

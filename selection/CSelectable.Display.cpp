@@ -644,8 +644,9 @@ CSelectable::SSharedDisplay CSharedDisplayKeeper::readWhole(const QVector<ISelec
 
 CSelectable::SSharedDisplay CSharedDisplayKeeper::read(const QVector<ISelectable*>& selectables)
 {
-    // Any change of what the drawables show or of the links between selectables (a deleted
-    // selectable included) moves the scene's revision: what is kept is read anew.
+    // Any change of what the drawables show or of the links between selectables, and a selectable
+    // made (it may stand where a deleted one stood), moves the scene's revision: what is kept is
+    // read anew.
     const quint64 scene = SceneRevision::current();
     if (scene != m_nScene) {
         forget();

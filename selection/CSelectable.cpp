@@ -30,13 +30,16 @@ CSelectable::CSelectable(qint64 mask, qint64 simulationId, qint64 viewId, qint64
     : m_nSimulationId(simulationId), m_nViewId(viewId), m_nItemId(itemId), m_nSelectableId(g_nSelectableId++),
       m_nMask(mask)
 {
+    // What keeps selectables as keys reads anew: this one may stand where a deleted one stood.
+    SceneRevision::touch();
     if (registerNow)
         SelectableManager()->addSelectable(this);
 }
 
 CSelectable::~CSelectable()
 {
-    SceneRevision::touch();
+    // Its going touches the scene only where it changes what a view or a shared display read:
+    // the links of those that stay and the drawables that a view lists.
     m_bDestroying = true;
     if (m_bRegistered)
         SelectableManager()->removeSelectable(this, false);
@@ -60,8 +63,8 @@ CSelectable::~CSelectable()
     }
     const QVector<CDrawable*> drawables = m_pDrawableList;
     for (CDrawable* drawable : drawables) {
-        drawable->setSelectable(nullptr);
         drawable->startDelete();
+        drawable->setSelectable(nullptr);
     }
     m_pDrawableList.clear();
 }

@@ -188,7 +188,9 @@ CDrawable::~CDrawable()
         CDisposal::forget(this);
     if (m_bHasLifetimeToken)
         delete CDrawableToken::made().take(this);
-    clearDisplayLists();
+    // Its going changes the views that list it, which its removal tells; one no view lists any
+    // more (its deletion started) changes none.
+    deleteDisplayLists();
     DrawableManager()->removeDrawable(this);
     --g_nLiveDrawables;
 }
@@ -235,9 +237,23 @@ CDrawable::SSeldom& CDrawable::seldomMade()
     return *m_pSeldom;
 }
 
+void CDrawable::setSelectable(ISelectable* selectable)
+{
+    m_pSelectable = selectable;
+    m_nStateFrame = 0;
+    // A drawable on its way to deletion that no view lists any more shows nothing of its owner.
+    if (!m_bDeleteStarted || DrawableManager()->lists(this))
+        SceneRevision::touch();
+}
+
 void CDrawable::clearDisplayLists()
 {
     SceneRevision::touchDrawn();
+    deleteDisplayLists();
+}
+
+void CDrawable::deleteDisplayLists()
+{
     int* lists[] = {&m_nPointList, &m_nOutlineList, &m_nWireframeList, &m_nShadedList, &m_nContourList, &m_nVectorList};
     bool any = false;
     for (int* list : lists)

@@ -108,12 +108,7 @@ public:
     qint64 getItemId() const { return m_nItemId; }
 
     // The owning selectable (a plain pointer the selectable sets).
-    virtual void setSelectable(ISelectable* selectable)
-    {
-        m_pSelectable = selectable;
-        m_nStateFrame = 0;
-        SceneRevision::touch();
-    }
+    virtual void setSelectable(ISelectable* selectable);
     virtual ISelectable* getSelectable() const { return m_pSelectable; }
     QVector<ISelectable*> getSelectableList(qint64 mask, bool force) const override;
 
@@ -587,6 +582,8 @@ private:
     int selectionBits() const;
     // Whether the simulation allows selection (Allow_Selection) or highlight (Allow_Highlight).
     bool simulationAllows(int what) const;
+    // Deletes every display list, as clearDisplayLists does, without touching the scene.
+    void deleteDisplayLists();
 
     static const SSeldom& seldomDefaults();
     std::unique_ptr<SSeldom> m_pSeldom;

@@ -1,16 +1,25 @@
 // The 3-D view working on real selectables: fits over the drawables a
 // selectable gathers from its children, hover highlight and its clearing,
-// and the click selection.
+// the click selection, and the frames as a selectable is deleted.
 
 #include "selection/CSelectionTest.h"
 
 #include "common/CTestSimulation.h"
 #include "framework/CPreferences.h"
+#include "framework/CSelectableManager.h"
 #include "view/COpenGLDrawer.h"
 #include "view/CPointDrawable.h"
+#include "view/FreshViewFrame.h"
 
+#include <QCoreApplication>
 #include <QCursor>
+#include <QEvent>
+#include <QImage>
 #include <QMouseEvent>
+#include <QTest>
+
+#include <functional>
+#include <memory>
 
 namespace
 {
@@ -110,4 +119,78 @@ TEST_F(ViewSelectablesTest, AClickOnEmptySpaceDeselectsTheActiveSimulation)
     m_pView->selectObjectBelow();
     EXPECT_FALSE(first.getIsSelected());
     EXPECT_FALSE(second.getIsSelected());
+}
+
+// The view's frame as a selectable goes: one removed (its points leave the view) is deleted later,
+// its drawables after it, and the frame that no longer shows it is drawn again; a selected parent
+// deleted, at once or after its removal, leaves its child shown and no longer selected. The frame
+// after each deletion is the one a view made afresh draws.
+TEST_F(ViewSelectablesTest, ASelectableDeletedRedrawsTheViewOnlyWhereItChangesWhatTheViewShows)
+{
+    Preferences()->m_BackgroundBrush = QBrush(Qt::black);
+    Preferences()->m_bShowAxes = false;
+    Preferences()->m_bShowScaling = false;
+    m_pView->resize(160, 120);
+    m_pView->show();
+    if (!QTest::qWaitForWindowExposed(m_pView.get()) || !m_pView->context() || !m_pView->context()->isValid())
+        GTEST_SKIP() << "no OpenGL context";
+    m_pView->zoomToFit(DVector3D(-8, -8, -1), DVector3D(8, 8, 1));
+    const SCamera camera = m_pView->getCamera();
+    const auto pixels = [](const QImage& image, const std::function<bool(QRgb)>& of) {
+        int n = 0;
+        for (int y = 0; y < image.height(); ++y)
+            for (int x = 0; x < image.width(); ++x)
+                n += of(image.pixel(x, y)) ? 1 : 0;
+        return n;
+    };
+    const QRgb select = Preferences()->m_SelectColor.rgb();
+    const auto selected = [&](const QImage& image) { return pixels(image, [select](QRgb c) { return c == select; }); };
+    const auto shown = [&](const QImage& image) { return pixels(image, [](QRgb c) { return c != qRgb(0, 0, 0); }); };
+    // Deletions posted in turn: the selectable, then the disposal of its drawables.
+    const auto runDisposals = [] {
+        for (int round = 0; round < 3; ++round)
+            QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    };
+    const struct
+    {
+        const char* name;
+        // Whether it is removed as the window removes it (its deletion posted), else deleted at once.
+        bool removed;
+        bool parent;
+        // Whether the frame after the deletion is drawn again.
+        bool kept;
+    } cases[] = {
+        {"a selectable removed, then deleted", true, false, true},
+        {"a selected parent deleted", false, true, false},
+        {"a selected parent removed, then deleted", true, true, false},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        auto* going = new CPointSelectable(m_nSimulationId, {DVector3D(0, 0, 0)});
+        const auto child =
+            std::make_unique<CPointSelectable>(m_nSimulationId, std::initializer_list<DVector3D>{DVector3D(4, 2, 0)});
+        const CPointSelectable other(m_nSimulationId, {DVector3D(-4, -2, 0)});
+        if (c.parent)
+            going->addChildSelectable(child.get(), false);
+        going->setIsSelected(true);
+        m_pView->setCamera(camera, 0);
+        const QImage before = m_pView->grabFramebuffer();
+        EXPECT_GT(selected(before), 0);
+        if (c.removed) {
+            SelectableManager()->removeSelectable(going, true);
+            // Its points left; a child still shows its selection.
+            const QImage removed = m_pView->grabFramebuffer();
+            EXPECT_NE(removed, before);
+            EXPECT_EQ(selected(removed) > 0, c.parent);
+            runDisposals();
+        } else {
+            delete going;
+        }
+        const qint64 kept = m_pView->getKeptFrameCount();
+        const QImage after = m_pView->grabFramebuffer();
+        EXPECT_EQ(m_pView->getKeptFrameCount() > kept, c.kept);
+        EXPECT_EQ(selected(after), 0);
+        EXPECT_GT(shown(after), 0);
+        EXPECT_EQ(freshViewFrame(m_pView->size(), camera), after);
+    }
 }

@@ -4,16 +4,20 @@
 
 #include "view/CSurfaceBlockFixture.h"
 #include "view/CViewWidgetTest.h"
+#include "view/FreshViewFrame.h"
 
 #include "common/CTestSelectable.h"
 #include "core/CGLNode.h"
 #include "data/variable/IVariable.h"
+#include "framework/CDrawableManager.h"
 #include "view/CGLPoint.h"
 #include "view/COpenGLDrawer.h"
 #include "view/CShaderManager.h"
 #include "view/CSurfaceBatches.h"
 #include "view/CSurfaceDrawable.h"
 
+#include <QCoreApplication>
+#include <QEvent>
 #include <QImage>
 #include <QMatrix4x4>
 #include <QStringList>
@@ -203,7 +207,8 @@ TEST_F(SurfaceBatchTest, ManySmallSurfacesDrawnTogetherPaintWhatEachDrawnByItsel
 // next frame as a view made afresh draws it, and again once the camera turned. The frame that
 // drew a change is drawn again (an edit then a change of the selection draws only what that
 // changes), also while a second view of the drawables draws; a change made while the view draws
-// shows at the next frame.
+// shows at the next frame. A drawable deleted after the frame that no longer shows it leaves that
+// frame drawn again, unless a view lists it again.
 TEST_F(SurfaceBatchTest, AFrameDrawnAgainShowsEveryChangeAsAFreshViewDoes)
 {
     if (!showOnBlack(260, 140, DVector3D(-2, -2, -1), DVector3D(50, 26, 1)))
@@ -248,6 +253,12 @@ TEST_F(SurfaceBatchTest, AFrameDrawnAgainShowsEveryChangeAsAFreshViewDoes)
             other->grabFramebuffer();
         return m_pView->grabFramebuffer();
     };
+    // The deletion started goes now: the strip is deleted here.
+    const auto disposeStarted = [](SScene&) {
+        const qint64 live = CDrawable::getLiveCount();
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        EXPECT_EQ(CDrawable::getLiveCount(), live - 1);
+    };
     const auto selectMany = [](SScene& s) {
         for (int strip = 3; strip <= 9; strip += 2)
             s.of(strip).setIsSelected(true);
@@ -265,6 +276,9 @@ TEST_F(SurfaceBatchTest, AFrameDrawnAgainShowsEveryChangeAsAFreshViewDoes)
         std::function<void(SScene&)> then = nullptr;
         // Whether another view of the drawables draws too.
         bool twoViews = false;
+        // Whether the frame after what changes after the change is drawn again: it changes
+        // nothing a view reads.
+        bool keptThen = false;
     } cases[] = {
         {"a strip hidden", [](SScene& s) { s.strips.shaded[1]->setVisible(false); }},
         {"an outline masked", [](SScene& s) { s.strips.outlined[1]->setIsMasked(true); }},
@@ -326,6 +340,19 @@ TEST_F(SurfaceBatchTest, AFrameDrawnAgainShowsEveryChangeAsAFreshViewDoes)
          false, false, nullptr, true},
         {"a strip added, then one selected, in two views", addStrip, false, true,
          [](SScene& s) { s.of(6).setIsSelected(true); }, true},
+        // A drawable's deletion started: the disposal that deletes it after the frame that no longer
+        // shows it changes nothing the views read, but where a view lists it again.
+        {"a strip's deletion started, then it is deleted",
+         [](SScene& s) { s.strips.shaded[5].release()->startDelete(); }, false, false, disposeStarted, false, true},
+        {"a strip's deletion started, then it is deleted in two views",
+         [](SScene& s) { s.strips.outlined[7].release()->startDelete(); }, false, false, disposeStarted, true, true},
+        {"a strip's deletion started while a view lists it again, then it is deleted",
+         [](SScene& s) {
+             CSurfaceDrawable* strip = s.strips.shaded[5].release();
+             strip->startDelete();
+             DrawableManager()->addDrawable(1, s.strips.block.simulationId(), strip);
+         },
+         false, false, disposeStarted},
         // A change made while the view draws, of what the frame read before it drew.
         {"a strip hidden as the view draws",
          [](SScene& s) {
@@ -386,7 +413,9 @@ TEST_F(SurfaceBatchTest, AFrameDrawnAgainShowsEveryChangeAsAFreshViewDoes)
                 draw();
                 c.then(scene);
             }
+            const qint64 keptBefore = m_pView->getKeptFrameCount();
             const QImage after = draw();
+            EXPECT_EQ(m_pView->getKeptFrameCount() > keptBefore, c.keptThen);
             EXPECT_NE(after, before);
             EXPECT_EQ(m_pView->getSelectionFrameCount() > selectionFrames, c.selection);
             // The frame after the change is drawn again.
@@ -398,16 +427,7 @@ TEST_F(SurfaceBatchTest, AFrameDrawnAgainShowsEveryChangeAsAFreshViewDoes)
             m_pView->setCamera(camera, 0);
             EXPECT_EQ(m_pView->grabFramebuffer(), after);
             // A view made afresh draws the same.
-            COpenGLDrawer fresh;
-            fresh.setViewId(1);
-            fresh.resize(m_pView->size());
-            fresh.show();
-            ASSERT_TRUE(QTest::qWaitForWindowExposed(&fresh));
-            fresh.setCamera(camera, 0);
-            // Its first frames show the new window; the one compared reads the drawables.
-            fresh.grabFramebuffer();
-            SceneRevision::touch();
-            EXPECT_EQ(after, fresh.grabFramebuffer());
+            EXPECT_EQ(after, freshViewFrame(m_pView->size(), camera));
             if (other) {
                 EXPECT_EQ(other->grabFramebuffer(), after);
             }
