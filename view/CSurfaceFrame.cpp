@@ -205,21 +205,7 @@ public:
     }
 
 protected:
-    void timerEvent(QTimerEvent* event) override
-    {
-        if (event->timerId() != m_Timer.timerId()) {
-            QObject::timerEvent(event);
-            return;
-        }
-        m_Timer.stop();
-        // Each frame leaves the queue before it routes: routing may start or stop other delays.
-        while (!m_Queue.empty() && m_Queue.begin()->first <= clockMilliseconds()) {
-            CSurfaceFrame* frame = m_Queue.begin()->second;
-            unqueue(frame);
-            frame->routeAfterDelay();
-        }
-        schedule();
-    }
+    void timerEvent(QTimerEvent* event) override;
 
 private:
     explicit CPickDelays(QObject* parent) : QObject(parent) {}
@@ -292,6 +278,23 @@ public:
         static CPickBuilds* builds = new CPickBuilds;
         return *builds;
     }
+    // While one lives, the builds queued wait for its end to start the pool's task (one lock and
+    // one task for a burst of many small builds, not a task woken for each).
+    class CBurst
+    {
+    public:
+        CBurst() { ++instance().m_nBursts; }
+        ~CBurst()
+        {
+            CPickBuilds& builds = instance();
+            if (--builds.m_nBursts == 0) {
+                QMutexLocker lock(&builds.m_Mutex);
+                builds.startDrain();
+            }
+        }
+        CBurst(const CBurst&) = delete;
+        CBurst& operator=(const CBurst&) = delete;
+    };
     // Queues routing the source into the tree; returns the build's number (never 0).
     quint64 enqueue(CGLNode* tree, std::shared_ptr<const CGLItemSource> source)
     {
@@ -299,10 +302,8 @@ public:
         SBuild& build = m_Builds.emplace_back();
         build.tree = tree;
         build.source = std::move(source);
-        if (!m_bRunning) {
-            m_bRunning = true;
-            QThreadPool::globalInstance()->start(QRunnable::create([this] { drain(); }));
-        }
+        if (m_nBursts == 0)
+            startDrain();
         return m_nFirst + m_Builds.size() - 1;
     }
     // Whether every item reached the tree; the build is over when this returns.
@@ -352,6 +353,14 @@ private:
     };
 
     CPickBuilds() = default;
+    // Starts the pool's task unless it runs or nothing is left for it (under the lock).
+    void startDrain()
+    {
+        if (m_bRunning || m_nNext >= m_nFirst + m_Builds.size())
+            return;
+        m_bRunning = true;
+        QThreadPool::globalInstance()->start(QRunnable::create([this] { drain(); }));
+    }
     void drain()
     {
         QMutexLocker lock(&m_Mutex);
@@ -415,8 +424,28 @@ private:
     quint64 m_nFirst = 1;
     quint64 m_nNext = 1;
     bool m_bRunning = false;
+    // Bursts living on the application's thread, the only one that times delays.
+    int m_nBursts = 0;
     std::atomic<bool> m_bReturnWaiting{false};
 };
+
+void CPickDelays::timerEvent(QTimerEvent* event)
+{
+    if (event->timerId() != m_Timer.timerId()) {
+        QObject::timerEvent(event);
+        return;
+    }
+    m_Timer.stop();
+    // The frames whose delays end together hand their builds to one pool task, started after them.
+    const CPickBuilds::CBurst burst;
+    // Each frame leaves the queue before it routes: routing may start or stop other delays.
+    while (!m_Queue.empty() && m_Queue.begin()->first <= clockMilliseconds()) {
+        CSurfaceFrame* frame = m_Queue.begin()->second;
+        unqueue(frame);
+        frame->routeAfterDelay();
+    }
+    schedule();
+}
 
 CSurfaceFrame::~CSurfaceFrame()
 {
