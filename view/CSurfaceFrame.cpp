@@ -38,7 +38,6 @@
 #include <cmath>
 #include <deque>
 #include <limits>
-#include <map>
 #include <utility>
 
 namespace
@@ -185,8 +184,18 @@ public:
     void start(CSurfaceFrame* frame, int milliseconds)
     {
         unqueue(frame);
-        // Ends mostly come in order: the search for the place starts at the back.
-        frame->m_PickDelayPlace = m_Queue.emplace_hint(m_Queue.end(), clockMilliseconds() + milliseconds, frame);
+        // Ends mostly come in order: the search for the place starts at the back, and a frame
+        // goes behind those of the same end.
+        const qint64 end = clockMilliseconds() + milliseconds;
+        CSurfaceFrame* before = m_pLast;
+        while (before && before->m_nPickDelayEnd > end)
+            before = before->m_pPickDelayBefore;
+        CSurfaceFrame* after = before ? before->m_pPickDelayAfter : m_pFirst;
+        frame->m_nPickDelayEnd = end;
+        frame->m_pPickDelayBefore = before;
+        frame->m_pPickDelayAfter = after;
+        (before ? before->m_pPickDelayAfter : m_pFirst) = frame;
+        (after ? after->m_pPickDelayBefore : m_pLast) = frame;
         frame->m_bPickDelayQueued = true;
         schedule();
     }
@@ -212,26 +221,31 @@ private:
     // The frames still queued keep no place in a queue that goes.
     ~CPickDelays() override
     {
-        for (auto& entry : m_Queue)
-            entry.second->m_bPickDelayQueued = false;
+        while (m_pFirst)
+            unqueue(m_pFirst);
     }
     // Takes the frame out of the queue; false when it was not in it.
     bool unqueue(CSurfaceFrame* frame)
     {
         if (!frame->m_bPickDelayQueued)
             return false;
-        m_Queue.erase(frame->m_PickDelayPlace);
+        CSurfaceFrame* before = frame->m_pPickDelayBefore;
+        CSurfaceFrame* after = frame->m_pPickDelayAfter;
+        (before ? before->m_pPickDelayAfter : m_pFirst) = after;
+        (after ? after->m_pPickDelayBefore : m_pLast) = before;
+        frame->m_pPickDelayBefore = nullptr;
+        frame->m_pPickDelayAfter = nullptr;
         frame->m_bPickDelayQueued = false;
         return true;
     }
     // Runs the timer to the earliest end.
     void schedule()
     {
-        if (m_Queue.empty()) {
+        if (!m_pFirst) {
             m_Timer.stop();
             return;
         }
-        const qint64 end = m_Queue.begin()->first;
+        const qint64 end = m_pFirst->m_nPickDelayEnd;
         if (m_Timer.isActive() && end == m_nScheduledEnd)
             return;
         m_nScheduledEnd = end;
@@ -239,7 +253,9 @@ private:
         m_Timer.start(int(qMin<qint64>(wait, std::numeric_limits<int>::max())), this);
     }
 
-    std::multimap<qint64, CSurfaceFrame*> m_Queue;
+    // The queued frames by end, first to last, linked through the frames.
+    CSurfaceFrame* m_pFirst = nullptr;
+    CSurfaceFrame* m_pLast = nullptr;
     QBasicTimer m_Timer;
     qint64 m_nScheduledEnd = -1;
 };
@@ -439,8 +455,8 @@ void CPickDelays::timerEvent(QTimerEvent* event)
     // The frames whose delays end together hand their builds to one pool task, started after them.
     const CPickBuilds::CBurst burst;
     // Each frame leaves the queue before it routes: routing may start or stop other delays.
-    while (!m_Queue.empty() && m_Queue.begin()->first <= clockMilliseconds()) {
-        CSurfaceFrame* frame = m_Queue.begin()->second;
+    while (m_pFirst && m_pFirst->m_nPickDelayEnd <= clockMilliseconds()) {
+        CSurfaceFrame* frame = m_pFirst;
         unqueue(frame);
         frame->routeAfterDelay();
     }
