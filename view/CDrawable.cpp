@@ -657,7 +657,7 @@ int CDrawable::selectionBits() const
     if (g_Frame.frame != 0 && m_nStateFrame == g_Frame.frame)
         return m_nStateBits;
     int bits = 0;
-    if (g_Frame.frame != 0 && m_pSelectable == g_Frame.lastSelectable) {
+    if (g_Frame.frame != 0 && m_pSelectable && m_pSelectable == g_Frame.lastSelectable) {
         bits = g_Frame.lastSelectableBits;
     } else {
         for (const ISelectable* selectable : m_pSelectable->getSelectableAbove(-1, false))
