@@ -631,6 +631,10 @@ struct SFrameState
     quint64 frame = 0;
     quint64 lastFrame = 0;
     QVector<SFrameSimulation> simulations;
+    // The selection bits of the selectable read last in the frame: the drawables of one
+    // selectable mostly come one after the other.
+    const ISelectable* lastSelectable = nullptr;
+    int lastSelectableBits = 0;
 };
 
 thread_local SFrameState g_Frame;
@@ -654,6 +658,7 @@ CDrawable::CFrame::CFrame()
     if (g_Frame.depth++ == 0) {
         g_Frame.frame = ++g_Frame.lastFrame;
         g_Frame.simulations.clear();
+        g_Frame.lastSelectable = nullptr;
     }
 }
 
@@ -668,11 +673,19 @@ int CDrawable::selectionBits() const
     if (g_Frame.frame != 0 && m_nStateFrame == g_Frame.frame)
         return m_nStateBits;
     int bits = 0;
-    for (const ISelectable* selectable : m_pSelectable->getSelectableAbove(-1, false))
-        if (selectable) {
-            bits |= selectable->getIsSelected() ? 1 : 0;
-            bits |= selectable->getIsHighlighted() ? 2 : 0;
+    if (g_Frame.frame != 0 && m_pSelectable && m_pSelectable == g_Frame.lastSelectable) {
+        bits = g_Frame.lastSelectableBits;
+    } else {
+        for (const ISelectable* selectable : m_pSelectable->getSelectableAbove(-1, false))
+            if (selectable) {
+                bits |= selectable->getIsSelected() ? 1 : 0;
+                bits |= selectable->getIsHighlighted() ? 2 : 0;
+            }
+        if (g_Frame.frame != 0) {
+            g_Frame.lastSelectable = m_pSelectable;
+            g_Frame.lastSelectableBits = bits;
         }
+    }
     m_nStateFrame = g_Frame.frame;
     m_nStateBits = bits;
     return bits;

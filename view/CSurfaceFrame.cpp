@@ -38,7 +38,6 @@
 #include <cmath>
 #include <deque>
 #include <limits>
-#include <map>
 #include <utility>
 
 namespace
@@ -185,8 +184,18 @@ public:
     void start(CSurfaceFrame* frame, int milliseconds)
     {
         unqueue(frame);
-        // Ends mostly come in order: the search for the place starts at the back.
-        frame->m_PickDelayPlace = m_Queue.emplace_hint(m_Queue.end(), clockMilliseconds() + milliseconds, frame);
+        // Ends mostly come in order: the search for the place starts at the back, and a frame
+        // goes behind those of the same end.
+        const qint64 end = clockMilliseconds() + milliseconds;
+        CSurfaceFrame* before = m_pLast;
+        while (before && before->m_nPickDelayEnd > end)
+            before = before->m_pPickDelayBefore;
+        CSurfaceFrame* after = before ? before->m_pPickDelayAfter : m_pFirst;
+        frame->m_nPickDelayEnd = end;
+        frame->m_pPickDelayBefore = before;
+        frame->m_pPickDelayAfter = after;
+        (before ? before->m_pPickDelayAfter : m_pFirst) = frame;
+        (after ? after->m_pPickDelayBefore : m_pLast) = frame;
         frame->m_bPickDelayQueued = true;
         schedule();
     }
@@ -205,47 +214,38 @@ public:
     }
 
 protected:
-    void timerEvent(QTimerEvent* event) override
-    {
-        if (event->timerId() != m_Timer.timerId()) {
-            QObject::timerEvent(event);
-            return;
-        }
-        m_Timer.stop();
-        // Each frame leaves the queue before it routes: routing may start or stop other delays.
-        while (!m_Queue.empty() && m_Queue.begin()->first <= clockMilliseconds()) {
-            CSurfaceFrame* frame = m_Queue.begin()->second;
-            unqueue(frame);
-            frame->routeAfterDelay();
-        }
-        schedule();
-    }
+    void timerEvent(QTimerEvent* event) override;
 
 private:
     explicit CPickDelays(QObject* parent) : QObject(parent) {}
     // The frames still queued keep no place in a queue that goes.
     ~CPickDelays() override
     {
-        for (auto& entry : m_Queue)
-            entry.second->m_bPickDelayQueued = false;
+        while (m_pFirst)
+            unqueue(m_pFirst);
     }
     // Takes the frame out of the queue; false when it was not in it.
     bool unqueue(CSurfaceFrame* frame)
     {
         if (!frame->m_bPickDelayQueued)
             return false;
-        m_Queue.erase(frame->m_PickDelayPlace);
+        CSurfaceFrame* before = frame->m_pPickDelayBefore;
+        CSurfaceFrame* after = frame->m_pPickDelayAfter;
+        (before ? before->m_pPickDelayAfter : m_pFirst) = after;
+        (after ? after->m_pPickDelayBefore : m_pLast) = before;
+        frame->m_pPickDelayBefore = nullptr;
+        frame->m_pPickDelayAfter = nullptr;
         frame->m_bPickDelayQueued = false;
         return true;
     }
     // Runs the timer to the earliest end.
     void schedule()
     {
-        if (m_Queue.empty()) {
+        if (!m_pFirst) {
             m_Timer.stop();
             return;
         }
-        const qint64 end = m_Queue.begin()->first;
+        const qint64 end = m_pFirst->m_nPickDelayEnd;
         if (m_Timer.isActive() && end == m_nScheduledEnd)
             return;
         m_nScheduledEnd = end;
@@ -253,7 +253,9 @@ private:
         m_Timer.start(int(qMin<qint64>(wait, std::numeric_limits<int>::max())), this);
     }
 
-    std::multimap<qint64, CSurfaceFrame*> m_Queue;
+    // The queued frames by end, first to last, linked through the frames.
+    CSurfaceFrame* m_pFirst = nullptr;
+    CSurfaceFrame* m_pLast = nullptr;
     QBasicTimer m_Timer;
     qint64 m_nScheduledEnd = -1;
 };
@@ -292,6 +294,23 @@ public:
         static CPickBuilds* builds = new CPickBuilds;
         return *builds;
     }
+    // While one lives, the builds queued wait for its end to start the pool's task (one lock and
+    // one task for a burst of many small builds, not a task woken for each).
+    class CBurst
+    {
+    public:
+        CBurst() { ++instance().m_nBursts; }
+        ~CBurst()
+        {
+            CPickBuilds& builds = instance();
+            if (--builds.m_nBursts == 0) {
+                QMutexLocker lock(&builds.m_Mutex);
+                builds.startDrain();
+            }
+        }
+        CBurst(const CBurst&) = delete;
+        CBurst& operator=(const CBurst&) = delete;
+    };
     // Queues routing the source into the tree; returns the build's number (never 0).
     quint64 enqueue(CGLNode* tree, std::shared_ptr<const CGLItemSource> source)
     {
@@ -299,10 +318,8 @@ public:
         SBuild& build = m_Builds.emplace_back();
         build.tree = tree;
         build.source = std::move(source);
-        if (!m_bRunning) {
-            m_bRunning = true;
-            QThreadPool::globalInstance()->start(QRunnable::create([this] { drain(); }));
-        }
+        if (m_nBursts == 0)
+            startDrain();
         return m_nFirst + m_Builds.size() - 1;
     }
     // Whether every item reached the tree; the build is over when this returns.
@@ -352,6 +369,14 @@ private:
     };
 
     CPickBuilds() = default;
+    // Starts the pool's task unless it runs or nothing is left for it (under the lock).
+    void startDrain()
+    {
+        if (m_bRunning || m_nNext >= m_nFirst + m_Builds.size())
+            return;
+        m_bRunning = true;
+        QThreadPool::globalInstance()->start(QRunnable::create([this] { drain(); }));
+    }
     void drain()
     {
         QMutexLocker lock(&m_Mutex);
@@ -415,8 +440,28 @@ private:
     quint64 m_nFirst = 1;
     quint64 m_nNext = 1;
     bool m_bRunning = false;
+    // Bursts living on the application's thread, the only one that times delays.
+    int m_nBursts = 0;
     std::atomic<bool> m_bReturnWaiting{false};
 };
+
+void CPickDelays::timerEvent(QTimerEvent* event)
+{
+    if (event->timerId() != m_Timer.timerId()) {
+        QObject::timerEvent(event);
+        return;
+    }
+    m_Timer.stop();
+    // The frames whose delays end together hand their builds to one pool task, started after them.
+    const CPickBuilds::CBurst burst;
+    // Each frame leaves the queue before it routes: routing may start or stop other delays.
+    while (m_pFirst && m_pFirst->m_nPickDelayEnd <= clockMilliseconds()) {
+        CSurfaceFrame* frame = m_pFirst;
+        unqueue(frame);
+        frame->routeAfterDelay();
+    }
+    schedule();
+}
 
 CSurfaceFrame::~CSurfaceFrame()
 {

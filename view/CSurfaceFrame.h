@@ -16,7 +16,6 @@
 
 #include <array>
 #include <functional>
-#include <map>
 #include <memory>
 #include <vector>
 
@@ -735,9 +734,11 @@ private:
     // (the frames' delays share one timer: see CPickDelays).
     void routeAfterDelay();
     friend class CPickDelays;
-    // The frame's place in the delays' queue while its delay runs.
+    // The frame's place in the delays' queue while its delay runs: its end and its neighbours.
     bool m_bPickDelayQueued = false;
-    std::multimap<qint64, CSurfaceFrame*>::iterator m_PickDelayPlace;
+    qint64 m_nPickDelayEnd = 0;
+    CSurfaceFrame* m_pPickDelayBefore = nullptr;
+    CSurfaceFrame* m_pPickDelayAfter = nullptr;
     // The surface need's items are in the tree, or on their way (the rest of the tree is not).
     bool m_bSurfacePicked = false;
     // The needs the bounds and the picking tree were assembled from (-1: none yet).

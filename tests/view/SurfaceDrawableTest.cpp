@@ -897,6 +897,37 @@ TEST_F(SurfaceDrawableTest, SurfacesStandingStillTogetherAreRoutedInTurnAndOneLe
             EXPECT_EQ(pickAnswer(*surfaces[size_t(n)], 12.2, 9.1, 0.4, -1), expected[n % 6 == 1 ? 2 : n % 2]) << n;
 }
 
+TEST_F(SurfaceDrawableTest, ASurfaceWhoseDelayEndsFirstIsRoutedFirstWhereverItsDelayStarted)
+{
+    CSurfaceBlockFixture face(IVector3D(20, 10, 1), atIndex);
+    const auto prepared = [&](int delay) {
+        const SPickingDelay lasting(delay);
+        auto surface = std::make_unique<CSurfaceDrawable>(face.simulationId(), 1, face.itemId());
+        surface->setDisplayType(DisplayType_Shaded);
+        surface->prepareArrays();
+        return surface;
+    };
+    // Long delays queued first, then short ones behind them: the short ones end first.
+    auto waiting = prepared(600000);
+    auto first = prepared(0);
+    auto held = prepared(600000);
+    auto second = prepared(0);
+    auto middle = prepared(0);
+    auto last = prepared(600000);
+    // Leaving the queue at its front, middle and back keeps the others' turns.
+    waiting.reset();
+    middle.reset();
+    last.reset();
+    EXPECT_TRUE(waitFor([&] { return first->isPickingRouted() && second->isPickingRouted(); }));
+    EXPECT_FALSE(held->isPickingRouted());
+    const QString answer = pickAnswer(*first, 12.0, 6.1, 0.3, -1);
+    ASSERT_NE(answer, " | -");
+    EXPECT_EQ(pickAnswer(*second, 12.0, 6.1, 0.3, -1), answer);
+    // A pick before the delay ends routes the surface at once.
+    EXPECT_EQ(pickAnswer(*held, 12.0, 6.1, 0.3, -1), answer);
+    EXPECT_TRUE(held->isPickingRouted());
+}
+
 TEST_F(SurfaceDrawableTest, APreparationLeavesTheTreeToTheFirstPickUntilTheSurfaceStandsStill)
 {
     CSurfaceBlockFixture face(IVector3D(60, 50, 1), [](qint64 i, qint64 j, qint64) {
