@@ -9,6 +9,7 @@
 #include "framework/CWidgetManager.h"
 #include "framework/IMainWindow.h"
 #include "framework/ISimulation.h"
+#include "framework/SceneRevision.h"
 #include "framework/SelectableRegistrations.h"
 #include "selection/CSelectable.h"
 #include "ui/panel/CDragData.h"
@@ -309,6 +310,7 @@ void CItemPanel::holdEntryAdditions(bool hold)
 
 void CItemPanel::listEntries(const QVector<SPendingEntry>& entries)
 {
+    m_WholeCategories = {};
     if (entries.isEmpty())
         return;
     // Rows added or moved here must not feed the trees' selection back into the model.
@@ -503,6 +505,7 @@ void CItemPanel::holdEntryRemovals(bool hold)
 void CItemPanel::removeEntries(const QVector<QTreeWidgetItem*>& categoryEntries,
                                const QVector<QTreeWidgetItem*>& hierarchyEntries)
 {
+    m_WholeCategories = {};
     // The entries that are every child of their parent go in one step; the others one by one.
     // A tree item without parent stands for the tree's top level.
     // The entries are taken by parent, the parents in the order they first come; the entries of
@@ -586,6 +589,7 @@ void CItemPanel::removeEntries(const QVector<QTreeWidgetItem*>& categoryEntries,
 
 void CItemPanel::updateSelectable(ISelectable* selectable)
 {
+    m_WholeCategories = {};
     const int listed = listedOf(selectable);
     if (!SelectableManager()->isFound(selectable) || !simulation())
         return;
@@ -674,6 +678,7 @@ void CItemPanel::updateHighlight(ISelectable* selectable)
 
 void CItemPanel::updateMask()
 {
+    m_WholeCategories = {};
     if (!m_nPendingOf.isEmpty())
         m_bMaskAsked = true;
     const CModuleInterface* m = module();
@@ -804,6 +809,7 @@ void CItemPanel::removeListed(int listed)
 
 void CItemPanel::clearListed()
 {
+    m_WholeCategories = {};
     // The rows held for removal go with their trees.
     m_pHeldCategoryEntryList.clear();
     m_pHeldHierarchyEntryList.clear();
@@ -897,6 +903,14 @@ void CItemPanel::applyTreeSelection(ItemTreeType_e tree)
     const QVector<QTreeWidgetItem*>& entries = category ? m_pCategoryEntryList : m_pHierarchyEntryList;
     // Decide every candidate before touching any row: setting rows changes the tree's selection.
     const QVector<ISelectable*> candidates = selectionCandidates(control);
+    // The selected headers whose every candidate is chosen, told to the click on a header that
+    // follows its press.
+    m_WholeCategories = {};
+    QVector<int>& whole = m_WholeCategories.categories;
+    if (category)
+        for (int header = 0; header < m_pCategoryHeaderList.size(); ++header)
+            if (m_pCategoryHeaderList.at(header)->isSelected())
+                whole.append(header);
     QVector<bool> chosen;
     for (ISelectable* candidate : candidates) {
         const int listed = listedOf(candidate);
@@ -906,13 +920,35 @@ void CItemPanel::applyTreeSelection(ItemTreeType_e tree)
             const bool headerSelected = category && entry->parent() && entry->parent()->isSelected();
             selected = (entry->isSelected() || headerSelected) && (control || !entry->isDisabled());
         }
+        if (!selected && !whole.isEmpty()) {
+            const qint64 mask = candidate->getMask();
+            whole.erase(std::remove_if(whole.begin(), whole.end(),
+                                       [&](int header) { return m_nCategoryMaskList.at(header) == mask; }),
+                        whole.end());
+        }
         chosen.append(selected);
     }
     for (int k = 0; k < candidates.size(); ++k)
         candidates.at(k)->setIsSelected(chosen.at(k));
     // The category headers end unselected.
     showSelection(false);
+    if (!whole.isEmpty()) {
+        const CModuleInterface* m = module();
+        m_WholeCategories.selection = SceneRevision::selection();
+        m_WholeCategories.registrations = SelectableRegistrations::revision();
+        m_WholeCategories.inForce = m ? m->getMask(getSimulationId()) : 0;
+        m_WholeCategories.control = control;
+    }
     finishTreeSelection();
+}
+
+bool CItemPanel::chosenWhole(int category, bool control) const
+{
+    const CModuleInterface* m = module();
+    return m && m_WholeCategories.categories.contains(category) && m_WholeCategories.control == control &&
+           m_WholeCategories.selection == SceneRevision::selection() &&
+           m_WholeCategories.registrations == SelectableRegistrations::revision() &&
+           m_WholeCategories.inForce == m->getMask(getSimulationId());
 }
 
 void CItemPanel::on_m_pHierarchyTreeList_itemSelectionChanged()
@@ -939,6 +975,13 @@ void CItemPanel::on_m_pCategoryTreeList_itemClicked(QTreeWidgetItem* item, int)
         return;
     m_bUpdating = true;
     const bool control = controlHeld();
+    // The press selected every candidate of the category, and the rows as the selectables: the
+    // click would choose what stands.
+    if (chosenWhole(category, control)) {
+        updateCategory(-1);
+        m_bUpdating = false;
+        return;
+    }
     const QVector<ISelectable*> candidates = selectionCandidates(control);
     QVector<bool> chosen;
     for (ISelectable* candidate : candidates) {

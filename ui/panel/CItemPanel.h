@@ -192,5 +192,21 @@ private:
     bool m_bUpdating = false;
     // Whether the hierarchy tree waits behind the shown category tree for the selection.
     bool m_bHierarchyBehind = false;
+    // What the last selection change of the category tree chose: the categories all of whose
+    // candidates it selected, and what the choice depended on, read as it ended (the selection's
+    // and the registrations' revisions, Control and the module's mask in force). Forgotten when
+    // rows are listed, moved, taken out or enabled anew.
+    struct SWholeCategories
+    {
+        QVector<int> categories;
+        quint64 selection = 0;
+        quint64 registrations = 0;
+        qint64 inForce = 0;
+        bool control = false;
+    };
+    SWholeCategories m_WholeCategories;
+    // Whether the click on a category header that follows the press finds what the press chose
+    // standing: every candidate of the category selected, nothing changed since.
+    bool chosenWhole(int category, bool control) const;
     ItemListView_e m_eItemListView = ItemListCategory;
 };
