@@ -9,6 +9,7 @@
 #include "framework/CWidgetManager.h"
 #include "framework/IMainWindow.h"
 #include "framework/ISimulation.h"
+#include "framework/SceneRevision.h"
 #include "framework/SelectableRegistrations.h"
 #include "selection/CSelectable.h"
 #include "ui/panel/CDragData.h"
@@ -309,6 +310,7 @@ void CItemPanel::holdEntryAdditions(bool hold)
 
 void CItemPanel::listEntries(const QVector<SPendingEntry>& entries)
 {
+    m_WholeCategory = {};
     if (entries.isEmpty())
         return;
     // Rows added or moved here must not feed the trees' selection back into the model.
@@ -503,6 +505,7 @@ void CItemPanel::holdEntryRemovals(bool hold)
 void CItemPanel::removeEntries(const QVector<QTreeWidgetItem*>& categoryEntries,
                                const QVector<QTreeWidgetItem*>& hierarchyEntries)
 {
+    m_WholeCategory = {};
     // The entries that are every child of their parent go in one step; the others one by one.
     // A tree item without parent stands for the tree's top level.
     // The entries are taken by parent, the parents in the order they first come; the entries of
@@ -586,6 +589,7 @@ void CItemPanel::removeEntries(const QVector<QTreeWidgetItem*>& categoryEntries,
 
 void CItemPanel::updateSelectable(ISelectable* selectable)
 {
+    m_WholeCategory = {};
     const int listed = listedOf(selectable);
     if (!SelectableManager()->isFound(selectable) || !simulation())
         return;
@@ -674,6 +678,7 @@ void CItemPanel::updateHighlight(ISelectable* selectable)
 
 void CItemPanel::updateMask()
 {
+    m_WholeCategory = {};
     if (!m_nPendingOf.isEmpty())
         m_bMaskAsked = true;
     const CModuleInterface* m = module();
@@ -766,6 +771,16 @@ void CItemPanel::reserveListed(int more)
         m_nListedOf.reserve(listed);
 }
 
+int CItemPanel::listedFrom(const ISelectable* selectable, int& next) const
+{
+    const int listed = next < m_pSelectableList.size() && m_pSelectableList.at(next) == selectable
+                           ? next
+                           : listedOf(selectable);
+    if (listed >= 0)
+        next = listed + 1;
+    return listed;
+}
+
 int CItemPanel::listedOfEntry(const QTreeWidgetItem* entry)
 {
     return entry && entry->type() == CPanelEntry::EntryType ? static_cast<const CPanelEntry*>(entry)->listed : -1;
@@ -804,6 +819,7 @@ void CItemPanel::removeListed(int listed)
 
 void CItemPanel::clearListed()
 {
+    m_WholeCategory = {};
     // The rows held for removal go with their trees.
     m_pHeldCategoryEntryList.clear();
     m_pHeldHierarchyEntryList.clear();
@@ -897,22 +913,53 @@ void CItemPanel::applyTreeSelection(ItemTreeType_e tree)
     const QVector<QTreeWidgetItem*>& entries = category ? m_pCategoryEntryList : m_pHierarchyEntryList;
     // Decide every candidate before touching any row: setting rows changes the tree's selection.
     const QVector<ISelectable*> candidates = selectionCandidates(control);
+    // The one selected header, as a press on it leaves it, when every candidate of its category
+    // is chosen: told to the click on it that follows.
+    m_WholeCategory = {};
+    int whole = -1;
+    if (category)
+        for (int header = 0; header < m_pCategoryHeaderList.size(); ++header)
+            if (m_pCategoryHeaderList.at(header)->isSelected()) {
+                if (whole >= 0) {
+                    whole = -1;
+                    break;
+                }
+                whole = header;
+            }
     QVector<bool> chosen;
+    chosen.reserve(candidates.size());
+    int next = 0;
     for (ISelectable* candidate : candidates) {
-        const int listed = listedOf(candidate);
+        const int listed = listedFrom(candidate, next);
         bool selected = false;
         if (listed >= 0) {
             const QTreeWidgetItem* entry = entries.at(listed);
             const bool headerSelected = category && entry->parent() && entry->parent()->isSelected();
             selected = (entry->isSelected() || headerSelected) && (control || !entry->isDisabled());
         }
+        if (!selected && whole >= 0 && candidate->getMask() == m_nCategoryMaskList.at(whole))
+            whole = -1;
         chosen.append(selected);
     }
     for (int k = 0; k < candidates.size(); ++k)
         candidates.at(k)->setIsSelected(chosen.at(k));
     // The category headers end unselected.
     showSelection(false);
+    if (whole >= 0) {
+        const CModuleInterface* m = module();
+        m_WholeCategory = {whole, SceneRevision::selection(), SelectableRegistrations::revision(),
+                           m ? m->getMask(getSimulationId()) : 0, control};
+    }
     finishTreeSelection();
+}
+
+bool CItemPanel::chosenWhole(int category, bool control) const
+{
+    const CModuleInterface* m = module();
+    return m && m_WholeCategory.category == category && m_WholeCategory.control == control &&
+           m_WholeCategory.selection == SceneRevision::selection() &&
+           m_WholeCategory.registrations == SelectableRegistrations::revision() &&
+           m_WholeCategory.inForce == m->getMask(getSimulationId());
 }
 
 void CItemPanel::on_m_pHierarchyTreeList_itemSelectionChanged()
@@ -939,10 +986,19 @@ void CItemPanel::on_m_pCategoryTreeList_itemClicked(QTreeWidgetItem* item, int)
         return;
     m_bUpdating = true;
     const bool control = controlHeld();
+    // The press selected every candidate of the category, and the rows as the selectables: the
+    // click would choose what stands.
+    if (chosenWhole(category, control)) {
+        updateCategory(-1);
+        m_bUpdating = false;
+        return;
+    }
     const QVector<ISelectable*> candidates = selectionCandidates(control);
     QVector<bool> chosen;
+    chosen.reserve(candidates.size());
+    int next = 0;
     for (ISelectable* candidate : candidates) {
-        const int listed = listedOf(candidate);
+        const int listed = listedFrom(candidate, next);
         bool selected = candidate->getMask() == mask;
         if (!selected && listed >= 0) {
             const QTreeWidgetItem* entry = m_pCategoryEntryList.at(listed);

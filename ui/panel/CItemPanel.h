@@ -141,6 +141,9 @@ private:
     static bool controlHeld();
     // Where a selectable or one of its two entries is listed, -1 when it is not.
     int listedOf(const ISelectable* selectable) const { return m_nListedOf.value(selectable, -1); }
+    // The same, tried first at next, where the one after the last found is listed: candidates
+    // mostly come in the order they are listed. next moves on past a listed selectable.
+    int listedFrom(const ISelectable* selectable, int& next) const;
     static int listedOfEntry(const QTreeWidgetItem* entry);
     // Lists a selectable with its two entries.
     void reserveListed(int more);
@@ -192,5 +195,22 @@ private:
     bool m_bUpdating = false;
     // Whether the hierarchy tree waits behind the shown category tree for the selection.
     bool m_bHierarchyBehind = false;
+    // What the last selection change of the category tree chose when one header was selected,
+    // as a press on it leaves it, and every candidate of its category was chosen: the header, and
+    // what the choice depended on, read as it ended (the selection's and the registrations'
+    // revisions, Control and the module's mask in force). Forgotten when rows are listed, moved,
+    // taken out or enabled anew.
+    struct SWholeCategory
+    {
+        int category = -1;
+        quint64 selection = 0;
+        quint64 registrations = 0;
+        qint64 inForce = 0;
+        bool control = false;
+    };
+    SWholeCategory m_WholeCategory;
+    // Whether the click on a category header that follows the press finds what the press chose
+    // standing: every candidate of the category selected, nothing changed since.
+    bool chosenWhole(int category, bool control) const;
     ItemListView_e m_eItemListView = ItemListCategory;
 };

@@ -399,6 +399,51 @@ TEST_F(ItemPanelTest, AClickOnAHeaderChoosesItsCategoryWhetherOrNotItsPressDidAl
     EXPECT_EQ(header(1)->text(0), "Bodies (1 / 1)");
 }
 
+// The click that follows a press on a header leaves the category as the press chose it, or
+// selects what came between: a zone made or deselected since, one waiting to be listed.
+TEST_F(ItemPanelTest, AClickOnAHeaderAfterItsPressSelectsEveryZoneOfTheCategoryWhateverCameBetween)
+{
+    const auto [a, b, c] = addTwoZonesAndABody();
+    struct SCase
+    {
+        const char* name;
+        std::function<void()> beforePress;
+        std::function<void()> between;
+    };
+    CSelectable* held = nullptr;
+    const QVector<SCase> cases = {
+        {"nothing between", {}, {}},
+        {"a zone deselected in the model", {}, [&] { b->setIsSelected(false); }},
+        {"a zone made", {}, [&] { add("d", 1); }},
+        {"a zone waiting to be listed", [&] {
+             m_pPanel->holdEntryAdditions(true);
+             held = add("e", 1);
+         }, {}},
+        {"its body selected in the model", {}, [&] { c->setIsSelected(true); }},
+    };
+    for (const SCase& each : cases) {
+        hierarchyTree()->clearSelection();
+        if (each.beforePress)
+            each.beforePress();
+        select(header(0));
+        if (each.between)
+            each.between();
+        emit categoryTree()->itemClicked(header(0), 0);
+        int zones = 0;
+        for (ISelectable* s : SelectableManager()->getAllSimulationSelectableList(1, simulationId())) {
+            EXPECT_EQ(s->getIsSelected(), s->getMask() == 1) << each.name;
+            zones += s->getMask() == 1 ? 1 : 0;
+        }
+        // The header counts the listed zones.
+        const int listed = zones - (held ? 1 : 0);
+        EXPECT_EQ(header(0)->text(0), QString("Zones (%1 / %1)").arg(listed)) << each.name;
+        EXPECT_EQ(header(1)->text(0), "Bodies (0 / 1)") << each.name;
+        EXPECT_FALSE(header(0)->isSelected()) << each.name;
+        m_pPanel->holdEntryAdditions(false);
+        held = nullptr;
+    }
+}
+
 TEST_F(ItemPanelTest, HighlightMaskDoubleClickAndKeys)
 {
     CTextSelectable* a = add("a", 1);

@@ -235,6 +235,48 @@ TEST_F(CDravoManyZonesWindowTest, AllZonesAreSelectedEditedDeletedAndBroughtBack
     EXPECT_EQ(inputFile(), input);
 }
 
+// A click on the "Zones" header selects every zone in the model, the tree and its header, also
+// after a click on one zone and when the view's selection changed between the press and the
+// release.
+TEST_F(CDravoManyZonesWindowTest, AClickOnTheZonesHeaderSelectsEveryZoneWhateverChangedBeforeItsRelease)
+{
+    if (!showAndImportPairs())
+        GTEST_SKIP() << "no display";
+    QTreeWidget* tree = categoryTree();
+    const auto everyZone = [&](const char* step) {
+        EXPECT_EQ(selected(DravoMask::Zones), 40) << step;
+        EXPECT_EQ(selected(-1), 40) << step;
+        EXPECT_EQ(header("Zones")->text(0), "Zones (40 / 40)") << step;
+        EXPECT_EQ(tree->selectedItems().size(), 40) << step;
+        EXPECT_FALSE(header("Zones")->isSelected()) << step;
+    };
+    // The header's place; each press waits past the double-click interval after the last.
+    tree->scrollToItem(header("Zones"));
+    const QPoint at = tree->visualItemRect(header("Zones")).center();
+    const int apart = QApplication::doubleClickInterval() + 10;
+    QTest::mouseClick(tree->viewport(), Qt::LeftButton, {}, at, apart);
+    everyZone("a click");
+
+    // The first zone made current, as a click on it makes it.
+    QTreeWidgetItem* first = header("Zones")->child(0);
+    tree->setCurrentItem(first);
+    ASSERT_EQ(selected(DravoMask::Zones), 1);
+    QTest::mouseClick(tree->viewport(), Qt::LeftButton, {}, at, apart);
+    everyZone("a click after one zone's");
+
+    // Between the press and the release, a zone deselected in the model, as a pick in the view does.
+    tree->setCurrentItem(first);
+    ASSERT_EQ(selected(DravoMask::Zones), 1);
+    QTest::mousePress(tree->viewport(), Qt::LeftButton, {}, at, apart);
+    ASSERT_EQ(selected(DravoMask::Zones), 40);
+    SelectableManager()
+        ->getSelectableList(m_pWindow->getActiveViewId(), m_pSimulation->getId(), DravoMask::Zones, false)
+        .at(5)
+        ->setIsSelected(false);
+    QTest::mouseRelease(tree->viewport(), Qt::LeftButton, {}, at);
+    everyZone("a release after the view's selection changed");
+}
+
 TEST_F(CDravoManyZonesWindowTest, SomeOrAllZonesDeletedLeaveTheRestInOrderThroughUndoAndRedo)
 {
     if (!showAndImportPairs())
@@ -1094,6 +1136,7 @@ TEST_F(CDravoManyZonesWindowTest, ShiftKeysInTheItemsPanelReachTheTreesTheViewAn
     };
     const auto* zoneDock = m_pWindow->findChild<QWidget*>("CZoneDataDock");
 
+    // The first zone made current, as a click on it makes it.
     QTreeWidgetItem* first = header("Zones")->child(0);
     tree->setCurrentItem(first);
     // The first zone's threshold on: the toolbar's box shows what the selection shares of it.
