@@ -280,7 +280,9 @@ void CItemPanel::SlotSelectableCreated(ISelectable* selectable)
         m_Pending.append({selectable, category});
         return;
     }
-    listEntries({{selectable, category}});
+    // An entry of a selectable made selected shows it.
+    if (listEntries({{selectable, category}}))
+        updateSelection();
 }
 
 void CItemPanel::holdEntryAdditions(bool hold)
@@ -298,21 +300,21 @@ void CItemPanel::holdEntryAdditions(bool hold)
     const QVector<ISelectable*> highlightAsked = std::exchange(m_HighlightAsked, {});
     m_Pending.clear();
     m_nPendingOf.clear();
-    listEntries(pending);
+    const bool selectedCame = listEntries(pending);
     // What was asked of the waiting entries is done now, in the order it would have been.
     if (maskAsked)
         updateMask();
     for (ISelectable* selectable : highlightAsked)
         updateHighlight(selectable);
-    if (selectionAsked)
+    if (selectionAsked || selectedCame)
         updateSelection();
 }
 
-void CItemPanel::listEntries(const QVector<SPendingEntry>& entries)
+bool CItemPanel::listEntries(const QVector<SPendingEntry>& entries)
 {
     m_WholeCategory = {};
     if (entries.isEmpty())
-        return;
+        return false;
     // Rows added or moved here must not feed the trees' selection back into the model.
     CFlagGuard guard(m_bUpdating);
     const CModuleInterface* m = module();
@@ -447,6 +449,8 @@ void CItemPanel::listEntries(const QVector<SPendingEntry>& entries)
         setHidden(made.at(k + 1), !getIsPassFilter(ItemTreeHierarchy, selectable));
         updateParentVisibility(made.at(k + 1));
     }
+    return std::any_of(entries.begin(), entries.end(),
+                       [](const SPendingEntry& entry) { return entry.selectable->getIsSelected(); });
 }
 
 void CItemPanel::SlotSelectableDeleted(ISelectable* selectable)

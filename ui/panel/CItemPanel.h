@@ -177,7 +177,8 @@ private:
     };
     // Lists the selectables with their entries in both trees, in order, as listing each in turn
     // does; the rows that go at the end of their parent go in together.
-    void listEntries(const QVector<SPendingEntry>& entries);
+    // Whether any of the entries' selectables is selected, which their new rows do not show yet.
+    bool listEntries(const QVector<SPendingEntry>& entries);
     // Selectables waiting while additions are held (a removed one is left null), where each waits,
     // and what was asked of them meanwhile.
     QVector<SPendingEntry> m_Pending;

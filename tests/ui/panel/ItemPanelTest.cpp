@@ -444,6 +444,47 @@ TEST_F(ItemPanelTest, AClickOnAHeaderAfterItsPressSelectsEveryZoneOfTheCategoryW
     }
 }
 
+TEST_F(ItemPanelTest, ASelectableSelectedBeforeItsRowIsListedShowsSelectedInBothTrees)
+{
+    const auto [a, b, c] = addTwoZonesAndABody();
+    a->setIsSelected(true);
+    m_pPanel->updateSelection();
+    struct SCase
+    {
+        const char* name;
+        bool held;
+    };
+    for (const SCase& each : {SCase{"listed at once", false}, SCase{"listed when additions are let go", true}}) {
+        if (each.held)
+            m_pPanel->holdEntryAdditions(true);
+        auto* made = new CTextSelectable(each.name, 1, simulationId(), 1, 0);
+        m_Selectables.emplace_back(made);
+        // Selected before the manager announces it: no selection change reaches the panel after.
+        made->setIsSelected(true);
+        SelectableManager()->addSelectable(made);
+        if (each.held)
+            m_pPanel->holdEntryAdditions(false);
+        QTreeWidgetItem* row = nullptr;
+        for (int child = 0; child < header(0)->childCount(); ++child)
+            if (header(0)->child(child)->text(0) == each.name)
+                row = header(0)->child(child);
+        ASSERT_TRUE(row) << each.name;
+        EXPECT_TRUE(row->isSelected()) << each.name;
+        EXPECT_TRUE(header(0)->child(0)->isSelected()) << each.name;
+        EXPECT_FALSE(header(0)->child(1)->isSelected()) << each.name;
+        const int zones = header(0)->childCount();
+        EXPECT_EQ(header(0)->text(0), QString("Zones (%1 / %2)").arg(zones - 1).arg(zones)) << each.name;
+        const QList<QTreeWidgetItem*> shown = hierarchyTree()->selectedItems();
+        QStringList names;
+        for (const QTreeWidgetItem* item : shown)
+            names << item->text(0);
+        names.sort();
+        EXPECT_EQ(names.join(','), each.held ? QString("a,listed at once,listed when additions are let go")
+                                              : QString("a,listed at once"))
+            << each.name;
+    }
+}
+
 TEST_F(ItemPanelTest, HighlightMaskDoubleClickAndKeys)
 {
     CTextSelectable* a = add("a", 1);
