@@ -36,6 +36,15 @@ int nestedDot(const QString& key)
     return dot >= 0 && dot < key.size() - 1 ? dot : -1;
 }
 
+// Index of the first name equal to the part of a key, or -1.
+int nameIndex(const QStringList& names, const QStringRef& name)
+{
+    for (int index = 0; index < names.size(); ++index)
+        if (names.at(index) == name)
+            return index;
+    return -1;
+}
+
 const QString& allNames()
 {
     static const QString star = QStringLiteral("*");
@@ -478,6 +487,13 @@ namespace
 constexpr int g_nIndexedSubjects = 16;
 }
 
+int CDataPack::subjectIndex(const QStringRef& name) const
+{
+    if (m_SubjectNameList.size() < g_nIndexedSubjects)
+        return nameIndex(m_SubjectNameList, name);
+    return subjectIndex(name.toString());
+}
+
 int CDataPack::subjectIndex(const QString& name) const
 {
     if (m_SubjectNameList.size() < g_nIndexedSubjects)
@@ -873,13 +889,22 @@ void CDataPack::writeEntry(STable<T> Tables::*table, const QString& key, const T
 template <class T, class Tables, class Reader>
 T CDataPack::readValue(STable<T> Tables::*table, Reader reader, const QString& key, const T& def) const
 {
-    const int dot = nestedDot(key);
-    if (dot >= 0) {
-        const int index = subjectIndex(key.left(dot));
-        return index < 0 ? def : (m_SubjectList.at(index).*reader)(key.mid(dot + 1), def);
+    // The key's parts are looked up where they stand in it; only a nested pack in text mode
+    // takes the rest of the key as a text of its own.
+    const CDataPack* pack = this;
+    int from = 0;
+    for (int dot = key.indexOf(QLatin1Char('.')); dot >= 0 && dot < key.size() - 1;
+         dot = key.indexOf(QLatin1Char('.'), from)) {
+        const int index = pack->subjectIndex(key.midRef(from, dot - from));
+        if (index < 0)
+            return def;
+        pack = &pack->m_SubjectList.at(index);
+        from = dot + 1;
+        if (pack->m_bTextMode)
+            return (pack->*reader)(key.mid(from), def);
     }
-    const STable<T>& entries = readTable(table);
-    const int at = entries.names.indexOf(key);
+    const STable<T>& entries = pack->readTable(table);
+    const int at = nameIndex(entries.names, key.midRef(from));
     return at >= 0 ? entries.values.at(at) : def;
 }
 
@@ -1216,21 +1241,27 @@ QStringList CDataPack::getTransformParameterNameList(const QString& path) const
 
 template <class Action> void CDataPack::walkPath(const QString& path, Action action)
 {
-    QString first, rest;
-    splitKey(path, first, rest);
-    if (rest.isEmpty()) {
-        action(*this, first);
+    walkPath(path, 0, action);
+}
+
+template <class Action> void CDataPack::walkPath(const QString& path, int from, Action action)
+{
+    // The path's parts are looked up where they stand in it; only the last one is a text of its own.
+    const int dot = path.indexOf(QLatin1Char('.'), from);
+    if (dot < 0 || dot == path.size() - 1) {
+        action(*this, from == 0 && dot < 0 ? path : path.mid(from, dot < 0 ? -1 : dot - from));
         return;
     }
+    const QStringRef first = path.midRef(from, dot - from);
     if (first == allNames()) {
         // Nothing below changes this level, so the indexes stay valid.
         for (int index = 0; index < m_SubjectList.size(); ++index)
-            m_SubjectList[index].walkPath(rest, action);
+            m_SubjectList[index].walkPath(path, dot + 1, action);
         return;
     }
     const int index = subjectIndex(first);
     if (index >= 0)
-        m_SubjectList[index].walkPath(rest, action);
+        m_SubjectList[index].walkPath(path, dot + 1, action);
 }
 
 void CDataPack::clearSubParameter(const QString& path)
