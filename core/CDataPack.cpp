@@ -51,6 +51,20 @@ const QString& allNames()
     return star;
 }
 
+// Calls f with each name the last part of a clamp's path reaches: every name of its kind's
+// table for "*", else that one.
+template <class F> void forEachReached(const QStringList& names, const QString& last, F f)
+{
+    if (last != allNames()) {
+        f(last);
+        return;
+    }
+    // A copy: f writes to the table.
+    const QStringList all = names;
+    for (const QString& name : all)
+        f(name);
+}
+
 // Equality of a kind's values: the type's own, for transforms the matrix only.
 template <class T> bool sameValue(const T& a, const T& b)
 {
@@ -1241,15 +1255,24 @@ QStringList CDataPack::getTransformParameterNameList(const QString& path) const
 
 template <class Action> void CDataPack::walkPath(const QString& path, Action action)
 {
-    walkPath(path, 0, action);
+    // The path's parts are looked up where they stand in it; only the last one is a text of its
+    // own, made once for every pack a "*" reaches, as it stands at one place in the path.
+    QString last;
+    bool made = false;
+    walkPath(path, 0, [&](CDataPack& pack, int from, int end) {
+        if (!made) {
+            last = from == 0 && end == path.size() ? path : path.mid(from, end - from);
+            made = true;
+        }
+        action(pack, last);
+    });
 }
 
 template <class Action> void CDataPack::walkPath(const QString& path, int from, Action action)
 {
-    // The path's parts are looked up where they stand in it; only the last one is a text of its own.
     const int dot = path.indexOf(QLatin1Char('.'), from);
     if (dot < 0 || dot == path.size() - 1) {
-        action(*this, from == 0 && dot < 0 ? path : path.mid(from, dot < 0 ? -1 : dot - from));
+        action(*this, from, dot < 0 ? path.size() : dot);
         return;
     }
     const QStringRef first = path.midRef(from, dot - from);
@@ -1430,60 +1453,55 @@ void CDataPack::setSubParameter(const QString& prefix, const QString& name, cons
 void CDataPack::clampParameter(const QString& path, double min, double max, double def)
 {
     walkPath(path, [&](CDataPack& pack, const QString& last) {
-        const QStringList names = last == allNames() ? pack.tables().m_Double.names : QStringList{last};
-        for (const QString& name : names) {
+        forEachReached(pack.tables().m_Double.names, last, [&](const QString& name) {
             const double value = pack.getParameterDouble(name, double(NotSetNumber));
             if (value != double(NotSetNumber) && !(value >= min && value <= max))
                 pack.setParameter(name, clampNumber(value, min, max), def);
-        }
+        });
     });
 }
 
 void CDataPack::clampParameter(const QString& path, long long min, long long max, long long def)
 {
     walkPath(path, [&](CDataPack& pack, const QString& last) {
-        const QStringList names = last == allNames() ? pack.tables().m_Int.names : QStringList{last};
-        for (const QString& name : names) {
+        forEachReached(pack.tables().m_Int.names, last, [&](const QString& name) {
             const long long value = pack.getParameterInt(name, NotSetNumber);
             if (value != NotSetNumber && !(value >= min && value <= max))
                 pack.setParameter(name, clampNumber(value, min, max), def);
-        }
+        });
     });
 }
 
 void CDataPack::clampParameter(const QString& path, const QPoint& min, const QPoint& max, const QPoint& def)
 {
     walkPath(path, [&](CDataPack& pack, const QString& last) {
-        const QStringList names = last == allNames() ? pack.rareTables().m_QPoint.names : QStringList{last};
-        for (const QString& name : names) {
+        forEachReached(pack.rareTables().m_QPoint.names, last, [&](const QString& name) {
             const QPoint value = pack.getParameterQPoint(name, QPoint(NotSetNumber, NotSetNumber));
             pack.setParameter(name,
                               QPoint(clampComponent(value.x(), min.x(), max.x()),
                                      clampComponent(value.y(), min.y(), max.y())),
                               def);
-        }
+        });
     });
 }
 
 void CDataPack::clampParameter(const QString& path, const QPointF& min, const QPointF& max, const QPointF& def)
 {
     walkPath(path, [&](CDataPack& pack, const QString& last) {
-        const QStringList names = last == allNames() ? pack.rareTables().m_QPointF.names : QStringList{last};
-        for (const QString& name : names) {
+        forEachReached(pack.rareTables().m_QPointF.names, last, [&](const QString& name) {
             const QPointF value = pack.getParameterQPointF(name, QPointF(NotSetNumber, NotSetNumber));
             pack.setParameter(name,
                               QPointF(clampComponent(value.x(), min.x(), max.x()),
                                       clampComponent(value.y(), min.y(), max.y())),
                               def);
-        }
+        });
     });
 }
 
 void CDataPack::clampParameter(const QString& path, const IVector3D& min, const IVector3D& max, const IVector3D& def)
 {
     walkPath(path, [&](CDataPack& pack, const QString& last) {
-        const QStringList names = last == allNames() ? pack.rareTables().m_IVector3D.names : QStringList{last};
-        for (const QString& name : names) {
+        forEachReached(pack.rareTables().m_IVector3D.names, last, [&](const QString& name) {
             const IVector3D value =
                 pack.getParameterIVector3D(name, IVector3D(NotSetNumber, NotSetNumber, NotSetNumber));
             auto component = [](long long v, long long lo, long long hi, long long unset) {
@@ -1494,21 +1512,20 @@ void CDataPack::clampParameter(const QString& path, const IVector3D& min, const 
                                         component(value.j, min.j, max.j, def.j),
                                         component(value.k, min.k, max.k, def.k)),
                               def);
-        }
+        });
     });
 }
 
 void CDataPack::clampParameter(const QString& path, const DVector3D& min, const DVector3D& max, const DVector3D& def)
 {
     walkPath(path, [&](CDataPack& pack, const QString& last) {
-        const QStringList names = last == allNames() ? pack.rareTables().m_DVector3D.names : QStringList{last};
-        for (const QString& name : names) {
+        forEachReached(pack.rareTables().m_DVector3D.names, last, [&](const QString& name) {
             const DVector3D value =
                 pack.getParameterDVector3D(name, DVector3D(NotSetNumber, NotSetNumber, NotSetNumber));
             pack.setParameter(name,
                               DVector3D(clampComponent(value.x, min.x, max.x), clampComponent(value.y, min.y, max.y),
                                         clampComponent(value.z, min.z, max.z)),
                               def);
-        }
+        });
     });
 }
