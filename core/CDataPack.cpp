@@ -688,10 +688,10 @@ bool CDataPack::parse(const QByteArray& array, double version, int depth)
     if (array.isEmpty() || depth > MaxNestingDepth)
         return false;
     CByteReader in(array);
-    QExplicitlySharedDataPointer<STables> loaded(new STables);
-    STables& read = *loaded;
-    QExplicitlySharedDataPointer<SRareTables> loadedRare(new SRareTables);
-    SRareTables& rare = *loadedRare;
+    // The tables are read here and kept only when they hold something: most packs hold none of
+    // the rare kinds, and packs of nested packs alone no value.
+    STables read;
+    SRareTables rare;
     bool ended = false;
     // Smallest stored sizes: a text 4 bytes, a colour 11, a font well above 8.
     bool ok = readCountedTable(in, read.m_String.names, read.m_String.values, 4, ended);
@@ -726,9 +726,8 @@ bool CDataPack::parse(const QByteArray& array, double version, int depth)
 
     // A pack without values keeps no tables, nor one without values of the rare kinds their block.
     if (!rare.isEmpty())
-        read.m_pRare.swap(loadedRare);
-    if (read.isEmpty())
-        loaded.reset();
+        read.m_pRare = new SRareTables(std::move(rare));
+    QExplicitlySharedDataPointer<STables> loaded(read.isEmpty() ? nullptr : new STables(std::move(read)));
     m_pTables.swap(loaded);
     m_SubjectNameList = subjectNames;
     m_SubjectList.swap(subjects);
