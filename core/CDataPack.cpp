@@ -36,10 +36,33 @@ int nestedDot(const QString& key)
     return dot >= 0 && dot < key.size() - 1 ? dot : -1;
 }
 
+// Index of the first name equal to the part of a key, or -1.
+int nameIndex(const QStringList& names, const QStringRef& name)
+{
+    for (int index = 0; index < names.size(); ++index)
+        if (names.at(index) == name)
+            return index;
+    return -1;
+}
+
 const QString& allNames()
 {
     static const QString star = QStringLiteral("*");
     return star;
+}
+
+// Calls f with each name the last part of a clamp's path reaches: every name of its kind's
+// table for "*", else that one.
+template <class F> void forEachReached(const QStringList& names, const QString& last, F f)
+{
+    if (last != allNames()) {
+        f(last);
+        return;
+    }
+    // A copy: f writes to the table.
+    const QStringList all = names;
+    for (const QString& name : all)
+        f(name);
 }
 
 // Equality of a kind's values: the type's own, for transforms the matrix only.
@@ -478,6 +501,13 @@ namespace
 constexpr int g_nIndexedSubjects = 16;
 }
 
+int CDataPack::subjectIndex(const QStringRef& name) const
+{
+    if (m_SubjectNameList.size() < g_nIndexedSubjects)
+        return nameIndex(m_SubjectNameList, name);
+    return subjectIndex(name.toString());
+}
+
 int CDataPack::subjectIndex(const QString& name) const
 {
     if (m_SubjectNameList.size() < g_nIndexedSubjects)
@@ -658,10 +688,10 @@ bool CDataPack::parse(const QByteArray& array, double version, int depth)
     if (array.isEmpty() || depth > MaxNestingDepth)
         return false;
     CByteReader in(array);
-    QExplicitlySharedDataPointer<STables> loaded(new STables);
-    STables& read = *loaded;
-    QExplicitlySharedDataPointer<SRareTables> loadedRare(new SRareTables);
-    SRareTables& rare = *loadedRare;
+    // The tables are read here and kept only when they hold something: most packs hold none of
+    // the rare kinds, and packs of nested packs alone no value.
+    STables read;
+    SRareTables rare;
     bool ended = false;
     // Smallest stored sizes: a text 4 bytes, a colour 11, a font well above 8.
     bool ok = readCountedTable(in, read.m_String.names, read.m_String.values, 4, ended);
@@ -696,9 +726,8 @@ bool CDataPack::parse(const QByteArray& array, double version, int depth)
 
     // A pack without values keeps no tables, nor one without values of the rare kinds their block.
     if (!rare.isEmpty())
-        read.m_pRare.swap(loadedRare);
-    if (read.isEmpty())
-        loaded.reset();
+        read.m_pRare = new SRareTables(std::move(rare));
+    QExplicitlySharedDataPointer<STables> loaded(read.isEmpty() ? nullptr : new STables(std::move(read)));
     m_pTables.swap(loaded);
     m_SubjectNameList = subjectNames;
     m_SubjectList.swap(subjects);
@@ -873,13 +902,22 @@ void CDataPack::writeEntry(STable<T> Tables::*table, const QString& key, const T
 template <class T, class Tables, class Reader>
 T CDataPack::readValue(STable<T> Tables::*table, Reader reader, const QString& key, const T& def) const
 {
-    const int dot = nestedDot(key);
-    if (dot >= 0) {
-        const int index = subjectIndex(key.left(dot));
-        return index < 0 ? def : (m_SubjectList.at(index).*reader)(key.mid(dot + 1), def);
+    // The key's parts are looked up where they stand in it; only a nested pack in text mode
+    // takes the rest of the key as a text of its own.
+    const CDataPack* pack = this;
+    int from = 0;
+    for (int dot = key.indexOf(QLatin1Char('.')); dot >= 0 && dot < key.size() - 1;
+         dot = key.indexOf(QLatin1Char('.'), from)) {
+        const int index = pack->subjectIndex(key.midRef(from, dot - from));
+        if (index < 0)
+            return def;
+        pack = &pack->m_SubjectList.at(index);
+        from = dot + 1;
+        if (pack->m_bTextMode)
+            return (pack->*reader)(key.mid(from), def);
     }
-    const STable<T>& entries = readTable(table);
-    const int at = entries.names.indexOf(key);
+    const STable<T>& entries = pack->readTable(table);
+    const int at = nameIndex(entries.names, key.midRef(from));
     return at >= 0 ? entries.values.at(at) : def;
 }
 
@@ -1216,21 +1254,36 @@ QStringList CDataPack::getTransformParameterNameList(const QString& path) const
 
 template <class Action> void CDataPack::walkPath(const QString& path, Action action)
 {
-    QString first, rest;
-    splitKey(path, first, rest);
-    if (rest.isEmpty()) {
-        action(*this, first);
+    // The path's parts are looked up where they stand in it; only the last one is a text of its
+    // own, made once for every pack a "*" reaches, as it stands at one place in the path.
+    QString last;
+    bool made = false;
+    walkPath(path, 0, [&](CDataPack& pack, int from, int end) {
+        if (!made) {
+            last = from == 0 && end == path.size() ? path : path.mid(from, end - from);
+            made = true;
+        }
+        action(pack, last);
+    });
+}
+
+template <class Action> void CDataPack::walkPath(const QString& path, int from, Action action)
+{
+    const int dot = path.indexOf(QLatin1Char('.'), from);
+    if (dot < 0 || dot == path.size() - 1) {
+        action(*this, from, dot < 0 ? path.size() : dot);
         return;
     }
+    const QStringRef first = path.midRef(from, dot - from);
     if (first == allNames()) {
         // Nothing below changes this level, so the indexes stay valid.
         for (int index = 0; index < m_SubjectList.size(); ++index)
-            m_SubjectList[index].walkPath(rest, action);
+            m_SubjectList[index].walkPath(path, dot + 1, action);
         return;
     }
     const int index = subjectIndex(first);
     if (index >= 0)
-        m_SubjectList[index].walkPath(rest, action);
+        m_SubjectList[index].walkPath(path, dot + 1, action);
 }
 
 void CDataPack::clearSubParameter(const QString& path)
@@ -1399,60 +1452,55 @@ void CDataPack::setSubParameter(const QString& prefix, const QString& name, cons
 void CDataPack::clampParameter(const QString& path, double min, double max, double def)
 {
     walkPath(path, [&](CDataPack& pack, const QString& last) {
-        const QStringList names = last == allNames() ? pack.tables().m_Double.names : QStringList{last};
-        for (const QString& name : names) {
+        forEachReached(pack.tables().m_Double.names, last, [&](const QString& name) {
             const double value = pack.getParameterDouble(name, double(NotSetNumber));
             if (value != double(NotSetNumber) && !(value >= min && value <= max))
                 pack.setParameter(name, clampNumber(value, min, max), def);
-        }
+        });
     });
 }
 
 void CDataPack::clampParameter(const QString& path, long long min, long long max, long long def)
 {
     walkPath(path, [&](CDataPack& pack, const QString& last) {
-        const QStringList names = last == allNames() ? pack.tables().m_Int.names : QStringList{last};
-        for (const QString& name : names) {
+        forEachReached(pack.tables().m_Int.names, last, [&](const QString& name) {
             const long long value = pack.getParameterInt(name, NotSetNumber);
             if (value != NotSetNumber && !(value >= min && value <= max))
                 pack.setParameter(name, clampNumber(value, min, max), def);
-        }
+        });
     });
 }
 
 void CDataPack::clampParameter(const QString& path, const QPoint& min, const QPoint& max, const QPoint& def)
 {
     walkPath(path, [&](CDataPack& pack, const QString& last) {
-        const QStringList names = last == allNames() ? pack.rareTables().m_QPoint.names : QStringList{last};
-        for (const QString& name : names) {
+        forEachReached(pack.rareTables().m_QPoint.names, last, [&](const QString& name) {
             const QPoint value = pack.getParameterQPoint(name, QPoint(NotSetNumber, NotSetNumber));
             pack.setParameter(name,
                               QPoint(clampComponent(value.x(), min.x(), max.x()),
                                      clampComponent(value.y(), min.y(), max.y())),
                               def);
-        }
+        });
     });
 }
 
 void CDataPack::clampParameter(const QString& path, const QPointF& min, const QPointF& max, const QPointF& def)
 {
     walkPath(path, [&](CDataPack& pack, const QString& last) {
-        const QStringList names = last == allNames() ? pack.rareTables().m_QPointF.names : QStringList{last};
-        for (const QString& name : names) {
+        forEachReached(pack.rareTables().m_QPointF.names, last, [&](const QString& name) {
             const QPointF value = pack.getParameterQPointF(name, QPointF(NotSetNumber, NotSetNumber));
             pack.setParameter(name,
                               QPointF(clampComponent(value.x(), min.x(), max.x()),
                                       clampComponent(value.y(), min.y(), max.y())),
                               def);
-        }
+        });
     });
 }
 
 void CDataPack::clampParameter(const QString& path, const IVector3D& min, const IVector3D& max, const IVector3D& def)
 {
     walkPath(path, [&](CDataPack& pack, const QString& last) {
-        const QStringList names = last == allNames() ? pack.rareTables().m_IVector3D.names : QStringList{last};
-        for (const QString& name : names) {
+        forEachReached(pack.rareTables().m_IVector3D.names, last, [&](const QString& name) {
             const IVector3D value =
                 pack.getParameterIVector3D(name, IVector3D(NotSetNumber, NotSetNumber, NotSetNumber));
             auto component = [](long long v, long long lo, long long hi, long long unset) {
@@ -1463,21 +1511,20 @@ void CDataPack::clampParameter(const QString& path, const IVector3D& min, const 
                                         component(value.j, min.j, max.j, def.j),
                                         component(value.k, min.k, max.k, def.k)),
                               def);
-        }
+        });
     });
 }
 
 void CDataPack::clampParameter(const QString& path, const DVector3D& min, const DVector3D& max, const DVector3D& def)
 {
     walkPath(path, [&](CDataPack& pack, const QString& last) {
-        const QStringList names = last == allNames() ? pack.rareTables().m_DVector3D.names : QStringList{last};
-        for (const QString& name : names) {
+        forEachReached(pack.rareTables().m_DVector3D.names, last, [&](const QString& name) {
             const DVector3D value =
                 pack.getParameterDVector3D(name, DVector3D(NotSetNumber, NotSetNumber, NotSetNumber));
             pack.setParameter(name,
                               DVector3D(clampComponent(value.x, min.x, max.x), clampComponent(value.y, min.y, max.y),
                                         clampComponent(value.z, min.z, max.z)),
                               def);
-        }
+        });
     });
 }

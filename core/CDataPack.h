@@ -290,6 +290,7 @@ private:
     template <class T> STable<T>& writeTable(STable<T> SRareTables::*table);
     // Index of the first nested pack of that name, or -1.
     int subjectIndex(const QString& name) const;
+    int subjectIndex(const QStringRef& name) const;
     // Reads the byte form into this pack at the given nesting depth.
     bool parse(const QByteArray& array, double version, int depth);
     // Reads what a damaged byte form holds into this pack (loadReadablePart); the keys lost get the prefix.
@@ -305,4 +306,5 @@ private:
     template <class T, class Tables> QStringList levelNames(STable<T> Tables::*table, const QString& path) const;
     // Visits the nested packs a path names, "*" standing for every name of a level.
     template <class Action> void walkPath(const QString& path, Action action);
+    template <class Action> void walkPath(const QString& path, int from, Action action);
 };

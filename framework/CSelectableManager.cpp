@@ -708,6 +708,9 @@ QVector<ISelectable*> CSelectableManager::getItemSelectableList(qint64 viewId, q
     if (filed == m_ItemSelectables.constEnd())
         return result;
     const qint64 filter = getUsedMask(simulationId, mask);
+    // Every selectable filed under the item passes no filter: its list is shared as it is.
+    if (filter == -1)
+        return *filed;
     for (ISelectable* selectable : *filed) {
         if (passesMask(selectable->getMask(), filter))
             result.append(selectable);

@@ -242,6 +242,8 @@ bool ISimulation::loadFromByteArray(QByteArray bytes, double version)
     const qint64 offset = getImportIdOffset();
     QVector<SItemEntry> entries;
     QSet<QPair<qint64, qint64>> pairs;
+    entries.reserve(int(count));
+    pairs.reserve(int(count));
     for (qint64 j = 0; j < count; ++j) {
         SItemEntry entry;
         if (!reader.read(entry.id) || !reader.read(entry.innerId) || !reader.read(entry.type) ||
@@ -287,6 +289,7 @@ bool ISimulation::loadFromByteArray(QByteArray bytes, double version)
     for (const CItem* item : m_pItemList)
         present.append(qMakePair(item->getId(), item->getInnerId()));
     QSet<QPair<qint64, qint64>> loaded;
+    loaded.reserve(entries.size());
     QString failure;
     for (int j = 0; j < entries.size() && failure.isEmpty(); ++j) {
         const SItemEntry& entry = entries.at(j);

@@ -45,6 +45,7 @@ bool readKeyed(CByteReader& reader, QVector<SBlockDisplay::SKeyed>& entries)
     // Each entry holds at least a 64-bit key and a byte-array length.
     if (!reader.readCount(count, 12))
         return false;
+    entries.reserve(int(count));
     for (qint64 n = 0; n < count; ++n) {
         SBlockDisplay::SKeyed entry;
         if (!reader.read(entry.key) || !reader.read(entry.display))
@@ -96,6 +97,7 @@ bool BlockDisplayBytes::read(const QByteArray& bytes, bool withConditionGroups, 
     // A surface holds at least a direction, three triples and a byte-array length.
     if (!reader.readCount(surfaceCount, 84))
         return false;
+    display.surfaces.reserve(int(surfaceCount));
     for (qint64 n = 0; n < surfaceCount; ++n) {
         SBlockDisplay::SSurface entry;
         if (!reader.read(entry.direction) || !reader.read(entry.value) || !reader.read(entry.start) ||

@@ -4,6 +4,8 @@
 #include "framework/CSelectableManager.h"
 #include "selection/CFaceSelectable.h"
 
+#include <QVarLengthArray>
+
 void StructuredBlockSelectables::createMainAndFaces(const CItem& item, qint64 viewId, qint64 faceMask)
 {
     auto* main = dynamic_cast<CSelectable*>(item.getMainSelectable(viewId));
@@ -70,13 +72,16 @@ QVector<SBlockDisplay::SSurface> StructuredBlockSelectables::surfaceEntries(cons
 bool StructuredBlockSelectables::applyFaces(const QVector<ISelectable*>& faces,
                                          const QVector<SBlockDisplay::SKeyed>& entries, double version)
 {
+    // Each face is cast once; an entry takes the last face of its key.
+    QVarLengthArray<CSurfaceSelectable*, 8> surfaces;
+    for (ISelectable* selectable : faces)
+        if (auto* face = dynamic_cast<CSurfaceSelectable*>(selectable))
+            surfaces.append(face);
     for (const SBlockDisplay::SKeyed& entry : entries) {
         CSurfaceSelectable* found = nullptr;
-        for (ISelectable* selectable : faces) {
-            auto* face = dynamic_cast<CSurfaceSelectable*>(selectable);
-            if (face && face->getFace() == entry.key)
+        for (CSurfaceSelectable* face : surfaces)
+            if (face->getFace() == entry.key)
                 found = face;
-        }
         if (!found || !found->loadDispFromByteArray(entry.display, version))
             return false;
     }

@@ -197,6 +197,43 @@ TEST(CDataPack, KeyGrammarEdgeCases)
     EXPECT_EQ(pack.getParameterInt("", 0), 4);
 }
 
+TEST(CDataPack, KeysReachValuesThroughNestedPacksOfEitherMode)
+{
+    // A nested pack in text mode reads its part of the key as its own, in text.
+    CInspectPack text;
+    text.setTextMode(true);
+    text.setParameter("N", QString("7"), QString());
+    text.setParameter("R", QString("2.5"), QString());
+    // Below it, values are read as the text pack reads them: as texts.
+    CDataPack inner;
+    inner.setParameter("V", QString("9"), QString());
+    text.setDataPack("M", inner);
+    CDataPack pack;
+    pack.setDataPack("T", text);
+    pack.setParameter("A.B.C", 3LL, 0LL);
+    pack.setParameter("A.B.", 4LL, 0LL);
+    struct SCase
+    {
+        const char* key;
+        long long value;
+    };
+    for (const SCase& c : {SCase{"T.N", 7}, SCase{"T.M.V", 9}, SCase{"A.B.C", 3}, SCase{"A.B.", 4}, SCase{"A.B", -1},
+                           SCase{"A.C", -1}, SCase{"T.X", -1}, SCase{"X.B.C", -1}, SCase{"A..C", -1}})
+        EXPECT_EQ(pack.getParameterInt(c.key, -1), c.value) << c.key;
+    EXPECT_EQ(pack.getParameterDouble("T.R", 0), 2.5);
+    EXPECT_EQ(pack.getParameterString("T.N", QString()), QString("7"));
+
+    // A clamp through "*" reaches every nested pack at the same last part, and nothing beside it.
+    for (const char* id : {"1", "2", "3"})
+        pack.setParameter(QString("B.%1.E").arg(id), QString(id).toLongLong() * 10, 0LL);
+    pack.setParameter("B.2.F", 50LL, 0LL);
+    pack.clampParameter("B.*.E", 0LL, 15LL, 0LL);
+    EXPECT_EQ(pack.getParameterInt("B.1.E", -1), 10);
+    EXPECT_EQ(pack.getParameterInt("B.2.E", -1), 15);
+    EXPECT_EQ(pack.getParameterInt("B.3.E", -1), 15);
+    EXPECT_EQ(pack.getParameterInt("B.2.F", -1), 50);
+}
+
 TEST(CDataPack, RealsAndPointsUseTheirOwnEquality)
 {
     const double nan = std::numeric_limits<double>::quiet_NaN();

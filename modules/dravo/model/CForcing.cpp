@@ -12,6 +12,7 @@
 #include "modules/dravo/model/DravoZonePieces.h"
 #include "selection/CSelectable.h"
 
+#include <QStringBuilder>
 #include <QTextStream>
 
 #include <cmath>
@@ -23,7 +24,7 @@ const double g_dUnset = 999999;
 
 QString sideKey(qint64 side, const char* name)
 {
-    return QStringLiteral("Zone.%1.%2").arg(side).arg(QLatin1String(name));
+    return QLatin1String("Zone.") % QString::number(side) % QLatin1Char('.') % QLatin1String(name);
 }
 
 bool isFace(qint64 face)

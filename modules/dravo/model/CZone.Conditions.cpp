@@ -14,6 +14,8 @@
 #include "modules/dravo/model/CDravoSimulation.h"
 #include "modules/dravo/model/CForcing.h"
 
+#include <QStringBuilder>
+
 #include <limits>
 
 namespace
@@ -23,7 +25,7 @@ const QString g_sEnvelope = QStringLiteral("Envelope");
 
 QString bcKey(qint64 id, const char* name)
 {
-    return QStringLiteral("BC.%1.%2").arg(id).arg(QLatin1String(name));
+    return QLatin1String("BC.") % QString::number(id) % QLatin1Char('.') % QLatin1String(name);
 }
 
 QString envelopeKey(qint64 id, const char* name)

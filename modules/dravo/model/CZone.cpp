@@ -17,6 +17,26 @@ namespace
 {
 const char* const g_sLimitNames[6] = {"IStart", "JStart", "KStart", "IEnd", "JEnd", "KEnd"};
 
+// Three limits of an entry ("<group>.<id>.<name>"), read through one key text that takes each name in turn.
+IVector3D readLimits(const CDataPack& pack, const QString& group, qint64 id, const char* const names[3],
+                     const IVector3D& def)
+{
+    QString key;
+    key.reserve(group.size() + 28);
+    key += group;
+    key += QLatin1Char('.');
+    key += QString::number(id);
+    key += QLatin1Char('.');
+    const int prefix = key.size();
+    IVector3D value;
+    for (int n = 0; n < 3; ++n) {
+        key.truncate(prefix);
+        key += QLatin1String(names[n]);
+        value[n] = pack.getParameterInt(key, def[n]);
+    }
+    return value;
+}
+
 QString optionKey(const char* name)
 {
     return QStringLiteral("1D.") + QLatin1String(name);
@@ -576,18 +596,12 @@ void CZone::setSurfaceCutOfItem(qint64 itemId, qint64 mode)
 
 IVector3D CZone::readStart(const QString& group, qint64 id) const
 {
-    const QString prefix = QStringLiteral("%1.%2.").arg(group).arg(id);
-    return IVector3D(getParameterInt(prefix + g_sLimitNames[0], 1), getParameterInt(prefix + g_sLimitNames[1], 1),
-                     getParameterInt(prefix + g_sLimitNames[2], 1));
+    return readLimits(*this, group, id, g_sLimitNames, IVector3D(1, 1, 1));
 }
 
 IVector3D CZone::readEnd(const QString& group, qint64 id) const
 {
-    const QString prefix = QStringLiteral("%1.%2.").arg(group).arg(id);
-    const IVector3D dimension = getGridDimension();
-    return IVector3D(getParameterInt(prefix + g_sLimitNames[3], dimension.i),
-                     getParameterInt(prefix + g_sLimitNames[4], dimension.j),
-                     getParameterInt(prefix + g_sLimitNames[5], dimension.k));
+    return readLimits(*this, group, id, g_sLimitNames + 3, getGridDimension());
 }
 
 bool CZone::writeLimits(const QString& group, qint64 id, const IVector3D* start, const IVector3D* end)

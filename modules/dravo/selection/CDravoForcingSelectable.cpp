@@ -49,6 +49,7 @@ CDravoForcingSelectable::~CDravoForcingSelectable() = default;
 void CDravoForcingSelectable::build(bool registerIt)
 {
     setColumnCount(2);
+    m_pDrawableList.reserve(m_pDrawableList.size() + 2 * 6);
     for (int k = 0; k < 2; ++k) {
         IVector3D minimum;
         IVector3D maximum;
