@@ -1,7 +1,9 @@
 #include "framework/CItem.h"
 
+#include "core/ByteArrayViews.h"
 #include "core/CByteReader.h"
 #include "core/CByteWriter.h"
+#include "core/DataPackBytes.h"
 #include "framework/CSelectableManager.h"
 #include "framework/CSimulationManager.h"
 #include "framework/IItemSelectable.h"
@@ -496,13 +498,11 @@ void CItem::removeAllChildren(bool raw)
 
 bool CItem::readDependedItemIds(const QByteArray& bytes, QVector<qint64>* ids) const
 {
+    // The pack's bytes are read where they lie, as far as the list.
     CByteReader reader(bytes);
     QByteArray pack;
-    CDataPack probe;
-    if (!reader.read(pack) || !probe.loadFromByteArray(pack, -1))
-        return false;
-    *ids = probe.getParameterIntList(g_sDependedItemIdListKey, QVector<long long>());
-    return true;
+    static const QString key = QString::fromLatin1(g_sDependedItemIdListKey);
+    return readByteArray(reader, bytes, true, &pack) && DataPackBytes::readIntList(pack, key, ids);
 }
 
 bool CItem::takeDependedItemIds(const QByteArray& bytes)

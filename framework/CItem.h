@@ -46,7 +46,8 @@ public:
     // depending on it, as making or deleting those leaves them: that list alone, nothing the item
     // shows changing. False when they differ in more; the item then has to load them whole.
     bool takeDependedItemIds(const QByteArray& bytes);
-    // The ids of the items depending on the item in such bytes; false when they do not read.
+    // The ids of the items depending on the item in such bytes; false when they do not read as
+    // far as that list (takeDependedItemIds compares the rest).
     virtual bool readDependedItemIds(const QByteArray& bytes, QVector<qint64>* ids) const;
 
     // The item-specific data shared by linked occurrences; copied by copyItemData.

@@ -1,5 +1,6 @@
 #include "core/CByteWriter.h"
 #include "core/CDataPack.h"
+#include "core/DataPackBytes.h"
 
 #include <QDataStream>
 #include <QFile>
@@ -488,4 +489,52 @@ TEST(CDataPackFormat, ADamagedArrayKeepsWhatItHoldsKeyByKey)
     CDataPack whole;
     whole.loadReadablePart(bytes, 1.0);
     EXPECT_EQ(whole, every);
+}
+
+TEST(CDataPackFormat, AnIntListReadFromTheBytesIsWhatTheLoadedPackHolds)
+{
+    CDataPack withLists = fullPack();
+    withLists.setParameter("Before", QVector<long long>{9}, QVector<long long>());
+    withLists.setParameter("#Key", QVector<long long>{-3, 0, 1LL << 40}, QVector<long long>());
+    withLists.setParameter("After", QVector<long long>{4, 5}, QVector<long long>());
+    CDataPack nestedOnly;
+    nestedOnly.setParameter("Sub.#Key", QVector<long long>{1}, QVector<long long>());
+    nestedOnly.setParameter("Name", QString("zone"), QString());
+    CDataPack first;
+    first.setParameter("#Key", QVector<long long>{7}, QVector<long long>());
+    first.setParameter("Other", QVector<long long>{8}, QVector<long long>());
+    first.setParameter("Fo", QFont("Serif", 9), QFont());
+    const QVector<CDataPack> packs{CDataPack(), fullPack(), withLists, nestedOnly, first};
+    for (const CDataPack& pack : packs) {
+        const QByteArray full = pack.saveToByteArray();
+        const QVector<long long> held = pack.getParameterIntList("#Key", {});
+        // Every cut: what the pack loads, the read gives; what it refuses, the read refuses or,
+        // cut past the lists, gives what the whole bytes hold.
+        for (int length = 0; length <= full.size(); ++length) {
+            const QByteArray bytes = full.left(length);
+            CDataPack loaded;
+            const bool loads = loaded.loadFromByteArray(bytes, 1.0);
+            QVector<long long> read{99};
+            const bool reads = DataPackBytes::readIntList(bytes, "#Key", &read);
+            if (loads) {
+                EXPECT_TRUE(reads) << length;
+                EXPECT_EQ(read, loaded.getParameterIntList("#Key", {})) << length;
+            } else if (reads) {
+                EXPECT_EQ(read, held) << length;
+            }
+        }
+    }
+    // Damage before the lists is refused as the load refuses it.
+    const QVector<QByteArray> damaged{
+        QByteArray(),
+        QByteArray::fromHex("7FFFFFFF" "00000000"),
+        // A text of odd byte length.
+        QByteArray::fromHex("00000001" "00000003" "004100") + counts(24),
+        // Names and values of different lengths.
+        counts(2) + QByteArray::fromHex("00000001" "00000002" "0041" "00000000") + counts(20),
+    };
+    for (const QByteArray& bytes : damaged) {
+        QVector<long long> read;
+        EXPECT_FALSE(DataPackBytes::readIntList(bytes, "#Key", &read)) << bytes.toHex().constData();
+    }
 }

@@ -375,7 +375,7 @@ void CDravoSimulation::addPossibleForcing(CForcing* forcing)
     m_pPossibleForcingList.append(forcing);
 }
 
-void CDravoSimulation::listPossibleForcing(int found)
+void CDravoSimulation::listPossibleForcing(int found, int listedBefore)
 {
     SFoundForcing& entry = m_FoundForcingList[found];
     // Suggestions are no items: ids below -1 keep their selectables apart from every item's.
@@ -385,10 +385,9 @@ void CDravoSimulation::listPossibleForcing(int found)
     forcing->setSimulationId(getId());
     forcing->setIsSuggest(true);
     // Listed in the order found, before its selectables are made: the items panel leaves them out.
-    int position = 0;
-    for (int k = 0; k < found; ++k)
-        position += m_FoundForcingList.at(k).listed ? 1 : 0;
-    m_pPossibleForcingList.insert(position, forcing);
+    Q_ASSERT(listedBefore == std::count_if(m_FoundForcingList.constBegin(), m_FoundForcingList.constBegin() + found,
+                                           [](const SFoundForcing& before) { return before.listed != nullptr; }));
+    m_pPossibleForcingList.insert(listedBefore, forcing);
     entry.listed = forcing;
     for (qint64 side = 0; side < 2; ++side) {
         forcing->setZoneId(side, entry.zoneIds[side], entry.faces[side], entry.starts[side], entry.ends[side]);
@@ -417,6 +416,8 @@ bool CDravoSimulation::updatePossibleForcing()
 {
     CSuggestionBasis basis(*this);
     bool changed = false;
+    // The suggestions listed for the entries before k.
+    int listed = 0;
     for (int k = 0; k < m_FoundForcingList.size(); ++k) {
         SFoundForcing& entry = m_FoundForcingList[k];
         // Made a force overlap by Create: no suggestion while that force overlap is there (its
@@ -426,16 +427,17 @@ bool CDravoSimulation::updatePossibleForcing()
             stands = !entry.bases[side].isEmpty() &&
                      basis.of(entry.zoneIds[side], entry.faces[side], entry.starts[side], entry.ends[side]) ==
                          entry.bases[side];
-        if (stands == (entry.listed != nullptr))
-            continue;
-        changed = true;
-        if (stands) {
-            listPossibleForcing(k);
-        } else {
-            m_pPossibleForcingList.removeOne(entry.listed);
-            delete entry.listed;
-            entry.listed = nullptr;
+        if (stands != (entry.listed != nullptr)) {
+            changed = true;
+            if (stands) {
+                listPossibleForcing(k, listed);
+            } else {
+                m_pPossibleForcingList.removeOne(entry.listed);
+                delete entry.listed;
+                entry.listed = nullptr;
+            }
         }
+        listed += entry.listed ? 1 : 0;
     }
     return changed;
 }
@@ -523,7 +525,8 @@ void CDravoSimulation::searchPossibleForcing(double angleTolerance, double dista
             entry.bases[side] = basis.of(entry.zoneIds[side], entry.faces[side], entry.starts[side], entry.ends[side]);
         }
         m_FoundForcingList.append(entry);
-        listPossibleForcing(m_FoundForcingList.size() - 1);
+        // Every entry before it lists its suggestion.
+        listPossibleForcing(m_FoundForcingList.size() - 1, m_FoundForcingList.size() - 1);
     }
 
     if (!skipped.isEmpty())

@@ -546,8 +546,9 @@ private:
     // Adds a line to a report unless it is empty or there already.
     static void noteRunIssue(QStringList& issues, const QString& line);
     // What the suggested force overlaps rest on: each zone's grid, placement and wall patches.
-    // Lists the suggestion of a found entry in its place: a force overlap with its sides, drawn hidden.
-    void listPossibleForcing(int found);
+    // Lists the suggestion of a found entry in its place, after those of the entries before it
+    // (listedBefore of them are listed): a force overlap with its sides, drawn hidden.
+    void listPossibleForcing(int found, int listedBefore);
 
     CSolver m_Solver;
     OpenSimulation_e m_eOpenSimulation = OpenSimulationEdit;

@@ -1,5 +1,6 @@
 #include "modules/dravo/model/CZone.h"
 
+#include "core/ByteArrayViews.h"
 #include "core/CByteReader.h"
 #include "core/CByteWriter.h"
 #include "data/io/registry/CGridManager.h"
@@ -104,7 +105,7 @@ bool CZone::readDependedItemIds(const QByteArray& bytes, QVector<qint64>* ids) c
 {
     CByteReader reader(bytes);
     QByteArray itemBytes;
-    return reader.read(itemBytes) && CDravoItem::readDependedItemIds(itemBytes, ids);
+    return readByteArray(reader, bytes, true, &itemBytes) && CDravoItem::readDependedItemIds(itemBytes, ids);
 }
 
 bool CZone::copyItemData(CItem* source)
