@@ -873,14 +873,42 @@ void CDataPack::writeEntry(STable<T> Tables::*table, const QString& key, const T
 template <class T, class Tables, class Reader>
 T CDataPack::readValue(STable<T> Tables::*table, Reader reader, const QString& key, const T& def) const
 {
-    const int dot = nestedDot(key);
-    if (dot >= 0) {
-        const int index = subjectIndex(key.left(dot));
-        return index < 0 ? def : (m_SubjectList.at(index).*reader)(key.mid(dot + 1), def);
+    // The nested packs the key names are walked down without copying its parts (the key
+    // after the first dot names an entry of the pack before it, as each pack reads it).
+    const CDataPack* pack = this;
+    int from = 0;
+    for (;;) {
+        const int dot = key.indexOf(QLatin1Char('.'), from);
+        if (dot < 0 || dot >= key.size() - 1)
+            break;
+        const QStringRef name(&key, from, dot - from);
+        const QStringList& names = pack->m_SubjectNameList;
+        int index = -1;
+        if (names.size() < g_nIndexedSubjects) {
+            for (int n = 0; n < names.size() && index < 0; ++n)
+                if (names.at(n) == name)
+                    index = n;
+        } else {
+            index = pack->subjectIndex(name.toString());
+        }
+        if (index < 0)
+            return def;
+        pack = &pack->m_SubjectList.at(index);
+        from = dot + 1;
+        // A nested pack in text mode reads the rest as its reader does.
+        if (pack->m_bTextMode)
+            return (pack->*reader)(key.mid(from), def);
     }
-    const STable<T>& entries = readTable(table);
-    const int at = entries.names.indexOf(key);
-    return at >= 0 ? entries.values.at(at) : def;
+    const STable<T>& entries = pack->readTable(table);
+    if (from == 0) {
+        const int at = entries.names.indexOf(key);
+        return at >= 0 ? entries.values.at(at) : def;
+    }
+    const QStringRef name(&key, from, key.size() - from);
+    for (int at = 0; at < entries.names.size(); ++at)
+        if (entries.names.at(at) == name)
+            return entries.values.at(at);
+    return def;
 }
 
 void CDataPack::setParameter(const QString& key, const QString& value, const QString& def)

@@ -1,4 +1,5 @@
 #include "core/CDataPack.h"
+#include "core/DataPackKey.h"
 
 #include <gtest/gtest.h>
 
@@ -195,6 +196,40 @@ TEST(CDataPack, KeyGrammarEdgeCases)
     EXPECT_EQ(pack.getParameterInt("A..B", 0), 3);
     EXPECT_EQ(pack.getDataPack("A").getParameterInt(".B", 0), 3);
     EXPECT_EQ(pack.getParameterInt("", 0), 4);
+}
+
+TEST(CDataPack, NestedKeysReadWholeNamesAtEveryLevel)
+{
+    // Names that begin alike at each level: a look-up takes only the whole name.
+    struct SEntry
+    {
+        const char* group;
+        qint64 id;
+        const char* name;
+        long long value;
+    };
+    const SEntry entries[] = {{"BC", 1, "Face", 1},  {"BC", 10, "Face", 10},     {"B", 1, "Face", 100},
+                              {"BC", 1, "F", 3},     {"BC", 1, "FaceIndex", 2}, {"Zone", -2, "Id", -5},
+                              {"BCS", 1, "Face", 7}, {"BC", 4611686018427387904LL, "Face", 8}};
+    CDataPack pack;
+    for (const SEntry& entry : entries)
+        pack.setParameter(DataPackKey::nested(QLatin1String(entry.group), entry.id, QLatin1String(entry.name)),
+                          entry.value, 0LL);
+    for (const SEntry& entry : entries) {
+        const QString key = QString("%1.%2.%3").arg(entry.group).arg(entry.id).arg(entry.name);
+        EXPECT_EQ(DataPackKey::nested(QString(entry.group), entry.id, QLatin1String(entry.name)), key);
+        EXPECT_EQ(pack.getParameterInt(key, 0), entry.value) << qPrintable(key);
+    }
+    // Parts of names, names of no pack, a key past an entry, and an entry named where packs are.
+    for (const char* missing : {"BC.1.Fac", "BC.1.FaceI", "BC.2.Face", "B.10.Face", "BC.01.Face", "BC.1.Face.X",
+                                "BC.1", "BC", "C.1.Face", "Zone.-2.I"})
+        EXPECT_EQ(pack.getParameterInt(missing, -1), -1) << missing;
+    // Every kind reads through the same walk; a kind not written there reads its default.
+    pack.setParameter("BC.1.Start", IVector3D(1, 2, 3), IVector3D());
+    pack.setParameter("BC.1.Name", QString("wall"), QString());
+    EXPECT_EQ(pack.getParameterIVector3D("BC.1.Start", IVector3D()), IVector3D(1, 2, 3));
+    EXPECT_EQ(pack.getParameterString("BC.1.Name", "?"), QString("wall"));
+    EXPECT_EQ(pack.getParameterString("BC.1.Face", "?"), QString("?"));
 }
 
 TEST(CDataPack, RealsAndPointsUseTheirOwnEquality)

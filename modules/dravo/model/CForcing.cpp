@@ -1,5 +1,6 @@
 #include "modules/dravo/model/CForcing.h"
 
+#include "core/DataPackKey.h"
 #include "data/grid/GridGeometry.h"
 #include "framework/CDebugger.h"
 #include "framework/CSelectableManager.h"
@@ -23,7 +24,7 @@ const double g_dUnset = 999999;
 
 QString sideKey(qint64 side, const char* name)
 {
-    return QStringLiteral("Zone.%1.%2").arg(side).arg(QLatin1String(name));
+    return DataPackKey::nested(QLatin1String("Zone"), side, QLatin1String(name));
 }
 
 bool isFace(qint64 face)

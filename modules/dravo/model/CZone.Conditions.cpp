@@ -3,6 +3,7 @@
 
 #include "modules/dravo/model/CZone.h"
 
+#include "core/DataPackKey.h"
 #include "data/grid/GridGeometry.h"
 #include "framework/CDebugger.h"
 #include "framework/CSelectableManager.h"
@@ -23,12 +24,12 @@ const QString g_sEnvelope = QStringLiteral("Envelope");
 
 QString bcKey(qint64 id, const char* name)
 {
-    return QStringLiteral("BC.%1.%2").arg(id).arg(QLatin1String(name));
+    return DataPackKey::nested(QLatin1String("BC"), id, QLatin1String(name));
 }
 
 QString envelopeKey(qint64 id, const char* name)
 {
-    return QStringLiteral("Envelope.%1.%2").arg(id).arg(QLatin1String(name));
+    return DataPackKey::nested(QLatin1String("Envelope"), id, QLatin1String(name));
 }
 
 // One more than the last id of the list, 1 for an empty list. The list keeps

@@ -2,6 +2,7 @@
 
 #include "core/CByteReader.h"
 #include "core/CByteWriter.h"
+#include "core/DataPackKey.h"
 #include "data/io/registry/CGridManager.h"
 #include "data/io/registry/CSolutionManager.h"
 #include "framework/CDebugger.h"
@@ -576,18 +577,17 @@ void CZone::setSurfaceCutOfItem(qint64 itemId, qint64 mode)
 
 IVector3D CZone::readStart(const QString& group, qint64 id) const
 {
-    const QString prefix = QStringLiteral("%1.%2.").arg(group).arg(id);
-    return IVector3D(getParameterInt(prefix + g_sLimitNames[0], 1), getParameterInt(prefix + g_sLimitNames[1], 1),
-                     getParameterInt(prefix + g_sLimitNames[2], 1));
+    const auto limit = [&](int n) { return getParameterInt(DataPackKey::nested(group, id, QLatin1String(g_sLimitNames[n])), 1); };
+    return IVector3D(limit(0), limit(1), limit(2));
 }
 
 IVector3D CZone::readEnd(const QString& group, qint64 id) const
 {
-    const QString prefix = QStringLiteral("%1.%2.").arg(group).arg(id);
     const IVector3D dimension = getGridDimension();
-    return IVector3D(getParameterInt(prefix + g_sLimitNames[3], dimension.i),
-                     getParameterInt(prefix + g_sLimitNames[4], dimension.j),
-                     getParameterInt(prefix + g_sLimitNames[5], dimension.k));
+    const auto limit = [&](int n, qint64 def) {
+        return getParameterInt(DataPackKey::nested(group, id, QLatin1String(g_sLimitNames[n])), def);
+    };
+    return IVector3D(limit(3, dimension.i), limit(4, dimension.j), limit(5, dimension.k));
 }
 
 bool CZone::writeLimits(const QString& group, qint64 id, const IVector3D* start, const IVector3D* end)
