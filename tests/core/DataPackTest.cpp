@@ -232,6 +232,31 @@ TEST(CDataPack, NestedKeysReadWholeNamesAtEveryLevel)
     EXPECT_EQ(pack.getParameterString("BC.1.Face", "?"), QString("?"));
 }
 
+TEST(CDataPack, NamesMetBeforeReadBackAsEachPackWroteThem)
+{
+    // Names alike in length and in their first characters, one past the length of names kept, one
+    // beyond Latin-1, and nested packs of such names; each pack loaded twice (names met before).
+    const QString longName(65, QLatin1Char('N'));
+    const QVector<QStringList> names{{"Ab", "Ac", "A"}, {"Ac", "Ab", "\u00c5b"}, {longName, "Ab"}, {"B.Ab", "B.Ac", "Ab"}};
+    for (const QStringList& list : names) {
+        CDataPack pack;
+        for (int n = 0; n < list.size(); ++n) {
+            pack.setParameter(list.at(n), qint64(n + 1), qint64(0));
+            pack.setParameter(list.at(n), QString("t%1").arg(n), QString());
+        }
+        const QByteArray bytes = pack.saveToByteArray();
+        for (int round = 0; round < 2; ++round) {
+            CDataPack loaded;
+            ASSERT_TRUE(loaded.loadFromByteArray(bytes, 1.0));
+            EXPECT_EQ(loaded.saveToByteArray(), bytes);
+            for (int n = 0; n < list.size(); ++n) {
+                EXPECT_EQ(loaded.getParameterInt(list.at(n), 0), n + 1) << qPrintable(list.at(n));
+                EXPECT_EQ(loaded.getParameterString(list.at(n), QString()), QString("t%1").arg(n));
+            }
+        }
+    }
+}
+
 TEST(CDataPack, RealsAndPointsUseTheirOwnEquality)
 {
     const double nan = std::numeric_limits<double>::quiet_NaN();
