@@ -7,6 +7,9 @@
 #include <QSet>
 #include <QtEndian>
 
+#include <cstring>
+#include <vector>
+
 namespace
 {
 // Deepest nesting a byte array may hold; anything deeper is damaged data and
@@ -120,25 +123,98 @@ bool readNames(CByteReader& in, QStringList& names, qint64 bytesPerEntry)
 }
 
 // Entry and nested pack names repeat from pack to pack of a case: the names loaded share the text
-// of one copy each, kept here for the short names first met (a bounded set, never emptied).
-void shareNames(QStringList& names)
+// of one copy each, kept here for the short names first met (a bounded set, never emptied), and
+// found by the bytes that hold them, so a name met before is not read into text of its own.
+class CKnownNames
 {
-    constexpr int LongestShared = 64;
-    constexpr int MostShared = 4096;
-    if (names.isEmpty())
-        return;
-    static QMutex lock;
-    static QSet<QString> known;
-    const QMutexLocker locker(&lock);
-    for (QString& name : names) {
-        if (name.size() > LongestShared)
-            continue;
-        const auto found = known.constFind(name);
-        if (found != known.constEnd())
-            name = *found;
-        else if (known.size() < MostShared)
-            known.insert(name);
+public:
+    static CKnownNames& instance()
+    {
+        static CKnownNames known;
+        return known;
     }
+    QMutex lock;
+    // The name whose stream form (a 32-bit length, the big-endian UTF-16 text) stands at the
+    // position of the bytes, when kept; null otherwise.
+    const QString* find(const QByteArray& bytes, qint64 at) const
+    {
+        if (at < 0 || at + 4 > bytes.size())
+            return nullptr;
+        const quint32 length = qFromBigEndian<quint32>(bytes.constData() + at);
+        if (length == 0 || length > 2 * LongestShared || (length & 1u) != 0 || at + 4 + length > bytes.size())
+            return nullptr;
+        const char* text = bytes.constData() + at + 4;
+        const uint hash = qHashBits(text, length);
+        for (int slot = int(hash & SlotMask);; slot = (slot + 1) & SlotMask) {
+            const SSlot& entry = m_Slots[size_t(slot)];
+            if (entry.text.isNull())
+                return nullptr;
+            if (entry.hash == hash && entry.text.size() == int(length) &&
+                std::memcmp(entry.text.constData(), text, length) == 0)
+                return &entry.name;
+        }
+    }
+    // Keeps a name read, while there is room.
+    void add(const QString& name)
+    {
+        if (name.isEmpty() || name.size() > LongestShared || m_nCount >= MostShared)
+            return;
+        QByteArray text(2 * name.size(), Qt::Uninitialized);
+        for (int i = 0; i < name.size(); ++i)
+            qToBigEndian<quint16>(name.at(i).unicode(), text.data() + 2 * i);
+        const uint hash = qHashBits(text.constData(), size_t(text.size()));
+        int slot = int(hash & SlotMask);
+        for (; !m_Slots[size_t(slot)].text.isNull(); slot = (slot + 1) & SlotMask)
+            if (m_Slots[size_t(slot)].text == text)
+                return;
+        m_Slots[size_t(slot)] = {hash, text, name};
+        ++m_nCount;
+    }
+
+private:
+    static constexpr int LongestShared = 64;
+    static constexpr int MostShared = 4096;
+    // Twice the names kept, so that a look-up meets a free slot soon.
+    static constexpr int SlotMask = 2 * MostShared - 1;
+    struct SSlot
+    {
+        uint hash = 0;
+        QByteArray text;
+        QString name;
+    };
+    std::vector<SSlot> m_Slots = std::vector<SSlot>(size_t(SlotMask) + 1);
+    int m_nCount = 0;
+};
+
+// readNames of a pack's own names, of the pack's bytes the reader reads: names kept take their
+// kept text, and the names first met are kept.
+bool readSharedNames(CByteReader& in, const QByteArray& bytes, QStringList& names, qint64 bytesPerEntry)
+{
+    names.clear();
+    qint32 count = 0;
+    if (!in.readCount(count, bytesPerEntry))
+        return false;
+    if (count == 0)
+        return true;
+    if (bytesPerEntry > 0)
+        names.reserve(count);
+    CKnownNames& known = CKnownNames::instance();
+    const QMutexLocker locker(&known.lock);
+    for (qint32 n = 0; n < count; ++n) {
+        const qint64 at = in.position();
+        if (const QString* kept = known.find(bytes, at)) {
+            if (!in.seek(at + 4 + 2 * qint64(kept->size())))
+                return false;
+            names.append(*kept);
+            continue;
+        }
+        QString name;
+        if (!in.read(name))
+            return false;
+        known.add(name);
+        names.append(name);
+    }
+    return true;
 }
 
 // Readers of one value; containers are read with counts bounded by the bytes left.
@@ -165,11 +241,29 @@ bool readOne(CByteReader& in, QStringList& value)
 {
     return readNames(in, value, 4);
 }
+// Triples and matrices number by number, as their stream readers read them, without a stream.
+bool readOne(CByteReader& in, IVector3D& value)
+{
+    IVector3D read;
+    if (!in.read(read.i) || !in.read(read.j) || !in.read(read.k))
+        return false;
+    value = read;
+    return true;
+}
+bool readOne(CByteReader& in, DMatrix4x4& value)
+{
+    DMatrix4x4 read;
+    for (int n = 0; n < 16; ++n)
+        if (!in.read(read.data()[n]))
+            return false;
+    value = read;
+    return true;
+}
 // Colours and fonts go through the byte reader's bounded readers (CByteReader.Painting.cpp).
 bool readOne(CByteReader& in, CTransform& value)
 {
     DMatrix4x4 matrix;
-    if (!in.read(matrix))
+    if (!readOne(in, matrix))
         return false;
     value = CTransform();
     value.setMatrix(matrix);
@@ -196,15 +290,15 @@ template <class T> bool readValues(CByteReader& in, QVector<T>& values, int expe
 // array ends at the field boundary before it: the table and all that follow
 // are empty then.
 template <class T>
-bool readCountedTable(CByteReader& in, QStringList& names, QVector<T>& values, qint64 valueBytes, bool& ended)
+bool readCountedTable(CByteReader& in, const QByteArray& bytes, QStringList& names, QVector<T>& values,
+                      qint64 valueBytes, bool& ended)
 {
     if (in.atEnd()) {
         ended = true;
         return true;
     }
-    if (!readNames(in, names, valueBytes + 4))
+    if (!readSharedNames(in, bytes, names, valueBytes + 4))
         return false;
-    shareNames(names);
     if (in.atEnd() && names.isEmpty()) {
         ended = true;
         return true;
@@ -217,15 +311,15 @@ bool readCountedTable(CByteReader& in, QStringList& names, QVector<T>& values, q
 
 // Reads a table whose values follow the names without a count.
 template <class T>
-bool readFixedTable(CByteReader& in, QStringList& names, QVector<T>& values, qint64 valueBytes, bool& ended)
+bool readFixedTable(CByteReader& in, const QByteArray& bytes, QStringList& names, QVector<T>& values,
+                    qint64 valueBytes, bool& ended)
 {
     if (in.atEnd()) {
         ended = true;
         return true;
     }
-    if (!readNames(in, names, valueBytes + 4))
+    if (!readSharedNames(in, bytes, names, valueBytes + 4))
         return false;
-    shareNames(names);
     return readValues(in, values, names.size(), valueBytes);
 }
 
@@ -694,25 +788,24 @@ bool CDataPack::parse(const QByteArray& array, double version, int depth)
     SRareTables rare;
     bool ended = false;
     // Smallest stored sizes: a text 4 bytes, a colour 11, a font well above 8.
-    bool ok = readCountedTable(in, read.m_String.names, read.m_String.values, 4, ended);
-    ok = ok && (ended || readCountedTable(in, read.m_Double.names, read.m_Double.values, 8, ended));
-    ok = ok && (ended || readCountedTable(in, read.m_Int.names, read.m_Int.values, 8, ended));
-    ok = ok && (ended || readCountedTable(in, read.m_Bool.names, read.m_Bool.values, 1, ended));
-    ok = ok && (ended || readCountedTable(in, rare.m_QPoint.names, rare.m_QPoint.values, 8, ended));
-    ok = ok && (ended || readCountedTable(in, rare.m_QPointF.names, rare.m_QPointF.values, 16, ended));
-    ok = ok && (ended || readCountedTable(in, rare.m_Color.names, rare.m_Color.values, 11, ended));
-    ok = ok && (ended || readCountedTable(in, rare.m_Font.names, rare.m_Font.values, 8, ended));
-    ok = ok && (ended || readCountedTable(in, rare.m_IntList.names, rare.m_IntList.values, 4, ended));
-    ok = ok && (ended || readCountedTable(in, rare.m_StringList.names, rare.m_StringList.values, 4, ended));
-    ok = ok && (ended || readFixedTable(in, rare.m_IVector3D.names, rare.m_IVector3D.values, 24, ended));
-    ok = ok && (ended || readFixedTable(in, rare.m_DVector3D.names, rare.m_DVector3D.values, 24, ended));
-    ok = ok && (ended || readFixedTable(in, rare.m_Matrix4x4.names, rare.m_Matrix4x4.values, 128, ended));
-    ok = ok && (ended || readFixedTable(in, rare.m_Transform.names, rare.m_Transform.values, 128, ended));
+    bool ok = readCountedTable(in, array, read.m_String.names, read.m_String.values, 4, ended);
+    ok = ok && (ended || readCountedTable(in, array, read.m_Double.names, read.m_Double.values, 8, ended));
+    ok = ok && (ended || readCountedTable(in, array, read.m_Int.names, read.m_Int.values, 8, ended));
+    ok = ok && (ended || readCountedTable(in, array, read.m_Bool.names, read.m_Bool.values, 1, ended));
+    ok = ok && (ended || readCountedTable(in, array, rare.m_QPoint.names, rare.m_QPoint.values, 8, ended));
+    ok = ok && (ended || readCountedTable(in, array, rare.m_QPointF.names, rare.m_QPointF.values, 16, ended));
+    ok = ok && (ended || readCountedTable(in, array, rare.m_Color.names, rare.m_Color.values, 11, ended));
+    ok = ok && (ended || readCountedTable(in, array, rare.m_Font.names, rare.m_Font.values, 8, ended));
+    ok = ok && (ended || readCountedTable(in, array, rare.m_IntList.names, rare.m_IntList.values, 4, ended));
+    ok = ok && (ended || readCountedTable(in, array, rare.m_StringList.names, rare.m_StringList.values, 4, ended));
+    ok = ok && (ended || readFixedTable(in, array, rare.m_IVector3D.names, rare.m_IVector3D.values, 24, ended));
+    ok = ok && (ended || readFixedTable(in, array, rare.m_DVector3D.names, rare.m_DVector3D.values, 24, ended));
+    ok = ok && (ended || readFixedTable(in, array, rare.m_Matrix4x4.names, rare.m_Matrix4x4.values, 128, ended));
+    ok = ok && (ended || readFixedTable(in, array, rare.m_Transform.names, rare.m_Transform.values, 128, ended));
     QStringList subjectNames;
     QVector<CDataPack> subjects;
     if (ok && !ended && !in.atEnd()) {
-        ok = readNames(in, subjectNames, 8 + EmptyPackBytes);
-        shareNames(subjectNames);
+        ok = readSharedNames(in, array, subjectNames, 8 + EmptyPackBytes);
         subjects.reserve(subjectNames.size());
         for (int n = 0; ok && n < subjectNames.size(); ++n) {
             QByteArray bytes;
@@ -724,7 +817,8 @@ bool CDataPack::parse(const QByteArray& array, double version, int depth)
     if (!ok)
         return false;
 
-    // A pack without values keeps no tables, nor one without values of the rare kinds their block.
+    // A pack without values keeps no tables, nor one without values of the rare kinds their block;
+    // the blocks made share the lists read.
     if (!rare.isEmpty())
         read.m_pRare = new SRareTables(std::move(rare));
     QExplicitlySharedDataPointer<STables> loaded(read.isEmpty() ? nullptr : new STables(std::move(read)));

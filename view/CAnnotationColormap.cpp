@@ -268,7 +268,7 @@ int idPosition(const QByteArray& bytes)
 }
 } // namespace
 
-QVector<QPair<int, int>> CAnnotationColormap::coveredNumbers(const QByteArray& bytes, int idAt)
+QVarLengthArray<QPair<int, int>, 3> CAnnotationColormap::coveredNumbers(const QByteArray& bytes, int idAt)
 {
     // The base's size before the id; after it the four rectangles (four 32-bit numbers each),
     // then the label rectangles as the stream writes a vector: a 32-bit count, the rectangles.
@@ -276,7 +276,9 @@ QVector<QPair<int, int>> CAnnotationColormap::coveredNumbers(const QByteArray& b
     const int labelsAt = rectsAt + 4 * 16 + 4;
     if (idAt < SizeBeforeEnd || labelsAt > bytes.size())
         return {};
-    QVector<QPair<int, int>> runs{{idAt - SizeBeforeEnd, 2}, {rectsAt, 16}};
+    QVarLengthArray<QPair<int, int>, 3> runs;
+    runs.append({idAt - SizeBeforeEnd, 2});
+    runs.append({rectsAt, 16});
     const quint32 labels = qFromBigEndian<quint32>(bytes.constData() + labelsAt - 4);
     if (labels <= quint32(MaxLabelCount))
         runs.append({labelsAt, 4 * int(labels)});

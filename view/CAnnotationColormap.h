@@ -8,6 +8,7 @@
 #include <QPointF>
 #include <QString>
 #include <QStringList>
+#include <QVarLengthArray>
 #include <QVector>
 
 #include <memory>
@@ -122,8 +123,8 @@ private:
     // Covers what was laid out (the base's size, the rectangles) in a legend's bytes whose
     // drawable id stands at idAt, as DisplayComparison::coverLaidOut does.
     static void coverLaidOut(QByteArray& bytes, int idAt);
-    // The runs (start, count) of 32-bit numbers coverLaidOut covers there.
-    static QVector<QPair<int, int>> coveredNumbers(const QByteArray& bytes, int idAt);
+    // The runs (start, count) of 32-bit numbers coverLaidOut covers there: three at most, held in place.
+    static QVarLengthArray<QPair<int, int>, 3> coveredNumbers(const QByteArray& bytes, int idAt);
     // Written bytes as a save gives them: the drawable id at idAt, what was laid out covered.
     static QByteArray savedBytes(QByteArray bytes, int idAt, qint64 drawableId);
     // The written bytes of a legend of default settings bound to no drawable, made again when the

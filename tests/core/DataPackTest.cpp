@@ -234,6 +234,63 @@ TEST(CDataPack, KeysReachValuesThroughNestedPacksOfEitherMode)
     EXPECT_EQ(pack.getParameterInt("B.2.F", -1), 50);
 }
 
+TEST(CDataPack, NestedKeysReadWholeNamesAtEveryLevel)
+{
+    // Names that begin alike at each level: a look-up takes only the whole name.
+    struct SEntry
+    {
+        const char* group;
+        qint64 id;
+        const char* name;
+        long long value;
+    };
+    const SEntry entries[] = {{"BC", 1, "Face", 1},  {"BC", 10, "Face", 10},     {"B", 1, "Face", 100},
+                              {"BC", 1, "F", 3},     {"BC", 1, "FaceIndex", 2}, {"Zone", -2, "Id", -5},
+                              {"BCS", 1, "Face", 7}, {"BC", 4611686018427387904LL, "Face", 8}};
+    CDataPack pack;
+    for (const SEntry& entry : entries)
+        pack.setParameter(QString("%1.%2.%3").arg(entry.group).arg(entry.id).arg(entry.name), entry.value, 0LL);
+    for (const SEntry& entry : entries) {
+        const QString key = QString("%1.%2.%3").arg(entry.group).arg(entry.id).arg(entry.name);
+        EXPECT_EQ(pack.getParameterInt(key, 0), entry.value) << qPrintable(key);
+    }
+    // Parts of names, names of no pack, a key past an entry, and an entry named where packs are.
+    for (const char* missing : {"BC.1.Fac", "BC.1.FaceI", "BC.2.Face", "B.10.Face", "BC.01.Face", "BC.1.Face.X",
+                                "BC.1", "BC", "C.1.Face", "Zone.-2.I"})
+        EXPECT_EQ(pack.getParameterInt(missing, -1), -1) << missing;
+    // Every kind reads through the same walk; a kind not written there reads its default.
+    pack.setParameter("BC.1.Start", IVector3D(1, 2, 3), IVector3D());
+    pack.setParameter("BC.1.Name", QString("wall"), QString());
+    EXPECT_EQ(pack.getParameterIVector3D("BC.1.Start", IVector3D()), IVector3D(1, 2, 3));
+    EXPECT_EQ(pack.getParameterString("BC.1.Name", "?"), QString("wall"));
+    EXPECT_EQ(pack.getParameterString("BC.1.Face", "?"), QString("?"));
+}
+
+TEST(CDataPack, NamesMetBeforeReadBackAsEachPackWroteThem)
+{
+    // Names alike in length and in their first characters, one past the length of names kept, one
+    // beyond Latin-1, and nested packs of such names; each pack loaded twice (names met before).
+    const QString longName(65, QLatin1Char('N'));
+    const QVector<QStringList> names{{"Ab", "Ac", "A"}, {"Ac", "Ab", "\u00c5b"}, {longName, "Ab"}, {"B.Ab", "B.Ac", "Ab"}};
+    for (const QStringList& list : names) {
+        CDataPack pack;
+        for (int n = 0; n < list.size(); ++n) {
+            pack.setParameter(list.at(n), qint64(n + 1), qint64(0));
+            pack.setParameter(list.at(n), QString("t%1").arg(n), QString());
+        }
+        const QByteArray bytes = pack.saveToByteArray();
+        for (int round = 0; round < 2; ++round) {
+            CDataPack loaded;
+            ASSERT_TRUE(loaded.loadFromByteArray(bytes, 1.0));
+            EXPECT_EQ(loaded.saveToByteArray(), bytes);
+            for (int n = 0; n < list.size(); ++n) {
+                EXPECT_EQ(loaded.getParameterInt(list.at(n), 0), n + 1) << qPrintable(list.at(n));
+                EXPECT_EQ(loaded.getParameterString(list.at(n), QString()), QString("t%1").arg(n));
+            }
+        }
+    }
+}
+
 TEST(CDataPack, RealsAndPointsUseTheirOwnEquality)
 {
     const double nan = std::numeric_limits<double>::quiet_NaN();

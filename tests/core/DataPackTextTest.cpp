@@ -162,3 +162,18 @@ TEST(CDataPackText, RealListsOnlyInTextMode)
     plain.setParameter("L", QString("1,2"), QString());
     EXPECT_EQ(plain.getParameterDoubleList("L", def), def);
 }
+
+TEST(CDataPackText, ATextPackNestedInABinaryOneReadsItsTexts)
+{
+    CTextPack text;
+    text.setParameter("N.Deep", 7LL, 0LL);
+    text.setParameter("N.At", IVector3D(1, 2, 3), IVector3D());
+    CDataPack pack;
+    pack.setParameter("N.Deep", 5LL, 0LL);
+    pack.setDataPack("Outer.T", text);
+    EXPECT_EQ(pack.getParameterInt("Outer.T.N.Deep", 0), 7);
+    EXPECT_EQ(pack.getParameterString("Outer.T.N.Deep", ""), QString("7"));
+    EXPECT_EQ(pack.getParameterIVector3D("Outer.T.N.At", IVector3D()), IVector3D(1, 2, 3));
+    EXPECT_EQ(pack.getParameterInt("Outer.T.N.Missing", -1), -1);
+    EXPECT_EQ(pack.getParameterInt("N.Deep", 0), 5);
+}
