@@ -102,26 +102,6 @@ template <class T> T clampComponent(T value, T lo, T hi)
     return value == T(CDataPack::NotSetNumber) ? value : clampNumber(value, lo, hi);
 }
 
-// Reads a text list whose entries each take at least bytesPerEntry bytes in
-// what follows (for a name list: the name and its value). With 0 the count is
-// not bounded first: the names read before the list breaks off stay in names.
-bool readNames(CByteReader& in, QStringList& names, qint64 bytesPerEntry)
-{
-    names.clear();
-    qint32 count = 0;
-    if (!in.readCount(count, bytesPerEntry))
-        return false;
-    if (bytesPerEntry > 0)
-        names.reserve(count);
-    for (qint32 n = 0; n < count; ++n) {
-        QString name;
-        if (!in.read(name))
-            return false;
-        names.append(name);
-    }
-    return true;
-}
-
 // Entry and nested pack names repeat from pack to pack of a case: the names loaded share the text
 // of one copy each, kept here for the short names first met (a bounded set, never emptied), and
 // found by the bytes that hold them, so a name met before is not read into text of its own.
@@ -186,9 +166,12 @@ private:
     int m_nCount = 0;
 };
 
-// readNames of a pack's own names, of the pack's bytes the reader reads: names kept take their
-// kept text, and the names first met are kept.
-bool readSharedNames(CByteReader& in, const QByteArray& bytes, QStringList& names, qint64 bytesPerEntry)
+// Reads a text list whose entries each take at least bytesPerEntry bytes in
+// what follows (for a name list: the name and its value). With 0 the count is
+// not bounded first: the names read before the list breaks off stay in names.
+// Given the bytes the reader reads, the names kept take their kept text and the names first met
+// are kept.
+bool readNames(CByteReader& in, QStringList& names, qint64 bytesPerEntry, const QByteArray* shared = nullptr)
 {
     names.clear();
     qint32 count = 0;
@@ -198,11 +181,11 @@ bool readSharedNames(CByteReader& in, const QByteArray& bytes, QStringList& name
         return true;
     if (bytesPerEntry > 0)
         names.reserve(count);
-    CKnownNames& known = CKnownNames::instance();
-    const QMutexLocker locker(&known.lock);
+    CKnownNames* known = shared ? &CKnownNames::instance() : nullptr;
+    const QMutexLocker locker(known ? &known->lock : nullptr);
     for (qint32 n = 0; n < count; ++n) {
         const qint64 at = in.position();
-        if (const QString* kept = known.find(bytes, at)) {
+        if (const QString* kept = known ? known->find(*shared, at) : nullptr) {
             if (!in.seek(at + 4 + 2 * qint64(kept->size())))
                 return false;
             names.append(*kept);
@@ -211,7 +194,8 @@ bool readSharedNames(CByteReader& in, const QByteArray& bytes, QStringList& name
         QString name;
         if (!in.read(name))
             return false;
-        known.add(name);
+        if (known)
+            known->add(name);
         names.append(name);
     }
     return true;
@@ -297,7 +281,7 @@ bool readCountedTable(CByteReader& in, const QByteArray& bytes, QStringList& nam
         ended = true;
         return true;
     }
-    if (!readSharedNames(in, bytes, names, valueBytes + 4))
+    if (!readNames(in, names, valueBytes + 4, &bytes))
         return false;
     if (in.atEnd() && names.isEmpty()) {
         ended = true;
@@ -318,7 +302,7 @@ bool readFixedTable(CByteReader& in, const QByteArray& bytes, QStringList& names
         ended = true;
         return true;
     }
-    if (!readSharedNames(in, bytes, names, valueBytes + 4))
+    if (!readNames(in, names, valueBytes + 4, &bytes))
         return false;
     return readValues(in, values, names.size(), valueBytes);
 }
@@ -805,7 +789,7 @@ bool CDataPack::parse(const QByteArray& array, double version, int depth)
     QStringList subjectNames;
     QVector<CDataPack> subjects;
     if (ok && !ended && !in.atEnd()) {
-        ok = readSharedNames(in, array, subjectNames, 8 + EmptyPackBytes);
+        ok = readNames(in, subjectNames, 8 + EmptyPackBytes, &array);
         subjects.reserve(subjectNames.size());
         for (int n = 0; ok && n < subjectNames.size(); ++n) {
             QByteArray bytes;
